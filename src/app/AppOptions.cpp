@@ -1,0 +1,92 @@
+#include "app/AppOptions.h"
+
+#include <charconv>
+
+namespace App {
+namespace {
+bool ParseInt(const std::string& s, long long& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+} // namespace
+
+std::string UsageText() {
+    return "Usage: kx_app [options]\n"
+           "\n"
+           "Runs the companion app. Without a display (or with --headless) it runs frames without a window.\n"
+           "\n"
+           "Options:\n"
+           "  --help                 show this text and exit\n"
+           "  --assets DIR           the app's assets folder (content, scenes, tables)\n"
+           "  --data-dir DIR         the persistent data folder (saves, preferences, caches)\n"
+           "  --headless             run without a window\n"
+           "  --script FILE          headless input script (taps, waits, dumps)\n"
+           "  --seed N               seed of the random generator\n"
+           "  --package-server URL   base address of the asset-package server\n"
+           "  --scene NAME           the boot scene (default Boot)\n"
+           "  --frames N             run N frames, then exit\n"
+           "  --seconds S            run S seconds of game time, then exit\n";
+}
+
+std::optional<AppOptions> ParseArguments(const std::vector<std::string>& args, std::string& error) {
+    AppOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = "missing value for " + a;
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--assets") {
+            if (!value(o.assetsDir)) return std::nullopt;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return std::nullopt;
+        } else if (a == "--script") {
+            if (!value(o.script)) return std::nullopt;
+        } else if (a == "--package-server") {
+            if (!value(o.packageServer)) return std::nullopt;
+        } else if (a == "--scene") {
+            if (!value(o.bootScene)) return std::nullopt;
+        } else if (a == "--seed") {
+            long long n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseInt(v, n) || n < 0 || n > 0xFFFFFFFFLL) {
+                error = "--seed takes a whole number from 0 to 4294967295";
+                return std::nullopt;
+            }
+            o.seed = static_cast<uint32_t>(n);
+        } else if (a == "--frames") {
+            long long n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseInt(v, n) || n < 0 || n > 100000000) {
+                error = "--frames takes a whole number of frames";
+                return std::nullopt;
+            }
+            o.frames = static_cast<int>(n);
+        } else if (a == "--seconds") {
+            if (!value(v)) return std::nullopt;
+            try {
+                size_t used = 0;
+                o.seconds = std::stod(v, &used);
+                if (used != v.size() || o.seconds < 0) throw std::invalid_argument(v);
+            } catch (...) {
+                error = "--seconds takes a number of seconds";
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown option: " + a;
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+} // namespace App

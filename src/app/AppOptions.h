@@ -1,0 +1,27 @@
+#pragma once
+// The app's command line.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace App {
+
+struct AppOptions {
+    std::string assetsDir;      // the assets/ folder (default: next to the executable's source tree)
+    std::string dataDir;        // persistent data folder
+    bool headless = true;
+    std::string script;         // a file of input steps for headless runs
+    std::optional<uint32_t> seed;
+    std::string packageServer;  // base address of the package server
+    std::string bootScene = "Boot";
+    int frames = -1;            // frames to run (-1: until the app quits or seconds pass)
+    double seconds = -1;        // game seconds to run
+    bool help = false;
+};
+
+// Parses argv; on an error returns nullopt and fills `error`.
+std::optional<AppOptions> ParseArguments(const std::vector<std::string>& args, std::string& error);
+std::string UsageText();
+
+} // namespace App

@@ -1,0 +1,225 @@
+#include "platform/assets/resources/Resources.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/system/Log.h"
+#include "platform/system/Paths.h"
+#include "platform/time/Runtime.h"
+
+namespace Platform {
+namespace {
+Resources* s_current = nullptr;
+
+std::optional<std::string> ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::string Trim(const std::string& path) {
+    std::string p = path;
+    while (!p.empty() && (p.back() == ' ' || p.back() == '/')) p.pop_back();
+    size_t start = 0;
+    while (start < p.size() && p[start] == ' ') ++start;
+    return p.substr(start);
+}
+} // namespace
+
+Resources::Resources(std::filesystem::path root) : _root(std::move(root)), _previous(s_current) {
+    s_current = this;
+    RegisterLoader<TextAsset>({".txt", ".csv", ".bytes", ".json", ""}, [](const std::filesystem::path& f, std::string& error) {
+        auto text = ReadFile(f);
+        if (!text) {
+            error = "cannot read " + f.string();
+            return std::shared_ptr<Asset>();
+        }
+        auto a = std::make_shared<TextAsset>();
+        a->text = std::move(*text);
+        return std::shared_ptr<Asset>(a);
+    });
+    RegisterLoader<JsonAsset>({".json"}, [](const std::filesystem::path& f, std::string& error) {
+        auto text = ReadFile(f);
+        if (!text) {
+            error = "cannot read " + f.string();
+            return std::shared_ptr<Asset>();
+        }
+        auto a = std::make_shared<JsonAsset>();
+        try {
+            a->data = nlohmann::ordered_json::parse(*text);
+        } catch (const std::exception& e) {
+            error = "malformed JSON in " + f.string() + ": " + e.what();
+            return std::shared_ptr<Asset>();
+        }
+        return std::shared_ptr<Asset>(a);
+    });
+    RegisterLoader<TemplateAsset>({".json"}, [](const std::filesystem::path& f, std::string& error) {
+        auto text = ReadFile(f);
+        if (!text) {
+            error = "cannot read " + f.string();
+            return std::shared_ptr<Asset>();
+        }
+        auto a = std::make_shared<TemplateAsset>();
+        try {
+            a->tree = nlohmann::ordered_json::parse(*text);
+        } catch (const std::exception& e) {
+            error = "malformed JSON in " + f.string() + ": " + e.what();
+            return std::shared_ptr<Asset>();
+        }
+        if (!a->tree.is_object()) {
+            error = "a template must be a JSON object: " + f.string();
+            return std::shared_ptr<Asset>();
+        }
+        return std::shared_ptr<Asset>(a);
+    });
+}
+
+Resources::~Resources() {
+    if (s_current == this) s_current = _previous;
+}
+
+Resources* Resources::Current() { return s_current; }
+
+void Resources::RegisterLoader(std::type_index type, std::vector<std::string> extensions, Loader loader) {
+    _loaders[type] = LoaderEntry{std::move(extensions), std::move(loader)};
+}
+
+std::optional<std::filesystem::path> Resources::Resolve(const std::string& path, const std::vector<std::string>& extensions) const {
+    std::string trimmed = Trim(path);
+    if (trimmed.empty()) return std::nullopt;
+    for (const auto& ext : extensions) {
+        auto joined = SafeJoin(_root, trimmed + ext);
+        if (!joined) return std::nullopt; // a path that tries to leave the folder
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(*joined, ec)) return joined;
+    }
+    return std::nullopt;
+}
+
+bool Resources::Exists(const std::string& path) const {
+    std::vector<std::string> all;
+    for (auto& [type, entry] : _loaders) all.insert(all.end(), entry.extensions.begin(), entry.extensions.end());
+    return Resolve(path, all).has_value();
+}
+
+std::shared_ptr<Asset> Resources::LoadTyped(std::type_index type, const std::string& path) { return LoadTyped(type, path, false); }
+
+std::shared_ptr<Asset> Resources::LoadTyped(std::type_index type, const std::string& path, bool quiet) {
+    std::string key = Trim(path);
+    auto cached = _cache.find({key, type});
+    if (cached != _cache.end()) return cached->second;
+
+    auto loader = _loaders.find(type);
+    if (loader == _loaders.end()) {
+        Log::Error("No loader for the asset type asked for " + key);
+        return nullptr;
+    }
+    if (!SafeJoin(_root, key.empty() ? std::string("x") : key)) {
+        Log::Error("Resource path refused (it leaves the resources folder): " + key);
+        return nullptr;
+    }
+    auto file = Resolve(key, loader->second.extensions);
+    if (!file) {
+        if (!quiet) Log::Error("Resource not found: " + key);
+        return nullptr;
+    }
+    std::string error;
+    auto asset = loader->second.loader(*file, error);
+    if (!asset) {
+        Log::Error("Resource could not be loaded: " + key + (error.empty() ? "" : " (" + error + ")"));
+        return nullptr;
+    }
+    asset->SetPath(key);
+    _cache[{key, type}] = asset;
+    return asset;
+}
+
+std::shared_ptr<ResourceRequest> Resources::LoadAsyncTyped(std::type_index type, const std::string& path) {
+    auto request = std::make_shared<ResourceRequest>();
+    Runtime* rt = Runtime::Current();
+    if (!rt) {
+        request->asset = LoadTyped(type, path);
+        request->Finish(request->asset ? "" : "not found");
+        return request;
+    }
+    // Loaded in the operations phase, so the caller sees it no earlier than a later frame.
+    struct Load : AsyncOperation {
+        std::weak_ptr<ResourceRequest> request;
+        std::type_index type{typeid(void)};
+        std::string path;
+        bool Poll() override {
+            auto r = request.lock();
+            Resources* res = Resources::Current();
+            if (r && res) {
+                r->asset = res->LoadTyped(type, path);
+                r->Finish(r->asset ? "" : "not found: " + path);
+            }
+            Finish();
+            return true;
+        }
+    };
+    auto op = std::make_shared<Load>();
+    op->request = request;
+    op->type = type;
+    op->path = path;
+    rt->AddOperation(op);
+    return request;
+}
+
+void Resources::Unload(const std::string& path) {
+    std::string key = Trim(path);
+    for (auto it = _cache.begin(); it != _cache.end();) {
+        if (it->first.first == key) {
+            it = _cache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Resources::Unload(const std::shared_ptr<Asset>& asset) {
+    if (!asset) return;
+    for (auto it = _cache.begin(); it != _cache.end();) {
+        if (it->second == asset) {
+            it = _cache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool Resources::IsCached(const std::string& path) const {
+    std::string key = Trim(path);
+    for (auto& [k, v] : _cache)
+        if (k.first == key) return true;
+    return false;
+}
+
+AsyncOperationPtr Resources::UnloadUnusedAssets() {
+    struct Sweep : AsyncOperation {
+        bool Poll() override {
+            if (Resources* r = Resources::Current()) {
+                for (auto it = r->_cache.begin(); it != r->_cache.end();) {
+                    if (it->second.use_count() == 1) {
+                        it = r->_cache.erase(it);
+                    } else {
+                        ++it;
+                    }
+                }
+            }
+            Finish();
+            return true;
+        }
+    };
+    auto op = std::make_shared<Sweep>();
+    if (Runtime* rt = Runtime::Current()) {
+        rt->AddOperation(op);
+    } else {
+        op->Poll();
+    }
+    return op;
+}
+
+} // namespace Platform

@@ -1,0 +1,110 @@
+#pragma once
+// Built-in resources: files under assets/Resources/ loaded by path without extension,
+// at once or in the background, cached, released, and swept when nothing uses them.
+// A path can never leave the resources folder.
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/assets/resources/Asset.h"
+#include "platform/routine/AsyncOperation.h"
+
+namespace Platform {
+
+class ResourceRequest : public AsyncOperation {
+public:
+    std::shared_ptr<Asset> asset;
+    template <class T> std::shared_ptr<T> As() const { return std::dynamic_pointer_cast<T>(asset); }
+};
+
+class Resources {
+public:
+    using Loader = std::function<std::shared_ptr<Asset>(const std::filesystem::path& file, std::string& error)>;
+
+    explicit Resources(std::filesystem::path root);
+    ~Resources();
+
+    static Resources* Current();
+
+    const std::filesystem::path& Root() const { return _root; }
+
+    // Loaders per asset type, tried in registration order of their extensions.
+    void RegisterLoader(std::type_index type, std::vector<std::string> extensions, Loader loader);
+    template <class T>
+    void RegisterLoader(std::vector<std::string> extensions, Loader loader) {
+        RegisterLoader(std::type_index(typeid(T)), std::move(extensions), std::move(loader));
+    }
+
+    // Null (and an error) when missing or of another type.
+    template <class T>
+    std::shared_ptr<T> Load(const std::string& path) {
+        return std::dynamic_pointer_cast<T>(LoadTyped(std::type_index(typeid(T)), path));
+    }
+    std::shared_ptr<Asset> LoadTyped(std::type_index type, const std::string& path);
+    // Null when missing, without an error line (for optional assets).
+    template <class T>
+    std::shared_ptr<T> TryLoad(const std::string& path) {
+        return std::dynamic_pointer_cast<T>(LoadTyped(std::type_index(typeid(T)), path, true));
+    }
+    std::shared_ptr<Asset> LoadTyped(std::type_index type, const std::string& path, bool quiet);
+
+    // Completes in the operations phase of this frame.
+    template <class T>
+    std::shared_ptr<ResourceRequest> LoadAsync(const std::string& path) {
+        return LoadAsyncTyped(std::type_index(typeid(T)), path);
+    }
+    std::shared_ptr<ResourceRequest> LoadAsyncTyped(std::type_index type, const std::string& path);
+
+    bool Exists(const std::string& path) const;
+    // Drops the cache entry; holders keep their copy.
+    void Unload(const std::string& path);
+    void Unload(const std::shared_ptr<Asset>& asset);
+    // Drops every cached asset that nothing else holds; finishes in the operations phase.
+    AsyncOperationPtr UnloadUnusedAssets();
+    size_t CachedCount() const { return _cache.size(); }
+    bool IsCached(const std::string& path) const;
+
+    // The file for a resource path with one of the extensions, if it exists inside the root.
+    std::optional<std::filesystem::path> Resolve(const std::string& path, const std::vector<std::string>& extensions) const;
+
+private:
+    struct LoaderEntry {
+        std::vector<std::string> extensions;
+        Loader loader;
+    };
+    std::filesystem::path _root;
+    std::map<std::type_index, LoaderEntry> _loaders;
+    std::map<std::pair<std::string, std::type_index>, std::shared_ptr<Asset>> _cache;
+    Resources* _previous = nullptr;
+};
+
+} // namespace Platform
+
+#include "platform/object/Reflection.h"
+
+namespace Platform {
+
+// Asset fields are written as their resource path.
+template <class T>
+struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
+    static std::string Kind() { return "asset"; }
+    static bool Read(const Json& j, std::shared_ptr<T>& v, FieldContext& ctx) {
+        if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
+            v.reset();
+            return true;
+        }
+        if (!j.is_string()) return ctx.Error("expected an asset path"), false;
+        Resources* r = Resources::Current();
+        v = r ? r->Load<T>(j.get<std::string>()) : nullptr;
+        if (!v) return ctx.Error("missing asset: " + j.get<std::string>()), false;
+        return true;
+    }
+    static Json Write(const std::shared_ptr<T>& v, FieldContext&) { return v ? Json(v->Path()) : Json(nullptr); }
+};
+
+} // namespace Platform

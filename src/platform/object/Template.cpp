@@ -1,0 +1,389 @@
+#include "platform/object/Template.h"
+
+#include <map>
+
+#include "platform/assets/resources/Resources.h"
+#include "platform/object/Lifecycle.h"
+#include "platform/object/Scene.h"
+#include "platform/object/SceneObject.h"
+#include "platform/system/Log.h"
+#include "platform/time/Runtime.h"
+
+namespace Platform {
+namespace {
+struct BuildContext;
+}
+
+// Builds objects from template JSON; the object model lets it set up trees before their hooks run.
+class TemplateBuilder {
+public:
+    static SceneObject* Build(const Json& node, SceneObject* parent, Scene* scene, BuildContext& ctx, const std::string& where);
+};
+
+namespace {
+
+struct PendingFields {
+    Ref<Component> component;
+    const TypeInfo* info = nullptr;
+    Json fields;
+    std::string where;
+};
+
+struct BuildContext {
+    std::map<std::string, SceneObject*> ids;
+    SceneObject* root = nullptr;
+    std::vector<PendingFields> pending;
+    std::vector<std::string>* errors = nullptr;
+    std::string source;
+    const std::vector<Ref<SceneObject>>* externals = nullptr;
+    int depth = 0;
+
+    void Error(const std::string& message) const {
+        if (errors) errors->push_back(source + ": " + message);
+    }
+};
+
+bool ReadVec3(const Json& node, const char* key, glm::vec3& out, BuildContext& ctx, const std::string& where) {
+    if (!node.contains(key)) return false;
+    const Json& v = node[key];
+    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number()) {
+        ctx.Error(where + ": \"" + key + "\" must be [x, y, z]");
+        return false;
+    }
+    out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    return true;
+}
+
+std::string StringOr(const Json& node, const char* key, const std::string& fallback) {
+    auto it = node.find(key);
+    return (it != node.end() && it->is_string()) ? it->get<std::string>() : fallback;
+}
+
+void ApplyNodeSettings(SceneObject& o, const Json& node, BuildContext& ctx, const std::string& where);
+
+
+void ResolvePending(BuildContext& ctx) {
+    FieldContext fctx;
+    fctx.errors = ctx.errors;
+    fctx.resolveObject = [&ctx](const Json& ref) -> SceneObject* {
+        if (ref.is_object()) {
+            if (auto it = ref.find("ref"); it != ref.end() && it->is_string()) {
+                auto found = ctx.ids.find(it->get<std::string>());
+                return found == ctx.ids.end() ? nullptr : found->second;
+            }
+            if (auto it = ref.find("path"); it != ref.end() && it->is_string()) {
+                const std::string p = it->get<std::string>();
+                return p.empty() ? ctx.root : (ctx.root ? ctx.root->FindChild(p) : nullptr);
+            }
+            if (auto it = ref.find("external"); it != ref.end() && it->is_number_integer() && ctx.externals) {
+                auto index = it->get<long long>();
+                if (index >= 0 && index < static_cast<long long>(ctx.externals->size())) return (*ctx.externals)[index].Get();
+            }
+            return nullptr;
+        }
+        if (ref.is_string()) {
+            auto found = ctx.ids.find(ref.get<std::string>());
+            return found == ctx.ids.end() ? nullptr : found->second;
+        }
+        return nullptr;
+    };
+    for (auto& p : ctx.pending) {
+        Component* c = p.component.Get();
+        if (!c) continue;
+        fctx.where = ctx.source + ": " + p.where;
+        TypeRegistry::Instance().ReadFields(*c, p.fields, fctx);
+    }
+    ctx.pending.clear();
+}
+
+SceneObject* BuildNested(const Json& node, SceneObject* parent, Scene* scene, BuildContext& outer, const std::string& where) {
+    const std::string path = node["template"].get<std::string>();
+    Resources* res = Resources::Current();
+    auto asset = res ? res->Load<TemplateAsset>(path) : nullptr;
+    if (!asset) {
+        outer.Error(where + ": template not found: " + path);
+        return nullptr;
+    }
+    if (outer.depth > 16) {
+        outer.Error(where + ": templates nested too deep (a template that includes itself?)");
+        return nullptr;
+    }
+    BuildContext inner;
+    inner.errors = outer.errors;
+    inner.source = path;
+    inner.depth = outer.depth + 1;
+    SceneObject* o = TemplateBuilder::Build(asset->tree, parent, scene, inner, asset->tree.value("name", std::string("root")));
+    if (!o) return nullptr;
+    ResolvePending(inner);
+    // This node's own settings override the template's root.
+    ApplyNodeSettings(*o, node, outer, where);
+    return o;
+}
+
+void ApplyNodeSettings(SceneObject& o, const Json& node, BuildContext& ctx, const std::string& where) {
+    if (node.contains("name")) o.SetName(StringOr(node, "name", o.Name()));
+    if (node.contains("tag")) o.SetTag(StringOr(node, "tag", o.Tag()));
+    if (auto it = node.find("layer"); it != node.end()) {
+        if (it->is_number_integer()) {
+            o.SetLayer(it->get<int>());
+        } else {
+            ctx.Error(where + ": \"layer\" must be an integer");
+        }
+    }
+    if (auto it = node.find("active"); it != node.end()) {
+        if (it->is_boolean()) {
+            o.SetActive(it->get<bool>()); // no hooks: the object is still being built
+        } else {
+            ctx.Error(where + ": \"active\" must be a bool");
+        }
+    }
+    glm::vec3 v;
+    if (ReadVec3(node, "position", v, ctx, where)) o.GetTransform().SetLocalPosition(v);
+    if (ReadVec3(node, "rotation", v, ctx, where)) o.GetTransform().SetLocalEulerAngles(v);
+    if (auto it = node.find("rotationQuat"); it != node.end()) {
+        const Json& q = *it;
+        if (q.is_array() && q.size() == 4) {
+            o.GetTransform().SetLocalRotation(glm::quat(q[3].get<float>(), q[0].get<float>(), q[1].get<float>(), q[2].get<float>()));
+        } else {
+            ctx.Error(where + ": \"rotationQuat\" must be [x, y, z, w]");
+        }
+    }
+    if (ReadVec3(node, "scale", v, ctx, where)) o.GetTransform().SetLocalScale(v);
+    if (node.contains("id")) {
+        std::string id = StringOr(node, "id", "");
+        if (!id.empty()) {
+            if (ctx.ids.count(id)) ctx.Error(where + ": duplicate id \"" + id + "\"");
+            ctx.ids[id] = &o;
+        }
+    }
+}
+
+} // namespace
+
+SceneObject* TemplateBuilder::Build(const Json& node, SceneObject* parent, Scene* scene, BuildContext& ctx, const std::string& where) {
+        if (!node.is_object()) {
+            ctx.Error(where + ": an object entry must be a JSON object");
+            return nullptr;
+        }
+        if (node.contains("template") && node["template"].is_string()) {
+            SceneObject* nested = BuildNested(node, parent, scene, ctx, where);
+            if (nested && !ctx.root) ctx.root = nested;
+            return nested;
+        }
+        auto owned = std::make_unique<SceneObject>(StringOr(node, "name", "GameObject"));
+        SceneObject* o = owned.get();
+        o->_inBatch = true;
+        if (parent) {
+            o->_parent = parent;
+            o->_scene = parent->_scene;
+            parent->_children.push_back(std::move(owned));
+        } else {
+            o->_scene = scene;
+            scene->_roots.push_back(std::move(owned));
+        }
+        if (!ctx.root) ctx.root = o;
+        ApplyNodeSettings(*o, node, ctx, where);
+
+        if (auto it = node.find("components"); it != node.end()) {
+            if (!it->is_array()) {
+                ctx.Error(where + ": \"components\" must be a list");
+            } else {
+                int index = 0;
+                for (const Json& entry : *it) {
+                    std::string at = where + " component " + std::to_string(index++);
+                    if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+                        ctx.Error(at + ": a component needs a \"type\"");
+                        continue;
+                    }
+                    const std::string type = entry["type"].get<std::string>();
+                    const TypeInfo* info = TypeRegistry::Instance().Find(type);
+                    std::unique_ptr<Component> component = info ? info->CreateAs<Component>() : nullptr;
+                    if (!component) {
+                        ctx.Error(at + ": unknown component type \"" + type + "\"");
+                        continue;
+                    }
+                    Component* c = o->AddComponentInstance(std::move(component));
+                    if (auto en = entry.find("enabled"); en != entry.end() && en->is_boolean()) c->SetEnabled(en->get<bool>());
+                    if (auto f = entry.find("fields"); f != entry.end()) {
+                        if (f->is_object()) {
+                            ctx.pending.push_back({Ref<Component>(c), info, *f, at + " (" + type + ")"});
+                        } else {
+                            ctx.Error(at + ": \"fields\" must be an object");
+                        }
+                    }
+                }
+            }
+        }
+        if (auto it = node.find("children"); it != node.end()) {
+            if (!it->is_array()) {
+                ctx.Error(where + ": \"children\" must be a list");
+            } else {
+                for (const Json& child : *it) {
+                    std::string childWhere = where + "/" + StringOr(child, "name", "GameObject");
+                    Build(child, o, scene, ctx, childWhere);
+                }
+            }
+        }
+        return o;
+}
+
+
+namespace {
+
+Scene* TargetScene(const InstantiateOptions& options) {
+    if (options.parent) return options.parent->OwnerScene();
+    if (options.scene) return options.scene;
+    Runtime& rt = Runtime::Get();
+    Scene* s = rt.Scenes().ActiveScene();
+    return s ? s : rt.Scenes().CreateScene("Untitled");
+}
+
+void ReportErrors(const std::vector<std::string>& errors) {
+    for (auto& e : errors) Log::Error(e);
+}
+
+SceneObject* InstantiateWith(const Json& tree, const InstantiateOptions& options, std::vector<std::string>* errors,
+                             const std::vector<Ref<SceneObject>>* externals) {
+    std::vector<std::string> local;
+    BuildContext ctx;
+    ctx.errors = errors ? errors : &local;
+    ctx.source = options.source.empty() ? std::string("template") : options.source;
+    ctx.externals = externals;
+    Scene* scene = TargetScene(options);
+    SceneObject* root = TemplateBuilder::Build(tree, options.parent, scene, ctx, StringOr(tree, "name", "root"));
+    if (!root) {
+        if (!errors) ReportErrors(local);
+        return nullptr;
+    }
+    ResolvePending(ctx);
+    if (options.position) root->GetTransform().SetPosition(*options.position);
+    if (options.rotation) root->GetTransform().SetRotation(*options.rotation);
+    if (options.appendCloneSuffix) root->SetName(root->Name() + Templates::kCloneSuffix);
+    if (!errors) ReportErrors(local);
+    Lifecycle::ActivateTree(*root);
+    return root;
+}
+
+} // namespace
+
+SceneObject* Templates::Instantiate(const TemplateAsset& asset, const InstantiateOptions& options) {
+    InstantiateOptions o = options;
+    if (o.source.empty()) o.source = asset.Path();
+    return InstantiateWith(asset.tree, o, nullptr, nullptr);
+}
+
+SceneObject* Templates::Instantiate(const Json& tree, const InstantiateOptions& options, std::vector<std::string>* errors) {
+    return InstantiateWith(tree, options, errors, nullptr);
+}
+
+namespace {
+
+Json SerializeNode(SceneObject& o, const std::map<const SceneObject*, std::string>& ids, FieldContext& fctx,
+                   std::vector<std::string>* errors) {
+    Json node = Json::object();
+    node["name"] = o.Name();
+    node["id"] = ids.at(&o);
+    node["active"] = o.ActiveSelf();
+    node["tag"] = o.Tag();
+    node["layer"] = o.Layer();
+    const Transform& t = o.GetTransform();
+    glm::vec3 p = t.LocalPosition(), s = t.LocalScale();
+    glm::quat q = t.LocalRotation();
+    node["position"] = Json::array({p.x, p.y, p.z});
+    node["rotationQuat"] = Json::array({q.x, q.y, q.z, q.w});
+    node["scale"] = Json::array({s.x, s.y, s.z});
+    Json components = Json::array();
+    for (auto& c : o.Components()) {
+        if (!c->IsAlive()) continue;
+        const TypeInfo* info = TypeRegistry::Instance().Find(std::type_index(typeid(*c)));
+        if (!info) {
+            if (errors) errors->push_back(o.FullPath() + ": component type " + c->TypeName() + " is not registered; not copied");
+            continue;
+        }
+        fctx.where = o.FullPath() + " (" + info->name + ")";
+        Json entry = Json::object();
+        entry["type"] = info->name;
+        entry["enabled"] = c->Enabled();
+        entry["fields"] = TypeRegistry::Instance().WriteFields(*c, fctx);
+        components.push_back(std::move(entry));
+    }
+    node["components"] = std::move(components);
+    Json children = Json::array();
+    for (SceneObject* child : o.Children()) children.push_back(SerializeNode(*child, ids, fctx, errors));
+    node["children"] = std::move(children);
+    return node;
+}
+
+Json SerializeWithExternals(SceneObject& root, std::vector<std::string>* errors, std::vector<Ref<SceneObject>>* externals) {
+    std::map<const SceneObject*, std::string> ids;
+    int next = 0;
+    root.Walk([&](SceneObject& o) {
+        if (o.IsAlive()) ids[&o] = "#" + std::to_string(next++);
+    });
+    FieldContext fctx;
+    fctx.errors = errors;
+    fctx.nameObject = [&](const SceneObject* o) -> Json {
+        auto it = ids.find(o);
+        if (it != ids.end()) return Json{{"ref", it->second}};
+        if (!externals) return nullptr;
+        externals->push_back(Ref<SceneObject>(const_cast<SceneObject*>(o)));
+        return Json{{"external", static_cast<int>(externals->size() - 1)}};
+    };
+    return SerializeNode(root, ids, fctx, errors);
+}
+
+} // namespace
+
+Json Templates::Serialize(SceneObject& root, std::vector<std::string>* errors) {
+    return SerializeWithExternals(root, errors, nullptr);
+}
+
+SceneObject* Templates::Clone(SceneObject& original, const InstantiateOptions& options) {
+    if (!original.IsAlive()) {
+        Log::Error("Cannot clone a destroyed object");
+        return nullptr;
+    }
+    std::vector<std::string> errors;
+    std::vector<Ref<SceneObject>> externals;
+    Json tree = SerializeWithExternals(original, &errors, &externals);
+    InstantiateOptions o = options;
+    if (o.source.empty()) o.source = original.FullPath();
+    if (!o.parent) {
+        if (!o.position) o.position = original.GetTransform().Position();
+        if (!o.rotation) o.rotation = original.GetTransform().Rotation();
+        if (!o.scene) o.scene = nullptr;
+    }
+    SceneObject* copy = InstantiateWith(tree, o, &errors, &externals);
+    ReportErrors(errors);
+    return copy;
+}
+
+bool Templates::InstantiateScene(const TemplateAsset& asset, Scene& scene, std::vector<std::string>* errors) {
+    std::vector<std::string> local;
+    BuildContext ctx;
+    ctx.errors = errors ? errors : &local;
+    ctx.source = asset.Path();
+    const Json& tree = asset.tree;
+    auto it = tree.find("objects");
+    if (it == tree.end() || !it->is_array()) {
+        ctx.Error("a scene template needs an \"objects\" list");
+        if (!errors) ReportErrors(local);
+        return false;
+    }
+    std::vector<Ref<SceneObject>> roots;
+    for (const Json& node : *it) {
+        ctx.root = nullptr;
+        SceneObject* r = TemplateBuilder::Build(node, nullptr, &scene, ctx, StringOr(node, "name", "GameObject"));
+        if (r) roots.emplace_back(r);
+    }
+    // Paths in a scene are relative to the first root; ids span the whole scene.
+    ctx.root = roots.empty() ? nullptr : roots.front().Get();
+    ResolvePending(ctx);
+    if (!errors) ReportErrors(local);
+    // Every object of the scene exists before the first creation hook runs.
+    for (auto& r : roots)
+        if (SceneObject* o = r.Get()) Lifecycle::ActivateTree(*o);
+    return true;
+}
+
+} // namespace Platform

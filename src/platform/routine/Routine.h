@@ -1,0 +1,170 @@
+#pragma once
+// Timed sequences as C++20 coroutines.
+//
+// A sequence starts when it is handed to a host (Component::StartCoroutine) and runs at once up
+// to its first wait. Only the waits below can be awaited (a wrong co_await does not compile).
+// Write sequences as member functions taking parameters by value; never capture by reference.
+// Keep co_await at statement level.
+
+#include <concepts>
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/object/Ref.h"
+#include "platform/routine/AsyncOperation.h"
+
+namespace Platform {
+
+struct RoutineState;
+class Component;
+
+// Resume on the next frame.
+struct WaitNextFrame {};
+// Resume at the end of this frame, after rendering.
+struct WaitEndOfFrame {};
+// Resume once this many seconds of game time have passed.
+struct WaitSeconds {
+    double seconds = 0;
+};
+// Resume once this many seconds of unscaled real time have passed.
+struct WaitSecondsRealtime {
+    double seconds = 0;
+};
+// Resume once the condition holds; tested at once, then once per frame.
+struct WaitUntil {
+    std::function<bool()> condition;
+};
+// Resume once the condition stops holding.
+struct WaitWhile {
+    std::function<bool()> condition;
+};
+
+enum class WaitKind { None, NextFrame, EndOfFrame, GameTime, RealTime, Condition, Child, Handle, Operation };
+
+class RoutineHandle;
+
+class [[nodiscard]] Routine {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    struct promise_type {
+        WaitKind wait = WaitKind::None;
+        int64_t frameStamp = 0;
+        uint64_t endOfFrameStamp = 0;
+        double until = 0;
+        std::function<bool()> condition;
+        bool negate = false;
+        Handle child;
+        Handle parent;
+        std::shared_ptr<RoutineState> awaited;
+        std::shared_ptr<AsyncOperation> operation;
+
+        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept;
+
+        struct SimpleAwaiter {
+            bool ready = false;
+            bool await_ready() const noexcept { return ready; }
+            void await_suspend(Handle) const noexcept {}
+            void await_resume() const noexcept {}
+        };
+        struct ChildAwaiter;
+
+        SimpleAwaiter await_transform(WaitNextFrame);
+        SimpleAwaiter await_transform(WaitEndOfFrame);
+        SimpleAwaiter await_transform(WaitSeconds w);
+        SimpleAwaiter await_transform(WaitSecondsRealtime w);
+        SimpleAwaiter await_transform(WaitUntil w);
+        SimpleAwaiter await_transform(WaitWhile w);
+        ChildAwaiter await_transform(Routine&& child);
+        SimpleAwaiter await_transform(const RoutineHandle& other);
+        template <class Op>
+            requires std::derived_from<Op, AsyncOperation>
+        SimpleAwaiter await_transform(std::shared_ptr<Op> op) {
+            return AwaitOperation(std::static_pointer_cast<AsyncOperation>(std::move(op)));
+        }
+
+    private:
+        SimpleAwaiter AwaitOperation(std::shared_ptr<AsyncOperation> op);
+        void Stamp(WaitKind kind);
+    };
+
+    Routine() = default;
+    Routine(Routine&& other) noexcept : _handle(other._handle) { other._handle = {}; }
+    Routine& operator=(Routine&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            _handle = other._handle;
+            other._handle = {};
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() { Reset(); }
+
+    bool Valid() const { return static_cast<bool>(_handle); }
+    bool Done() const { return !_handle || _handle.done(); }
+
+private:
+    friend class RoutineScheduler;
+    explicit Routine(Handle h) : _handle(h) {}
+    Handle Release() {
+        Handle h = _handle;
+        _handle = {};
+        return h;
+    }
+    void Reset() {
+        if (_handle) _handle.destroy();
+        _handle = {};
+    }
+    Handle _handle;
+};
+
+struct Routine::promise_type::ChildAwaiter {
+    Routine child;
+    bool await_ready() const noexcept { return !child._handle || child._handle.done(); }
+    bool await_suspend(Handle parent);
+    void await_resume() const noexcept {}
+};
+
+inline Routine::promise_type::ChildAwaiter Routine::promise_type::await_transform(Routine&& child) {
+    return ChildAwaiter{std::move(child)};
+}
+
+// A running top-level sequence.
+struct RoutineState {
+    Routine::Handle top;
+    std::shared_ptr<TrackedLink> hostLink; // empty for host-less sequences
+    Component* host = nullptr;
+    bool running = false;
+    bool stopRequested = false;
+    bool finished = false;
+    std::vector<std::weak_ptr<RoutineState>> waiters;
+    ~RoutineState();
+};
+
+// Observer of a started sequence: copyable, reads as not running once it ended or was stopped.
+class RoutineHandle {
+public:
+    RoutineHandle() = default;
+    explicit RoutineHandle(std::weak_ptr<RoutineState> state) : _state(std::move(state)) {}
+    bool IsRunning() const {
+        auto s = _state.lock();
+        return s && !s->finished;
+    }
+    bool IsValid() const { return !_state.expired(); }
+    std::shared_ptr<RoutineState> State() const { return _state.lock(); }
+    bool operator==(const RoutineHandle& other) const { return State() == other.State(); }
+
+private:
+    std::weak_ptr<RoutineState> _state;
+};
+
+} // namespace Platform

@@ -1,0 +1,44 @@
+#pragma once
+// Runs the timed sequences: once per frame after the updates, and again at the end of the frame.
+
+#include <memory>
+#include <vector>
+
+#include "platform/routine/Routine.h"
+
+namespace Platform {
+
+class RoutineScheduler {
+public:
+    enum class Phase { Frame, EndOfFrame };
+
+    RoutineScheduler();
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    static RoutineScheduler* Current();
+
+    // Starts on a host (null: a sequence that belongs to no component and ends only by itself).
+    RoutineHandle Start(Routine routine, Component* host);
+    void Stop(const RoutineHandle& handle);
+    void StopAll(Component* host);
+    void StopEverything();
+
+    void Resume(Phase phase);
+    size_t RunningCount() const;
+
+    // The serial of the end-of-frame pass now running or last run.
+    uint64_t EndOfFrameSerial() const { return _endOfFrameSerial; }
+
+private:
+    void Step(const std::shared_ptr<RoutineState>& state, Phase phase, bool force);
+    void Finish(const std::shared_ptr<RoutineState>& state);
+    bool Satisfied(const Routine::promise_type& p, Phase phase) const;
+
+    std::vector<std::shared_ptr<RoutineState>> _states;
+    uint64_t _endOfFrameSerial = 0;
+    RoutineScheduler* _previous = nullptr;
+};
+
+} // namespace Platform

@@ -1,0 +1,203 @@
+#include "platform/time/Runtime.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/assets/resources/Resources.h"
+#include "platform/object/Lifecycle.h"
+#include "platform/object/Scene.h"
+#include "platform/system/Clock.h"
+#include "platform/system/Log.h"
+#include "platform/system/Paths.h"
+#include "platform/system/PlayerPrefs.h"
+#include "platform/system/Random.h"
+
+namespace Platform {
+namespace {
+Runtime* s_runtime = nullptr;
+}
+
+Runtime::Runtime() : Runtime(Options{}) {}
+
+Runtime::Runtime(Options options) : _options(std::move(options)), _previous(s_runtime) {
+    s_runtime = this;
+    Time::Reset();
+    if (!_options.assetsRoot.empty()) Paths::SetAssetsRoot(_options.assetsRoot);
+    if (!_options.persistentDataPath.empty()) Paths::SetPersistentDataPath(_options.persistentDataPath);
+    PlayerPrefs::Reload();
+    if (_options.seed) Random::InitState(*_options.seed);
+
+    if (_options.realTime) {
+        _clock = std::make_shared<SystemClock>();
+    } else {
+        _clock = std::make_shared<ManualClock>();
+    }
+    Clock::SetCurrent(_clock);
+    _startReal = _clock->RealSeconds();
+
+    _resources = std::make_unique<Resources>(Paths::ResourcesPath());
+    _scenes = std::make_unique<SceneManager>();
+    _scenes->LoadSceneList();
+}
+
+Runtime::~Runtime() {
+    _quitting = true;
+    _routines.StopEverything();
+    _scenes->UnloadAll();
+    _destroyQueue.clear();
+    _operations.clear();
+    PlayerPrefs::Flush();
+    _scenes.reset();
+    _resources.reset();
+    if (s_runtime == this) s_runtime = _previous;
+}
+
+Runtime* Runtime::Current() { return s_runtime; }
+
+Runtime& Runtime::Get() {
+    if (!s_runtime) {
+        Log::Exception("No runtime exists");
+        std::abort();
+    }
+    return *s_runtime;
+}
+
+void Runtime::Step(float deltaSeconds) {
+    if (deltaSeconds < 0) deltaSeconds = 0;
+    // Clocks.
+    if (auto* manual = dynamic_cast<ManualClock*>(_clock.get())) manual->Advance(deltaSeconds);
+    TimeState& t = Time::Mutable();
+    const double real = _clock->RealSeconds() - _startReal;
+    const float unscaled = _options.realTime ? static_cast<float>(real - t.realtimeSinceStartup) : deltaSeconds;
+    t.frameCount += 1;
+    t.realtimeSinceStartup = real;
+    t.unscaledDeltaTime = unscaled;
+    t.unscaledTime += unscaled;
+    t.deltaTime = unscaled * t.timeScale;
+    t.time += t.deltaTime;
+
+    RunPhaseHooks(FramePhase::Input);
+
+    // Start, then Update, over a snapshot: what is added during a pass waits for the next frame.
+    std::erase_if(_behaviours, [](auto& e) { return !e.first->alive; });
+    auto snapshot = _behaviours;
+    for (auto& [link, c] : snapshot) {
+        if (!link->alive || c->_started || !c->IsActiveAndEnabled()) continue;
+        c->_started = true;
+        c->Start();
+    }
+    for (auto& [link, c] : snapshot) {
+        if (!link->alive || !c->_started || !c->IsActiveAndEnabled()) continue;
+        c->Update();
+    }
+
+    _routines.Resume(RoutineScheduler::Phase::Frame);
+
+    for (auto& [link, c] : snapshot) {
+        if (!link->alive || !c->_started || !c->IsActiveAndEnabled()) continue;
+        c->LateUpdate();
+    }
+
+    RunPhaseHooks(FramePhase::Render);
+    _routines.Resume(RoutineScheduler::Phase::EndOfFrame);
+    RunDestroyQueue();
+
+    _scenes->ProcessPending();
+    auto ops = _operations;
+    for (auto& op : ops) op->Poll();
+    std::erase_if(_operations, [](auto& op) { return op->IsDone(); });
+
+    RunPhaseHooks(FramePhase::FrameEnd);
+    PlayerPrefs::Flush();
+}
+
+void Runtime::StepFrames(int frames, float deltaSeconds) {
+    for (int i = 0; i < frames; ++i) Step(deltaSeconds);
+}
+
+void Runtime::StepSeconds(double seconds, float deltaSeconds) {
+    const double end = Time::TimeSinceStart() + seconds - 1e-9;
+    while (Time::TimeSinceStart() < end) Step(deltaSeconds);
+}
+
+bool Runtime::StepUntil(const std::function<bool()>& condition, int maxFrames, float deltaSeconds) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (condition()) return true;
+        Step(deltaSeconds);
+    }
+    return condition();
+}
+
+int Runtime::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
+    int id = _nextHookId++;
+    _hooks[id] = {phase, std::move(hook)};
+    return id;
+}
+
+void Runtime::RemovePhaseHook(int id) { _hooks.erase(id); }
+
+void Runtime::RunPhaseHooks(FramePhase phase) {
+    auto hooks = _hooks;
+    for (auto& [id, entry] : hooks) {
+        if (entry.first == phase && _hooks.count(id) && entry.second) entry.second();
+    }
+}
+
+void Runtime::AddOperation(const AsyncOperationPtr& op) {
+    if (op && !op->IsDone()) _operations.push_back(op);
+}
+
+SceneObject* Runtime::Find(std::string_view path) const {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    if (path.empty()) return nullptr;
+    size_t slash = path.find('/');
+    std::string_view rootName = path.substr(0, slash);
+    std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    for (SceneObject* root : AllRootObjects()) {
+        if (root->Name() != rootName || !root->ActiveInHierarchy()) continue;
+        SceneObject* found = rest.empty() ? root : root->FindChild(rest);
+        if (found && found->ActiveInHierarchy()) return found;
+    }
+    return nullptr;
+}
+
+SceneObject* Runtime::FindWithTag(std::string_view tag) const {
+    auto all = FindObjectsWithTag(tag);
+    return all.empty() ? nullptr : all.front();
+}
+
+std::vector<SceneObject*> Runtime::FindObjectsWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    for (SceneObject* root : AllRootObjects()) {
+        root->Walk([&](SceneObject& o) {
+            if (o.IsAlive() && o.ActiveInHierarchy() && o.CompareTag(tag)) out.push_back(&o);
+        });
+    }
+    return out;
+}
+
+std::vector<SceneObject*> Runtime::AllRootObjects() const { return _scenes->AllRoots(); }
+
+void Runtime::RegisterBehaviour(Component* component) { _behaviours.emplace_back(component->Link(), component); }
+
+void Runtime::QueueDestroy(SceneObject* object) { _destroyQueue.push_back({object->ExistenceToken(), object, nullptr}); }
+
+void Runtime::QueueDestroy(Component* component) { _destroyQueue.push_back({component->ExistenceToken(), nullptr, component}); }
+
+void Runtime::RunDestroyQueue() {
+    // Destroying may queue more (destroy hooks); those go in the same pass.
+    while (!_destroyQueue.empty()) {
+        auto queue = std::move(_destroyQueue);
+        _destroyQueue.clear();
+        for (auto& entry : queue) {
+            if (!entry.exists || !*entry.exists) continue; // already gone
+            if (entry.object) {
+                Lifecycle::DestroyNow(*entry.object);
+            } else if (entry.component) {
+                Lifecycle::DestroyNow(*entry.component);
+            }
+        }
+    }
+}
+
+} // namespace Platform

@@ -1,0 +1,136 @@
+#pragma once
+// The runtime owns the world: scenes, the frame loop, timed sequences, resources, operations.
+//
+// A frame, in this order:
+//   clocks -> input -> Start of new components -> Update -> timed sequences -> LateUpdate
+//   -> render -> end-of-frame sequences -> deferred destruction -> scene loads and other operations
+// Sequences run after Update so a sequence started in Update sees that frame's state; end-of-frame
+// waits resume after rendering; destruction comes last so nothing in the frame sees a half-removed
+// object; operations finish after everything so an awaiting sequence resumes on the next frame.
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/object/SceneObject.h"
+#include "platform/routine/AsyncOperation.h"
+#include "platform/routine/RoutineScheduler.h"
+#include "platform/time/Time.h"
+
+namespace Platform {
+
+class SceneManager;
+class Resources;
+class IClock;
+
+enum class FramePhase { Input, Render, FrameEnd };
+
+class Runtime {
+public:
+    struct Options {
+        std::filesystem::path assetsRoot;         // the app's assets/ folder (Resources/ under it)
+        std::filesystem::path persistentDataPath; // empty: keep the current setting
+        std::optional<uint32_t> seed;             // seeds the global random generator
+        bool realTime = false;                    // true: the real clock; false: a manual clock stepped by frames
+    };
+
+    Runtime();
+    explicit Runtime(Options options);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime* Current();
+    static Runtime& Get(); // aborts when no runtime exists
+
+    // One frame of `deltaSeconds` (manual clock: real time advances by the same amount).
+    void Step(float deltaSeconds = 1.0f / 60.0f);
+    void StepFrames(int frames, float deltaSeconds = 1.0f / 60.0f);
+    void StepSeconds(double seconds, float deltaSeconds = 1.0f / 60.0f);
+    // Steps until the condition holds or `maxFrames` pass; returns whether it held.
+    bool StepUntil(const std::function<bool()>& condition, int maxFrames = 10000, float deltaSeconds = 1.0f / 60.0f);
+
+    SceneManager& Scenes() { return *_scenes; }
+    Resources& GetResources() { return *_resources; }
+    RoutineScheduler& Routines() { return _routines; }
+    const std::shared_ptr<IClock>& Clock() const { return _clock; }
+
+    // Hooks for platform services that run in a fixed phase (input, render, frame end).
+    int AddPhaseHook(FramePhase phase, std::function<void()> hook);
+    void RemovePhaseHook(int id);
+
+    // Operations polled once per frame in the last phase until they finish.
+    void AddOperation(const AsyncOperationPtr& op);
+
+    // Sequences that belong to no component (platform services).
+    RoutineHandle StartRoutine(Routine routine) { return _routines.Start(std::move(routine), nullptr); }
+
+    // Look-ups over the loaded scenes (and the objects kept across loads).
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    // An active object by "/"-joined path from a root.
+    SceneObject* Find(std::string_view path) const;
+    SceneObject* FindWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> AllRootObjects() const;
+
+    // Lifecycle bookkeeping (used by the object model).
+    void RegisterBehaviour(Component* component);
+    void QueueDestroy(SceneObject* object);
+    void QueueDestroy(Component* component);
+    bool IsQuitting() const { return _quitting; }
+
+private:
+    void RunDestroyQueue();
+    void RunPhaseHooks(FramePhase phase);
+
+    struct PendingDestroy {
+        std::shared_ptr<bool> exists;
+        SceneObject* object = nullptr;
+        Component* component = nullptr;
+    };
+
+    Options _options;
+    std::shared_ptr<IClock> _clock;
+    RoutineScheduler _routines;
+    std::unique_ptr<SceneManager> _scenes;
+    std::unique_ptr<Resources> _resources;
+    std::vector<std::pair<std::shared_ptr<TrackedLink>, Component*>> _behaviours;
+    std::vector<PendingDestroy> _destroyQueue;
+    std::vector<AsyncOperationPtr> _operations;
+    std::map<int, std::pair<FramePhase, std::function<void()>>> _hooks;
+    int _nextHookId = 1;
+    bool _quitting = false;
+    double _startReal = 0;
+    Runtime* _previous = nullptr;
+};
+
+} // namespace Platform
+
+#include "platform/object/Scene.h"
+
+namespace Platform {
+
+template <class T>
+T* Runtime::FindObjectOfType(bool includeInactive) const {
+    for (SceneObject* root : AllRootObjects()) {
+        if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Runtime::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (SceneObject* root : AllRootObjects()) {
+        auto found = root->GetComponentsInChildren<T>(includeInactive);
+        out.insert(out.end(), found.begin(), found.end());
+    }
+    return out;
+}
+
+} // namespace Platform
