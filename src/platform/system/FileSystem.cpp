@@ -1,0 +1,345 @@
+#include "platform/system/FileSystem.h"
+
+#include "platform/system/Log.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+#include <utility>
+
+namespace Platform {
+namespace fs = std::filesystem;
+
+namespace {
+
+void Fail(std::string_view what, const fs::path& path, const std::string& reason) {
+    Log::Error("FileSystem: cannot " + std::string(what) + " '" + path.string() + "': " + reason);
+}
+
+std::string ErrnoText(int error) { return std::strerror(error); }
+
+bool WriteAll(int fd, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+std::span<const uint8_t> AsBytes(std::string_view text) {
+    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+template <class Buffer>
+std::optional<Buffer> ReadAll(const fs::path& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        Fail("read", path, ErrnoText(errno));
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        Fail("read", path, "it is a directory");
+        return std::nullopt;
+    }
+    try {
+        Buffer buffer;
+        if (info.st_size > 0) buffer.reserve(static_cast<size_t>(info.st_size));
+        char chunk[65536];
+        for (;;) {
+            ssize_t got = ::read(fd, chunk, sizeof chunk);
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                int error = errno;
+                ::close(fd);
+                Fail("read", path, ErrnoText(error));
+                return std::nullopt;
+            }
+            if (got == 0) break;
+            buffer.insert(buffer.end(), chunk, chunk + got);
+        }
+        ::close(fd);
+        return buffer;
+    } catch (const std::exception& e) {
+        ::close(fd);
+        Fail("read", path, e.what());
+        return std::nullopt;
+    }
+}
+
+bool WriteFile(const fs::path& path, std::span<const uint8_t> bytes, int flags, std::string_view what) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0644);
+    if (fd < 0) {
+        Fail(what, path, ErrnoText(errno));
+        return false;
+    }
+    if (!WriteAll(fd, bytes.data(), bytes.size())) {
+        int error = errno;
+        ::close(fd);
+        Fail(what, path, ErrnoText(error));
+        return false;
+    }
+    if (::close(fd) != 0) {
+        Fail(what, path, ErrnoText(errno));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool FileSystem::Exists(const Path& path) {
+    std::error_code ec;
+    auto status = fs::status(path, ec);
+    return !ec && fs::exists(status) && !fs::is_directory(status);
+}
+
+bool FileSystem::DirectoryExists(const Path& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+std::optional<std::string> FileSystem::ReadText(const Path& path) { return ReadAll<std::string>(path); }
+
+std::optional<std::vector<uint8_t>> FileSystem::ReadBytes(const Path& path) {
+    return ReadAll<std::vector<uint8_t>>(path);
+}
+
+bool FileSystem::WriteText(const Path& path, std::string_view text) { return WriteBytes(path, AsBytes(text)); }
+
+bool FileSystem::WriteBytes(const Path& path, std::span<const uint8_t> bytes) {
+    return WriteFile(path, bytes, O_TRUNC, "write");
+}
+
+bool FileSystem::WriteAtomic(const Path& path, std::string_view text) { return WriteAtomic(path, AsBytes(text)); }
+
+bool FileSystem::WriteAtomic(const Path& path, std::span<const uint8_t> bytes) {
+    if (path.filename().empty()) {
+        Fail("write", path, "no file name");
+        return false;
+    }
+    fs::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+    std::string pattern = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+    int fd = ::mkstemp(pattern.data());
+    if (fd < 0) {
+        Fail("write", path, "temporary file: " + ErrnoText(errno));
+        return false;
+    }
+    const fs::path temp = pattern;
+    auto abandon = [&](const std::string& reason) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        Fail("write", path, reason);
+        return false;
+    };
+    // mkstemp makes the file private; keep the target's mode, or the usual one for a new file.
+    struct stat info {};
+    mode_t mode = (::stat(path.c_str(), &info) == 0) ? (info.st_mode & 07777) : 0644;
+    ::fchmod(fd, mode);
+    if (!WriteAll(fd, bytes.data(), bytes.size())) return abandon(ErrnoText(errno));
+    if (::fsync(fd) != 0) return abandon("flush: " + ErrnoText(errno));
+    if (::close(fd) != 0) {
+        int error = errno;
+        ::unlink(temp.c_str());
+        Fail("write", path, ErrnoText(error));
+        return false;
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        int error = errno;
+        ::unlink(temp.c_str());
+        Fail("write", path, "rename: " + ErrnoText(error));
+        return false;
+    }
+    // Make the rename itself durable; best effort, the data is already in place.
+    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+bool FileSystem::AppendText(const Path& path, std::string_view text) {
+    return WriteFile(path, AsBytes(text), O_APPEND, "append to");
+}
+
+bool FileSystem::Copy(const Path& from, const Path& to, bool overwrite) {
+    std::error_code ec;
+    if (!fs::is_regular_file(from, ec)) {
+        Fail("copy", from, "no such file");
+        return false;
+    }
+    if (!overwrite && fs::exists(to, ec)) {
+        Fail("copy to", to, "the target exists");
+        return false;
+    }
+    auto options = overwrite ? fs::copy_options::overwrite_existing : fs::copy_options::none;
+    fs::copy_file(from, to, options, ec);
+    if (ec) {
+        Fail("copy to", to, ec.message());
+        return false;
+    }
+    return true;
+}
+
+bool FileSystem::Move(const Path& from, const Path& to) {
+    std::error_code ec;
+    if (!fs::exists(from, ec)) {
+        Fail("move", from, "no such file");
+        return false;
+    }
+    fs::rename(from, to, ec);
+    if (!ec) return true;
+    if (ec != std::errc::cross_device_link) {
+        Fail("move to", to, ec.message());
+        return false;
+    }
+    if (!Copy(from, to, true)) return false;
+    return Delete(from);
+}
+
+bool FileSystem::Delete(const Path& path) {
+    std::error_code ec;
+    auto status = fs::symlink_status(path, ec);
+    if (ec || !fs::exists(status)) return true;
+    if (fs::is_directory(status)) {
+        Fail("delete", path, "it is a directory");
+        return false;
+    }
+    fs::remove(path, ec);
+    if (ec) {
+        Fail("delete", path, ec.message());
+        return false;
+    }
+    return true;
+}
+
+bool FileSystem::CreateDirectory(const Path& path) {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    if (ec) {
+        Fail("create the folder", path, ec.message());
+        return false;
+    }
+    if (!fs::is_directory(path, ec)) {
+        Fail("create the folder", path, "a file is in the way");
+        return false;
+    }
+    return true;
+}
+
+bool FileSystem::DeleteDirectory(const Path& path) {
+    std::error_code ec;
+    auto status = fs::symlink_status(path, ec);
+    if (ec || !fs::exists(status)) return true;
+    if (!fs::is_directory(status)) {
+        Fail("delete the folder", path, "it is not a folder");
+        return false;
+    }
+    fs::remove_all(path, ec);
+    if (ec) {
+        Fail("delete the folder", path, ec.message());
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::vector<FileSystem::Path>> FileSystem::ListFiles(const Path& dir) {
+    std::error_code ec;
+    std::vector<Path> files;
+    try {
+        fs::directory_iterator it(dir, ec);
+        for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+            std::error_code typeError;
+            if (it->is_regular_file(typeError)) files.push_back(it->path());
+        }
+    } catch (const std::exception& e) {
+        Fail("list", dir, e.what());
+        return std::nullopt;
+    }
+    if (ec) {
+        Fail("list", dir, ec.message());
+        return std::nullopt;
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+AppendStream::AppendStream(const fs::path& path, Mode mode) { Open(path, mode); }
+
+AppendStream::~AppendStream() { Close(); }
+
+AppendStream::AppendStream(AppendStream&& other) noexcept
+    : _file(std::exchange(other._file, nullptr)), _path(std::move(other._path)) {}
+
+AppendStream& AppendStream::operator=(AppendStream&& other) noexcept {
+    if (this != &other) {
+        Close();
+        _file = std::exchange(other._file, nullptr);
+        _path = std::move(other._path);
+    }
+    return *this;
+}
+
+bool AppendStream::Open(const fs::path& path, Mode mode) {
+    Close();
+    _path = path;
+    // "e": close-on-exec, so a launched opener does not inherit the log files.
+    _file = std::fopen(path.c_str(), mode == Mode::Append ? "abe" : "wbe");
+    if (!_file) {
+        Fail("open", path, ErrnoText(errno));
+        return false;
+    }
+    return true;
+}
+
+bool AppendStream::Write(std::string_view text) {
+    if (!_file) {
+        Fail("write to", _path, "the stream is not open");
+        return false;
+    }
+    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), _file) != text.size()) {
+        Fail("write to", _path, ErrnoText(errno));
+        return false;
+    }
+    return true;
+}
+
+bool AppendStream::WriteLine(std::string_view text) { return Write(text) && Write("\n"); }
+
+bool AppendStream::Flush() {
+    if (!_file) {
+        Fail("flush", _path, "the stream is not open");
+        return false;
+    }
+    if (std::fflush(_file) != 0) {
+        Fail("flush", _path, ErrnoText(errno));
+        return false;
+    }
+    return true;
+}
+
+bool AppendStream::Close() {
+    if (!_file) return true;
+    int result = std::fclose(_file);
+    _file = nullptr;
+    if (result != 0) {
+        Fail("close", _path, ErrnoText(errno));
+        return false;
+    }
+    return true;
+}
+
+} // namespace Platform

@@ -1,0 +1,288 @@
+#pragma once
+// JSON for plain records: keys in declaration order (base first), an absent key keeps the value the
+// constructor gave, unknown keys are ignored, and malformed or wrongly typed input is a reported
+// failure. Floats are written as the shortest text that reads back as the same 32-bit value.
+//
+//   struct Hero { std::string Id; int Health = 3; std::vector<int> Items; };
+//   PLATFORM_JSON_RECORD(Hero, Id, Health, Items)     // at namespace scope, in Hero's namespace
+//
+// A JSON null is read like an absent key (the field keeps its value); a null list element reads as
+// a default-constructed element. Enums are written as their integer value.
+
+#include "platform/system/Color.h"
+
+#include <nlohmann/json.hpp>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace Platform {
+
+using Json = nlohmann::ordered_json;
+
+// nullopt for malformed text; the reason goes to *error and to the log.
+std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr);
+// Compact, or indented by four spaces. Invalid UTF-8 in strings is replaced, never thrown.
+std::string DumpJson(const Json& json, bool indented);
+// The float as the double nearest its shortest round-trip decimal form (0.1f → 0.1, not 0.10000000149).
+double ShortFloat(float value);
+
+// Colours are {"r":..,"g":..,"b":..,"a":..}; absent channels keep their value.
+void to_json(Json& json, const Color& color);
+void from_json(const Json& json, Color& color);
+
+// Raised inside record readers only; ReadRecord turns it into false plus a message.
+class JsonRecordError : public std::runtime_error {
+public:
+    JsonRecordError(std::string path, std::string reason);
+    const std::string& Path() const { return _path; }
+    const std::string& Reason() const { return _reason; }
+    // The same error one level further out ("Items" + "[2].Hp" → "Items[2].Hp").
+    JsonRecordError Within(std::string_view segment) const;
+
+private:
+    std::string _path;
+    std::string _reason;
+};
+
+namespace JsonDetail {
+
+template <class T> struct IsVector : std::false_type {};
+template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T> struct IsStringMap : std::false_type {};
+template <class V, class C, class A> struct IsStringMap<std::map<std::string, V, C, A>> : std::true_type {};
+template <class T> struct IsGlmVec : std::false_type {};
+template <glm::length_t L, class T, glm::qualifier Q> struct IsGlmVec<glm::vec<L, T, Q>> : std::true_type {};
+
+inline constexpr const char* kVectorKeys[] = {"x", "y", "z", "w"};
+
+[[noreturn]] void TypeMismatch(const char* expected, const Json& json);
+// False for null (keep the record as it is); throws for anything but an object.
+bool ExpectObject(const Json& json);
+void ReportReadFailure(const std::string& message, std::string* error);
+
+template <class T> Json ToJson(const T& value);
+template <class T> void FromJson(const Json& json, T& value);
+
+template <class T>
+void ReadField(const Json& json, const char* name, T& field) {
+    auto it = json.find(name);
+    if (it == json.end()) return;
+    try {
+        FromJson(*it, field);
+    } catch (const JsonRecordError& e) {
+        throw e.Within(name);
+    }
+}
+
+template <class T>
+Json ToJson(const T& value) {
+    if constexpr (std::is_same_v<T, float>) {
+        return Json(ShortFloat(value));
+    } else if constexpr (IsGlmVec<T>::value) {
+        Json json = Json::object();
+        for (glm::length_t i = 0; i < T::length(); ++i) json[kVectorKeys[i]] = ToJson(value[i]);
+        return json;
+    } else if constexpr (IsVector<T>::value) {
+        Json json = Json::array();
+        for (const auto& element : value) json.push_back(ToJson(static_cast<const typename T::value_type&>(element)));
+        return json;
+    } else if constexpr (IsStringMap<T>::value) {
+        Json json = Json::object();
+        for (const auto& [key, element] : value) json[key] = ToJson(element);
+        return json;
+    } else if constexpr (std::is_enum_v<T>) {
+        return Json(static_cast<std::underlying_type_t<T>>(value));
+    } else {
+        return Json(value);
+    }
+}
+
+template <class T>
+void ReadInteger(const Json& json, T& value) {
+    if (json.is_number_unsigned()) {
+        auto raw = json.get<uint64_t>();
+        if (raw > static_cast<uint64_t>(std::numeric_limits<T>::max())) TypeMismatch("an integer in range", json);
+        value = static_cast<T>(raw);
+    } else if (json.is_number_integer()) {
+        auto raw = json.get<int64_t>();
+        if constexpr (std::is_unsigned_v<T>) {
+            if (raw < 0 || static_cast<uint64_t>(raw) > static_cast<uint64_t>(std::numeric_limits<T>::max())) {
+                TypeMismatch("an integer in range", json);
+            }
+        } else {
+            if (raw < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
+                raw > static_cast<int64_t>(std::numeric_limits<T>::max())) {
+                TypeMismatch("an integer in range", json);
+            }
+        }
+        value = static_cast<T>(raw);
+    } else if (json.is_number_float()) {
+        // Whole numbers written as 3.0 by another writer are accepted.
+        double raw = json.get<double>();
+        if (std::trunc(raw) != raw || raw < static_cast<double>(std::numeric_limits<T>::min()) ||
+            raw > static_cast<double>(std::numeric_limits<T>::max())) {
+            TypeMismatch("an integer", json);
+        }
+        value = static_cast<T>(raw);
+    } else {
+        TypeMismatch("an integer", json);
+    }
+}
+
+template <class T>
+void FromJson(const Json& json, T& value) {
+    if (json.is_null()) return;
+    if constexpr (std::is_same_v<T, bool>) {
+        if (!json.is_boolean()) TypeMismatch("a boolean", json);
+        value = json.get<bool>();
+    } else if constexpr (std::is_integral_v<T>) {
+        ReadInteger(json, value);
+    } else if constexpr (std::is_enum_v<T>) {
+        std::underlying_type_t<T> raw{};
+        ReadInteger(json, raw);
+        value = static_cast<T>(raw);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (!json.is_number()) TypeMismatch("a number", json);
+        value = json.get<T>();
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (!json.is_string()) TypeMismatch("a string", json);
+        value = json.get_ref<const std::string&>();
+    } else if constexpr (IsGlmVec<T>::value) {
+        if (!ExpectObject(json)) return;
+        for (glm::length_t i = 0; i < T::length(); ++i) ReadField(json, kVectorKeys[i], value[i]);
+    } else if constexpr (IsVector<T>::value) {
+        if (!json.is_array()) TypeMismatch("a list", json);
+        T result;
+        result.reserve(json.size());
+        size_t index = 0;
+        for (const auto& item : json) {
+            typename T::value_type element{};
+            try {
+                FromJson(item, element);
+            } catch (const JsonRecordError& e) {
+                throw e.Within("[" + std::to_string(index) + "]");
+            }
+            result.push_back(std::move(element));
+            ++index;
+        }
+        value = std::move(result);
+    } else if constexpr (IsStringMap<T>::value) {
+        if (!ExpectObject(json)) return;
+        T result;
+        for (const auto& [key, item] : json.items()) {
+            typename T::mapped_type element{};
+            try {
+                FromJson(item, element);
+            } catch (const JsonRecordError& e) {
+                throw e.Within(key);
+            }
+            result[key] = std::move(element);
+        }
+        value = std::move(result);
+    } else {
+        // Records (through their from_json) and anything else the library converts.
+        try {
+            json.get_to(value);
+        } catch (const nlohmann::json::exception& e) {
+            throw JsonRecordError("", e.what());
+        }
+    }
+}
+
+} // namespace JsonDetail
+
+// Reads a record over out's current values (from parsed JSON or from text). On failure out is left unchanged and the reason goes to
+// *error and to the log.
+template <class T>
+bool ReadRecordFrom(const Json& json, T& out, std::string* error = nullptr) {
+    if (json.is_null()) {
+        JsonDetail::ReportReadFailure("JSON: expected a record, got null", error);
+        return false;
+    }
+    T copy = out;
+    try {
+        JsonDetail::FromJson(json, copy);
+    } catch (const JsonRecordError& e) {
+        JsonDetail::ReportReadFailure(std::string("JSON: ") + e.what(), error);
+        return false;
+    } catch (const std::exception& e) {
+        JsonDetail::ReportReadFailure(std::string("JSON: ") + e.what(), error);
+        return false;
+    }
+    out = std::move(copy);
+    return true;
+}
+
+template <class T>
+bool ReadRecord(std::string_view text, T& out, std::string* error = nullptr) {
+    auto json = ParseJson(text, error);
+    if (!json) return false;
+    return ReadRecordFrom(*json, out, error);
+}
+
+template <class T>
+Json ToJsonValue(const T& value) {
+    return JsonDetail::ToJson(value);
+}
+
+template <class T>
+std::string WriteRecord(const T& value, bool indented = false) {
+    return DumpJson(JsonDetail::ToJson(value), indented);
+}
+
+} // namespace Platform
+
+#define PLATFORM_JSON_WRITE_FIELD(field) nlohmann_json_j[#field] = ::Platform::JsonDetail::ToJson(nlohmann_json_t.field);
+#define PLATFORM_JSON_READ_FIELD(field) ::Platform::JsonDetail::ReadField(nlohmann_json_j, #field, nlohmann_json_t.field);
+
+#define PLATFORM_JSON_WRITE_BODY(...)                                                                   \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(PLATFORM_JSON_WRITE_FIELD, __VA_ARGS__))
+#define PLATFORM_JSON_READ_BODY(...)                                                                    \
+    if (!::Platform::JsonDetail::ExpectObject(nlohmann_json_j)) return;                                 \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(PLATFORM_JSON_READ_FIELD, __VA_ARGS__))
+
+// At namespace scope in Type's namespace; the fields must be accessible there.
+#define PLATFORM_JSON_RECORD(Type, ...)                                                                 \
+    inline void to_json(::Platform::Json& nlohmann_json_j, const Type& nlohmann_json_t) {               \
+        nlohmann_json_j = ::Platform::Json::object();                                                   \
+        PLATFORM_JSON_WRITE_BODY(__VA_ARGS__)                                                           \
+    }                                                                                                   \
+    inline void from_json(const ::Platform::Json& nlohmann_json_j, Type& nlohmann_json_t) {             \
+        PLATFORM_JSON_READ_BODY(__VA_ARGS__)                                                            \
+    }
+
+// Inside the class body, for records with private fields.
+#define PLATFORM_JSON_RECORD_INTRUSIVE(Type, ...)                                                       \
+    friend void to_json(::Platform::Json& nlohmann_json_j, const Type& nlohmann_json_t) {               \
+        nlohmann_json_j = ::Platform::Json::object();                                                   \
+        PLATFORM_JSON_WRITE_BODY(__VA_ARGS__)                                                           \
+    }                                                                                                   \
+    friend void from_json(const ::Platform::Json& nlohmann_json_j, Type& nlohmann_json_t) {             \
+        PLATFORM_JSON_READ_BODY(__VA_ARGS__)                                                            \
+    }
+
+// Base must itself be a record; its keys come first.
+#define PLATFORM_JSON_RECORD_DERIVED(Type, Base, ...)                                                   \
+    inline void to_json(::Platform::Json& nlohmann_json_j, const Type& nlohmann_json_t) {               \
+        nlohmann_json_j = ::Platform::JsonDetail::ToJson(static_cast<const Base&>(nlohmann_json_t));    \
+        PLATFORM_JSON_WRITE_BODY(__VA_ARGS__)                                                           \
+    }                                                                                                   \
+    inline void from_json(const ::Platform::Json& nlohmann_json_j, Type& nlohmann_json_t) {             \
+        if (!::Platform::JsonDetail::ExpectObject(nlohmann_json_j)) return;                             \
+        ::Platform::JsonDetail::FromJson(nlohmann_json_j, static_cast<Base&>(nlohmann_json_t));         \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(PLATFORM_JSON_READ_FIELD, __VA_ARGS__))                \
+    }

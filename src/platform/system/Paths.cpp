@@ -1,0 +1,177 @@
+#include "platform/system/Paths.h"
+
+#include "platform/system/Log.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <system_error>
+
+namespace Platform {
+namespace fs = std::filesystem;
+
+namespace {
+
+struct PathState {
+    std::mutex mutex;
+    std::optional<fs::path> persistent;
+    bool persistentReady = false;
+    std::optional<fs::path> assets;
+    std::optional<fs::path> install;
+};
+
+PathState& State() {
+    static PathState state;
+    return state;
+}
+
+fs::path Absolute(const fs::path& path) {
+    std::error_code ec;
+    fs::path result = fs::absolute(path, ec);
+    return ec ? path.lexically_normal() : result.lexically_normal();
+}
+
+fs::path DefaultPersistentPath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    // XDG says a relative value is to be ignored.
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "kx-companion";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return fs::path(home) / ".local" / "share" / "kx-companion";
+    std::error_code ec;
+    fs::path temp = fs::temp_directory_path(ec);
+    Log::Warning("Paths: neither XDG_DATA_HOME nor HOME is set; keeping data in the temporary folder");
+    return (ec ? fs::path("/tmp") : temp) / "kx-companion";
+}
+
+fs::path DefaultAssetsRoot() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path dir = exe.parent_path();
+        // Development builds sit a few folders below the source tree's assets/.
+        for (int depth = 0; depth < 6 && !dir.empty(); ++depth) {
+            fs::path candidate = dir / "assets";
+            if (fs::is_directory(candidate, ec)) return candidate;
+            if (dir == dir.parent_path()) break;
+            dir = dir.parent_path();
+        }
+    }
+    return Absolute("assets");
+}
+
+// The normalised, symlink-resolved form used for containment checks.
+std::optional<fs::path> Resolved(const fs::path& path) {
+    std::error_code ec;
+    fs::path absolute = fs::absolute(path, ec);
+    if (ec) return std::nullopt;
+    fs::path canonical = fs::weakly_canonical(absolute.lexically_normal(), ec);
+    if (ec) return std::nullopt;
+    return canonical.lexically_normal();
+}
+
+} // namespace
+
+void Paths::SetPersistentDataPath(fs::path path) {
+    PathState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.persistent = Absolute(path);
+    s.persistentReady = false;
+}
+
+fs::path Paths::PersistentDataPath() {
+    PathState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (!s.persistent) s.persistent = Absolute(DefaultPersistentPath());
+    if (!s.persistentReady) {
+        std::error_code ec;
+        fs::create_directories(*s.persistent, ec);
+        if (ec) {
+            Log::Error("Paths: cannot create the data folder '" + s.persistent->string() + "': " + ec.message());
+        } else {
+            s.persistentReady = true;
+        }
+    }
+    return *s.persistent;
+}
+
+void Paths::SetAssetsRoot(fs::path path) {
+    PathState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.assets = Absolute(path);
+}
+
+fs::path Paths::AssetsRoot() {
+    PathState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (!s.assets) s.assets = Absolute(DefaultAssetsRoot());
+    return *s.assets;
+}
+
+fs::path Paths::ResourcesPath() { return AssetsRoot() / "Resources"; }
+
+void Paths::SetInstallPath(fs::path path) {
+    PathState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.install = Absolute(path);
+}
+
+fs::path Paths::InstallPath() {
+    {
+        PathState& s = State();
+        std::lock_guard lock(s.mutex);
+        if (s.install) return *s.install;
+    }
+    return AssetsRoot() / "StreamingAssets";
+}
+
+std::string Paths::InstallPathUrl() { return "file://" + Absolute(InstallPath()).string(); }
+
+void Paths::ResetForTests() {
+    PathState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.persistent.reset();
+    s.persistentReady = false;
+    s.assets.reset();
+    s.install.reset();
+}
+
+bool IsInside(const fs::path& root, const fs::path& candidate) {
+    auto resolvedRoot = Resolved(root);
+    auto resolvedCandidate = Resolved(candidate);
+    if (!resolvedRoot || !resolvedCandidate) return false;
+    auto r = resolvedRoot->begin();
+    auto c = resolvedCandidate->begin();
+    for (; r != resolvedRoot->end(); ++r) {
+        // A trailing separator leaves an empty last element on the root.
+        if (r->empty()) continue;
+        if (c == resolvedCandidate->end() || *r != *c) return false;
+        ++c;
+    }
+    return true;
+}
+
+std::optional<fs::path> SafeJoin(const fs::path& root, std::string_view relative) {
+    if (relative.empty() || relative.front() == '/') return std::nullopt;
+    if (relative.find('\\') != std::string_view::npos || relative.find('\0') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    fs::path joined = root;
+    bool any = false;
+    size_t start = 0;
+    while (start <= relative.size()) {
+        size_t end = relative.find('/', start);
+        if (end == std::string_view::npos) end = relative.size();
+        std::string_view segment = relative.substr(start, end - start);
+        if (segment == "..") return std::nullopt;
+        if (!segment.empty() && segment != ".") {
+            joined /= std::string(segment);
+            any = true;
+        }
+        start = end + 1;
+    }
+    if (!any) return std::nullopt;
+    // Lexically it cannot escape any more; this catches symlinks that point out of root.
+    if (!IsInside(root, joined)) return std::nullopt;
+    return joined;
+}
+
+} // namespace Platform

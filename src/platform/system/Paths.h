@@ -1,0 +1,45 @@
+#pragma once
+// Where the app keeps its data: the persistent data folder, the assets and the installed packages,
+// plus the checked joins every module uses to put an outside name under one of those roots.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Platform {
+
+class Paths {
+public:
+    // The user's data folder. Default: $XDG_DATA_HOME/kx-companion, else ~/.local/share/kx-companion.
+    // Created (with parents) on first use; a failure is logged and the path still returned.
+    static void SetPersistentDataPath(std::filesystem::path path);
+    static std::filesystem::path PersistentDataPath();
+
+    // The app's assets/ folder. Default: the first "assets" folder found next to the executable or
+    // in one of its parents, else ./assets.
+    static void SetAssetsRoot(std::filesystem::path path);
+    static std::filesystem::path AssetsRoot();
+    // Built-in resources: AssetsRoot()/"Resources".
+    static std::filesystem::path ResourcesPath();
+
+    // The installed-data folder (the build copies the packages there). Default AssetsRoot()/"StreamingAssets".
+    static void SetInstallPath(std::filesystem::path path);
+    static std::filesystem::path InstallPath();
+    // "file://" followed by the absolute install path (not percent-encoded).
+    static std::string InstallPathUrl();
+
+    // Forget every override (tests).
+    static void ResetForTests();
+};
+
+// True when candidate is root itself or lies below it once both are normalised and symlinks of
+// their existing parts resolved; "a/../.." or a symlink pointing out of root is outside.
+bool IsInside(const std::filesystem::path& root, const std::filesystem::path& candidate);
+
+// root / relative for a name that came from outside. Refused (nullopt): empty names, absolute
+// paths, "..", backslashes, NUL and anything that would resolve outside root (symlinks).
+// "." and empty segments ("a//b") are dropped.
+std::optional<std::filesystem::path> SafeJoin(const std::filesystem::path& root, std::string_view relative);
+
+} // namespace Platform

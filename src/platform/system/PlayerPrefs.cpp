@@ -1,0 +1,194 @@
+#include "platform/system/PlayerPrefs.h"
+
+#include "platform/system/FileSystem.h"
+#include "platform/system/JsonRecord.h"
+#include "platform/system/Log.h"
+#include "platform/system/Paths.h"
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <variant>
+
+namespace Platform {
+namespace {
+
+using Value = std::variant<int, float, std::string>;
+
+struct PrefsState {
+    std::mutex mutex;
+    bool loaded = false;
+    bool dirty = false;
+    std::filesystem::path file;
+    std::map<std::string, Value, std::less<>> values;
+};
+
+PrefsState& State() {
+    static PrefsState state;
+    return state;
+}
+
+std::optional<Value> DecodeEntry(const std::string& key, const Json& entry) {
+    if (entry.is_object()) {
+        auto type = entry.find("t");
+        auto value = entry.find("v");
+        if (type != entry.end() && value != entry.end() && type->is_string()) {
+            const auto& name = type->get_ref<const std::string&>();
+            if (name == "int" && value->is_number_integer()) {
+                int parsed = 0;
+                try {
+                    JsonDetail::FromJson(*value, parsed);
+                    return parsed;
+                } catch (const JsonRecordError&) {
+                }
+            } else if (name == "float" && value->is_number()) {
+                return value->get<float>();
+            } else if (name == "string" && value->is_string()) {
+                return value->get<std::string>();
+            }
+        }
+    }
+    Log::Warning("PlayerPrefs: ignoring the malformed entry '" + key + "'");
+    return std::nullopt;
+}
+
+Json EncodeEntry(const Value& value) {
+    Json entry = Json::object();
+    if (const int* i = std::get_if<int>(&value)) {
+        entry["t"] = "int";
+        entry["v"] = *i;
+    } else if (const float* f = std::get_if<float>(&value)) {
+        entry["t"] = "float";
+        entry["v"] = ShortFloat(*f);
+    } else {
+        entry["t"] = "string";
+        entry["v"] = std::get<std::string>(value);
+    }
+    return entry;
+}
+
+void LoadLocked(PrefsState& s) {
+    s.values.clear();
+    s.dirty = false;
+    s.loaded = true;
+    s.file = Paths::PersistentDataPath() / "prefs.json";
+    if (!FileSystem::Exists(s.file)) return;
+    auto text = FileSystem::ReadText(s.file);
+    if (!text) return;
+    std::string error;
+    auto json = ParseJson(*text, &error);
+    if (!json || !json->is_object()) {
+        Log::Error("PlayerPrefs: '" + s.file.string() + "' is corrupt; starting with no preferences");
+        return;
+    }
+    for (const auto& [key, entry] : json->items()) {
+        if (key.empty()) continue;
+        if (auto value = DecodeEntry(key, entry)) s.values[key] = std::move(*value);
+    }
+}
+
+PrefsState& Loaded() {
+    PrefsState& s = State();
+    if (!s.loaded) LoadLocked(s);
+    return s;
+}
+
+bool ValidKey(std::string_view key) {
+    if (!key.empty()) return true;
+    Log::Error("PlayerPrefs: empty keys are not allowed");
+    return false;
+}
+
+template <class T>
+T Get(std::string_view key, T defaultValue) {
+    PrefsState& s = State();
+    std::lock_guard lock(s.mutex);
+    Loaded();
+    auto it = s.values.find(key);
+    if (it == s.values.end()) return defaultValue;
+    if (const T* value = std::get_if<T>(&it->second)) return *value;
+    return defaultValue;
+}
+
+void Set(std::string_view key, Value value) {
+    if (!ValidKey(key)) return;
+    PrefsState& s = State();
+    std::lock_guard lock(s.mutex);
+    Loaded();
+    auto it = s.values.find(key);
+    if (it != s.values.end()) {
+        if (it->second == value) return;
+        it->second = std::move(value);
+    } else {
+        s.values.emplace(std::string(key), std::move(value));
+    }
+    s.dirty = true;
+}
+
+} // namespace
+
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) { return Get<int>(key, defaultValue); }
+void PlayerPrefs::SetInt(std::string_view key, int value) { Set(key, value); }
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) { return Get<float>(key, defaultValue); }
+void PlayerPrefs::SetFloat(std::string_view key, float value) { Set(key, value); }
+
+std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+    return Get<std::string>(key, std::string(defaultValue));
+}
+
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+
+bool PlayerPrefs::HasKey(std::string_view key) {
+    PrefsState& s = State();
+    std::lock_guard lock(s.mutex);
+    return Loaded().values.find(key) != s.values.end();
+}
+
+void PlayerPrefs::DeleteKey(std::string_view key) {
+    PrefsState& s = State();
+    std::lock_guard lock(s.mutex);
+    Loaded();
+    auto it = s.values.find(key);
+    if (it == s.values.end()) return;
+    s.values.erase(it);
+    s.dirty = true;
+}
+
+void PlayerPrefs::DeleteAll() {
+    PrefsState& s = State();
+    std::lock_guard lock(s.mutex);
+    Loaded();
+    if (s.values.empty()) return;
+    s.values.clear();
+    s.dirty = true;
+}
+
+bool PlayerPrefs::Save() {
+    PrefsState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (!s.loaded || !s.dirty) return true;
+    Json json = Json::object();
+    for (const auto& [key, value] : s.values) json[key] = EncodeEntry(value);
+    if (!FileSystem::WriteAtomic(s.file, DumpJson(json, true))) {
+        Log::Error("PlayerPrefs: preferences not saved; they stay pending");
+        return false;
+    }
+    s.dirty = false;
+    return true;
+}
+
+bool PlayerPrefs::Flush() { return Save(); }
+
+void PlayerPrefs::Reload() {
+    PrefsState& s = State();
+    std::lock_guard lock(s.mutex);
+    LoadLocked(s);
+}
+
+bool PlayerPrefs::IsDirty() {
+    PrefsState& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.dirty;
+}
+
+} // namespace Platform

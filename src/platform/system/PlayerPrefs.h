@@ -1,0 +1,38 @@
+#pragma once
+// The preference store: typed int, float and string values under string keys, kept in memory and
+// persisted to PersistentDataPath()/"prefs.json" (written atomically).
+//
+// A key holds one type; asking for another type gives the default (GetInt on a string key returns
+// the default, it does not parse). Empty keys are refused. The store is bound to the file it was
+// read from; Reload() reads the current PersistentDataPath() again and drops unsaved changes.
+// A corrupt file is logged and read as empty; it is only replaced by the next Save with changes.
+
+#include <string>
+#include <string_view>
+
+namespace Platform {
+
+class PlayerPrefs {
+public:
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static void SetInt(std::string_view key, int value);
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    static void SetFloat(std::string_view key, float value);
+    static std::string GetString(std::string_view key, std::string_view defaultValue = {});
+    static void SetString(std::string_view key, std::string_view value);
+
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+
+    // Writes the file when something changed since the last write; false when that write failed
+    // (the changes stay pending).
+    static bool Save();
+    // Called by the runtime at the end of every frame and at shutdown; the same as Save.
+    static bool Flush();
+    // Drops the in-memory copy and reads PersistentDataPath()/"prefs.json" again.
+    static void Reload();
+    static bool IsDirty();
+};
+
+} // namespace Platform

@@ -1,0 +1,190 @@
+#include "platform/system/FileSystem.h"
+
+#include "SystemTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <unistd.h>
+
+namespace Platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileSystemTest : public Testing::TempFolderTest {
+protected:
+    fs::path Write(const fs::path& path, std::string_view text) {
+        EXPECT_TRUE(FileSystem::WriteText(path, text));
+        return path;
+    }
+    std::string Read(const fs::path& path) { return FileSystem::ReadText(path).value_or("<missing>"); }
+    std::vector<fs::path> Names(const fs::path& dir) {
+        std::vector<fs::path> names;
+        for (const auto& p : FileSystem::ListFiles(dir).value_or(std::vector<fs::path>{})) names.push_back(p.filename());
+        return names;
+    }
+};
+
+TEST_F(FileSystemTest, TextAndBytesRoundTrip) {
+    const std::vector<uint8_t> bytes = {0, 1, 2, 255, 0, 10, 13};
+    ASSERT_TRUE(FileSystem::WriteBytes(root / "b.bin", bytes));
+    EXPECT_EQ(FileSystem::ReadBytes(root / "b.bin"), bytes);
+
+    Write(root / "t.txt", "first, longer content");
+    Write(root / "t.txt", "second");
+    EXPECT_EQ(Read(root / "t.txt"), "second");
+    ASSERT_TRUE(FileSystem::AppendText(root / "t.txt", "+more"));
+    EXPECT_EQ(Read(root / "t.txt"), "second+more");
+
+    ASSERT_TRUE(FileSystem::WriteText(root / "empty", ""));
+    EXPECT_EQ(FileSystem::ReadText(root / "empty"), std::string());
+    EXPECT_TRUE(FileSystem::Exists(root / "empty"));
+    EXPECT_FALSE(FileSystem::Exists(root));
+    EXPECT_TRUE(FileSystem::DirectoryExists(root));
+    EXPECT_FALSE(FileSystem::DirectoryExists(root / "empty"));
+}
+
+TEST_F(FileSystemTest, ReadingWhatIsNotAFileFails) {
+    for (const fs::path& path : {root / "missing.txt", root}) {
+        errors.clear();
+        EXPECT_FALSE(FileSystem::ReadText(path).has_value()) << path;
+        EXPECT_FALSE(FileSystem::ReadBytes(path).has_value()) << path;
+        EXPECT_TRUE(LoggedError(path.string())) << path;
+    }
+}
+
+TEST_F(FileSystemTest, AtomicWriteReplacesAndLeavesNoTemporaryFile) {
+    Write(root / "save.json", "old");
+    ASSERT_TRUE(FileSystem::WriteAtomic(root / "save.json", std::string_view("new")));
+    EXPECT_EQ(Read(root / "save.json"), "new");
+    ASSERT_TRUE(FileSystem::WriteAtomic(root / "fresh.json", std::string_view("x")));
+    EXPECT_EQ(Names(root), (std::vector<fs::path>{"fresh.json", "save.json"}));
+    EXPECT_EQ(fs::status(root / "fresh.json").permissions() & fs::perms::others_read, fs::perms::others_read);
+}
+
+TEST_F(FileSystemTest, FailedAtomicWriteLeavesTheTargetAsItWas) {
+    // A directory in the target's place: the rename fails even for root.
+    fs::create_directories(root / "isdir" / "child");
+    EXPECT_FALSE(FileSystem::WriteAtomic(root / "isdir", std::string_view("data")));
+    EXPECT_TRUE(fs::is_directory(root / "isdir" / "child"));
+    EXPECT_EQ(Names(root), std::vector<fs::path>{});
+    EXPECT_TRUE(LoggedError((root / "isdir").string()));
+
+    // A regular file where the folder should be.
+    Write(root / "blocker", "keep");
+    EXPECT_FALSE(FileSystem::WriteAtomic(root / "blocker" / "save.json", std::string_view("data")));
+    EXPECT_EQ(Read(root / "blocker"), "keep");
+}
+
+TEST_F(FileSystemTest, FailedAtomicWriteInAReadOnlyFolderKeepsTheTarget) {
+    fs::create_directories(root / "ro");
+    Write(root / "ro" / "save.json", "old");
+    fs::permissions(root / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+    if (::access((root / "ro").c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights that ignore folder permissions";
+    EXPECT_FALSE(FileSystem::WriteAtomic(root / "ro" / "save.json", std::string_view("new")));
+    EXPECT_EQ(Read(root / "ro" / "save.json"), "old");
+    EXPECT_EQ(Names(root / "ro"), std::vector<fs::path>{"save.json"});
+}
+
+TEST_F(FileSystemTest, OperationsUnderAFileFailCleanly) {
+    Write(root / "blocker", "keep");
+    Write(root / "source", "src");
+    const fs::path target = root / "blocker" / "x";
+    const std::vector<std::pair<const char*, std::function<bool()>>> cases = {
+        {"WriteText", [&] { return FileSystem::WriteText(target, "a"); }},
+        {"WriteBytes", [&] { return FileSystem::WriteBytes(target, std::vector<uint8_t>{1}); }},
+        {"WriteAtomic", [&] { return FileSystem::WriteAtomic(target, std::string_view("a")); }},
+        {"AppendText", [&] { return FileSystem::AppendText(target, "a"); }},
+        {"CreateDirectory", [&] { return FileSystem::CreateDirectory(target / "sub"); }},
+        {"Copy", [&] { return FileSystem::Copy(root / "source", target, true); }},
+        {"Move", [&] { return FileSystem::Move(root / "source", target); }},
+        {"ListFiles", [&] { return FileSystem::ListFiles(target).has_value(); }},
+        {"AppendStream", [&] { return AppendStream(target).IsOpen(); }},
+    };
+    for (const auto& [name, call] : cases) {
+        errors.clear();
+        bool result = true;
+        EXPECT_NO_THROW(result = call()) << name;
+        EXPECT_FALSE(result) << name;
+        EXPECT_TRUE(LoggedError(target.string())) << name;
+    }
+    EXPECT_EQ(Read(root / "blocker"), "keep");
+    EXPECT_EQ(Read(root / "source"), "src");
+}
+
+TEST_F(FileSystemTest, CopyHonoursOverwrite) {
+    Write(root / "a", "A");
+    Write(root / "b", "B");
+    EXPECT_FALSE(FileSystem::Copy(root / "a", root / "b", false));
+    EXPECT_EQ(Read(root / "b"), "B");
+    EXPECT_TRUE(FileSystem::Copy(root / "a", root / "b", true));
+    EXPECT_EQ(Read(root / "b"), "A");
+    EXPECT_TRUE(FileSystem::Copy(root / "a", root / "c", false));
+    EXPECT_EQ(Read(root / "c"), "A");
+    EXPECT_FALSE(FileSystem::Copy(root / "missing", root / "d", true));
+    EXPECT_FALSE(FileSystem::Exists(root / "d"));
+}
+
+TEST_F(FileSystemTest, MoveAndDelete) {
+    Write(root / "a", "A");
+    Write(root / "b", "B");
+    EXPECT_TRUE(FileSystem::Move(root / "a", root / "b"));
+    EXPECT_FALSE(FileSystem::Exists(root / "a"));
+    EXPECT_EQ(Read(root / "b"), "A");
+    EXPECT_FALSE(FileSystem::Move(root / "a", root / "c"));
+
+    EXPECT_TRUE(FileSystem::Delete(root / "b"));
+    EXPECT_FALSE(FileSystem::Exists(root / "b"));
+    EXPECT_TRUE(FileSystem::Delete(root / "never-there"));
+    fs::create_directories(root / "dir");
+    EXPECT_FALSE(FileSystem::Delete(root / "dir"));
+    EXPECT_TRUE(fs::is_directory(root / "dir"));
+}
+
+TEST_F(FileSystemTest, FoldersAreCreatedListedAndDeleted) {
+    ASSERT_TRUE(FileSystem::CreateDirectory(root / "x" / "y" / "z"));
+    EXPECT_TRUE(FileSystem::CreateDirectory(root / "x" / "y" / "z"));
+    Write(root / "x" / "b.txt", "");
+    Write(root / "x" / "a.txt", "");
+    Write(root / "x" / "C.txt", "");
+    EXPECT_EQ(Names(root / "x"), (std::vector<fs::path>{"C.txt", "a.txt", "b.txt"}));
+    EXPECT_EQ(FileSystem::ListFiles(root / "x")->front(), root / "x" / "C.txt");
+    EXPECT_FALSE(FileSystem::ListFiles(root / "nothing").has_value());
+
+    EXPECT_FALSE(FileSystem::CreateDirectory(root / "x" / "a.txt"));
+    EXPECT_FALSE(FileSystem::DeleteDirectory(root / "x" / "a.txt"));
+    EXPECT_TRUE(FileSystem::DeleteDirectory(root / "x"));
+    EXPECT_FALSE(fs::exists(root / "x"));
+    EXPECT_TRUE(FileSystem::DeleteDirectory(root / "x"));
+}
+
+TEST_F(FileSystemTest, AppendStreamAppendsTruncatesAndReopens) {
+    Write(root / "log.txt", "existing\n");
+    AppendStream stream(root / "log.txt");
+    ASSERT_TRUE(stream.IsOpen());
+    EXPECT_TRUE(stream.WriteLine("one"));
+    EXPECT_TRUE(stream.Flush());
+    EXPECT_EQ(Read(root / "log.txt"), "existing\none\n");
+
+    AppendStream moved(std::move(stream));
+    EXPECT_FALSE(stream.IsOpen());
+    EXPECT_TRUE(moved.WriteLine("two"));
+    EXPECT_TRUE(moved.Close());
+    EXPECT_FALSE(moved.IsOpen());
+    EXPECT_EQ(Read(root / "log.txt"), "existing\none\ntwo\n");
+
+    ASSERT_TRUE(moved.Open(root / "log.txt", AppendStream::Mode::Truncate));
+    EXPECT_EQ(Read(root / "log.txt"), "");
+    EXPECT_TRUE(moved.WriteLine("fresh"));
+    EXPECT_TRUE(moved.Close());
+    EXPECT_EQ(Read(root / "log.txt"), "fresh\n");
+
+    errors.clear();
+    EXPECT_FALSE(moved.WriteLine("closed"));
+    EXPECT_FALSE(moved.Flush());
+    EXPECT_TRUE(LoggedError("not open"));
+}
+
+} // namespace
+} // namespace Platform

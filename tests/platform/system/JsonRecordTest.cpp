@@ -1,0 +1,254 @@
+#include "platform/system/JsonRecord.h"
+
+#include "SystemTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+
+namespace JsonRecordTestTypes {
+
+enum class Kind { A, B, C };
+
+struct Inner {
+    int Value = 7;
+    std::string Label = "inner";
+    bool operator==(const Inner&) const = default;
+};
+PLATFORM_JSON_RECORD(Inner, Value, Label)
+
+struct Sample {
+    std::string Name = "default";
+    int Count = 5;
+    float Ratio = 0.1f;
+    bool Flag = true;
+    Kind Type = Kind::B;
+    std::vector<int> Numbers{1, 2};
+    Inner Nested;
+    std::vector<Inner> List;
+    Platform::Color Tint{0.5f, 0.25f, 0.0f, 1.0f};
+    glm::vec3 Position{1.0f, 2.0f, 3.0f};
+    std::map<std::string, int> Table;
+    int NotSerialized = 99;
+    bool operator==(const Sample&) const = default;
+};
+PLATFORM_JSON_RECORD(Sample, Name, Count, Ratio, Flag, Type, Numbers, Nested, List, Tint, Position, Table)
+
+struct Base {
+    int Id = 1;
+    std::string Title = "base";
+};
+PLATFORM_JSON_RECORD(Base, Id, Title)
+
+struct Derived : Base {
+    float Weight = 2.5f;
+    std::vector<float> Weights;
+};
+PLATFORM_JSON_RECORD_DERIVED(Derived, Base, Weight, Weights)
+
+class Private {
+public:
+    int Get() const { return _hidden; }
+
+private:
+    int _hidden = 4;
+    PLATFORM_JSON_RECORD_INTRUSIVE(Private, _hidden)
+};
+
+} // namespace JsonRecordTestTypes
+
+namespace Platform {
+namespace {
+
+using namespace JsonRecordTestTypes;
+using JsonRecordTest = Testing::TempFolderTest;
+
+TEST_F(JsonRecordTest, WritesKeysInDeclarationOrderWithShortFloats) {
+    EXPECT_EQ(WriteRecord(Sample{}),
+              R"({"Name":"default","Count":5,"Ratio":0.1,"Flag":true,"Type":1,"Numbers":[1,2],)"
+              R"("Nested":{"Value":7,"Label":"inner"},"List":[],"Tint":{"r":0.5,"g":0.25,"b":0.0,"a":1.0},)"
+              R"("Position":{"x":1.0,"y":2.0,"z":3.0},"Table":{}})");
+}
+
+TEST_F(JsonRecordTest, DerivedRecordsWriteTheBaseFirst) {
+    Derived d;
+    d.Weights = {0.3f};
+    EXPECT_EQ(WriteRecord(d), R"({"Id":1,"Title":"base","Weight":2.5,"Weights":[0.3]})");
+
+    Derived read;
+    ASSERT_TRUE(ReadRecord(R"({"Weight":1.5,"Title":"t","Id":9})", read));
+    EXPECT_EQ(read.Id, 9);
+    EXPECT_EQ(read.Title, "t");
+    EXPECT_EQ(read.Weight, 1.5f);
+}
+
+TEST_F(JsonRecordTest, IntrusiveRecordsReachPrivateFields) {
+    Private p;
+    EXPECT_EQ(WriteRecord(p), R"({"_hidden":4})");
+    ASSERT_TRUE(ReadRecord(R"({"_hidden":12})", p));
+    EXPECT_EQ(p.Get(), 12);
+}
+
+TEST_F(JsonRecordTest, RoundTripKeepsEveryValue) {
+    Sample s;
+    s.Name = "Ünïcode \"quoted\"";
+    s.Count = -42;
+    s.Ratio = 1.0f / 3.0f;
+    s.Flag = false;
+    s.Type = Kind::C;
+    s.Numbers = {};
+    s.Nested = {3, "x"};
+    s.List = {{1, "a"}, {2, "b"}};
+    s.Tint = {0.1f, 0.2f, 0.3f, 0.4f};
+    s.Position = {-0.5f, 1e-7f, 123456.789f};
+    s.Table = {{"k", 3}, {"a", 1}};
+    for (bool indented : {false, true}) {
+        Sample read;
+        std::string error;
+        ASSERT_TRUE(ReadRecord(WriteRecord(s, indented), read, &error)) << error;
+        read.NotSerialized = s.NotSerialized;
+        EXPECT_EQ(read, s) << "indented " << indented;
+    }
+}
+
+TEST_F(JsonRecordTest, FloatsRoundTripExactlyAndShort) {
+    struct Case {
+        float value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.1f, "0.1"},
+        {1.0f / 3.0f, "0.33333334"},
+        {16777216.0f, "16777216.0"},
+        {-0.0f, "-0.0"},
+        {std::numeric_limits<float>::max(), "3.4028235e+38"},
+        {std::numeric_limits<float>::denorm_min(), "1e-45"},
+    };
+    for (const auto& c : cases) {
+        Json json = ToJsonValue(c.value);
+        float back = 0.0f;
+        JsonDetail::FromJson(json, back);
+        EXPECT_EQ(std::memcmp(&back, &c.value, sizeof back), 0) << c.text;
+        EXPECT_EQ(DumpJson(json, false), c.text);
+    }
+}
+
+TEST_F(JsonRecordTest, AbsentKeysKeepConstructorValues) {
+    struct Case {
+        const char* text;
+        Sample expected;
+    };
+    Sample countOnly;
+    countOnly.Count = 9;
+    Sample nestedLabel;
+    nestedLabel.Nested.Label = "changed";
+    Sample alphaOnly;
+    alphaOnly.Tint.a = 0.0f;
+    Sample emptyList;
+    emptyList.Numbers.clear();
+    Sample nullElement;
+    nullElement.List = {Inner{}, Inner{2, "inner"}};
+    const Case cases[] = {
+        {"{}", Sample{}},
+        {R"({"Count":9})", countOnly},
+        {R"({"Nested":{"Label":"changed"}})", nestedLabel},
+        {R"({"Tint":{"a":0}})", alphaOnly},
+        {R"({"Numbers":[]})", emptyList},
+        {R"({"Nested":null,"Name":null})", Sample{}},
+        {R"({"List":[null,{"Value":2}]})", nullElement},
+        {R"({"Unknown":1,"Nested":{"Other":[1,2]},"Count":5})", Sample{}},
+    };
+    for (const auto& c : cases) {
+        Sample read;
+        std::string error;
+        ASSERT_TRUE(ReadRecord(c.text, read, &error)) << c.text << ": " << error;
+        EXPECT_EQ(read, c.expected) << c.text;
+    }
+}
+
+TEST_F(JsonRecordTest, MalformedTextIsReportedAndLeavesTheRecord) {
+    const char* cases[] = {"", "{", R"({"Count": })", "[1,", "nul", R"({"Count":1}})", "null"};
+    for (const char* text : cases) {
+        Sample read;
+        read.Count = 77;
+        std::string error;
+        errors.clear();
+        EXPECT_FALSE(ReadRecord(text, read, &error)) << text;
+        EXPECT_FALSE(error.empty()) << text;
+        EXPECT_EQ(read.Count, 77) << text;
+        EXPECT_EQ(errors.size(), 1u) << text;
+    }
+}
+
+TEST_F(JsonRecordTest, WrongTypesAreReportedWithTheirPath) {
+    struct Case {
+        const char* text;
+        const char* path;
+    };
+    const Case cases[] = {
+        {R"({"Count":"x"})", "Count"},
+        {R"({"Count":1.5})", "Count"},
+        {R"({"Count":1e20})", "Count"},
+        {R"({"Count":true})", "Count"},
+        {R"({"Name":3})", "Name"},
+        {R"({"Flag":1})", "Flag"},
+        {R"({"Ratio":"0.5"})", "Ratio"},
+        {R"({"Numbers":{}})", "Numbers"},
+        {R"({"Numbers":[1,"2"]})", "Numbers[1]"},
+        {R"({"Nested":5})", "Nested"},
+        {R"({"Nested":{"Value":"a"}})", "Nested.Value"},
+        {R"({"List":[{"Value":7},{"Label":false}]})", "List[1].Label"},
+        {R"({"Tint":{"r":"red"}})", "Tint.r"},
+        {R"({"Position":[1,2,3]})", "Position"},
+        {R"({"Table":{"k":"v"}})", "Table.k"},
+        {R"([1,2])", ""},
+    };
+    for (const auto& c : cases) {
+        Sample read;
+        read.Name = "before";
+        std::string error;
+        EXPECT_FALSE(ReadRecord(c.text, read, &error)) << c.text;
+        EXPECT_NE(error.find(std::string(c.path) + (*c.path ? ": " : "")), std::string::npos) << c.text << " → " << error;
+        EXPECT_EQ(read.Name, "before") << c.text;
+    }
+}
+
+TEST_F(JsonRecordTest, ParsedJsonReadsLikeText) {
+    auto json = ParseJson(R"({"Count":3,"Nested":{"Value":4}})");
+    ASSERT_TRUE(json);
+    Sample read;
+    ASSERT_TRUE(ReadRecordFrom(*json, read));
+    EXPECT_EQ(read.Count, 3);
+    EXPECT_EQ(read.Nested.Value, 4);
+    EXPECT_EQ(read.Nested.Label, "inner");
+}
+
+TEST_F(JsonRecordTest, DumpNeverThrowsOnInvalidUtf8) {
+    Json json = Json::object();
+    json["bad"] = std::string("a\xff" "b");
+    std::string text;
+    EXPECT_NO_THROW(text = DumpJson(json, true));
+    EXPECT_TRUE(ParseJson(text).has_value());
+}
+
+TEST(ColorTest, FromHex) {
+    struct Case {
+        const char* text;
+        std::optional<Color> expected;
+    };
+    const Case cases[] = {
+        {"ff0000", Color(1.0f, 0.0f, 0.0f, 1.0f)},
+        {"00FF0080", Color(0.0f, 1.0f, 0.0f, 128.0f / 255.0f)},
+        {"000000", Color(0.0f, 0.0f, 0.0f, 1.0f)},
+        {"#ff0000", std::nullopt},
+        {"ff00", std::nullopt},
+        {"gg0000", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Color::FromHex(c.text), c.expected) << c.text;
+    EXPECT_EQ(Color(), Color(1.0f, 1.0f, 1.0f, 1.0f));
+}
+
+} // namespace
+} // namespace Platform

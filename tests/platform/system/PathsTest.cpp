@@ -1,0 +1,154 @@
+#include "platform/system/Paths.h"
+
+#include "SystemTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+
+namespace Platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PathsTest : public Testing::TempFolderTest {
+protected:
+    void TearDown() override {
+        RestoreEnv("XDG_DATA_HOME", _xdg);
+        RestoreEnv("HOME", _home);
+        Paths::ResetForTests();
+        Testing::TempFolderTest::TearDown();
+    }
+
+    void SetEnv(const char* name, const char* value) {
+        auto& saved = std::string_view(name) == "HOME" ? _home : _xdg;
+        if (!saved) {
+            const char* old = std::getenv(name);
+            saved = old ? std::optional<std::string>(old) : std::optional<std::string>("");
+        }
+        if (value) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+
+private:
+    static void RestoreEnv(const char* name, const std::optional<std::string>& saved) {
+        if (!saved) return;
+        if (saved->empty()) {
+            ::unsetenv(name);
+        } else {
+            ::setenv(name, saved->c_str(), 1);
+        }
+    }
+    std::optional<std::string> _xdg, _home;
+};
+
+TEST_F(PathsTest, SafeJoinRefusesNamesThatLeaveTheRoot) {
+    const std::string cases[] = {
+        "",          "/etc/passwd", "..",  "../x",     "a/../../x", "a/..", "a/b/../c",
+        "a\\b",      "..\\x",       ".",   "./",       "//",        "/",    std::string("a\0b", 3),
+        "x/../../y",
+    };
+    for (const auto& name : cases) EXPECT_FALSE(SafeJoin(root, name).has_value()) << name;
+}
+
+TEST_F(PathsTest, SafeJoinAcceptsPlainRelativeNames) {
+    struct Case {
+        const char* name;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"a", root / "a"},
+        {"a/b.txt", root / "a" / "b.txt"},
+        {"./a", root / "a"},
+        {"a//b/", root / "a" / "b"},
+        {"..a/b..", root / "..a" / "b.."},
+    };
+    for (const auto& c : cases) {
+        auto joined = SafeJoin(root, c.name);
+        ASSERT_TRUE(joined.has_value()) << c.name;
+        EXPECT_EQ(*joined, c.expected) << c.name;
+    }
+}
+
+TEST_F(PathsTest, SymlinksOutOfTheRootAreOutside) {
+    fs::create_directories(root / "inside");
+    fs::create_directories(root / "outside");
+    fs::create_directory_symlink(root / "outside", root / "inside" / "link");
+    fs::create_directory_symlink(root / "inside" / "sub", root / "inside" / "inner");
+    fs::create_directories(root / "inside" / "sub");
+    const fs::path base = root / "inside";
+
+    EXPECT_FALSE(SafeJoin(base, "link/file.txt").has_value());
+    EXPECT_FALSE(IsInside(base, base / "link"));
+    EXPECT_TRUE(SafeJoin(base, "inner/file.txt").has_value());
+}
+
+TEST_F(PathsTest, IsInsideComparesWholeSegments) {
+    struct Case {
+        fs::path candidate;
+        bool inside;
+    };
+    const Case cases[] = {
+        {root, true},
+        {root / "a", true},
+        {root / "a" / ".." / "b", true},
+        {root / ".." / "x", false},
+        {fs::path(root.string() + "2"), false},
+        {root.parent_path(), false},
+        {"/", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsInside(root, c.candidate), c.inside) << c.candidate;
+    EXPECT_TRUE(IsInside(fs::path(root.string() + "/"), root / "a"));
+}
+
+TEST_F(PathsTest, PersistentDataPathDefaultsAndIsCreated) {
+    Paths::ResetForTests();
+    SetEnv("XDG_DATA_HOME", (root / "xdg").c_str());
+    EXPECT_EQ(Paths::PersistentDataPath(), root / "xdg" / "kx-companion");
+    EXPECT_TRUE(fs::is_directory(root / "xdg" / "kx-companion"));
+
+    Paths::ResetForTests();
+    SetEnv("XDG_DATA_HOME", "relative/ignored");
+    SetEnv("HOME", (root / "home").c_str());
+    EXPECT_EQ(Paths::PersistentDataPath(), root / "home" / ".local" / "share" / "kx-companion");
+    EXPECT_TRUE(fs::is_directory(root / "home" / ".local" / "share" / "kx-companion"));
+}
+
+TEST_F(PathsTest, SetPersistentDataPathCreatesTheFolderOnUse) {
+    Paths::SetPersistentDataPath(root / "custom" / "deep");
+    EXPECT_FALSE(fs::exists(root / "custom"));
+    EXPECT_EQ(Paths::PersistentDataPath(), root / "custom" / "deep");
+    EXPECT_TRUE(fs::is_directory(root / "custom" / "deep"));
+}
+
+TEST_F(PathsTest, UncreatableDataFolderIsLogged) {
+    std::ofstream(root / "blocker") << "x";
+    Paths::SetPersistentDataPath(root / "blocker" / "data");
+    EXPECT_EQ(Paths::PersistentDataPath(), root / "blocker" / "data");
+    EXPECT_TRUE(LoggedError("blocker"));
+}
+
+TEST_F(PathsTest, InstallAndResourcePathsFollowTheAssetsRoot) {
+    Paths::SetAssetsRoot(root / "assets");
+    EXPECT_EQ(Paths::ResourcesPath(), root / "assets" / "Resources");
+    EXPECT_EQ(Paths::InstallPath(), root / "assets" / "StreamingAssets");
+    EXPECT_EQ(Paths::InstallPathUrl(), "file://" + (root / "assets" / "StreamingAssets").string());
+
+    Paths::SetInstallPath(root / "installed");
+    EXPECT_EQ(Paths::InstallPath(), root / "installed");
+    EXPECT_EQ(Paths::InstallPathUrl(), "file://" + (root / "installed").string());
+}
+
+TEST_F(PathsTest, RelativeSettingsBecomeAbsolute) {
+    Paths::SetAssetsRoot("some/assets");
+    EXPECT_TRUE(Paths::AssetsRoot().is_absolute());
+    EXPECT_EQ(Paths::AssetsRoot(), fs::current_path() / "some" / "assets");
+}
+
+} // namespace
+} // namespace Platform

@@ -1,0 +1,177 @@
+#include "platform/system/PlayerPrefs.h"
+
+#include "platform/system/FileSystem.h"
+#include "platform/system/JsonRecord.h"
+
+#include "SystemTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace Platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PlayerPrefsTest : public Testing::TempFolderTest {
+protected:
+    fs::path PrefsFile() const { return root / "data" / "prefs.json"; }
+};
+
+TEST_F(PlayerPrefsTest, ValuesSurviveARestart) {
+    PlayerPrefs::SetInt("PREF_SOUNDFX", 0);
+    PlayerPrefs::SetInt("NEGATIVE", -2147483647 - 1);
+    PlayerPrefs::SetFloat("VOLUME", 0.1f);
+    PlayerPrefs::SetString("PREF_LANGUAGE", "de");
+    PlayerPrefs::SetString("EMPTY", "");
+    EXPECT_EQ(PlayerPrefs::GetInt("PREF_SOUNDFX", 1), 0);  // visible before any save
+    ASSERT_TRUE(PlayerPrefs::Flush());
+    EXPECT_FALSE(PlayerPrefs::IsDirty());
+
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("PREF_SOUNDFX", 1), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("NEGATIVE"), -2147483647 - 1);
+    EXPECT_EQ(PlayerPrefs::GetFloat("VOLUME"), 0.1f);
+    EXPECT_EQ(PlayerPrefs::GetString("PREF_LANGUAGE", "en"), "de");
+    EXPECT_TRUE(PlayerPrefs::HasKey("EMPTY"));
+    EXPECT_EQ(PlayerPrefs::GetString("EMPTY", "x"), "");
+}
+
+TEST_F(PlayerPrefsTest, UnsavedChangesAreNotOnDisk) {
+    PlayerPrefs::SetInt("A", 1);
+    PlayerPrefs::Save();
+    PlayerPrefs::SetInt("A", 2);
+    PlayerPrefs::SetInt("B", 3);
+    EXPECT_TRUE(PlayerPrefs::IsDirty());
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("A"), 1);
+    EXPECT_FALSE(PlayerPrefs::HasKey("B"));
+}
+
+TEST_F(PlayerPrefsTest, ReadsAFileWrittenByAnEarlierRun) {
+    ASSERT_TRUE(FileSystem::WriteText(PrefsFile(), R"({
+        "PREF_MUSIC": {"t": "int", "v": 1},
+        "PREF_LANGUAGE": {"t": "string", "v": "fr"},
+        "SCALE": {"t": "float", "v": 1.25}
+    })"));
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("PREF_MUSIC"), 1);
+    EXPECT_EQ(PlayerPrefs::GetString("PREF_LANGUAGE"), "fr");
+    EXPECT_EQ(PlayerPrefs::GetFloat("SCALE"), 1.25f);
+}
+
+TEST_F(PlayerPrefsTest, WritesTypedEntries) {
+    PlayerPrefs::SetInt("KEY", 3);
+    PlayerPrefs::SetFloat("F", 0.1f);
+    PlayerPrefs::SetString("S", "text");
+    ASSERT_TRUE(PlayerPrefs::Save());
+    auto json = ParseJson(FileSystem::ReadText(PrefsFile()).value_or(""));
+    ASSERT_TRUE(json);
+    EXPECT_EQ(DumpJson(*json, false),
+              R"({"F":{"t":"float","v":0.1},"KEY":{"t":"int","v":3},"S":{"t":"string","v":"text"}})");
+}
+
+TEST_F(PlayerPrefsTest, AKeyHoldsOneType) {
+    PlayerPrefs::SetString("K", "5");
+    EXPECT_EQ(PlayerPrefs::GetInt("K", -1), -1);
+    EXPECT_EQ(PlayerPrefs::GetFloat("K", -1.0f), -1.0f);
+    PlayerPrefs::SetInt("K", 5);
+    EXPECT_EQ(PlayerPrefs::GetString("K", "none"), "none");
+    EXPECT_EQ(PlayerPrefs::GetFloat("K", -1.0f), -1.0f);
+    EXPECT_EQ(PlayerPrefs::GetInt("K"), 5);
+}
+
+TEST_F(PlayerPrefsTest, DeletionsPersist) {
+    PlayerPrefs::SetInt("A", 1);
+    PlayerPrefs::SetInt("B", 2);
+    PlayerPrefs::Save();
+    PlayerPrefs::DeleteKey("A");
+    EXPECT_FALSE(PlayerPrefs::HasKey("A"));
+    PlayerPrefs::Save();
+    PlayerPrefs::Reload();
+    EXPECT_FALSE(PlayerPrefs::HasKey("A"));
+    EXPECT_TRUE(PlayerPrefs::HasKey("B"));
+
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::Save();
+    PlayerPrefs::Reload();
+    EXPECT_FALSE(PlayerPrefs::HasKey("B"));
+}
+
+TEST_F(PlayerPrefsTest, EmptyKeysAreRefused) {
+    PlayerPrefs::SetInt("", 4);
+    PlayerPrefs::SetString("", "x");
+    EXPECT_FALSE(PlayerPrefs::HasKey(""));
+    EXPECT_EQ(PlayerPrefs::GetInt("", 9), 9);
+    EXPECT_FALSE(PlayerPrefs::IsDirty());
+    EXPECT_TRUE(LoggedError("empty keys"));
+}
+
+TEST_F(PlayerPrefsTest, SaveWritesOnlyWhenSomethingChanged) {
+    PlayerPrefs::SetInt("A", 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    fs::remove(PrefsFile());
+    EXPECT_TRUE(PlayerPrefs::Flush());
+    EXPECT_FALSE(fs::exists(PrefsFile()));
+    PlayerPrefs::SetInt("A", 1);  // same value: nothing changed
+    PlayerPrefs::Flush();
+    EXPECT_FALSE(fs::exists(PrefsFile()));
+    PlayerPrefs::SetInt("A", 2);
+    PlayerPrefs::Flush();
+    EXPECT_TRUE(fs::exists(PrefsFile()));
+}
+
+TEST_F(PlayerPrefsTest, CorruptFileIsEmptyAndKeptUntilTheNextChange) {
+    const std::string corrupt = R"({"A": {"t": "int", "v": 1}, )";
+    ASSERT_TRUE(FileSystem::WriteText(PrefsFile(), corrupt));
+    PlayerPrefs::Reload();
+    EXPECT_TRUE(LoggedError("corrupt"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("A"));
+    PlayerPrefs::Flush();
+    EXPECT_EQ(FileSystem::ReadText(PrefsFile()), corrupt);
+
+    PlayerPrefs::SetInt("B", 2);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("B"), 2);
+}
+
+TEST_F(PlayerPrefsTest, MalformedEntriesAreSkipped) {
+    ASSERT_TRUE(FileSystem::WriteText(PrefsFile(), R"({
+        "GOOD": {"t": "int", "v": 7},
+        "WRONG_TYPE": {"t": "int", "v": "seven"},
+        "TOO_BIG": {"t": "int", "v": 99999999999},
+        "NO_TYPE": {"v": 1},
+        "UNKNOWN_TYPE": {"t": "bool", "v": true},
+        "PLAIN": 5,
+        "": {"t": "int", "v": 1}
+    })"));
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("GOOD"), 7);
+    for (const char* key : {"WRONG_TYPE", "TOO_BIG", "NO_TYPE", "UNKNOWN_TYPE", "PLAIN", ""}) {
+        EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;
+    }
+}
+
+TEST_F(PlayerPrefsTest, FailedSaveKeepsChangesPending) {
+    ASSERT_TRUE(FileSystem::WriteText(root / "blocker", "x"));
+    Paths::SetPersistentDataPath(root / "blocker" / "data");
+    PlayerPrefs::Reload();
+    PlayerPrefs::SetInt("A", 1);
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_TRUE(PlayerPrefs::IsDirty());
+    EXPECT_EQ(PlayerPrefs::GetInt("A"), 1);
+    EXPECT_TRUE(LoggedError("not saved"));
+}
+
+TEST_F(PlayerPrefsTest, TheStoreStaysWithTheFolderItWasReadFrom) {
+    PlayerPrefs::SetInt("A", 1);
+    Paths::SetPersistentDataPath(root / "other");
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_TRUE(fs::exists(PrefsFile()));
+    EXPECT_FALSE(fs::exists(root / "other" / "prefs.json"));
+    PlayerPrefs::Reload();
+    EXPECT_FALSE(PlayerPrefs::HasKey("A"));
+}
+
+} // namespace
+} // namespace Platform
