@@ -76,6 +76,8 @@ void ReportReadFailure(const std::string& message, std::string* error);
 
 template <class T> Json ToJson(const T& value);
 template <class T> void FromJson(const Json& json, T& value);
+// Free-form data is taken as it is, null included.
+inline void FromJson(const Json& json, Json& value) { value = json; }
 
 template <class T>
 void ReadField(const Json& json, const char* name, T& field) {

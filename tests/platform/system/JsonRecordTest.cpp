@@ -47,6 +47,12 @@ struct Derived : Base {
 };
 PLATFORM_JSON_RECORD_DERIVED(Derived, Base, Weight, Weights)
 
+struct WithData {
+    std::string Kind = "k";
+    Platform::Json Data = Platform::Json::object();
+};
+PLATFORM_JSON_RECORD(WithData, Kind, Data)
+
 class Private {
 public:
     int Get() const { return _hidden; }
@@ -212,6 +218,14 @@ TEST_F(JsonRecordTest, WrongTypesAreReportedWithTheirPath) {
         EXPECT_NE(error.find(std::string(c.path) + (*c.path ? ": " : "")), std::string::npos) << c.text << " → " << error;
         EXPECT_EQ(read.Name, "before") << c.text;
     }
+}
+
+TEST_F(JsonRecordTest, FreeFormJsonFieldsAreKeptAsTheyAre) {
+    WithData read;
+    ASSERT_TRUE(ReadRecord(R"({"Data":{"b":[1,{"c":null}],"a":"x"}})", read));
+    EXPECT_EQ(read.Kind, "k");
+    EXPECT_EQ(DumpJson(read.Data, false), R"({"b":[1,{"c":null}],"a":"x"})");
+    EXPECT_EQ(WriteRecord(read), R"({"Kind":"k","Data":{"b":[1,{"c":null}],"a":"x"}})");
 }
 
 TEST_F(JsonRecordTest, ParsedJsonReadsLikeText) {
