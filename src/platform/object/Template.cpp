@@ -295,7 +295,8 @@ Json SerializeNode(SceneObject& o, const std::map<const SceneObject*, std::strin
     Json components = Json::array();
     for (auto& c : o.Components()) {
         if (!c->IsAlive()) continue;
-        const TypeInfo* info = TypeRegistry::Instance().Find(std::type_index(typeid(*c)));
+        const Component& component = *c;
+        const TypeInfo* info = TypeRegistry::Instance().Find(std::type_index(typeid(component)));
         if (!info) {
             if (errors) errors->push_back(o.FullPath() + ": component type " + c->TypeName() + " is not registered; not copied");
             continue;

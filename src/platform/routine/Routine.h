@@ -80,8 +80,8 @@ public:
         SimpleAwaiter await_transform(WaitEndOfFrame);
         SimpleAwaiter await_transform(WaitSeconds w);
         SimpleAwaiter await_transform(WaitSecondsRealtime w);
-        SimpleAwaiter await_transform(WaitUntil w);
-        SimpleAwaiter await_transform(WaitWhile w);
+        SimpleAwaiter await_transform(const WaitUntil& w);
+        SimpleAwaiter await_transform(const WaitWhile& w);
         ChildAwaiter await_transform(Routine&& child);
         SimpleAwaiter await_transform(const RoutineHandle& other);
         template <class Op>

@@ -57,18 +57,18 @@ Routine::promise_type::SimpleAwaiter Routine::promise_type::await_transform(Wait
     return {false};
 }
 
-Routine::promise_type::SimpleAwaiter Routine::promise_type::await_transform(WaitUntil w) {
+Routine::promise_type::SimpleAwaiter Routine::promise_type::await_transform(const WaitUntil& w) {
     if (!w.condition || w.condition()) return {true};
     Stamp(WaitKind::Condition);
-    condition = std::move(w.condition);
+    condition = w.condition;
     negate = false;
     return {false};
 }
 
-Routine::promise_type::SimpleAwaiter Routine::promise_type::await_transform(WaitWhile w) {
+Routine::promise_type::SimpleAwaiter Routine::promise_type::await_transform(const WaitWhile& w) {
     if (!w.condition || !w.condition()) return {true};
     Stamp(WaitKind::Condition);
-    condition = std::move(w.condition);
+    condition = w.condition;
     negate = true;
     return {false};
 }

@@ -1,0 +1,71 @@
+#pragma once
+// Components that record their hooks, for the object-model tests.
+
+#include <string>
+#include <vector>
+
+#include "platform/object/Reflection.h"
+#include "platform/object/SceneObject.h"
+#include "platform/time/Runtime.h"
+
+namespace CoreTest {
+
+inline std::vector<std::string>& Events() {
+    static std::vector<std::string> events;
+    return events;
+}
+
+class Recorder : public Platform::Component {
+    PLATFORM_TYPE_NAME("Test.Recorder")
+public:
+    std::string label;
+    int number = 0;
+    Platform::Ref<Platform::SceneObject> target;
+    Platform::Ref<Recorder> peer;
+    std::vector<Platform::Ref<Platform::SceneObject>> targets;
+    // Seen during the creation hook: whether the peer had already run its own.
+    bool peerAwokeFirst = false;
+
+    void Record(const std::string& hook) { Events().push_back(label + "." + hook); }
+
+protected:
+    void Awake() override {
+        if (Recorder* p = peer.Get()) peerAwokeFirst = p->HasAwoken();
+        Record("Awake");
+    }
+    void OnEnable() override { Record("OnEnable"); }
+    void OnDisable() override { Record("OnDisable"); }
+    void Start() override { Record("Start"); }
+    void Update() override { Record("Update"); }
+    void LateUpdate() override { Record("LateUpdate"); }
+    void OnDestroy() override { Record("OnDestroy"); }
+};
+
+// Destroys its own object from inside its destroy hook.
+class SelfDestroyer : public Platform::Component {
+    PLATFORM_TYPE_NAME("Test.SelfDestroyer")
+protected:
+    void OnDestroy() override {
+        Events().push_back("SelfDestroyer.OnDestroy");
+        Platform::DestroyImmediate(&Object());
+        Platform::Destroy(&Object());
+    }
+};
+
+inline void RegisterTestComponents() {
+    using Platform::Field;
+    Platform::RegisterType<Recorder>(Field("label", &Recorder::label), Field("number", &Recorder::number),
+                                     Field("target", &Recorder::target), Field("peer", &Recorder::peer),
+                                     Field("targets", &Recorder::targets));
+    Platform::RegisterType<SelfDestroyer>();
+}
+
+// Only the hook names that match a filter, to keep expectations short.
+inline std::vector<std::string> EventsWithout(const std::string& hook) {
+    std::vector<std::string> out;
+    for (auto& e : Events())
+        if (e.find("." + hook) == std::string::npos) out.push_back(e);
+    return out;
+}
+
+} // namespace CoreTest
