@@ -1,0 +1,373 @@
+#include "platform/assets/packages/Downloads.h"
+
+#include <arpa/inet.h>
+#include <curl/curl.h>
+
+#include <map>
+#include <mutex>
+
+#include "platform/assets/packages/ContentHash.h"
+#include "platform/assets/packages/PackageNames.h"
+#include "platform/system/Clock.h"
+#include "platform/system/FileSystem.h"
+#include "platform/system/Paths.h"
+#include "platform/time/Runtime.h"
+
+namespace Platform {
+
+namespace {
+
+double Now() { return Clock::Current()->RealSeconds(); }
+
+std::string Lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+bool IsLoopbackHost(const std::string& host) {
+    std::string h = Lower(host);
+    if (h == "localhost" || h == "[::1]" || h == "::1") return true;
+    in_addr v4{};
+    if (inet_pton(AF_INET, h.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+    return false;
+}
+
+// The file path of a "file://" address, without any query.
+std::string FilePathOf(const std::string& url) {
+    std::string rest = url.substr(7);
+    if (StartsWith(rest, "localhost/")) rest = rest.substr(9);
+    size_t q = rest.find('?');
+    if (q != std::string::npos) rest = rest.substr(0, q);
+    return rest;
+}
+
+struct AddressInfo {
+    std::string scheme;
+    std::string host;
+};
+
+bool ParseAddress(const std::string& url, AddressInfo& info, std::string* error) {
+    std::string lower = Lower(url.substr(0, std::min<size_t>(url.size(), 8)));
+    if (StartsWith(lower, "file://")) {
+        info.scheme = "file";
+        return true;
+    }
+    CURLU* u = curl_url();
+    if (!u) {
+        if (error) *error = "out of memory";
+        return false;
+    }
+    CURLUcode rc = curl_url_set(u, CURLUPART_URL, url.c_str(), 0);
+    char* scheme = nullptr;
+    char* host = nullptr;
+    if (rc == CURLUE_OK) rc = curl_url_get(u, CURLUPART_SCHEME, &scheme, 0);
+    if (rc == CURLUE_OK) rc = curl_url_get(u, CURLUPART_HOST, &host, 0);
+    if (rc == CURLUE_OK) {
+        info.scheme = Lower(scheme);
+        info.host = host;
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_url_cleanup(u);
+    if (rc != CURLUE_OK) {
+        if (error) *error = "malformed address '" + url + "'";
+        return false;
+    }
+    return true;
+}
+
+void GlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+} // namespace
+
+// One HTTP(S) transfer on the shared multi handle.
+class HttpTransfer {
+public:
+    HttpTransfer(DownloadRequest* owner, const std::string& url, const DownloadOptions& options, bool loopback) : _owner(owner) {
+        GlobalInit();
+        _maxBytes = options.maxBytes;
+        _easy = curl_easy_init();
+        curl_easy_setopt(_easy, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(_easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(_easy, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(_easy, CURLOPT_FAILONERROR, 1L);
+        curl_easy_setopt(_easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(_easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(_easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(_easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(_maxBytes));
+        // A loopback server is never reached through a proxy from the environment.
+        if (loopback) curl_easy_setopt(_easy, CURLOPT_NOPROXY, "*");
+        curl_easy_setopt(_easy, CURLOPT_ERRORBUFFER, _errorBuffer);
+        curl_easy_setopt(_easy, CURLOPT_WRITEFUNCTION, &HttpTransfer::OnWrite);
+        curl_easy_setopt(_easy, CURLOPT_WRITEDATA, this);
+        curl_easy_setopt(_easy, CURLOPT_PRIVATE, this);
+        curl_multi_add_handle(Multi(), _easy);
+    }
+
+    ~HttpTransfer() {
+        if (_easy) {
+            curl_multi_remove_handle(Multi(), _easy);
+            curl_easy_cleanup(_easy);
+        }
+    }
+
+    float Progress() const {
+        curl_off_t total = 0;
+        curl_easy_getinfo(_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
+        if (total <= 0) return 0.0f;
+        return std::min(0.99f, static_cast<float>(static_cast<double>(_received.size()) / static_cast<double>(total)));
+    }
+
+    // Drives every transfer; finished ones report to their requests.
+    static void DriveAll() {
+        int running = 0;
+        curl_multi_perform(Multi(), &running);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(Multi(), &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            HttpTransfer* t = nullptr;
+            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+            if (t) t->Done(msg->data.result);
+        }
+    }
+
+private:
+    static CURLM* Multi() {
+        GlobalInit();
+        static CURLM* multi = curl_multi_init();
+        return multi;
+    }
+
+    static size_t OnWrite(char* data, size_t size, size_t count, void* self) {
+        auto* t = static_cast<HttpTransfer*>(self);
+        size_t n = size * count;
+        if (t->_received.size() + n > t->_maxBytes) {
+            t->_tooLarge = true;
+            return 0;
+        }
+        t->_received.insert(t->_received.end(), data, data + n);
+        return n;
+    }
+
+    void Done(CURLcode code) {
+        DownloadRequest* owner = _owner;
+        std::vector<uint8_t> bytes = std::move(_received);
+        std::string error;
+        if (_tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+            error = "the response is larger than " + std::to_string(_maxBytes) + " bytes";
+        } else if (code != CURLE_OK) {
+            error = _errorBuffer[0] ? std::string(_errorBuffer) : std::string(curl_easy_strerror(code));
+        }
+        // The owner destroys this transfer from here on; touch nothing of it afterwards.
+        if (error.empty())
+            owner->OnBytes(std::move(bytes));
+        else
+            owner->Fail(std::move(error));
+    }
+
+    DownloadRequest* _owner;
+    CURL* _easy = nullptr;
+    uint64_t _maxBytes = 0;
+    std::vector<uint8_t> _received;
+    bool _tooLarge = false;
+    char _errorBuffer[CURL_ERROR_SIZE] = {};
+};
+
+// ---- requests ----
+
+DownloadRequest::~DownloadRequest() = default;
+
+void DownloadRequest::StopTransfer() {
+    // Destroying it inside its own callback is safe: Done touches nothing afterwards.
+    _transfer.reset();
+}
+
+void DownloadRequest::Fail(std::string error) {
+    StopTransfer();
+    _bytes.clear();
+    _package.reset();
+    Finish("'" + _url + "': " + error);
+}
+
+void DownloadRequest::Begin() {
+    _startTime = Now();
+    std::string error;
+    if (!Downloads::CheckAddress(_url, &error)) {
+        Finish(error);
+        return;
+    }
+    if (!_hash.empty()) {
+        if (!IsValidContentHash(_hash)) {
+            Finish("'" + _url + "': no valid content hash to check the package against");
+            return;
+        }
+        if (FileSystem::Exists(Downloads::CacheFile(_hash))) {
+            _source = Source::Cache;
+            return;
+        }
+    }
+    BeginTransfer();
+}
+
+void DownloadRequest::BeginTransfer() {
+    AddressInfo info;
+    ParseAddress(_url, info, nullptr);
+    if (info.scheme == "file") {
+        _source = Source::File;
+        return;
+    }
+    _source = Source::Http;
+    _transfer = std::make_unique<HttpTransfer>(this, _url, _options, info.scheme == "http" || IsLoopbackHost(info.host));
+}
+
+void DownloadRequest::OnBytes(std::vector<uint8_t> bytes) {
+    StopTransfer();
+    if (bytes.size() > _options.maxBytes) return Fail("the response is larger than " + std::to_string(_options.maxBytes) + " bytes");
+    if (!_hash.empty()) {
+        std::string actual = Sha256Hex(bytes);
+        if (actual != _hash) return Fail("content hash mismatch (expected " + _hash + ", received " + actual + "); not cached");
+        std::string error;
+        auto package = AssetPackage::LoadFromMemory(bytes, error);
+        if (!package) return Fail("not a valid asset package: " + error);
+        std::filesystem::path file = Downloads::CacheFile(_hash);
+        if (FileSystem::CreateDirectory(file.parent_path())) FileSystem::WriteAtomic(file, std::span<const uint8_t>(bytes));
+        _package = std::move(package);
+        _packageTried = true;
+    }
+    _bytes = std::move(bytes);
+    Finish();
+}
+
+bool DownloadRequest::Poll() {
+    if (IsDone()) return true;
+    switch (_source) {
+        case Source::Cache: {
+            std::filesystem::path file = Downloads::CacheFile(_hash);
+            auto bytes = FileSystem::ReadBytes(file);
+            std::string error;
+            std::shared_ptr<AssetPackage> package;
+            if (bytes && Sha256Hex(*bytes) == _hash) package = AssetPackage::LoadFromMemory(*bytes, error);
+            if (package) {
+                _fromCache = true;
+                _package = std::move(package);
+                _packageTried = true;
+                _bytes = std::move(*bytes);
+                Finish();
+                return true;
+            }
+            // A damaged cache file is dropped and the package fetched again.
+            FileSystem::Delete(file);
+            BeginTransfer();
+            return Poll();
+        }
+        case Source::File: {
+            std::filesystem::path path = FilePathOf(_url);
+            std::error_code ec;
+            auto size = std::filesystem::file_size(path, ec);
+            if (ec) {
+                Fail("cannot read " + path.string() + ": " + ec.message());
+                return true;
+            }
+            if (size > _options.maxBytes) {
+                Fail("the file is larger than " + std::to_string(_options.maxBytes) + " bytes");
+                return true;
+            }
+            auto bytes = FileSystem::ReadBytes(path);
+            if (!bytes) {
+                Fail("cannot read " + path.string());
+                return true;
+            }
+            OnBytes(std::move(*bytes));
+            return true;
+        }
+        case Source::Http:
+            HttpTransfer::DriveAll();
+            if (IsDone()) return true;
+            if (Now() - _startTime > _options.timeoutSeconds) {
+                Fail("timed out after " + std::to_string(static_cast<int>(_options.timeoutSeconds)) + " s");
+                return true;
+            }
+            return false;
+        case Source::None: break;
+    }
+    return IsDone();
+}
+
+float DownloadRequest::Progress() const {
+    if (IsDone()) return 1.0f;
+    return _transfer ? _transfer->Progress() : 0.0f;
+}
+
+void DownloadRequest::Dispose() {
+    StopTransfer();
+    _bytes.clear();
+    _bytes.shrink_to_fit();
+    if (!IsDone()) Finish("'" + _url + "': disposed");
+}
+
+std::shared_ptr<AssetPackage> DownloadRequest::GetAssetPackage() {
+    if (!IsDone() || HasError()) return nullptr;
+    if (!_packageTried) {
+        _packageTried = true;
+        _package = AssetPackage::LoadFromMemory(_bytes, _packageError);
+    }
+    return _package;
+}
+
+// ---- entry points ----
+
+std::shared_ptr<DownloadRequest> Downloads::Get(const std::string& url, DownloadOptions options) {
+    auto request = std::make_shared<DownloadRequest>();
+    request->_url = url;
+    request->_options = options;
+    request->Begin();
+    if (Runtime* runtime = Runtime::Current()) runtime->AddOperation(request);
+    return request;
+}
+
+std::shared_ptr<DownloadRequest> Downloads::GetPackage(const std::string& url, const std::string& hash, DownloadOptions options) {
+    auto request = std::make_shared<DownloadRequest>();
+    request->_url = url;
+    request->_hash = hash.empty() ? std::string("-") : hash; // an empty hash is refused, never "plain"
+    request->_options = options;
+    request->Begin();
+    if (Runtime* runtime = Runtime::Current()) runtime->AddOperation(request);
+    return request;
+}
+
+bool Downloads::IsCached(const std::string& url, const std::string& hash) {
+    return CheckAddress(url) && IsValidContentHash(hash) && FileSystem::Exists(CacheFile(hash));
+}
+
+bool Downloads::CheckAddress(const std::string& url, std::string* error) {
+    AddressInfo info;
+    if (!ParseAddress(url, info, error)) return false;
+    if (info.scheme == "file") {
+        std::filesystem::path path = FilePathOf(url);
+        if (!path.is_absolute() || !IsInside(Paths::InstallPath(), path)) {
+            if (error) *error = "'" + url + "' is outside the installed folder";
+            return false;
+        }
+        return true;
+    }
+    if (info.scheme == "https") return true;
+    if (info.scheme == "http") {
+        if (IsLoopbackHost(info.host)) return true;
+        if (error) *error = "'" + url + "': plain http is only allowed to this machine; use https";
+        return false;
+    }
+    if (error) *error = "'" + url + "': unsupported address scheme '" + info.scheme + "'";
+    return false;
+}
+
+std::filesystem::path Downloads::CacheFolder() { return Paths::PersistentDataPath() / "PackageCache"; }
+
+std::filesystem::path Downloads::CacheFile(const std::string& hash) { return CacheFolder() / (hash + ".kxp"); }
+
+} // namespace Platform
