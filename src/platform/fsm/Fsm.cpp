@@ -1,0 +1,395 @@
+#include "platform/fsm/Fsm.h"
+
+#include <algorithm>
+
+#include "platform/fsm/StateMachineComponent.h"
+#include "platform/object/SceneObject.h"
+#include "platform/time/Runtime.h"
+#include "platform/time/Time.h"
+
+namespace Platform {
+
+// ---- states ----
+
+const FsmTransition* FsmState::FindTransition(const FsmEvent* event) const {
+    for (auto& t : _transitions)
+        if (t.Event() == event) return &t;
+    return nullptr;
+}
+
+FsmStateAction* FsmState::AddAction(std::unique_ptr<FsmStateAction> action) {
+    if (!action) return nullptr;
+    action->_fsm = _fsm;
+    action->_state = this;
+    _actions.push_back(std::move(action));
+    return _actions.back().get();
+}
+
+void FsmState::AddTransition(FsmEvent* event, FsmState* target) {
+    if (!event || !target) return;
+    _transitions.emplace_back(event, target->Name(), target);
+    _fsm->AddEvent(event);
+}
+
+// ---- the machine ----
+
+Fsm::Fsm(std::string name) : _name(std::move(name)) {}
+Fsm::~Fsm() = default;
+
+SceneObject* Fsm::Owner() const { return _component ? _component->ObjectPtr() : nullptr; }
+
+std::string Fsm::LogContextName() const {
+    SceneObject* o = Owner();
+    return (o ? o->FullPath() : std::string("(no object)")) + " FSM: " + _name;
+}
+
+void Fsm::Bind(StateMachineComponent* component, Fsm* host) {
+    _component = component;
+    _host = host;
+    for (auto& sub : _subFsms) sub->_component = component;
+    if (_woken) return;
+    _woken = true;
+    for (size_t s = 0; s < _states.size(); ++s)
+        for (size_t a = 0; a < _states[s]->_actions.size(); ++a) _states[s]->_actions[a]->OnWake();
+}
+
+FsmState* Fsm::AddState(const std::string& name) {
+    if (GetState(name)) return nullptr;
+    _states.push_back(std::make_unique<FsmState>(*this, name));
+    if (_startState.empty()) _startState = name;
+    return _states.back().get();
+}
+
+FsmState* Fsm::GetState(const std::string& name) const {
+    for (auto& s : _states)
+        if (s->Name() == name) return s.get();
+    return nullptr;
+}
+
+FsmEvent* Fsm::FindEvent(const std::string& name) const {
+    for (FsmEvent* e : _events)
+        if (e->Name() == name) return e;
+    return nullptr;
+}
+
+void Fsm::AddEvent(FsmEvent* event) {
+    if (event && std::find(_events.begin(), _events.end(), event) == _events.end()) _events.push_back(event);
+}
+
+void Fsm::AddGlobalTransition(FsmEvent* event, FsmState* target) {
+    if (!event || !target) return;
+    _globalTransitions.emplace_back(event, target->Name(), target);
+    AddEvent(event);
+}
+
+bool Fsm::SetStartState(const std::string& name) {
+    if (!GetState(name)) return false;
+    _startState = name;
+    return true;
+}
+
+// ---- running ----
+
+void Fsm::Start() {
+    if (Active()) return;
+    ExitActiveState();
+    _finished = false;
+    _started = true;
+    _everStarted = true;
+    FsmState* start = GetState(_startState);
+    if (!start && !_states.empty()) start = _states.front().get();
+    if (!start) return;
+    ++_sendDepth;
+    if (_sendDepth == 1) {
+        _transitionsThisSend = 0;
+        _loopReported = false;
+    }
+    EnterState(start);
+    --_sendDepth;
+}
+
+void Fsm::Stop() {
+    if (!_started) return;
+    ExitActiveState();
+    DropDelayedEvents(nullptr);
+    _started = false;
+}
+
+void Fsm::Restart() {
+    Stop();
+    Start();
+}
+
+void Fsm::FinishMachine() {
+    if (!Active()) return;
+    ExitActiveState();
+    DropDelayedEvents(nullptr);
+    _finished = true;
+}
+
+void Fsm::EnterState(FsmState* state) {
+    _activeState = state;
+    state->_finishedRaised = false;
+    const uint64_t serial = ++_entrySerial;
+    for (auto& a : state->_actions) {
+        a->_finished = false;
+        a->_entered = false;
+    }
+    for (size_t i = 0; i < state->_actions.size(); ++i) {
+        FsmStateAction* a = state->_actions[i].get();
+        a->_entered = true;
+        a->OnEnter();
+        // An event sent from this hook left the state (or the machine ended): later actions of
+        // the state are not entered.
+        if (serial != _entrySerial || !Active()) return;
+    }
+    CheckFinished();
+}
+
+void Fsm::ExitActiveState() {
+    FsmState* s = _activeState;
+    if (!s) return;
+    _exiting = true;
+    for (size_t i = 0; i < s->_actions.size(); ++i) {
+        FsmStateAction* a = s->_actions[i].get();
+        if (!a->_entered) continue;
+        a->_entered = false;
+        a->OnExit();
+    }
+    _exiting = false;
+    DropDelayedEvents(s);
+    _activeState = nullptr;
+    ++_entrySerial;
+}
+
+bool Fsm::TakeTransition(FsmState* target, FsmEvent* event) {
+    if (++_transitionsThisSend > kMaxTransitionsPerSend) {
+        if (!_loopReported) {
+            _loopReported = true;
+            Log::Error("Machine " + LogContextName() + ": more than " + std::to_string(kMaxTransitionsPerSend) +
+                           " transitions within one event (endless loop?); stopped at event \"" + event->Name() +
+                           "\" in state \"" + ActiveStateName() + "\"",
+                       this);
+        }
+        return false;
+    }
+    ExitActiveState();
+    EnterState(target);
+    return true;
+}
+
+bool Fsm::Event(FsmEvent* event) {
+    if (!event || _exiting) return false;
+    // A machine whose component is live but has not had its first start yet (the send came
+    // earlier in the frame than the start hook) starts now, so the event is not lost.
+    if (!_everStarted && _component && _component->HasAwoken() && _component->IsActiveAndEnabled()) Start();
+    if (!Active() || !_activeState) return false;
+
+    ++_sendDepth;
+    if (_sendDepth == 1) {
+        _transitionsThisSend = 0;
+        _loopReported = false;
+    }
+    bool handled = false;
+    FsmState* state = _activeState;
+    const uint64_t serial = _entrySerial;
+    for (size_t i = 0; i < state->_actions.size(); ++i) {
+        FsmStateAction* a = state->_actions[i].get();
+        if (!a->_entered) continue;
+        if (a->OnEvent(*event)) {
+            handled = true;
+            break;
+        }
+        if (serial != _entrySerial || !Active()) break;
+    }
+    if (!handled && serial == _entrySerial && Active() && _activeState == state) {
+        const FsmTransition* t = state->FindTransition(event);
+        if (!t) {
+            for (auto& g : _globalTransitions)
+                if (g.Event() == event) {
+                    t = &g;
+                    break;
+                }
+        }
+        if (t) handled = TakeTransition(t->Target(), event);
+    }
+    --_sendDepth;
+    return handled;
+}
+
+bool Fsm::SendEvent(const std::string& eventName) {
+    FsmEvent* e = FsmEvent::Find(eventName);
+    return e ? Event(e) : false;
+}
+
+std::shared_ptr<FsmDelayedEvent> Fsm::SendDelayedEvent(FsmEvent* event, float seconds, const FsmState* scope) {
+    auto d = std::make_shared<FsmDelayedEvent>();
+    d->_event = event;
+    d->_remaining = seconds;
+    d->_scope = scope;
+    if (!event || !Active()) {
+        d->_cancelled = true;
+        return d;
+    }
+    _delayed.push_back(d);
+    return d;
+}
+
+void Fsm::SendToTarget(Fsm& from, const FsmEventTarget& target, const std::string& eventName) {
+    using T = FsmEventTarget::Target;
+    switch (target.target) {
+    case T::Self:
+        from.SendEvent(eventName);
+        return;
+    case T::Host:
+        if (from._host) {
+            auto it = from._hostEventMapping.find(eventName);
+            from._host->SendEvent(it == from._hostEventMapping.end() ? eventName : it->second);
+        }
+        return;
+    case T::Machine: {
+        SceneObject* o = target.gameObject.Resolve(from.Owner());
+        if (!o) return;
+        StateMachineComponent* c = StateMachineComponent::FindOn(*o, target.fsmName.Value());
+        if (c && c->Machine()) c->Machine()->SendEvent(eventName);
+        return;
+    }
+    case T::Object: {
+        SceneObject* o = target.gameObject.Resolve(from.Owner());
+        if (!o) return;
+        for (auto* c : o->GetComponents<StateMachineComponent>()) {
+            if (!c->Machine() || (target.excludeSelf && c->Machine() == &from)) continue;
+            c->Machine()->SendEvent(eventName);
+        }
+        return;
+    }
+    case T::Broadcast: {
+        Runtime* rt = Runtime::Current();
+        if (!rt) return;
+        std::vector<Ref<StateMachineComponent>> all;
+        for (auto* c : rt->FindObjectsOfType<StateMachineComponent>()) all.emplace_back(c);
+        for (auto& r : all) {
+            StateMachineComponent* c = r.Get();
+            if (!c || !c->Machine() || (target.excludeSelf && c->Machine() == &from)) continue;
+            c->Machine()->SendEvent(eventName);
+        }
+        return;
+    }
+    }
+}
+
+void Fsm::CheckFinished() {
+    FsmState* s = _activeState;
+    if (!s || s->_finishedRaised || !Active()) return;
+    for (auto& a : s->_actions)
+        if (!a->_finished) return;
+    s->_finishedRaised = true;
+    Event(FsmEvent::Finished());
+}
+
+void Fsm::TickDelayedEvents() {
+    if (_delayed.empty()) return;
+    const double dt = Time::DeltaTime();
+    auto due = _delayed; // sending may schedule more; those wait for the next frame
+    for (auto& d : due) {
+        if (d->_sent || d->_cancelled) continue;
+        d->_remaining -= dt;
+        if (d->_remaining > 1e-6) continue;
+        d->_sent = true;
+        Event(d->_event);
+        if (!Active()) break;
+    }
+    std::erase_if(_delayed, [](const std::shared_ptr<FsmDelayedEvent>& d) { return d->_sent || d->_cancelled; });
+}
+
+void Fsm::DropDelayedEvents(const FsmState* scope) {
+    for (auto& d : _delayed)
+        if (!d->_sent && (scope == nullptr || d->_scope == scope)) d->_cancelled = true;
+    std::erase_if(_delayed, [](const std::shared_ptr<FsmDelayedEvent>& d) { return d->_sent || d->_cancelled; });
+}
+
+template <class Hook>
+void Fsm::ForActive(Hook hook, bool unfinishedOnly) {
+    FsmState* s = _activeState;
+    if (!s || !Active()) return;
+    const uint64_t serial = _entrySerial;
+    for (size_t i = 0; i < s->_actions.size(); ++i) {
+        FsmStateAction* a = s->_actions[i].get();
+        if (!a->_entered || (unfinishedOnly && a->_finished)) continue;
+        hook(*a);
+        if (serial != _entrySerial || !Active()) return;
+    }
+}
+
+void Fsm::FixedUpdate() {
+    ForActive([](FsmStateAction& a) { a.OnFixedUpdate(); }, true);
+    CheckFinished();
+}
+
+void Fsm::Update() {
+    if (!Active()) return;
+    TickDelayedEvents();
+    ForActive([](FsmStateAction& a) { a.OnUpdate(); }, true);
+    // Also catches actions that finished from a callback since the last frame.
+    CheckFinished();
+}
+
+void Fsm::LateUpdate() {
+    ForActive([](FsmStateAction& a) { a.OnLateUpdate(); }, true);
+    CheckFinished();
+}
+
+void Fsm::TriggerEnter(SceneObject* o) { ForActive([o](FsmStateAction& a) { a.OnTriggerEnter(o); }, false); }
+void Fsm::TriggerStay(SceneObject* o) { ForActive([o](FsmStateAction& a) { a.OnTriggerStay(o); }, false); }
+void Fsm::TriggerExit(SceneObject* o) { ForActive([o](FsmStateAction& a) { a.OnTriggerExit(o); }, false); }
+void Fsm::CollisionEnter(SceneObject* o) { ForActive([o](FsmStateAction& a) { a.OnCollisionEnter(o); }, false); }
+void Fsm::CollisionStay(SceneObject* o) { ForActive([o](FsmStateAction& a) { a.OnCollisionStay(o); }, false); }
+void Fsm::CollisionExit(SceneObject* o) { ForActive([o](FsmStateAction& a) { a.OnCollisionExit(o); }, false); }
+void Fsm::ControllerHit(SceneObject* o) { ForActive([o](FsmStateAction& a) { a.OnControllerHit(o); }, false); }
+
+Fsm* Fsm::CreateSubFsm(const Json& definition, const std::string& source) {
+    auto sub = std::make_unique<Fsm>();
+    FieldContext ctx;
+    ctx.where = source;
+    sub->Load(definition, ctx);
+    if (sub->_states.empty()) return nullptr;
+    sub->Bind(_component, this);
+    _subFsms.push_back(std::move(sub));
+    return _subFsms.back().get();
+}
+
+// ---- action services ----
+
+SceneObject* FsmStateAction::Owner() const { return _fsm ? _fsm->Owner() : nullptr; }
+StateMachineComponent* FsmStateAction::MachineComponent() const { return _fsm ? _fsm->Component() : nullptr; }
+
+void FsmStateAction::SendEvent(FsmEvent* event) {
+    if (event && _fsm) _fsm->Event(event);
+}
+
+void FsmStateAction::SendEvent(const std::string& eventName) {
+    if (_fsm && !eventName.empty()) _fsm->SendEvent(eventName);
+}
+
+void FsmStateAction::SendEventTo(const FsmEventTarget& target, const std::string& eventName) {
+    if (_fsm && !eventName.empty()) Fsm::SendToTarget(*_fsm, target, eventName);
+}
+
+void FsmStateAction::SendEventTo(const FsmEventTarget& target, FsmEvent* event) {
+    if (event) SendEventTo(target, event->Name());
+}
+
+std::shared_ptr<FsmDelayedEvent> FsmStateAction::SendDelayedEvent(FsmEvent* event, float seconds) {
+    if (!_fsm) return std::make_shared<FsmDelayedEvent>();
+    return _fsm->SendDelayedEvent(event, seconds, _state);
+}
+
+RoutineHandle FsmStateAction::StartCoroutine(Routine routine) {
+    StateMachineComponent* c = MachineComponent();
+    if (!c) return RoutineHandle{};
+    return c->StartCoroutine(std::move(routine));
+}
+
+bool FsmStateAction::IsApplicationPlaying() { return Runtime::Current() != nullptr; }
+
+} // namespace Platform

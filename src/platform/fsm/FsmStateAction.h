@@ -1,0 +1,92 @@
+#pragma once
+// Base of every machine action. Content names an action by its full type name; its fields are
+// filled by name from the machine's JSON (register the type with RegisterType<T>(Field(...)...)).
+
+#include <memory>
+#include <string>
+
+#include "platform/fsm/FsmFields.h"
+#include "platform/object/Reflectable.h"
+#include "platform/object/TypeName.h"
+#include "platform/routine/Routine.h"
+
+namespace Platform {
+
+class Fsm;
+class FsmState;
+class FsmDelayedEvent;
+class SceneObject;
+class StateMachineComponent;
+
+class FsmStateAction : public Reflectable {
+public:
+    ~FsmStateAction() override = default;
+
+    // ---- hooks, in slot order ----
+    // Puts the authoring defaults back (editor use; may create a missing variable).
+    virtual void OnReset() {}
+    // Once, when the machine is built and bound to its component.
+    virtual void OnWake() {}
+    // Offered every event the machine receives while this action's state is active; return true
+    // to consume it (no transition is taken).
+    virtual bool OnEvent(FsmEvent& event) {
+        (void)event;
+        return false;
+    }
+    virtual void OnEnter() {}
+    // While the state is active and the action has not finished.
+    virtual void OnFixedUpdate() {}
+    virtual void OnUpdate() {}
+    virtual void OnLateUpdate() {}
+    // The state is left (by any transition, or the machine stops).
+    virtual void OnExit() {}
+    // Contact hooks; only called when a host forwards contacts (sub-machines).
+    virtual void OnTriggerEnter(SceneObject* other) { (void)other; }
+    virtual void OnTriggerStay(SceneObject* other) { (void)other; }
+    virtual void OnTriggerExit(SceneObject* other) { (void)other; }
+    virtual void OnCollisionEnter(SceneObject* other) { (void)other; }
+    virtual void OnCollisionStay(SceneObject* other) { (void)other; }
+    virtual void OnCollisionExit(SceneObject* other) { (void)other; }
+    virtual void OnControllerHit(SceneObject* other) { (void)other; }
+    // An error text for an inconsistent configuration; empty when valid. Never consulted at run time.
+    virtual std::string Validate() { return {}; }
+
+    // ---- services ----
+    // Marks the action finished; once every action of the state has, the state raises "FINISHED"
+    // (after the current hook returns, or on the next update for a finish from a callback).
+    void Finish() { _finished = true; }
+    bool Finished() const { return _finished; }
+    // Between the state's enter and exit.
+    bool Entered() const { return _entered; }
+
+    Fsm& Machine() const { return *_fsm; }
+    Fsm* MachinePtr() const { return _fsm; }
+    FsmState& State() const { return *_state; }
+    // The scene object and component of the machine (null for a machine without a component).
+    SceneObject* Owner() const;
+    StateMachineComponent* MachineComponent() const;
+
+    // To the own machine, processed at once; an unset event sends nothing.
+    void SendEvent(FsmEvent* event);
+    void SendEvent(const std::string& eventName);
+    void SendEventTo(const FsmEventTarget& target, const std::string& eventName);
+    void SendEventTo(const FsmEventTarget& target, FsmEvent* event);
+    // To the own machine after `seconds` of game time; dropped when this action's state is left
+    // first. Ask the handle whether it was sent.
+    std::shared_ptr<FsmDelayedEvent> SendDelayedEvent(FsmEvent* event, float seconds);
+    // A sequence on the machine's component: it runs independently of this action and ends with
+    // the component's object. Not started (invalid handle) without a component.
+    RoutineHandle StartCoroutine(Routine routine);
+    // False outside a running app (no runtime).
+    static bool IsApplicationPlaying();
+
+private:
+    friend class Fsm;
+    friend class FsmState;
+    Fsm* _fsm = nullptr;
+    FsmState* _state = nullptr;
+    bool _finished = false;
+    bool _entered = false;
+};
+
+} // namespace Platform

@@ -1,0 +1,316 @@
+#include "platform/fsm/StockActions.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/fsm/Fsm.h"
+#include "platform/fsm/StateMachineComponent.h"
+#include "platform/object/SceneObject.h"
+#include "platform/system/Random.h"
+#include "platform/time/Time.h"
+
+namespace Platform::Actions {
+namespace {
+bool AllTrue(const std::vector<FsmBool>& list) {
+    for (auto& b : list)
+        if (!b.Value()) return false;
+    return true;
+}
+bool AnyTrue(const std::vector<FsmBool>& list) {
+    for (auto& b : list)
+        if (b.Value()) return true;
+    return false;
+}
+// Delays shorter than this are sent at once.
+constexpr float kImmediate = 0.001f;
+} // namespace
+
+// ---- BoolAllTrue ----
+
+void BoolAllTrue::OnReset() {
+    boolVariables.clear();
+    sendEvent = nullptr;
+    storeResult.SetNone();
+    everyFrame = false;
+}
+
+void BoolAllTrue::Check() {
+    const bool all = AllTrue(boolVariables);
+    storeResult.SetValue(all);
+    if (all) SendEvent(sendEvent);
+}
+
+void BoolAllTrue::OnEnter() {
+    Check();
+    if (!everyFrame) Finish();
+}
+
+void BoolAllTrue::OnUpdate() { Check(); }
+
+// ---- CheckAllTrue / CheckAnyTrue ----
+
+void CheckAllTrue::OnReset() {
+    boolVariables.clear();
+    trueEvent = falseEvent = nullptr;
+    storeResult.SetNone();
+    everyFrame = false;
+}
+
+bool CheckAllTrue::Test() const { return AllTrue(boolVariables); }
+bool CheckAnyTrue::Test() const { return AnyTrue(boolVariables); }
+
+void CheckAllTrue::Check() {
+    const bool result = Test();
+    storeResult.SetValue(result);
+    SendEvent(result ? trueEvent : falseEvent);
+}
+
+void CheckAllTrue::OnEnter() {
+    Check();
+    if (!everyFrame) Finish();
+}
+
+void CheckAllTrue::OnUpdate() { Check(); }
+
+// ---- CheckBool ----
+
+void CheckBool::OnReset() {
+    boolVariable.SetNone();
+    isTrue = isFalse = nullptr;
+    everyFrame = false;
+}
+
+void CheckBool::Check() { SendEvent(boolVariable.Value() ? isTrue : isFalse); }
+
+void CheckBool::OnEnter() {
+    Check();
+    if (!everyFrame) Finish();
+}
+
+void CheckBool::OnUpdate() { Check(); }
+
+// ---- FinishFSM ----
+
+void FinishFSM::OnEnter() {
+    Finish();
+    Machine().FinishMachine();
+}
+
+// ---- RandomEvent ----
+
+void RandomEvent::OnReset() {
+    delay = 0.0f;
+    noRepeat = false;
+}
+
+void RandomEvent::OnEnter() {
+    _delayed.reset();
+    const auto& transitions = State().Transitions();
+    const int count = static_cast<int>(transitions.size());
+    if (count == 0) {
+        Finish();
+        return;
+    }
+    int index = Random::Range(0, count);
+    while (noRepeat.Value() && count > 1 && index == _lastIndex) index = Random::Range(0, count);
+    _lastIndex = index;
+    FsmEvent* event = transitions[static_cast<size_t>(index)].Event();
+    if (delay.Value() < kImmediate) {
+        SendEvent(event);
+        Finish();
+    } else {
+        _delayed = SendDelayedEvent(event, delay.Value());
+    }
+}
+
+void RandomEvent::OnUpdate() {
+    if (_delayed && _delayed->WasSent()) Finish();
+}
+
+// ---- RandomInt ----
+
+void RandomInt::OnReset() {
+    min = 0;
+    max = 100;
+    storeResult.SetNone();
+    inclusiveMax = false;
+    noRepeat = false;
+}
+
+void RandomInt::OnEnter() {
+    const int lo = min.Value();
+    const int hi = inclusiveMax ? max.Value() + 1 : max.Value();
+    int value = Random::Range(lo, hi);
+    // Only a range of more than one value can avoid a repeat.
+    if (noRepeat.Value() && _hasLast && std::abs(static_cast<long long>(hi) - lo) > 1) {
+        while (value == _last) value = Random::Range(lo, hi);
+    }
+    _last = value;
+    _hasLast = true;
+    storeResult.SetValue(value);
+    Finish();
+}
+
+// ---- SendRandomEvent ----
+
+void SendRandomEvent::OnReset() {
+    events.clear();
+    weights.clear();
+    delay = 0.0f;
+}
+
+int SendRandomEvent::WeightedIndex(const std::vector<FsmFloat>& weights, size_t count) {
+    count = std::min(count, weights.size());
+    float total = 0;
+    for (size_t i = 0; i < count; ++i)
+        if (weights[i].Value() > 0) total += weights[i].Value();
+    if (total <= 0) return -1;
+    const float draw = Random::Range(0.0f, total);
+    float sum = 0;
+    int lastPositive = -1;
+    for (size_t i = 0; i < count; ++i) {
+        if (weights[i].Value() <= 0) continue;
+        lastPositive = static_cast<int>(i);
+        sum += weights[i].Value();
+        if (draw < sum) return lastPositive;
+    }
+    return lastPositive; // the draw hit the top end exactly
+}
+
+void SendRandomEvent::OnEnter() {
+    _delayed.reset();
+    const int index = events.empty() ? -1 : WeightedIndex(weights, events.size());
+    if (index < 0) {
+        Finish();
+        return;
+    }
+    FsmEvent* event = events[static_cast<size_t>(index)];
+    if (delay.Value() < kImmediate) {
+        SendEvent(event);
+        Finish();
+    } else {
+        _delayed = SendDelayedEvent(event, delay.Value());
+    }
+}
+
+void SendRandomEvent::OnUpdate() {
+    if (_delayed && _delayed->WasSent()) Finish();
+}
+
+// ---- SetBool ----
+
+void SetBool::OnReset() {
+    gameObject = FsmOwnerDefault{};
+    fsmName.SetNone();
+    variableName.SetNone();
+    setValue.SetNone();
+    everyFrame = false;
+}
+
+void SetBool::DoSet() {
+    SceneObject* o = gameObject.Resolve(Owner());
+    if (!o) return;
+    StateMachineComponent* c = StateMachineComponent::FindOn(*o, fsmName.Value());
+    if (!c || !c->Machine()) {
+        Log::Error("SetBool: no machine \"" + fsmName.Value() + "\" on " + o->FullPath(), MachinePtr());
+        return;
+    }
+    FsmVarBool* v = c->Machine()->Variables().FindBool(variableName.Value());
+    if (!v) {
+        Log::Error("SetBool: machine " + c->MachineName() + " has no bool variable \"" + variableName.Value() + "\"", MachinePtr());
+        return;
+    }
+    v->Value = setValue.Value();
+}
+
+void SetBool::OnEnter() {
+    DoSet();
+    if (!everyFrame) Finish();
+}
+
+void SetBool::OnUpdate() { DoSet(); }
+
+// ---- plain value actions ----
+
+void IntAdd::OnEnter() {
+    variable.SetValue(variable.Value() + add.Value());
+    if (!everyFrame) Finish();
+}
+void IntAdd::OnUpdate() { variable.SetValue(variable.Value() + add.Value()); }
+
+void FloatAdd::DoAdd() { variable.SetValue(variable.Value() + (perSecond ? add.Value() * Time::DeltaTime() : add.Value())); }
+void FloatAdd::OnEnter() {
+    DoAdd();
+    if (!everyFrame) Finish();
+}
+void FloatAdd::OnUpdate() { DoAdd(); }
+
+void IntCompare::OnEnter() {
+    OnUpdate();
+    if (!everyFrame) Finish();
+}
+void IntCompare::OnUpdate() {
+    const int a = integer1.Value(), b = integer2.Value();
+    SendEvent(a == b ? equal : (a < b ? lessThan : greaterThan));
+}
+
+void FloatCompare::OnEnter() {
+    OnUpdate();
+    if (!everyFrame) Finish();
+}
+void FloatCompare::OnUpdate() {
+    const float a = float1.Value(), b = float2.Value();
+    if (std::fabs(a - b) <= tolerance.Value()) {
+        SendEvent(equal);
+    } else {
+        SendEvent(a < b ? lessThan : greaterThan);
+    }
+}
+
+void StringCompare::Check() {
+    const bool same = stringVariable.Value() == compareTo.Value();
+    storeResult.SetValue(same);
+    SendEvent(same ? equalEvent : notEqualEvent);
+}
+void StringCompare::OnEnter() {
+    Check();
+    if (!everyFrame) Finish();
+}
+void StringCompare::OnUpdate() { Check(); }
+
+void SendEvent::OnEnter() {
+    _elapsed = 0;
+    if (delay.Value() < kImmediate) {
+        SendEventTo(eventTarget, sendEvent);
+        Finish();
+    }
+}
+
+void SendEvent::OnUpdate() {
+    _elapsed += Time::DeltaTime();
+    if (_elapsed + 1e-6 < delay.Value()) return;
+    SendEventTo(eventTarget, sendEvent);
+    Finish();
+}
+
+void Wait::OnEnter() {
+    _elapsed = 0;
+    if (time.Value() <= 0) {
+        Finish();
+        FsmStateAction::SendEvent(finishEvent);
+    }
+}
+
+void Wait::OnUpdate() {
+    _elapsed += realTime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
+    if (_elapsed + 1e-6 < time.Value()) return;
+    Finish();
+    FsmStateAction::SendEvent(finishEvent);
+}
+
+void NextFrameEvent::OnUpdate() {
+    Finish();
+    FsmStateAction::SendEvent(sendEvent);
+}
+
+} // namespace Platform::Actions

@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include "FsmTestSupport.h"
+
+using namespace Platform;
+using FsmTest::Trace;
+
+namespace {
+
+class FsmEventTest : public FsmTest::FsmRuntimeTest {};
+
+TEST_F(FsmEventTest, EventFromEnterHookLeavesBeforeLaterActionsAreEntered) {
+    auto* c = Make(R"({"name": "M", "states": [
+        {"name": "A", "actions": [
+            {"type": "Test.Probe", "fields": {"label": "a1", "sendOnEnter": "GO"}},
+            {"type": "Test.Probe", "fields": {"label": "a2"}}],
+         "transitions": [{"event": "GO", "to": "B"}]},
+        {"name": "B", "actions": [{"type": "Test.Probe", "fields": {"label": "b"}}]}]})");
+    EXPECT_EQ(M(c).ActiveStateName(), "B");
+    std::vector<std::string> hooks;
+    for (auto& t : Trace())
+        if (t.rfind("update:", 0) != 0) hooks.push_back(t);
+    EXPECT_EQ(hooks, (std::vector<std::string>{"enter:a1", "exit:a1", "enter:b"}));
+}
+
+// The order in which an action sends its event and finishes decides where the machine goes, as
+// the action catalogue relies on.
+TEST_F(FsmEventTest, EventAndFinishOrderOnEntry) {
+    struct Case {
+        const char* name;
+        bool finishBeforeSend;
+        bool withEvent;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"event then finish", false, true, "Answered"},
+        {"finish then event", true, true, "Answered"},
+        {"finish only", true, false, "Done"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Json def = Json::parse(R"({"states": [
+            {"name": "Ask", "actions": [{"type": "Test.Probe", "fields": {"label": "q", "finishOnEnter": true}}],
+             "transitions": [{"event": "ANSWER", "to": "Answered"}, {"event": "FINISHED", "to": "Done"}]},
+            {"name": "Answered"}, {"name": "Done"}]})");
+        auto& fields = def["states"][0]["actions"][0]["fields"];
+        fields["finishBeforeSend"] = k.finishBeforeSend;
+        if (k.withEvent) fields["sendOnEnter"] = "ANSWER";
+        auto* c = Make(def.dump());
+        EXPECT_EQ(M(c).ActiveStateName(), k.expected);
+    }
+}
+
+TEST_F(FsmEventTest, FinishFromCallbackThenEventIsDeliveredBeforeFinished) {
+    auto* c = Make(R"({"states": [
+        {"name": "Ask", "actions": [{"type": "Test.Probe", "fields": {"label": "q"}}],
+         "transitions": [{"event": "CONFIRM", "to": "Confirmed"}, {"event": "FINISHED", "to": "Done"}]},
+        {"name": "Confirmed"}, {"name": "Done"}]})");
+    auto* probe = dynamic_cast<FsmTest::Probe*>(M(c).ActiveState()->Actions()[0].get());
+    ASSERT_NE(probe, nullptr);
+    probe->FinishThenSendFromCallback("CONFIRM");
+    EXPECT_EQ(M(c).ActiveStateName(), "Confirmed");
+    Step(2);
+    EXPECT_EQ(M(c).ActiveStateName(), "Confirmed");
+}
+
+TEST_F(FsmEventTest, FinishedFollowsTheLastActionFinishingInALaterFrame) {
+    auto* c = Make(R"({"states": [
+        {"name": "A", "actions": [
+            {"type": "Test.Probe", "fields": {"label": "quick", "finishOnEnter": true}},
+            {"type": "Test.Probe", "fields": {"label": "slow", "finishOnUpdate": 3}}],
+         "transitions": [{"event": "FINISHED", "to": "B"}]},
+        {"name": "B"}]})");
+    // Entered and updated once in the start frame; the next updates come in the following frames.
+    EXPECT_EQ(M(c).ActiveStateName(), "A");
+    Step();
+    EXPECT_EQ(M(c).ActiveStateName(), "A");
+    Step();
+    EXPECT_EQ(M(c).ActiveStateName(), "B");
+    // The finished probe got no frame updates.
+    EXPECT_EQ(std::count(Trace().begin(), Trace().end(), "update:quick"), 0);
+}
+
+TEST_F(FsmEventTest, StateWithoutActionsRaisesFinishedAtOnce) {
+    auto* c = Make(R"({"states": [{"name": "Empty", "transitions": [{"event": "FINISHED", "to": "Next"}]}, {"name": "Next"}]})");
+    EXPECT_EQ(M(c).ActiveStateName(), "Next");
+}
+
+TEST_F(FsmEventTest, LocalTransitionComesBeforeGlobal) {
+    auto* c = Make(R"({"states": [
+        {"name": "A", "transitions": [{"event": "GO", "to": "Local"}]},
+        {"name": "Local"}, {"name": "Global"}],
+        "globalTransitions": [{"event": "GO", "to": "Global"}]})");
+    EXPECT_TRUE(M(c).SendEvent("GO"));
+    EXPECT_EQ(M(c).ActiveStateName(), "Local");
+    // "Local" has no GO transition of its own: the global one applies.
+    EXPECT_TRUE(M(c).SendEvent("GO"));
+    EXPECT_EQ(M(c).ActiveStateName(), "Global");
+}
+
+TEST_F(FsmEventTest, EventKnownOnlyInALocalTransitionIsNotAGlobalOne) {
+    auto* c = Make(R"({"events": ["DECLARED"], "states": [
+        {"name": "A", "transitions": [{"event": "LOCAL_ONLY", "to": "B"}]}, {"name": "B"}],
+        "globalTransitions": [{"event": "DECLARED", "to": "A"}]})");
+    Fsm& m = M(c);
+    EXPECT_TRUE(m.HasEvent("LOCAL_ONLY"));
+    EXPECT_TRUE(m.HasEvent("DECLARED"));
+    EXPECT_FALSE(m.HasEvent("NEVER_SEEN"));
+    EXPECT_EQ(FsmEvent::Find("NEVER_SEEN_ANYWHERE"), nullptr);
+    ASSERT_EQ(m.GlobalTransitions().size(), 1u);
+    EXPECT_EQ(m.GlobalTransitions()[0].EventName(), "DECLARED");
+    for (auto& t : m.GlobalTransitions()) EXPECT_NE(t.EventName(), "LOCAL_ONLY");
+    EXPECT_EQ(m.ActiveTransitionCount(), 1u);
+}
+
+TEST_F(FsmEventTest, UnknownOrUnhandledEventChangesNothing) {
+    auto* c = Make(R"({"states": [{"name": "A", "transitions": [{"event": "GO", "to": "B"}]}, {"name": "B"}]})");
+    EXPECT_FALSE(M(c).SendEvent("NO_SUCH_EVENT_NAME"));
+    EXPECT_FALSE(M(c).Event(nullptr));
+    EXPECT_EQ(M(c).ActiveStateName(), "A");
+}
+
+TEST_F(FsmEventTest, StopSetStartStateByNameAndStart) {
+    auto* c = Make(R"({"startState": "A", "states": [
+        {"name": "A", "actions": [{"type": "Test.Probe", "fields": {"label": "a"}}], "transitions": [{"event": "GO", "to": "B"}]},
+        {"name": "B", "actions": [{"type": "Test.Probe", "fields": {"label": "b"}}]}]})");
+    Fsm& m = M(c);
+    EXPECT_TRUE(m.Started());
+    EXPECT_TRUE(m.Active());
+    m.SendEvent("GO");
+    Trace().clear();
+
+    m.Stop();
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"exit:b"}));
+    EXPECT_FALSE(m.Started());
+    EXPECT_FALSE(m.Active());
+    EXPECT_EQ(m.ActiveState(), nullptr);
+    EXPECT_FALSE(m.SendEvent("GO")); // a stopped machine processes nothing
+
+    EXPECT_FALSE(m.SetStartState("Missing"));
+    EXPECT_EQ(m.StartState(), "A");
+    EXPECT_TRUE(m.SetStartState("B"));
+    Trace().clear();
+    m.Start();
+    EXPECT_EQ(m.ActiveStateName(), "B");
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"enter:b"}));
+
+    // Starting a running machine leaves it where it is.
+    m.Start();
+    EXPECT_EQ(Trace().size(), 1u);
+    m.Restart();
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"enter:b", "exit:b", "enter:b"}));
+}
+
+TEST_F(FsmEventTest, FinishMachineEndsItUntilStartedAgain) {
+    auto* c = Make(R"({"states": [{"name": "A", "actions": [{"type": "Platform.Actions.FinishFSM"}],
+        "transitions": [{"event": "FINISHED", "to": "B"}]}, {"name": "B"}]})");
+    Fsm& m = M(c);
+    EXPECT_TRUE(m.Finished());
+    EXPECT_FALSE(m.Active());
+    EXPECT_EQ(m.ActiveState(), nullptr);
+    Step();
+    EXPECT_TRUE(m.Finished());
+    m.Start();
+    EXPECT_TRUE(m.Finished()); // the start state finishes it again
+    EXPECT_TRUE(m.Started());
+}
+
+TEST_F(FsmEventTest, DelayedEventIsSentAfterItsGameTime) {
+    auto* c = Make(R"({"states": [{"name": "A", "actions": [{"type": "Test.Probe", "fields": {"label": "a"}}],
+        "transitions": [{"event": "LATER", "to": "B"}]}, {"name": "B"}]})");
+    Fsm& m = M(c);
+    FsmStateAction& a = *m.ActiveState()->Actions()[0];
+    auto d = a.SendDelayedEvent(FsmEvent::GetOrAdd("LATER"), 0.5f);
+    Rt().StepSeconds(0.4, 0.1f);
+    EXPECT_FALSE(d->WasSent());
+    EXPECT_EQ(m.ActiveStateName(), "A");
+    Rt().StepSeconds(0.1, 0.1f);
+    EXPECT_TRUE(d->WasSent());
+    EXPECT_EQ(m.ActiveStateName(), "B");
+}
+
+TEST_F(FsmEventTest, DelayedEventOfAnActionIsDroppedWhenItsStateIsLeft) {
+    auto* c = Make(R"({"states": [{"name": "A", "actions": [{"type": "Test.Probe", "fields": {"label": "a"}}],
+        "transitions": [{"event": "LATER", "to": "B"}, {"event": "NOW", "to": "C"}]}, {"name": "B"}, {"name": "C"}]})");
+    Fsm& m = M(c);
+    auto d = m.ActiveState()->Actions()[0]->SendDelayedEvent(FsmEvent::GetOrAdd("LATER"), 0.2f);
+    auto machineWide = m.SendDelayedEvent(FsmEvent::GetOrAdd("LATER"), 0.3f);
+    m.SendEvent("NOW");
+    Rt().StepSeconds(0.5, 0.1f);
+    EXPECT_FALSE(d->WasSent());
+    EXPECT_TRUE(d->WasCancelled());
+    // Not tied to a state: it goes out, but "C" has no LATER transition.
+    EXPECT_TRUE(machineWide->WasSent());
+    EXPECT_EQ(m.ActiveStateName(), "C");
+}
+
+TEST_F(FsmEventTest, NestedTransitionBoundStopsAnEndlessLoopAndLogsIt) {
+    auto* c = Make(R"({"states": [
+        {"name": "Ping", "transitions": [{"event": "FINISHED", "to": "Pong"}]},
+        {"name": "Pong", "transitions": [{"event": "FINISHED", "to": "Ping"}]}]})");
+    EXPECT_TRUE(_log.Contains("endless loop"));
+    EXPECT_TRUE(M(c).Active());
+    // A later send starts a fresh count.
+    _log.Clear();
+    M(c).Restart();
+    EXPECT_TRUE(_log.Contains("transitions within one event"));
+}
+
+TEST_F(FsmEventTest, EventsSentBeforeTheFirstStartHookAreNotLost) {
+    SceneObject* o = SceneObject::Create("Early");
+    auto* c = o->AddComponent<StateMachineComponent>();
+    c->SetDefinition(Json::parse(R"({"states": [{"name": "A", "transitions": [{"event": "GO", "to": "B"}]}, {"name": "B"}]})"), "early");
+    EXPECT_FALSE(c->Machine()->Started());
+    EXPECT_TRUE(c->Machine()->SendEvent("GO"));
+    EXPECT_EQ(c->Machine()->ActiveStateName(), "B");
+    Step();
+    EXPECT_EQ(c->Machine()->ActiveStateName(), "B");
+}
+
+TEST_F(FsmEventTest, DisableStopsAndEnableRestartsFromTheStartState) {
+    auto* c = Make(R"({"states": [{"name": "A", "transitions": [{"event": "GO", "to": "B"}]}, {"name": "B"}]})");
+    M(c).SendEvent("GO");
+    c->Object().SetActive(false);
+    EXPECT_FALSE(M(c).Started());
+    c->Object().SetActive(true);
+    EXPECT_EQ(M(c).ActiveStateName(), "A");
+
+    c->RestartOnEnable = false;
+    M(c).SendEvent("GO");
+    c->SetEnabled(false);
+    c->SetEnabled(true);
+    EXPECT_EQ(M(c).ActiveStateName(), "B");
+}
+
+TEST_F(FsmEventTest, MachinesOnOneObjectAreFoundByNameWithTheFirstAsFallback) {
+    SceneObject* o = SceneObject::Create("Two");
+    auto* first = o->AddComponent<StateMachineComponent>();
+    first->SetDefinition(Json::parse(R"({"name": "Main", "states": [{"name": "A"}]})"), "first");
+    auto* second = o->AddComponent<StateMachineComponent>();
+    second->SetDefinition(Json::parse(R"({"name": "Timer", "states": [{"name": "T"}]})"), "second");
+    EXPECT_EQ(StateMachineComponent::FindOn(*o, "Timer"), second);
+    EXPECT_EQ(StateMachineComponent::FindOn(*o, "Other"), first);
+    EXPECT_EQ(StateMachineComponent::FindByName(*o, "Other"), nullptr);
+    second->SetMachineName("Renamed");
+    EXPECT_EQ(StateMachineComponent::FindByName(*o, "Renamed"), second);
+}
+
+TEST_F(FsmEventTest, EventTargetsReachOtherMachines) {
+    auto* receiver = Make(R"({"name": "Receiver", "states": [{"name": "Idle", "transitions": [{"event": "PING", "to": "Pinged"}]},
+        {"name": "Pinged"}]})", "ReceiverObject");
+    auto* sender = Make(R"({"states": [{"name": "Send", "actions": [{"type": "Platform.Actions.SendEvent", "fields": {
+        "eventTarget": {"target": "machine", "object": {"var": "Other"}, "fsmName": "Receiver"}, "sendEvent": "PING"}}]}],
+        "variables": [{"name": "Other", "type": "object"}]})");
+    EXPECT_EQ(M(receiver).ActiveStateName(), "Idle");
+    M(sender).Variables().FindObject("Other")->Value = Ref<SceneObject>(&receiver->Object());
+    M(sender).Restart();
+    EXPECT_EQ(M(receiver).ActiveStateName(), "Pinged");
+}
+
+} // namespace
