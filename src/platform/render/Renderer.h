@@ -1,0 +1,109 @@
+#pragma once
+// Renderers: what the board draws. Each has an enabled flag (the component's), a tint colour,
+// world bounds, a sorting layer by name and an order within it, a material (shared until a copy is
+// asked for) and a property block of per-renderer overrides.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/object/Component.h"
+#include "platform/physics/Geometry.h"
+#include "platform/render/Material.h"
+#include "platform/render/Texture.h"
+
+namespace Platform {
+
+// The ordered sorting layers of the project; a renderer on a later layer draws over earlier ones.
+class SortingLayers {
+public:
+    static constexpr const char* kDefault = "Default";
+    // Replaces the list; "Default" is added in front when missing.
+    static void SetLayers(std::vector<std::string> names);
+    static const std::vector<std::string>& Layers();
+    // Position in the list; an unknown name sorts with "Default".
+    static int IndexOf(const std::string& name);
+    static bool Exists(const std::string& name);
+};
+
+class Renderer : public Component {
+    PLATFORM_TYPE_NAME("Platform.Renderer")
+public:
+    // Bounds in the object's own space; the world bounds are derived from them.
+    virtual Bounds LocalBounds() const = 0;
+    // The axis-aligned world box around what is drawn.
+    Bounds WorldBounds() const;
+
+    // Visible when alive, enabled and on an object active in the hierarchy.
+    bool IsVisible() const { return IsAlive() && IsActiveAndEnabled(); }
+
+    const Color& GetColor() const { return color; }
+    void SetColor(const Color& c) { color = c; }
+
+    const std::string& SortingLayerName() const { return sortingLayerName; }
+    void SetSortingLayerName(std::string name) { sortingLayerName = std::move(name); }
+    int SortingLayerIndex() const { return SortingLayers::IndexOf(sortingLayerName); }
+    int SortingOrder() const { return sortingOrder; }
+    void SetSortingOrder(int order) { sortingOrder = order; }
+
+    // The material drawn with: the renderer's own copy once one was made, else the shared one.
+    const std::shared_ptr<Material>& SharedMaterial() const { return sharedMaterial; }
+    void SetSharedMaterial(std::shared_ptr<Material> material);
+    // The renderer's own copy, made from the shared material on first use (an empty material when
+    // there is none); changes to it affect this renderer only.
+    Material* GetMaterial();
+    bool HasMaterialCopy() const { return _ownsCopy; }
+
+    // Per-renderer overrides: the current block is copied out, a changed block is applied back.
+    void GetPropertyBlock(MaterialPropertyBlock& out) const { out = _block; }
+    void SetPropertyBlock(const MaterialPropertyBlock& block) { _block = block; }
+    bool HasPropertyBlock() const { return !_block.IsEmpty(); }
+    // What a float property draws as: the block's value, else the material's, else 0.
+    float EffectiveFloat(int propertyId) const;
+
+    // Configured fields.
+    Color color;
+    std::string sortingLayerName = SortingLayers::kDefault;
+    int sortingOrder = 0;
+    std::shared_ptr<Material> sharedMaterial;
+
+private:
+    MaterialPropertyBlock _block;
+    bool _ownsCopy = false;
+};
+
+class SpriteRenderer : public Renderer {
+    PLATFORM_TYPE_NAME("Platform.SpriteRenderer")
+public:
+    Bounds LocalBounds() const override;
+
+    const std::shared_ptr<Sprite>& GetSprite() const { return sprite; }
+    void SetSprite(std::shared_ptr<Sprite> s) { sprite = std::move(s); }
+    // A sprite of an atlas by the atlas's resource path and the sprite's name; false (and a
+    // warning) when either is missing, leaving the current sprite.
+    bool SetSprite(const std::string& atlasPath, const std::string& spriteName);
+
+    // Configured fields: a sprite by resource path, or an atlas and a sprite name.
+    std::shared_ptr<Sprite> sprite;
+    std::string atlas;
+    std::string spriteName;
+
+protected:
+    void Awake() override;
+};
+
+class MeshRenderer : public Renderer {
+    PLATFORM_TYPE_NAME("Platform.MeshRenderer")
+public:
+    Bounds LocalBounds() const override { return Bounds(boundsCenter, boundsSize); }
+
+    // Configured fields: the mesh's name and its bounds in the object's space.
+    std::string mesh;
+    glm::vec3 boundsCenter{0.0f};
+    glm::vec3 boundsSize{1.0f};
+};
+
+// Gives every renderer in the tree (inactive ones included), depth first, the shared material.
+void SetSharedMaterialRecursively(SceneObject& root, const std::shared_ptr<Material>& material);
+
+} // namespace Platform
