@@ -200,7 +200,10 @@ bool Fsm::Event(FsmEvent* event) {
             handled = true;
             break;
         }
-        if (serial != _entrySerial || !Active()) break;
+        if (serial != _entrySerial || !Active()) {
+            handled = true; // the action's reaction moved the machine on
+            break;
+        }
     }
     if (!handled && serial == _entrySerial && Active() && _activeState == state) {
         const FsmTransition* t = state->FindTransition(event);
