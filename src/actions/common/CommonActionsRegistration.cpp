@@ -1,0 +1,15 @@
+#include "actions/common/CommonActionsRegistration.h"
+
+#include "actions/common/FinishProcessingEvent.h"
+#include "framework/FrameworkRegistration.h"
+#include "platform/object/Reflection.h"
+
+namespace QRN::Common::Actions {
+
+void RegisterCommonActionTypes() {
+    RegisterFrameworkTypes();
+    if (Platform::TypeRegistry::Instance().Find(FinishProcessingEvent::StaticTypeName())) return;
+    Platform::RegisterType<FinishProcessingEvent>();
+}
+
+} // namespace QRN::Common::Actions

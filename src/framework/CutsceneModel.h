@@ -1,0 +1,45 @@
+#pragma once
+// Content records of the framework: a cutscene, a map tile's picture, a token.
+
+#include <memory>
+#include <string>
+
+#include "framework/ModelBase.h"
+#include "framework/RuntimeAssets.h"
+#include "platform/object/TypeName.h"
+
+namespace QRN::Common {
+
+class CutsceneModel : public ModelBase {
+    PLATFORM_TYPE_NAME("QRN.Common.CutsceneModel")
+public:
+    std::string TextKey;       // localization key of the cutscene text
+    std::string AudioClipName; // music clip played while it shows
+    std::shared_ptr<Platform::AudioClip> NarrationClip;
+    RuntimeTexture Texture;
+
+    static void Register();
+};
+
+class TileModel : public Platform::Reflectable {
+    PLATFORM_TYPE_NAME("QRN.Common.TileModel")
+public:
+    std::string Id;
+
+    static void Register();
+
+private:
+    RuntimeSprite _image;
+};
+
+class TokenModel : public Platform::Reflectable {
+    PLATFORM_TYPE_NAME("QRN.Common.TokenModel")
+public:
+    RuntimeSprite Image;
+    int SortingLayer = 0;
+    RuntimeFsmTemplate Template;
+
+    static void Register();
+};
+
+} // namespace QRN::Common
