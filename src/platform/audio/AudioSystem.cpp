@@ -91,6 +91,7 @@ bool PlaylistController::PlayIndex(int index) {
 
 void PlaylistController::FadeToVolume(float target, float seconds) {
     target = std::clamp(target, 0.0f, 1.0f);
+    if (seconds < 0) seconds = _system->CrossFadeTime();
     if (seconds <= 0) {
         SetVolume(target);
         return;

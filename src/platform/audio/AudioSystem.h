@@ -70,7 +70,8 @@ public:
     bool PlaySong(const std::string& songName);
     // Starts a random song of the assigned playlist.
     bool PlayRandomSong();
-    // Fades the controller's volume to target over seconds (at once for 0 or less).
+    // Fades the controller's volume to target over seconds: at once for 0, over the cross-fade
+    // time for a negative time.
     void FadeToVolume(float target, float seconds);
     void SetVolume(float volume);
     // Stops every voice now; the playlist stays assigned.

@@ -123,6 +123,11 @@ TEST_F(PlaylistTest, VolumeFadesAndStopNow) {
     EXPECT_TRUE(C().IsPlaying()) << "a fade to 0 does not stop the song";
     C().FadeToVolume(0.8f, 0);
     EXPECT_FLOAT_EQ(Out().LastVolume(voice), 0.8f);
+    C().FadeToVolume(0.4f, -1); // the cross-fade time, 1 s
+    StepFor(0.5);
+    EXPECT_NEAR(C().Volume(), 0.6f, 0.01f);
+    StepFor(0.51);
+    EXPECT_FLOAT_EQ(C().Volume(), 0.4f);
     C().Stop();
     EXPECT_FALSE(C().IsPlaying());
     EXPECT_TRUE(Out().WasStopped(voice));
