@@ -1,0 +1,97 @@
+#pragma once
+// Buttons and toggles. A button's looks (colour and sprite of its tween target) follow its state:
+// normal, hover, pressed, disabled. SetState is the hook subclasses override to gate or restyle
+// state changes. Clicks call the click list while the button is enabled.
+
+#include <string>
+
+#include "platform/object/Delegate.h"
+#include "platform/widgets/PointerEvents.h"
+#include "platform/widgets/Widget.h"
+
+namespace Platform {
+
+enum class ButtonState { Normal = 0, Hover = 1, Pressed = 2, Disabled = 3 };
+
+class Button : public Component, public PointerHandler {
+    PLATFORM_TYPE_NAME("Platform.Widgets.Button")
+public:
+    Delegate<> onClick;
+    // The button whose click list is running (null otherwise).
+    static Button* Current() { return s_current; }
+
+    // Enabled: accepts clicks (its collider is on) and shows its normal look.
+    bool IsButtonEnabled() const;
+    void SetButtonEnabled(bool enabled);
+    ButtonState State() const { return _state; }
+    // Changes the look to `state`. Overridable: a subclass may refuse a change or add its own.
+    virtual void SetState(ButtonState state, bool immediate);
+
+    SceneObject* TweenTarget() const { return _tweenTarget.Get() ? _tweenTarget.Get() : ObjectPtr(); }
+    void SetTweenTarget(SceneObject* target) { _tweenTarget.Reset(target); }
+    const Color& StateColor(ButtonState state) const;
+    void SetStateColor(ButtonState state, const Color& color);
+    const std::string& NormalSprite() const { return _normalSprite; }
+    // Also shows it now when the button is in its normal state.
+    void SetNormalSprite(std::string sprite);
+
+    void OnHover(bool isOver) override;
+    void OnPress(bool isPressed) override;
+    void OnClick() override;
+    void OnDragStart() override;
+
+    friend void RegisterWidgetTypes();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    // Looks applied for a state: the colour, and the sprite when one is set for it.
+    void ApplyLook(ButtonState state);
+
+    Ref<SceneObject> _tweenTarget;
+    Color _defaultColor{}; // read from the target when the button is made
+    Color _hover{225.0f / 255, 200.0f / 255, 150.0f / 255, 1};
+    Color _pressed{183.0f / 255, 163.0f / 255, 123.0f / 255, 1};
+    Color _disabledColor{0.5f, 0.5f, 0.5f, 1};
+    std::string _normalSprite;
+    std::string _hoverSprite;
+    std::string _pressedSprite;
+    std::string _disabledSprite;
+    bool _dragHighlight = false;
+
+private:
+    ButtonState _state = ButtonState::Normal;
+    bool _hovered = false;
+    static inline Button* s_current = nullptr;
+};
+
+class Toggle : public Component, public PointerHandler {
+    PLATFORM_TYPE_NAME("Platform.Widgets.Toggle")
+public:
+    Delegate<bool> onChange;
+    static Toggle* Current() { return s_current; }
+
+    bool Value() const { return _value; }
+    // Raises onChange when the value changes (also when set from code). In a group, switching one
+    // on switches the others off; a group's last "on" cannot be switched off by a click.
+    void SetValue(bool value);
+    int Group() const { return _group; }
+    void OnClick() override;
+
+    friend void RegisterWidgetTypes();
+
+protected:
+    void Awake() override;
+
+private:
+    void ApplyLook();
+    bool _value = false;
+    bool _startsActive = false;
+    int _group = 0;
+    bool _optionCanBeNone = false;
+    Ref<SceneObject> _activeSprite; // shown while on
+    static inline Toggle* s_current = nullptr;
+};
+
+} // namespace Platform

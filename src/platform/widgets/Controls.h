@@ -1,0 +1,103 @@
+#pragma once
+// Small controls: a label localized by key, a text input, and a drop-down list.
+
+#include <string>
+#include <vector>
+
+#include "platform/object/Delegate.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/PointerEvents.h"
+
+namespace Platform {
+
+// Shows the text of `key` on the label of its object, again whenever the language changes.
+class Localize : public Component, public PointerHandler {
+    PLATFORM_TYPE_NAME("Platform.Widgets.Localize")
+public:
+    const std::string& Key() const { return _key; }
+    void SetKey(std::string key);
+    bool IsLocalized() const { return _localized; }
+    void OnLocalize() override;
+
+    friend void RegisterWidgetTypes();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    std::string _key;
+    bool _localized = false;
+    DelegateId _subscription = 0;
+};
+
+// Text typed while the object is selected goes into `value`; the label shows the value, or the
+// default text while the value is empty. A typed "\n" submits, "\b" deletes the last character.
+class TextInput : public Component, public PointerHandler {
+    PLATFORM_TYPE_NAME("Platform.Widgets.TextInput")
+public:
+    Delegate<const std::string&> onChange;
+    Delegate<const std::string&> onSubmit;
+
+    const std::string& Value() const { return _value; }
+    void SetValue(std::string value);
+    const std::string& DefaultText() const { return _defaultText; }
+    void SetDefaultText(std::string text);
+    Label* GetLabel() const { return _label.Get(); }
+    void SetLabel(Label* label);
+    bool IsSelected() const;
+    void RemoveFocus();
+
+    friend void RegisterWidgetTypes();
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnSelect(bool selected) override { (void)selected; Show(); }
+
+private:
+    void Show();
+    Ref<Label> _label;
+    std::string _defaultText;
+    std::string _value;
+    int _characterLimit = 0;
+};
+
+// A drop-down list: a click opens its items as buttons below it; a click on one picks it.
+class PopupList : public Component, public PointerHandler {
+    PLATFORM_TYPE_NAME("Platform.Widgets.PopupList")
+public:
+    Delegate<const std::string&> onChange;
+    static PopupList* Current() { return s_current; }
+
+    std::vector<std::string> items;
+    std::vector<std::string> itemData; // optional, one per item
+
+    const std::string& Value() const { return _value; }
+    // A non-empty value different from the current one raises onChange.
+    void SetValue(const std::string& value);
+    // The item data of the current value ("" when there is none).
+    std::string Data() const;
+    void AddItem(std::string text, std::string data = {});
+    void Clear();
+    bool IsOpen() const { return static_cast<bool>(_list); }
+    void Show();
+    void Close();
+    void OnClick() override;
+
+    friend void RegisterWidgetTypes();
+
+protected:
+    void Awake() override;
+    void OnDisable() override { Close(); }
+
+private:
+    std::string _value;
+    Ref<Label> _label;
+    int _itemHeight = 40;
+    int _fontSize = 16;
+    Ref<SceneObject> _list;
+    static inline PopupList* s_current = nullptr;
+};
+
+} // namespace Platform

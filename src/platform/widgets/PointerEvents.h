@@ -1,0 +1,97 @@
+#pragma once
+// How the interface camera talks to objects: components that implement PointerHandler receive the
+// pointer events of their object; MessageReceiver components receive named messages. Sending to
+// an object without any receiver is not an error.
+
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include <glm/glm.hpp>
+
+#include "platform/object/Component.h"
+#include "platform/object/Delegate.h"
+#include "platform/object/Reflection.h"
+
+namespace Platform {
+
+class SceneObject;
+
+class PointerHandler {
+public:
+    virtual ~PointerHandler() = default;
+    virtual void OnHover(bool /*isOver*/) {}
+    virtual void OnPress(bool /*isPressed*/) {}
+    virtual void OnClick() {}
+    virtual void OnDoubleClick() {}
+    virtual void OnSelect(bool /*selected*/) {}
+    virtual void OnDragStart() {}
+    virtual void OnDrag(glm::vec2 /*delta*/) {}
+    virtual void OnDragEnd() {}
+    virtual void OnScroll(float /*delta*/) {}
+    // The language of the localization table changed.
+    virtual void OnLocalize() {}
+};
+
+using MessageArg = std::variant<std::monostate, bool, int, float, std::string, glm::vec2, SceneObject*>;
+
+class MessageReceiver {
+public:
+    virtual ~MessageReceiver() = default;
+    // Answers whether the message was understood.
+    virtual bool OnMessage(std::string_view name, const MessageArg& arg) = 0;
+};
+
+// Calls `name` on every active and enabled receiver of `object`; true when any understood it.
+// The pointer event names ("OnClick", "OnPress", "OnDrag", ...) reach PointerHandler components too.
+bool SendMessage(SceneObject* object, std::string_view name, const MessageArg& arg = {});
+
+// Delivers one pointer event to every active, enabled PointerHandler of the object.
+template <class Fn>
+void ForEachPointerHandler(SceneObject* object, Fn&& fn);
+
+// Delegates for pointer events of one object, for code that does not derive a component.
+class PointerEventListener : public Component, public PointerHandler {
+    PLATFORM_TYPE_NAME("Platform.Widgets.PointerEventListener")
+public:
+    static PointerEventListener* Get(SceneObject* object);
+
+    std::string parameter; // handed back to listeners that want to tell objects apart
+    Delegate<SceneObject*> onClick;
+    Delegate<SceneObject*> onDoubleClick;
+    Delegate<SceneObject*, bool> onHover;
+    Delegate<SceneObject*, bool> onPress;
+    Delegate<SceneObject*, bool> onSelect;
+    Delegate<SceneObject*, glm::vec2> onDrag;
+    Delegate<SceneObject*, float> onScroll;
+
+    void OnHover(bool v) override { onHover.Invoke(ObjectPtr(), v); }
+    void OnPress(bool v) override { onPress.Invoke(ObjectPtr(), v); }
+    void OnClick() override { onClick.Invoke(ObjectPtr()); }
+    void OnDoubleClick() override { onDoubleClick.Invoke(ObjectPtr()); }
+    void OnSelect(bool v) override { onSelect.Invoke(ObjectPtr(), v); }
+    void OnDrag(glm::vec2 d) override { onDrag.Invoke(ObjectPtr(), d); }
+    void OnScroll(float d) override { onScroll.Invoke(ObjectPtr(), d); }
+};
+
+} // namespace Platform
+
+#include "platform/object/SceneObject.h"
+
+namespace Platform {
+
+template <class Fn>
+void ForEachPointerHandler(SceneObject* object, Fn&& fn) {
+    if (!object || !object->IsAlive()) return;
+    // Handlers may add or remove components: walk a snapshot of live references.
+    std::vector<Ref<Component>> snapshot;
+    for (auto& c : object->Components())
+        if (c->IsAlive() && dynamic_cast<PointerHandler*>(c.get())) snapshot.emplace_back(c.get());
+    for (auto& ref : snapshot) {
+        Component* c = ref.Get();
+        if (!c || !c->IsActiveAndEnabled()) continue;
+        fn(*dynamic_cast<PointerHandler*>(c));
+    }
+}
+
+} // namespace Platform

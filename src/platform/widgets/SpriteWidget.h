@@ -1,0 +1,92 @@
+#pragma once
+// Pictures from an atlas, and whole textures.
+//
+// An atlas is a JSON resource: {"pixelSize": 1, "sprites": [{"name": "Button", "width": 64,
+// "height": 32, "border": [left, bottom, right, top]}]}.
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/assets/resources/Asset.h"
+#include "platform/widgets/Widget.h"
+
+namespace Platform {
+
+struct AtlasSprite {
+    std::string name;
+    int width = 0;
+    int height = 0;
+    glm::vec4 border{0.0f}; // left, bottom, right, top
+};
+
+class Atlas {
+public:
+    float pixelSize = 1.0f;
+    std::map<std::string, AtlasSprite> sprites;
+
+    const AtlasSprite* Find(const std::string& spriteName) const;
+    // Reads an atlas from its JSON; null (and `error`) when malformed.
+    static std::shared_ptr<Atlas> FromJson(const Json& json, std::string& error);
+    // The atlas at a resource path (loaded once per runtime's resources); null when missing.
+    static std::shared_ptr<const Atlas> Load(const std::string& path);
+};
+
+enum class SpriteType { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
+
+class SpriteWidget : public Widget {
+    PLATFORM_TYPE_NAME("Platform.Widgets.Sprite")
+public:
+    const std::string& AtlasPath() const { return _atlas; }
+    void SetAtlas(std::string path) { _atlas = std::move(path); }
+    const std::string& SpriteName() const { return _spriteName; }
+    void SetSpriteName(std::string name) { _spriteName = std::move(name); }
+    SpriteType Type() const { return _type; }
+    float FillAmount() const { return _fillAmount; }
+    void SetFillAmount(float f) { _fillAmount = f < 0 ? 0 : (f > 1 ? 1 : f); }
+    // The picture's entry in its atlas (null when the atlas or the name is unknown).
+    const AtlasSprite* GetAtlasSprite() const;
+    std::shared_ptr<const Atlas> GetAtlas() const;
+    // Borders of the picture (left, bottom, right, top), zero without one.
+    glm::vec4 Border() const;
+    // Sets the size to the picture's pixel size.
+    void MakePixelPerfect() override;
+
+    void FillDrawItem(DrawItem& item) const override;
+    const char* DrawKind() const override { return "sprite"; }
+
+    friend void RegisterWidgetTypes();
+
+private:
+    std::string _atlas;
+    std::string _spriteName;
+    SpriteType _type = SpriteType::Simple;
+    float _fillAmount = 1.0f;
+};
+
+class TextureWidget : public Widget {
+    PLATFORM_TYPE_NAME("Platform.Widgets.Texture")
+public:
+    // The texture's resource path (empty: none, nothing is drawn).
+    const std::string& TexturePath() const { return _texture; }
+    void SetTexturePath(std::string path) { _texture = std::move(path); }
+    // A loaded texture asset (kept alive while shown); null clears the picture.
+    void SetTexture(AssetPtr texture);
+    const AssetPtr& MainTexture() const { return _mainTexture; }
+    glm::vec4 UvRect() const { return _uvRect; }
+    void SetUvRect(glm::vec4 r) { _uvRect = r; }
+    bool HasTexture() const { return _mainTexture || !_texture.empty(); }
+
+    void FillDrawItem(DrawItem& item) const override;
+    const char* DrawKind() const override { return "texture"; }
+
+    friend void RegisterWidgetTypes();
+
+private:
+    std::string _texture;
+    AssetPtr _mainTexture;
+    glm::vec4 _uvRect{0, 0, 1, 1};
+};
+
+} // namespace Platform
