@@ -192,7 +192,7 @@ void DownloadRequest::Fail(std::string error) {
     StopTransfer();
     _bytes.clear();
     _package.reset();
-    Finish("'" + _url + "': " + error);
+    Finish(std::move(error));
 }
 
 void DownloadRequest::Begin() {
@@ -204,7 +204,7 @@ void DownloadRequest::Begin() {
     }
     if (!_hash.empty()) {
         if (!IsValidContentHash(_hash)) {
-            Finish("'" + _url + "': no valid content hash to check the package against");
+            Finish("no valid content hash to check the package against");
             return;
         }
         if (FileSystem::Exists(Downloads::CacheFile(_hash))) {
@@ -308,7 +308,7 @@ void DownloadRequest::Dispose() {
     StopTransfer();
     _bytes.clear();
     _bytes.shrink_to_fit();
-    if (!IsDone()) Finish("'" + _url + "': disposed");
+    if (!IsDone()) Finish("disposed");
 }
 
 std::shared_ptr<AssetPackage> DownloadRequest::GetAssetPackage() {

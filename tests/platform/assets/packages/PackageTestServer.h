@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/assets/packages/InstalledCopy.h"
+#include "platform/system/FileSystem.h"
 #include "support/TestRuntime.h"
 
 namespace TestSupport {
@@ -90,6 +92,24 @@ inline bool StepWithNetwork(Platform::Runtime& runtime, const std::function<bool
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return condition();
+}
+
+// Packs a sources folder (packages.json and its files) into `root`/AssetBundles/<version>/Linux/,
+// as the build does for the installed copy.
+inline bool PackInto(const std::filesystem::path& sources, const std::filesystem::path& root, const std::string& version = "1.0.0") {
+    std::string error;
+    auto packed = Platform::PackPackageSources(sources, "Linux", error);
+    bool changed = false;
+    bool ok = packed && Platform::WritePackedPackages(*packed, root / "AssetBundles" / version / "Linux", changed, error);
+    if (!ok) ADD_FAILURE() << "packing " << sources << " failed: " << error;
+    return ok;
+}
+
+// Writes a sources folder: packages.json plus one small table "T.csv" every package may use.
+inline void WritePackageSources(const std::filesystem::path& dir, const std::string& packagesJson) {
+    Platform::FileSystem::CreateDirectory(dir);
+    Platform::FileSystem::WriteText(dir / "packages.json", packagesJson);
+    Platform::FileSystem::WriteText(dir / "T.csv", "KEY,English\nK,v\n");
 }
 
 } // namespace TestSupport
