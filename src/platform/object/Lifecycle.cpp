@@ -59,7 +59,8 @@ void Lifecycle::OnBecameInactive(SceneObject& root) {
     std::vector<Entry> entries;
     CollectComponents(root, entries, false);
     for (auto& e : entries) {
-        if (!Live(e)) continue;
+        // A disable hook earlier in the walk may have re-activated the object.
+        if (!Live(e) || e.second->Object().ActiveInHierarchy()) continue;
         Component& c = *e.second;
         c.StopAllCoroutines();
         Disable(c);
@@ -78,8 +79,9 @@ void Lifecycle::SetComponentEnabled(Component& c, bool enabled) {
     c._enabled = enabled;
     if (!c._object || c._object->_inBatch || !c._object->ActiveInHierarchy() || !c.IsAlive()) return;
     if (enabled) {
+        auto link = c.Link();
         Wake(c);
-        Enable(c);
+        if (link->alive) Enable(c);
     } else {
         Disable(c);
     }
@@ -109,25 +111,26 @@ void Lifecycle::MarkDestroyed(Component& component) {
 void Lifecycle::DestroyNow(SceneObject& object) {
     // Tolerate a second destroy of the same tree from inside its destroy hooks.
     if (object._inDestroy) return;
-    std::vector<SceneObject*> objects;
-    object.Walk([&](SceneObject& o) {
-        o._inDestroy = true;
-        objects.push_back(&o);
-    });
+    // A hook may destroy an ancestor (or a sibling component) at once, taking part of this tree
+    // with it: every pointer is checked against its existence token after hooks run.
+    const auto exists = object.ExistenceToken();
+    object.Walk([](SceneObject& o) { o._inDestroy = true; });
     if (object.IsAlive()) MarkDestroyed(object);
 
-    std::vector<Component*> components;
-    for (SceneObject* o : objects)
-        for (auto& c : o->_components) components.push_back(c.get());
-    for (Component* c : components) Disable(*c);
+    std::vector<std::pair<std::shared_ptr<bool>, Component*>> components;
+    object.Walk([&](SceneObject& o) {
+        for (auto& c : o._components) components.emplace_back(c->ExistenceToken(), c.get());
+    });
+    for (auto& [alive, c] : components)
+        if (*alive) Disable(*c);
     // Children before parents, as the tree is taken apart from the leaves.
     for (auto it = components.rbegin(); it != components.rend(); ++it) {
-        Component* c = *it;
-        if (c->_awoken && !c->_destroyHookRan) {
-            c->_destroyHookRan = true;
-            c->OnDestroy();
-        }
+        Component* c = it->second;
+        if (!*it->first || !c->_awoken || c->_destroyHookRan) continue;
+        c->_destroyHookRan = true;
+        c->OnDestroy();
     }
+    if (!*exists) return;
 
     // Detach and delete.
     std::unique_ptr<SceneObject> owned;
@@ -148,14 +151,14 @@ void Lifecycle::DestroyNow(SceneObject& object) {
 
 void Lifecycle::DestroyNow(Component& component) {
     if (component._destroyHookRan) return;
+    // Its hooks may destroy its object at once, which deletes this component too.
+    const auto exists = component.ExistenceToken();
     if (component.IsAlive()) MarkDestroyed(component);
     Disable(component);
-    if (component._awoken) {
-        component._destroyHookRan = true;
-        component.OnDestroy();
-    } else {
-        component._destroyHookRan = true;
-    }
+    if (!*exists || component._destroyHookRan) return;
+    component._destroyHookRan = true;
+    if (component._awoken) component.OnDestroy();
+    if (!*exists) return;
     SceneObject* owner = component._object;
     if (!owner) return;
     auto& list = owner->_components;

@@ -353,7 +353,16 @@ bool FieldCodec<Ref<T>>::Read(const Json& j, Ref<T>& v, FieldContext& ctx) {
     } else {
         T* target = nullptr;
         if (j.is_object() && j.contains("component") && j["component"].is_string()) {
-            target = dynamic_cast<T*>(o->GetComponentByTypeName(j["component"].get<std::string>()));
+            // "index" picks among several components of that type on the object (default: the first).
+            const std::string type = j["component"].get<std::string>();
+            long long index = j.contains("index") && j["index"].is_number_integer() ? j["index"].get<long long>() : 0;
+            for (auto& c : o->Components()) {
+                if (!c->IsAlive() || type != c->TypeName()) continue;
+                if (index-- == 0) {
+                    target = dynamic_cast<T*>(c.get());
+                    break;
+                }
+            }
         } else {
             target = o->GetComponent<T>();
         }
@@ -374,6 +383,12 @@ Json FieldCodec<Ref<T>>::Write(const Ref<T>& v, FieldContext& ctx) {
         if (name.is_null()) return nullptr;
         if (!name.is_object()) name = Json{{"ref", name}};
         name["component"] = t->TypeName();
+        int index = 0;
+        for (auto& c : t->Object().Components()) {
+            if (c.get() == t) break;
+            if (c->IsAlive() && std::string_view(c->TypeName()) == t->TypeName()) ++index;
+        }
+        if (index > 0) name["index"] = index;
         return name;
     }
 }

@@ -22,6 +22,16 @@ std::vector<SceneObject*> Scene::RootObjects() const {
     return out;
 }
 
+void SceneManager::DestroyRoots(Scene& scene) {
+    // Roots already marked for destruction still get their hooks here; a hook may destroy
+    // another root, so each is checked before use.
+    std::vector<std::pair<std::shared_ptr<bool>, SceneObject*>> roots;
+    for (auto& r : scene._roots) roots.emplace_back(r->ExistenceToken(), r.get());
+    for (auto& [exists, root] : roots)
+        if (*exists) DestroyImmediate(root);
+    scene._roots.clear();
+}
+
 SceneManager::SceneManager() : _kept(std::make_unique<Scene>("DontDestroyOnLoad", -1)) { _kept->_loaded = true; }
 
 SceneManager::~SceneManager() = default;
@@ -152,8 +162,7 @@ Scene* SceneManager::DoLoad(const std::string& name, LoadSceneMode mode, std::st
 bool SceneManager::DoUnload(Scene* scene) {
     auto it = std::find_if(_loaded.begin(), _loaded.end(), [&](auto& p) { return p.get() == scene; });
     if (it == _loaded.end()) return false;
-    for (SceneObject* root : scene->RootObjects()) DestroyImmediate(root);
-    scene->_roots.clear();
+    DestroyRoots(*scene);
     scene->_loaded = false;
     std::unique_ptr<Scene> owned = std::move(*it);
     _loaded.erase(it);
@@ -177,8 +186,7 @@ void SceneManager::MoveToScene(SceneObject* root, Scene* scene) {
 
 void SceneManager::UnloadAll() {
     while (!_loaded.empty()) DoUnload(_loaded.back().get());
-    for (SceneObject* root : _kept->RootObjects()) DestroyImmediate(root);
-    _kept->_roots.clear();
+    DestroyRoots(*_kept);
     _pending.clear();
 }
 

@@ -85,6 +85,7 @@ private:
     void Apply(Request& request);
     Scene* DoLoad(const std::string& name, LoadSceneMode mode, std::string& error);
     bool DoUnload(Scene* scene);
+    static void DestroyRoots(Scene& scene);
 
     std::vector<std::string> _sceneList;
     std::vector<std::unique_ptr<Scene>> _loaded;

@@ -1,5 +1,6 @@
 #include "platform/object/Template.h"
 
+#include <algorithm>
 #include <map>
 
 #include "platform/assets/resources/Resources.h"
@@ -18,6 +19,8 @@ struct BuildContext;
 class TemplateBuilder {
 public:
     static SceneObject* Build(const Json& node, SceneObject* parent, Scene* scene, BuildContext& ctx, const std::string& where);
+    static void BuildComponents(SceneObject& o, const Json& node, BuildContext& ctx, const std::string& where);
+    static void BuildChildren(SceneObject& o, const Json& node, Scene* scene, BuildContext& ctx, const std::string& where);
 };
 
 namespace {
@@ -112,16 +115,24 @@ SceneObject* BuildNested(const Json& node, SceneObject* parent, Scene* scene, Bu
     inner.errors = outer.errors;
     inner.source = path;
     inner.depth = outer.depth + 1;
-    SceneObject* o = TemplateBuilder::Build(asset->tree, parent, scene, inner, asset->tree.value("name", std::string("root")));
+    SceneObject* o = TemplateBuilder::Build(asset->tree, parent, scene, inner, StringOr(asset->tree, "name", "root"));
     if (!o) return nullptr;
     ResolvePending(inner);
-    // This node's own settings override the template's root.
+    // This node's own settings override the template's root; its components and children are added.
     ApplyNodeSettings(*o, node, outer, where);
+    TemplateBuilder::BuildComponents(*o, node, outer, where);
+    TemplateBuilder::BuildChildren(*o, node, scene, outer, where);
     return o;
 }
 
 void ApplyNodeSettings(SceneObject& o, const Json& node, BuildContext& ctx, const std::string& where) {
-    if (node.contains("name")) o.SetName(StringOr(node, "name", o.Name()));
+    if (auto it = node.find("name"); it != node.end()) {
+        if (it->is_string()) {
+            o.SetName(it->get<std::string>());
+        } else {
+            ctx.Error(where + ": \"name\" must be a string");
+        }
+    }
     if (node.contains("tag")) o.SetTag(StringOr(node, "tag", o.Tag()));
     if (auto it = node.find("layer"); it != node.end()) {
         if (it->is_number_integer()) {
@@ -142,7 +153,7 @@ void ApplyNodeSettings(SceneObject& o, const Json& node, BuildContext& ctx, cons
     if (ReadVec3(node, "rotation", v, ctx, where)) o.GetTransform().SetLocalEulerAngles(v);
     if (auto it = node.find("rotationQuat"); it != node.end()) {
         const Json& q = *it;
-        if (q.is_array() && q.size() == 4) {
+        if (q.is_array() && q.size() == 4 && std::all_of(q.begin(), q.end(), [](const Json& x) { return x.is_number(); })) {
             o.GetTransform().SetLocalRotation(glm::quat(q[3].get<float>(), q[0].get<float>(), q[1].get<float>(), q[2].get<float>()));
         } else {
             ctx.Error(where + ": \"rotationQuat\" must be [x, y, z, w]");
@@ -161,72 +172,76 @@ void ApplyNodeSettings(SceneObject& o, const Json& node, BuildContext& ctx, cons
 } // namespace
 
 SceneObject* TemplateBuilder::Build(const Json& node, SceneObject* parent, Scene* scene, BuildContext& ctx, const std::string& where) {
-        if (!node.is_object()) {
-            ctx.Error(where + ": an object entry must be a JSON object");
-            return nullptr;
-        }
-        if (node.contains("template") && node["template"].is_string()) {
-            SceneObject* nested = BuildNested(node, parent, scene, ctx, where);
-            if (nested && !ctx.root) ctx.root = nested;
-            return nested;
-        }
-        auto owned = std::make_unique<SceneObject>(StringOr(node, "name", "GameObject"));
-        SceneObject* o = owned.get();
-        o->_inBatch = true;
-        if (parent) {
-            o->_parent = parent;
-            o->_scene = parent->_scene;
-            parent->_children.push_back(std::move(owned));
-        } else {
-            o->_scene = scene;
-            scene->_roots.push_back(std::move(owned));
-        }
-        if (!ctx.root) ctx.root = o;
-        ApplyNodeSettings(*o, node, ctx, where);
+    if (!node.is_object()) {
+        ctx.Error(where + ": an object entry must be a JSON object");
+        return nullptr;
+    }
+    if (node.contains("template") && node["template"].is_string()) {
+        SceneObject* nested = BuildNested(node, parent, scene, ctx, where);
+        if (nested && !ctx.root) ctx.root = nested;
+        return nested;
+    }
+    auto owned = std::make_unique<SceneObject>(StringOr(node, "name", "GameObject"));
+    SceneObject* o = owned.get();
+    o->_inBatch = true;
+    if (parent) {
+        o->_parent = parent;
+        o->_scene = parent->_scene;
+        parent->_children.push_back(std::move(owned));
+    } else {
+        o->_scene = scene;
+        scene->_roots.push_back(std::move(owned));
+    }
+    if (!ctx.root) ctx.root = o;
+    ApplyNodeSettings(*o, node, ctx, where);
 
-        if (auto it = node.find("components"); it != node.end()) {
-            if (!it->is_array()) {
-                ctx.Error(where + ": \"components\" must be a list");
-            } else {
-                int index = 0;
-                for (const Json& entry : *it) {
-                    std::string at = where + " component " + std::to_string(index++);
-                    if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
-                        ctx.Error(at + ": a component needs a \"type\"");
-                        continue;
-                    }
-                    const std::string type = entry["type"].get<std::string>();
-                    const TypeInfo* info = TypeRegistry::Instance().Find(type);
-                    std::unique_ptr<Component> component = info ? info->CreateAs<Component>() : nullptr;
-                    if (!component) {
-                        ctx.Error(at + ": unknown component type \"" + type + "\"");
-                        continue;
-                    }
-                    Component* c = o->AddComponentInstance(std::move(component));
-                    if (auto en = entry.find("enabled"); en != entry.end() && en->is_boolean()) c->SetEnabled(en->get<bool>());
-                    if (auto f = entry.find("fields"); f != entry.end()) {
-                        if (f->is_object()) {
-                            ctx.pending.push_back({Ref<Component>(c), info, *f, at + " (" + type + ")"});
-                        } else {
-                            ctx.Error(at + ": \"fields\" must be an object");
-                        }
-                    }
-                }
-            }
-        }
-        if (auto it = node.find("children"); it != node.end()) {
-            if (!it->is_array()) {
-                ctx.Error(where + ": \"children\" must be a list");
-            } else {
-                for (const Json& child : *it) {
-                    std::string childWhere = where + "/" + StringOr(child, "name", "GameObject");
-                    Build(child, o, scene, ctx, childWhere);
-                }
-            }
-        }
-        return o;
+    BuildComponents(*o, node, ctx, where);
+    BuildChildren(*o, node, scene, ctx, where);
+    return o;
 }
 
+void TemplateBuilder::BuildComponents(SceneObject& o, const Json& node, BuildContext& ctx, const std::string& where) {
+    auto it = node.find("components");
+    if (it == node.end()) return;
+    if (!it->is_array()) {
+        ctx.Error(where + ": \"components\" must be a list");
+        return;
+    }
+    int index = 0;
+    for (const Json& entry : *it) {
+        std::string at = where + " component " + std::to_string(index++);
+        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+            ctx.Error(at + ": a component needs a \"type\"");
+            continue;
+        }
+        const std::string type = entry["type"].get<std::string>();
+        const TypeInfo* info = TypeRegistry::Instance().Find(type);
+        std::unique_ptr<Component> component = info ? info->CreateAs<Component>() : nullptr;
+        if (!component) {
+            ctx.Error(at + ": unknown component type \"" + type + "\"");
+            continue;
+        }
+        Component* c = o.AddComponentInstance(std::move(component));
+        if (auto en = entry.find("enabled"); en != entry.end() && en->is_boolean()) c->SetEnabled(en->get<bool>());
+        if (auto f = entry.find("fields"); f != entry.end()) {
+            if (f->is_object()) {
+                ctx.pending.push_back({Ref<Component>(c), info, *f, at + " (" + type + ")"});
+            } else {
+                ctx.Error(at + ": \"fields\" must be an object");
+            }
+        }
+    }
+}
+
+void TemplateBuilder::BuildChildren(SceneObject& o, const Json& node, Scene* scene, BuildContext& ctx, const std::string& where) {
+    auto it = node.find("children");
+    if (it == node.end()) return;
+    if (!it->is_array()) {
+        ctx.Error(where + ": \"children\" must be a list");
+        return;
+    }
+    for (const Json& child : *it) Build(child, &o, scene, ctx, where + "/" + StringOr(child, "name", "GameObject"));
+}
 
 namespace {
 
@@ -260,8 +275,10 @@ SceneObject* InstantiateWith(const Json& tree, const InstantiateOptions& options
     if (options.rotation) root->GetTransform().SetRotation(*options.rotation);
     if (options.appendCloneSuffix) root->SetName(root->Name() + Templates::kCloneSuffix);
     if (!errors) ReportErrors(local);
+    // A creation hook may destroy the copy at once.
+    const auto exists = root->ExistenceToken();
     Lifecycle::ActivateTree(*root);
-    return root;
+    return *exists ? root : nullptr;
 }
 
 } // namespace

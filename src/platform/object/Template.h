@@ -5,11 +5,13 @@
 //     "position": [0,0,0], "rotation": [0,0,90], "scale": [1,1,1],
 //     "components": [ { "type": "QRN.KX.KX_NodeBase", "enabled": true, "fields": { ... } } ],
 //     "children": [ ... ],
-//     "template": "Prefabs/Other" }   // optional: place that template here, with this node's overrides
+//     "template": "Prefabs/Other" }   // optional: place that template here, with this node's
+//                                     // settings over its root and its components and children added
 //
 // References in fields: {"ref": "<id>"} or {"path": "Child/Grandchild"} (relative to the root; "" is
-// the root), with "component": "<full type name>" to pick a component. Instantiating creates every
-// object and component, sets the fields, then runs the creation hooks.
+// the root), with "component": "<full type name>" to pick a component ("index": n for the n-th of
+// that type on the object, from 0). Instantiating creates every object and component, sets the
+// fields, then runs the creation hooks.
 
 #include <optional>
 #include <string>

@@ -9,6 +9,7 @@
 #include <concepts>
 #include <coroutine>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -61,6 +62,7 @@ public:
         Handle parent;
         std::shared_ptr<RoutineState> awaited;
         std::shared_ptr<AsyncOperation> operation;
+        std::exception_ptr exception; // a nested sequence's, rethrown in its parent
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -131,7 +133,10 @@ struct Routine::promise_type::ChildAwaiter {
     Routine child;
     bool await_ready() const noexcept { return !child._handle || child._handle.done(); }
     bool await_suspend(Handle parent);
-    void await_resume() const noexcept {}
+    // A nested sequence that threw ends its parent the same way, unless the parent catches it.
+    void await_resume() const {
+        if (child._handle && child._handle.promise().exception) std::rethrow_exception(child._handle.promise().exception);
+    }
 };
 
 inline Routine::promise_type::ChildAwaiter Routine::promise_type::await_transform(Routine&& child) {
@@ -151,6 +156,8 @@ struct RoutineState {
 };
 
 // Observer of a started sequence: copyable, reads as not running once it ended or was stopped.
+// A sequence awaiting a handle resumes in the pass the awaited one ends, whether it returned,
+// threw or was stopped (with its host or by handle).
 class RoutineHandle {
 public:
     RoutineHandle() = default;

@@ -20,6 +20,10 @@ Routine::Handle Leaf(Routine::Handle h) {
 // ---- promise ----
 
 void Routine::promise_type::unhandled_exception() noexcept {
+    if (parent) {
+        exception = std::current_exception();
+        return;
+    }
     try {
         throw;
     } catch (const std::exception& e) {
@@ -136,6 +140,10 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* host) {
     state->host = host;
     if (host) {
         state->hostLink = host->Link();
+        std::erase_if(host->_routines, [](const std::weak_ptr<RoutineState>& w) {
+            auto s = w.lock();
+            return !s || s->finished;
+        });
         host->_routines.push_back(state);
     }
     _states.push_back(state);
@@ -145,7 +153,11 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* host) {
     state->top.resume();
     // A nested child may have finished during the first run; the awaiter already handled it.
     state->running = false;
-    if (state->stopRequested || state->top.done()) Finish(state);
+    if (state->stopRequested || state->top.done()) {
+        Finish(state);
+    } else {
+        WatchAwaited(state);
+    }
     return handle;
 }
 
@@ -169,6 +181,8 @@ void RoutineScheduler::StopAll(Component* host) {
 }
 
 void RoutineScheduler::StopEverything() {
+    // Shutting down: nothing resumes, not even a sequence awaiting one that is stopped here.
+    for (auto& s : _states) s->waiters.clear();
     auto states = _states;
     for (auto& s : states) {
         if (s->running) {
@@ -198,13 +212,15 @@ void RoutineScheduler::Finish(const std::shared_ptr<RoutineState>& state) {
     // Sequences that wait for this one resume in the same pass.
     for (auto& weak : waiters) {
         if (auto w = weak.lock()) {
-            if (!w->finished && !w->running) Step(w, Phase::Frame, true);
+            if (!w->finished && !w->running) Step(w, Phase::Frame);
         }
     }
 }
 
 bool RoutineScheduler::Satisfied(const Routine::promise_type& p, Phase phase) const {
     if (p.wait == WaitKind::EndOfFrame) return phase == Phase::EndOfFrame && p.endOfFrameStamp < _endOfFrameSerial;
+    // In whichever pass the awaited sequence ended.
+    if (p.wait == WaitKind::Handle) return !p.awaited || p.awaited->finished;
     if (phase != Phase::Frame) return false;
     const bool laterFrame = Time::FrameCount() > p.frameStamp;
     switch (p.wait) {
@@ -221,7 +237,16 @@ bool RoutineScheduler::Satisfied(const Routine::promise_type& p, Phase phase) co
     return false;
 }
 
-void RoutineScheduler::Step(const std::shared_ptr<RoutineState>& state, Phase phase, bool force) {
+void RoutineScheduler::WatchAwaited(const std::shared_ptr<RoutineState>& state) {
+    if (state->finished || !state->top || state->top.done()) return;
+    auto& p = Leaf(state->top).promise();
+    if (p.wait != WaitKind::Handle || !p.awaited || p.awaited->finished) return;
+    for (auto& w : p.awaited->waiters)
+        if (w.lock() == state) return;
+    p.awaited->waiters.push_back(state);
+}
+
+void RoutineScheduler::Step(const std::shared_ptr<RoutineState>& state, Phase phase) {
     if (state->finished || state->running || !state->top) return;
     if (state->hostLink && !state->hostLink->alive) {
         Finish(state);
@@ -229,17 +254,20 @@ void RoutineScheduler::Step(const std::shared_ptr<RoutineState>& state, Phase ph
     }
     Routine::Handle leaf = Leaf(state->top);
     auto& p = leaf.promise();
-    if (!force && !Satisfied(p, phase)) {
-        // Register as a waiter so the awaited sequence resumes us in the pass it ends.
-        if (p.wait == WaitKind::Handle && p.awaited && !p.awaited->finished) {
-            bool known = false;
-            for (auto& w : p.awaited->waiters)
-                if (w.lock() == state) known = true;
-            if (!known) p.awaited->waiters.push_back(state);
-        }
+    bool ready = false;
+    try {
+        ready = Satisfied(p, phase);
+    } catch (const std::exception& e) {
+        // A throwing wait condition ends its sequence, not the frame.
+        Log::Exception(std::string("Unhandled exception in a timed sequence's wait condition: ") + e.what(), state->host);
+        Finish(state);
+        return;
+    } catch (...) {
+        Log::Exception("Unhandled exception in a timed sequence's wait condition", state->host);
+        Finish(state);
         return;
     }
-    if (force && !Satisfied(p, Phase::Frame)) return;
+    if (!ready) return;
 
     p.wait = WaitKind::None;
     p.condition = nullptr;
@@ -257,13 +285,17 @@ void RoutineScheduler::Step(const std::shared_ptr<RoutineState>& state, Phase ph
         parent.resume();
     }
     state->running = false;
-    if (state->stopRequested || state->top.done()) Finish(state);
+    if (state->stopRequested || state->top.done()) {
+        Finish(state);
+    } else {
+        WatchAwaited(state);
+    }
 }
 
 void RoutineScheduler::Resume(Phase phase) {
     if (phase == Phase::EndOfFrame) ++_endOfFrameSerial;
     auto snapshot = _states; // started during this pass: first considered next pass
-    for (auto& s : snapshot) Step(s, phase, false);
+    for (auto& s : snapshot) Step(s, phase);
     std::erase_if(_states, [](const std::shared_ptr<RoutineState>& s) { return s->finished; });
 }
 

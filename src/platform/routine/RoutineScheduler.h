@@ -32,9 +32,11 @@ public:
     uint64_t EndOfFrameSerial() const { return _endOfFrameSerial; }
 
 private:
-    void Step(const std::shared_ptr<RoutineState>& state, Phase phase, bool force);
+    void Step(const std::shared_ptr<RoutineState>& state, Phase phase);
     void Finish(const std::shared_ptr<RoutineState>& state);
     bool Satisfied(const Routine::promise_type& p, Phase phase) const;
+    // After a sequence suspends on a handle: be resumed by the awaited one in the pass it ends.
+    static void WatchAwaited(const std::shared_ptr<RoutineState>& state);
 
     std::vector<std::shared_ptr<RoutineState>> _states;
     uint64_t _endOfFrameSerial = 0;

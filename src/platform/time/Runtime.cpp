@@ -147,6 +147,22 @@ void Runtime::AddOperation(const AsyncOperationPtr& op) {
     if (op && !op->IsDone()) _operations.push_back(op);
 }
 
+namespace {
+// The first active object at `path` below `from`; same-named siblings are each tried in turn, so an
+// inactive one does not hide an active one of the same name.
+SceneObject* FindActive(SceneObject& from, std::string_view path) {
+    if (path.empty()) return &from;
+    size_t slash = path.find('/');
+    std::string_view name = path.substr(0, slash);
+    std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    for (SceneObject* child : from.Children()) {
+        if (child->Name() != name || !child->ActiveSelf()) continue;
+        if (SceneObject* found = FindActive(*child, rest)) return found;
+    }
+    return nullptr;
+}
+} // namespace
+
 SceneObject* Runtime::Find(std::string_view path) const {
     while (!path.empty() && path.front() == '/') path.remove_prefix(1);
     if (path.empty()) return nullptr;
@@ -154,9 +170,8 @@ SceneObject* Runtime::Find(std::string_view path) const {
     std::string_view rootName = path.substr(0, slash);
     std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
     for (SceneObject* root : AllRootObjects()) {
-        if (root->Name() != rootName || !root->ActiveInHierarchy()) continue;
-        SceneObject* found = rest.empty() ? root : root->FindChild(rest);
-        if (found && found->ActiveInHierarchy()) return found;
+        if (root->Name() != rootName || !root->ActiveSelf()) continue;
+        if (SceneObject* found = FindActive(*root, rest)) return found;
     }
     return nullptr;
 }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/assets/resources/Resources.h"
 #include "platform/object/CoreFixture.h"
 #include "platform/object/Template.h"
 
 using namespace Platform;
 using CoreTest::Events;
+using CoreTest::AddRecorder;
 using CoreTest::Recorder;
 
 namespace {
@@ -167,6 +170,112 @@ TEST_F(LifecycleTest, EulerAnglesRoundTripInZeroTo360) {
     SceneObject* o = SceneObject::Create("Turner");
     o->GetTransform().SetEulerAngles({0, 0, -90});
     EXPECT_NEAR(o->GetTransform().EulerAngles().z, 270.0f, 1e-3);
+}
+
+// Runs a chosen action from its enable, disable or update hook.
+class Toggler : public Component {
+    PLATFORM_TYPE_NAME("Test.Toggler")
+public:
+    std::function<void(Toggler&)> onEnable, onDisable, onUpdate;
+
+protected:
+    void OnEnable() override {
+        if (onEnable) onEnable(*this);
+    }
+    void OnDisable() override {
+        if (onDisable) onDisable(*this);
+    }
+    void Update() override {
+        if (onUpdate) onUpdate(*this);
+    }
+};
+
+int Count(const std::string& event) { return static_cast<int>(std::count(Events().begin(), Events().end(), event)); }
+
+TEST_F(LifecycleTest, ReparentingAcrossActiveAndInactiveParentsPairsTheHooks) {
+    struct Case {
+        const char* name;
+        bool fromActive;
+        bool toActive;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"active to inactive", true, false, {"m.OnDisable"}},
+        {"inactive to active", false, true, {"m.OnEnable"}},
+        {"active to active", true, true, {}},
+        {"inactive to inactive", false, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject* from = SceneObject::Create("From");
+        SceneObject* to = SceneObject::Create("To");
+        SceneObject* moved = SceneObject::Create("Moved");
+        AddRecorder(moved, "m");
+        moved->SetParent(from);
+        from->SetActive(c.fromActive);
+        to->SetActive(c.toActive);
+        Events().clear();
+        moved->SetParent(to);
+        EXPECT_EQ(CoreTest::EventsWithout("Awake"), c.expected);
+        EXPECT_EQ(moved->ActiveInHierarchy(), c.toActive);
+        DestroyImmediate(from);
+        DestroyImmediate(to);
+    }
+}
+
+TEST_F(LifecycleTest, ActivationChangedInsideItsOwnHooksStaysPaired) {
+    SceneObject* o = SceneObject::Create("Flip");
+    auto* t = o->AddComponent<Toggler>();
+    AddRecorder(o, "r");
+    // Deactivated from inside its enable hook: the later components never enable.
+    t->onEnable = [](Toggler& self) { self.Object().SetActive(false); };
+    o->SetActive(false);
+    Events().clear();
+    o->SetActive(true);
+    EXPECT_FALSE(o->ActiveSelf());
+    EXPECT_EQ(Count("r.OnEnable"), Count("r.OnDisable"));
+
+    // Re-activated from inside its disable hook: the later components stay enabled.
+    t->onEnable = nullptr;
+    o->SetActive(true);
+    t->onDisable = [](Toggler& self) { self.Object().SetActive(true); };
+    Events().clear();
+    o->SetActive(false);
+    EXPECT_TRUE(o->ActiveSelf());
+    EXPECT_TRUE(o->GetComponent<Recorder>()->IsEnabledCalled());
+    EXPECT_EQ(Count("r.OnDisable"), 0);
+}
+
+TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsAndUpdatesNextFrame) {
+    SceneObject* o = SceneObject::Create("Spawner");
+    auto* t = o->AddComponent<Toggler>();
+    t->onUpdate = [](Toggler& self) {
+        AddRecorder(&self.Object(), "added");
+        self.onUpdate = nullptr;
+    };
+    Step();
+    // Created and enabled at once, first Start and Update on the next frame.
+    EXPECT_EQ(Events(), (std::vector<std::string>{"added.Awake", "added.OnEnable"}));
+    Events().clear();
+    Step(2);
+    EXPECT_EQ(CoreTest::EventsWithout("LateUpdate"),
+              (std::vector<std::string>{"added.Start", "added.Update", "added.Update"}));
+}
+
+TEST_F(LifecycleTest, StartRunsOnceEvenAcrossDisableAndReactivation) {
+    SceneObject* o = SceneObject::Create("Once");
+    Recorder* r = AddRecorder(o, "once");
+    Step();
+    r->SetEnabled(false);
+    o->SetActive(false);
+    Step();
+    o->SetActive(true);
+    r->SetEnabled(true);
+    Step();
+    EXPECT_EQ(Count("once.Start"), 1);
+    EXPECT_EQ(Count("once.OnEnable"), 2);
+    EXPECT_EQ(Count("once.OnDisable"), 1);
+    EXPECT_EQ(Count("once.Update"), 2);
 }
 
 } // namespace

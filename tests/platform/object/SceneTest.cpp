@@ -95,4 +95,45 @@ TEST_F(SceneTest, NewRootsGoToTheActiveScene) {
     EXPECT_EQ(o->OwnerScene(), ui);
 }
 
+TEST_F(SceneTest, UnloadThenLoadInOneFrameRemovesTheOldObjectsFirst) {
+    Rt().Scenes().LoadSceneNow("Titlescreen");
+    Events().clear();
+    auto unload = Rt().Scenes().UnloadSceneAsync("Titlescreen");
+    auto load = Rt().Scenes().LoadSceneAsync("Boot", LoadSceneMode::Additive);
+    Step();
+    EXPECT_FALSE(unload->HasError());
+    EXPECT_FALSE(load->HasError());
+    auto at = [](const std::string& e) { return std::find(Events().begin(), Events().end(), e) - Events().begin(); };
+    ASSERT_LT(at("boot.Awake"), static_cast<long>(Events().size()));
+    EXPECT_LT(at("title.OnDestroy"), at("boot.Awake"));
+    EXPECT_LT(at("later.OnDestroy"), at("boot.Awake"));
+    // The active scene was unloaded; the new one takes its place.
+    EXPECT_EQ(LoadedNames(), std::vector<std::string>{"Boot"});
+    ASSERT_NE(Rt().Scenes().ActiveScene(), nullptr);
+    EXPECT_EQ(Rt().Scenes().ActiveScene()->Name(), "Boot");
+    EXPECT_EQ(Rt().Scenes().ActiveScene()->BuildIndex(), 0);
+}
+
+TEST_F(SceneTest, LoadAskedForDuringALoadAppliesNextFrameAndKeptObjectsSurvive) {
+    auto first = Rt().Scenes().LoadSceneAsync("Requester");
+    Step();
+    EXPECT_TRUE(first->IsDone());
+    EXPECT_EQ(LoadedNames(), std::vector<std::string>{"Requester"});
+    EXPECT_EQ(Rt().Scenes().ActiveScene()->BuildIndex(), 3);
+    SceneObject* requester = Rt().Find("Requester");
+    ASSERT_NE(requester, nullptr);
+    EXPECT_TRUE(requester->DontDestroyOnLoad());
+    auto second = requester->GetComponent<CoreTest::SceneRequester>()->request;
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(second->IsDone()); // asked for inside this frame's loads: waits for the next frame
+    Events().clear();
+    Step();
+    EXPECT_TRUE(second->IsDone());
+    EXPECT_EQ(LoadedNames(), std::vector<std::string>{"Titlescreen"});
+    EXPECT_EQ(Rt().Find("Requester"), requester); // kept across the single load, hooks not run again
+    EXPECT_EQ(std::count(Events().begin(), Events().end(), "requester.OnDestroy"), 0);
+    EXPECT_EQ(std::count(Events().begin(), Events().end(), "requester.Awake"), 0);
+    EXPECT_NE(Rt().FindObjectOfType<CoreTest::SceneRequester>(), nullptr);
+}
+
 } // namespace

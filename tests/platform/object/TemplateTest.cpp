@@ -80,4 +80,109 @@ TEST_F(TemplateTest, MalformedTemplateFileIsNullWithAnError) {
     EXPECT_TRUE(_log.Contains("malformed JSON"));
 }
 
+TEST_F(TemplateTest, CloneKeepsWhichComponentOfATypeAReferenceMeant) {
+    SceneObject* original = SceneObject::Create("Original");
+    SceneObject* child = SceneObject::Create("Child", original);
+    CoreTest::AddRecorder(child, "first");
+    Recorder* second = CoreTest::AddRecorder(child, "second");
+    Recorder* holder = CoreTest::AddRecorder(original, "holder");
+    holder->peer = second;
+    SceneObject* outside = SceneObject::Create("Outside");
+    CoreTest::AddRecorder(outside, "outside-first");
+    Recorder* outsideSecond = CoreTest::AddRecorder(outside, "outside-second");
+    child->GetComponents<Recorder>()[0]->peer = outsideSecond;
+
+    SceneObject* copy = Templates::Clone(*original);
+    ASSERT_NE(copy, nullptr);
+    Recorder* copied = copy->GetComponent<Recorder>();
+    ASSERT_TRUE(copied->peer);
+    EXPECT_EQ(copied->peer->label, "second");
+    EXPECT_EQ(&copied->peer->Object(), copy->FindChild("Child"));
+    EXPECT_EQ(copy->FindChild("Child")->GetComponents<Recorder>()[0]->peer.Get(), outsideSecond);
+}
+
+TEST_F(TemplateTest, CloneOfAnInactiveObjectStaysAsleep) {
+    SceneObject* original = SceneObject::Create("Sleeping");
+    CoreTest::AddRecorder(original, "s");
+    original->SetActive(false);
+    CoreTest::Events().clear();
+    SceneObject* copy = Templates::Clone(*original);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->ActiveSelf());
+    EXPECT_TRUE(CoreTest::Events().empty());
+    copy->SetActive(true);
+    EXPECT_EQ(CoreTest::Events(), (std::vector<std::string>{"s.Awake", "s.OnEnable"}));
+}
+
+TEST_F(TemplateTest, CloneUnderAParentKeepsTheLocalPlacement) {
+    SceneObject* from = SceneObject::Create("From");
+    from->GetTransform().SetPosition({10, 0, 0});
+    SceneObject* original = SceneObject::Create("Item", from);
+    original->GetTransform().SetLocalPosition({1, 2, 0});
+    original->GetTransform().SetLocalScale({2, 2, 2});
+    SceneObject* to = SceneObject::Create("To");
+    to->GetTransform().SetPosition({100, 0, 0});
+
+    SceneObject* underParent = Templates::Clone(*original, InstantiateOptions{.parent = to});
+    ASSERT_NE(underParent, nullptr);
+    EXPECT_EQ(underParent->Parent(), to);
+    EXPECT_EQ(underParent->GetTransform().LocalPosition(), glm::vec3(1, 2, 0));
+    EXPECT_EQ(underParent->GetTransform().Position(), glm::vec3(101, 2, 0));
+    EXPECT_EQ(underParent->GetTransform().LocalScale(), glm::vec3(2, 2, 2));
+
+    SceneObject* atRoot = Templates::Clone(*original);
+    EXPECT_EQ(atRoot->Parent(), nullptr);
+    EXPECT_EQ(atRoot->GetTransform().Position(), glm::vec3(11, 2, 0));
+}
+
+TEST_F(TemplateTest, NestedTemplateNodeAddsItsOwnComponentsAndChildren) {
+    Json tree = Json::parse(R"({
+        "name": "Outer",
+        "children": [
+          { "template": "Prefabs/Pair", "name": "Inner", "id": "inner",
+            "components": [ { "type": "Test.Recorder", "fields": { "label": "extra", "target": { "path": "Inner/Added" } } } ],
+            "children": [ { "name": "Added", "components": [ { "type": "Test.Recorder", "fields": { "label": "added", "target": { "ref": "inner" } } } ] } ] }
+        ]
+    })");
+    std::vector<std::string> errors;
+    SceneObject* root = Templates::Instantiate(tree, {}, &errors);
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(errors.empty()) << testing::PrintToString(errors);
+    SceneObject* inner = root->FindChild("Inner");
+    ASSERT_NE(inner, nullptr);
+    auto recorders = inner->GetComponents<Recorder>();
+    ASSERT_EQ(recorders.size(), 2u);
+    EXPECT_EQ(recorders[0]->label, "root");
+    EXPECT_EQ(recorders[1]->label, "extra");
+    EXPECT_EQ(recorders[1]->target.Get(), inner->FindChild("Added"));
+    ASSERT_NE(inner->FindChild("Child"), nullptr);
+    ASSERT_NE(inner->FindChild("Added"), nullptr);
+    EXPECT_EQ(inner->FindChild("Added")->GetComponent<Recorder>()->target.Get(), inner);
+    EXPECT_TRUE(inner->FindChild("Added")->GetComponent<Recorder>()->HasAwoken());
+}
+
+TEST_F(TemplateTest, MalformedEntriesAreReportedNotThrown) {
+    struct Case {
+        const char* name;
+        const char* json;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"quaternion of strings", R"({"name": "Q", "rotationQuat": ["a", 0, 0, 1]})", "\"rotationQuat\" must be [x, y, z, w]"},
+        {"position of strings", R"({"name": "P", "position": ["a", 0, 0]})", "\"position\" must be [x, y, z]"},
+        {"name not a string", R"({"name": "N", "children": [ { "template": "Prefabs/BadName" } ]})", "Prefabs/BadName: root: \"name\" must be a string"},
+        {"missing nested template", R"({"name": "M", "children": [ { "name": "Gone", "template": "Prefabs/Nowhere" } ]})",
+         "M/Gone: template not found: Prefabs/Nowhere"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> errors;
+        SceneObject* root = nullptr;
+        EXPECT_NO_THROW(root = Templates::Instantiate(Json::parse(c.json), InstantiateOptions{.source = "Prefabs/Test"}, &errors));
+        EXPECT_NE(root, nullptr);
+        bool found = std::any_of(errors.begin(), errors.end(), [&](auto& e) { return e.find(c.fragment) != std::string::npos; });
+        EXPECT_TRUE(found) << testing::PrintToString(errors);
+    }
+}
+
 } // namespace

@@ -52,12 +52,40 @@ protected:
     }
 };
 
+// From its creation hook: asks for a scene load and may keep its object across single loads.
+class SceneRequester : public Platform::Component {
+    PLATFORM_TYPE_NAME("Test.SceneRequester")
+public:
+    std::string scene;
+    bool additive = true;
+    bool keep = false;
+    Platform::AsyncOperationPtr request;
+
+protected:
+    void Awake() override {
+        Events().push_back("request " + scene);
+        if (keep) Platform::DontDestroyOnLoad(&Object());
+        if (!scene.empty())
+            request = Platform::Runtime::Get().Scenes().LoadSceneAsync(
+                scene, additive ? Platform::LoadSceneMode::Additive : Platform::LoadSceneMode::Single);
+    }
+};
+
+// Labelled before it is added, so its creation hook records the label.
+inline Recorder* AddRecorder(Platform::SceneObject* o, const std::string& label) {
+    auto r = std::make_unique<Recorder>();
+    r->label = label;
+    return static_cast<Recorder*>(o->AddComponentInstance(std::move(r)));
+}
+
 inline void RegisterTestComponents() {
     using Platform::Field;
     Platform::RegisterType<Recorder>(Field("label", &Recorder::label), Field("number", &Recorder::number),
                                      Field("target", &Recorder::target), Field("peer", &Recorder::peer),
                                      Field("targets", &Recorder::targets));
     Platform::RegisterType<SelfDestroyer>();
+    Platform::RegisterType<SceneRequester>(Field("scene", &SceneRequester::scene), Field("additive", &SceneRequester::additive),
+                                           Field("keep", &SceneRequester::keep));
 }
 
 // Only the hook names that match a filter, to keep expectations short.

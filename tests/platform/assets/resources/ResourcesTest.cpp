@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/assets/resources/Resources.h"
+#include "platform/object/SceneObject.h"
 #include "platform/routine/Routine.h"
 #include "support/TestRuntime.h"
 
@@ -64,6 +67,57 @@ TEST_F(ResourcesTest, SweepDropsOnlyUnreferencedAssets) {
     Res().Unload("Data/greeting");
     EXPECT_FALSE(Res().IsCached("Data/greeting"));
     EXPECT_EQ(kept->text, "hello");
+}
+
+TEST_F(ResourcesTest, WrongTypeOrShapeGivesNull) {
+    struct Case {
+        const char* name;
+        std::function<bool(Resources&)> loaded;
+    };
+    const Case cases[] = {
+        {"text file as JSON", [](Resources& r) { return r.Load<JsonAsset>("Data/greeting") != nullptr; }},
+        {"malformed JSON", [](Resources& r) { return r.Load<JsonAsset>("Data/broken") != nullptr; }},
+        {"JSON list as a template", [](Resources& r) { return r.Load<TemplateAsset>("Scenes/SceneList") != nullptr; }},
+        {"no loader for the type", [](Resources& r) { return r.Load<Asset>("Data/greeting") != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        _log.Clear();
+        EXPECT_FALSE(c.loaded(Res()));
+        EXPECT_FALSE(_log.Errors().empty());
+    }
+    // The same file still loads as the type it is.
+    EXPECT_TRUE(Res().Load<TextAsset>("Data/greeting"));
+    EXPECT_TRUE(Res().TryLoad<TextAsset>("Data/none") == nullptr);
+}
+
+// Awaits a background load and the sweep, as a loader sequence would.
+class Loader : public Component {
+    PLATFORM_TYPE_NAME("Test.ResourceLoader")
+public:
+    std::shared_ptr<JsonAsset> loaded;
+    int64_t loadedFrame = -1, sweptFrame = -1;
+    Routine CoroutineLoad() {
+        auto request = Resources::Current()->LoadAsync<JsonAsset>("Data/answer");
+        co_await request;
+        loaded = request->As<JsonAsset>();
+        loadedFrame = Time::FrameCount();
+        auto sweep = Resources::Current()->UnloadUnusedAssets();
+        co_await sweep;
+        sweptFrame = Time::FrameCount();
+    }
+};
+
+TEST_F(ResourcesTest, SequenceAwaitsLoadAndSweep) {
+    auto* loader = SceneObject::Create("Loader")->AddComponent<Loader>();
+    (void)loader->StartCoroutine(loader->CoroutineLoad());
+    Step(3);
+    ASSERT_TRUE(loader->loaded);
+    EXPECT_EQ(loader->loaded->data["answer"], 42);
+    // Each operation finishes at the end of a frame; the sequence resumes on the next.
+    EXPECT_EQ(loader->loadedFrame, 2);
+    EXPECT_EQ(loader->sweptFrame, 3);
+    EXPECT_TRUE(Res().IsCached("Data/answer")); // still held by the sequence's owner
 }
 
 } // namespace
