@@ -1,0 +1,903 @@
+#include "content/KX_ContentLoader.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "content/ContentEnums.h"
+#include "content/ContentKinds.h"
+#include "framework/QRNDebug.h"
+#include "platform/assets/resources/Resources.h"
+#include "platform/system/FileSystem.h"
+#include "platform/system/JsonRecord.h"
+
+namespace QRN::KX {
+
+using Json = Platform::Json;
+
+namespace {
+
+// ---- enum names ----
+
+template <class E>
+const EnumTable& TableOf();
+
+#define KX_ENUM_TABLE(E, FLAGS, ...)                                  \
+    template <>                                                       \
+    const EnumTable& TableOf<E>() {                                   \
+        static const EnumTable t{FLAGS, {__VA_ARGS__}};               \
+        return t;                                                     \
+    }
+
+using G = KX_HeroModel::CharacterGender;
+using SE = KX_SkillModel::SkillExceptions;
+KX_ENUM_TABLE(ItemType, false, {"Weapon", 0}, {"Modification", 1}, {"Other", 2}, {"RewardSkill", 3}, {"Armor", 4}, {"Accessory", 5})
+KX_ENUM_TABLE(WeaponTraits, false, {"None", 0}, {"Melee", 1}, {"Ranged", 2}, {"Ranged_Pistol", 4}, {"Ranged_Long", 5})
+KX_ENUM_TABLE(ModTraits, false, {"None", 0}, {"Melee", 1}, {"Ranged", 2})
+KX_ENUM_TABLE(ItemDeck, false, {"Level1", 0}, {"Level2", 1}, {"Level3", 2}, {"Reward", 3}, {"Hero", 4}, {"Raid", 5})
+KX_ENUM_TABLE(G, false, {"Male", 0}, {"Female", 1})
+KX_ENUM_TABLE(HeroTraits, true, {"Hero", 1}, {"Ally", 2}, {"HeavyWeapon", 4}, {"Leader", 8}, {"Hulmar", 16})
+KX_ENUM_TABLE(SE, true, {"IsArmor", 1}, {"IsAccessory", 2}, {"IsWeapon", 4})
+KX_ENUM_TABLE(GroupRank, false, {"Regular", 0}, {"First", 1}, {"Second", 2}, {"Elite", 3}, {"Unique", 4}, {"EliteOnly", 5})
+KX_ENUM_TABLE(EnemyTraitsSet1, true, {"Mercenary", 1}, {"Hunter", 2}, {"Vorric", 4}, {"Creature", 8}, {"Villain", 16})
+KX_ENUM_TABLE(EnemySize, true, {"SMALL_1x1", 1}, {"MEDIUM_1x2", 2}, {"LARGE_2x2", 4}, {"HUGE_2x3", 8})
+KX_ENUM_TABLE(Mission, false, {"Story", 0}, {"Side", 1})
+KX_ENUM_TABLE(TaskTraits, true, {"Tier1", 1}, {"Tier2", 2}, {"Tier3", 4}, {"Tier4", 8}, {"Hero", 16}, {"Ally", 32})
+KX_ENUM_TABLE(PerilLevel, false, {"MINOR", 0}, {"MAJOR", 1}, {"DEADLY", 2})
+KX_ENUM_TABLE(ExpansionType, false, {"CoreSet", 10}, {"BigExpansion", 20}, {"SmallExpansion", 30}, {"AllyPack", 40},
+              {"VillainPack", 50}, {"GameMat", 60})
+#undef KX_ENUM_TABLE
+
+
+// Campaigns, missions and products are all-or-nothing.
+bool IsWholeOrNothing(const std::string& kind) { return kind == "Campaign" || kind == "Mission" || kind == "Product"; }
+
+enum class Pass { Scalars, References, Prune };
+
+struct RecordInfo {
+    std::string kind;
+    std::string key;
+    std::string file;
+    Json json;
+    void* object = nullptr;
+    std::function<void(class Reader&)> read;
+    bool dangling = false;
+    std::vector<void*> targets;
+};
+
+// Reads one record's fields. The same field list runs in three passes: plain values, references,
+// and pruning of references to records that were left out.
+class Reader {
+public:
+    Reader(Pass pass, RecordInfo& info, std::vector<std::string>& problems, KX_Database& db,
+           const std::set<void*>& excluded, const std::map<void*, RecordInfo*>& records)
+        : _pass(pass), _info(info), _problems(problems), _db(db), _excluded(excluded), _records(records) {}
+
+    const Json& J() const { return _info.json; }
+
+    void Problem(const std::string& field, const std::string& message) {
+        std::string where = _info.file + ": " + _info.kind + " " + _info.key;
+        if (!field.empty()) where += ": " + field;
+        _problems.push_back(where + ": " + message);
+    }
+
+    // Names of fields read, so that unknown ones can be reported.
+    std::set<std::string> seen;
+
+    const Json* Get(const Json& obj, const char* name) {
+        if (&obj == &_info.json) seen.insert(name);
+        auto it = obj.find(name);
+        if (it == obj.end() || it->is_null()) return nullptr;
+        return &*it;
+    }
+
+    bool Scalars() const { return _pass == Pass::Scalars; }
+
+    void Str(const char* name, std::string& out) { Str(J(), name, out, name); }
+    void Str(const Json& obj, const char* name, std::string& out, const std::string& path) {
+        const Json* v = Get(obj, name);
+        if (!Scalars() || !v) return;
+        if (!v->is_string()) return Problem(path, "expected a string");
+        out = v->get<std::string>();
+    }
+    void Strs(const char* name, std::vector<std::string>& out) {
+        const Json* v = Get(J(), name);
+        if (!Scalars() || !v) return;
+        if (!v->is_array()) return Problem(name, "expected a list of strings");
+        out.clear();
+        for (size_t i = 0; i < v->size(); ++i) {
+            if (!(*v)[i].is_string()) {
+                Problem(std::string(name) + "[" + std::to_string(i) + "]", "expected a string");
+                continue;
+            }
+            out.push_back((*v)[i].get<std::string>());
+        }
+    }
+    void Bool(const char* name, bool& out) { Bool(J(), name, out, name); }
+    void Bool(const Json& obj, const char* name, bool& out, const std::string& path) {
+        const Json* v = Get(obj, name);
+        if (!Scalars() || !v) return;
+        if (!v->is_boolean()) return Problem(path, "expected true or false");
+        out = v->get<bool>();
+    }
+    void Int(const char* name, int& out) { Int(J(), name, out, name); }
+    void Int(const Json& obj, const char* name, int& out, const std::string& path) {
+        const Json* v = Get(obj, name);
+        if (!Scalars() || !v) return;
+        if (!v->is_number_integer() || v->get<int64_t>() < INT32_MIN || v->get<int64_t>() > INT32_MAX)
+            return Problem(path, "expected a 32-bit integer");
+        out = v->get<int>();
+    }
+    void UInt(const char* name, unsigned int& out) {
+        const Json* v = Get(J(), name);
+        if (!Scalars() || !v) return;
+        if (!v->is_number_integer() || v->get<int64_t>() < 0 || v->get<int64_t>() > UINT32_MAX)
+            return Problem(name, "expected an integer from 0 up");
+        out = v->get<unsigned int>();
+    }
+    void Float(const char* name, float& out) {
+        const Json* v = Get(J(), name);
+        if (!Scalars() || !v) return;
+        if (!v->is_number()) return Problem(name, "expected a number");
+        out = v->get<float>();
+    }
+
+    template <class E>
+    bool EnumValue(const Json& v, E& out, const std::string& path) {
+        const EnumTable& t = TableOf<E>();
+        int value = 0;
+        if (v.is_number_integer()) {
+            value = v.get<int>();
+        } else if (v.is_string()) {
+            auto found = t.ValueOf(v.get<std::string>());
+            if (!found) return Problem(path, "unknown value \"" + v.get<std::string>() + "\""), false;
+            value = *found;
+        } else if (t.flags && v.is_array()) {
+            for (const Json& e : v) {
+                auto found = e.is_string() ? t.ValueOf(e.get<std::string>()) : std::nullopt;
+                if (!found) return Problem(path, "unknown flag " + e.dump()), false;
+                value |= *found;
+            }
+        } else {
+            return Problem(path, t.flags ? "expected a flag name, a list of flag names or an integer"
+                                         : "expected a value name or an integer"),
+                   false;
+        }
+        if (!t.IsValid(value)) return Problem(path, "value out of range: " + std::to_string(value)), false;
+        out = static_cast<E>(value);
+        return true;
+    }
+    template <class E>
+    void Enum(const char* name, E& out) {
+        const Json* v = Get(J(), name);
+        if (!Scalars() || !v) return;
+        EnumValue(*v, out, name);
+    }
+    template <class E>
+    void Enums(const char* name, std::vector<E>& out) {
+        const Json* v = Get(J(), name);
+        if (!Scalars() || !v) return;
+        if (!v->is_array()) return Problem(name, "expected a list");
+        out.clear();
+        for (size_t i = 0; i < v->size(); ++i) {
+            E e{};
+            if (EnumValue((*v)[i], e, std::string(name) + "[" + std::to_string(i) + "]")) out.push_back(e);
+        }
+    }
+
+    void Asset(const char* name, RuntimeAssetRef& out) {
+        const Json* v = Get(J(), name);
+        if (!Scalars() || !v) return;
+        if (!v->is_string()) return Problem(name, "expected an asset path");
+        out.Path = v->get<std::string>();
+    }
+    void Assets(const char* name, std::vector<RuntimeAssetRef>& out) {
+        std::vector<std::string> paths;
+        Strs(name, paths);
+        if (!Scalars() || !Get(J(), name)) return;
+        out.clear();
+        for (auto& p : paths) out.push_back(RuntimeAssetRef{p});
+    }
+
+    // Nested value records: `fill` reads its fields with the helpers that take an object.
+    void Record(const char* name, const std::function<void(const Json&, const std::string&)>& fill,
+                std::initializer_list<const char*> fields) {
+        const Json* v = Get(J(), name);
+        if (!Scalars() || !v) return;
+        if (!v->is_object()) return Problem(name, "expected an object");
+        for (auto it = v->begin(); it != v->end(); ++it)
+            if (std::find_if(fields.begin(), fields.end(), [&](const char* f) { return it.key() == f; }) == fields.end())
+                Problem(name, "unknown field \"" + it.key() + "\"");
+        fill(*v, name);
+    }
+
+    template <class T>
+    void Ref(const char* name, T*& out) {
+        const Json* v = Get(J(), name);
+        if (_pass == Pass::Prune) {
+            if (out && _excluded.count(out)) {
+                Problem(name, "refers to " + Describe(out) + ", which was left out");
+                out = nullptr;
+            }
+            return;
+        }
+        if (_pass != Pass::References || !v) return;
+        out = Resolve<T>(*v, name);
+    }
+    template <class T>
+    void Refs(const char* name, std::vector<T*>& out) {
+        const Json* v = Get(J(), name);
+        if (_pass == Pass::Prune) {
+            // Entries are named by their place in the list as loaded.
+            for (size_t i = 0, listed = 0; i < out.size(); ++listed) {
+                if (out[i] && _excluded.count(out[i])) {
+                    Problem(std::string(name) + "[" + std::to_string(listed) + "]",
+                            "refers to " + Describe(out[i]) + ", which was left out");
+                    out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
+                } else {
+                    ++i;
+                }
+            }
+            return;
+        }
+        if (_pass != Pass::References || !v) return;
+        if (!v->is_array()) return Problem(name, "expected a list of references");
+        out.clear();
+        for (size_t i = 0; i < v->size(); ++i) {
+            const Json& e = (*v)[i];
+            if (e.is_null()) {
+                out.push_back(nullptr); // null entries are allowed and skipped by every look-up
+                continue;
+            }
+            if (T* t = Resolve<T>(e, std::string(name) + "[" + std::to_string(i) + "]")) out.push_back(t);
+        }
+    }
+
+    // Reports keys that no field read.
+    void CheckUnknown() {
+        if (_pass != Pass::Scalars) return;
+        for (auto it = J().begin(); it != J().end(); ++it) {
+            const std::string& k = it.key();
+            if (k == "id" || k == "code" || k == "name" || seen.count(k)) continue;
+            Problem("", "unknown field \"" + k + "\"");
+        }
+    }
+
+private:
+    std::string Describe(void* target) const {
+        auto it = _records.find(target);
+        return it == _records.end() ? "a record" : it->second->kind + ":" + it->second->key;
+    }
+
+    template <class T>
+    T* Resolve(const Json& v, const std::string& path) {
+        auto broken = [&](const std::string& message) -> T* {
+            _info.dangling = true;
+            Problem(path, message);
+            return nullptr;
+        };
+        if (!v.is_string()) return broken("expected a reference \"Kind:id\", found " + v.dump());
+        const std::string text = v.get<std::string>();
+        const size_t colon = text.find(':');
+        if (colon == std::string::npos || colon == 0 || colon + 1 == text.size())
+            return broken("malformed reference \"" + text + "\" (expected \"Kind:id\")");
+        const std::string kind = text.substr(0, colon);
+        const std::string key = text.substr(colon + 1);
+        if (kind != ContentKind<T>::Name)
+            return broken("wrong kind: \"" + text + "\" where a " + std::string(ContentKind<T>::Name) + " is expected");
+        T* t = _db.Find<T>(kind, key);
+        if (!t) return broken("dangling reference \"" + text + "\"");
+        _info.targets.push_back(t);
+        return t;
+    }
+
+    Pass _pass;
+    RecordInfo& _info;
+    std::vector<std::string>& _problems;
+    KX_Database& _db;
+    const std::set<void*>& _excluded;
+    const std::map<void*, RecordInfo*>& _records;
+};
+
+// ---- the fields of each kind ----
+
+void LanguageFlags(Reader& r, const char* name, LanguageSupport& s) {
+    r.Record(name, [&](const Json& o, const std::string& p) {
+        r.Bool(o, "Spanish", s.Spanish, p + ".Spanish");
+        r.Bool(o, "French", s.French, p + ".French");
+        r.Bool(o, "German", s.German, p + ".German");
+        r.Bool(o, "Italian", s.Italian, p + ".Italian");
+        r.Bool(o, "Portuguese", s.Portuguese, p + ".Portuguese");
+        r.Bool(o, "Polish", s.Polish, p + ".Polish");
+        r.Bool(o, "Japanese", s.Japanese, p + ".Japanese");
+        r.Bool(o, "Chinese", s.Chinese, p + ".Chinese");
+        r.Bool(o, "Czech", s.Czech, p + ".Czech");
+    }, {"Spanish", "French", "German", "Italian", "Portuguese", "Polish", "Japanese", "Chinese", "Czech"});
+}
+
+void Difficulty(Reader& r, const char* name, DifficultySettings& d) {
+    r.Record(name, [&](const Json& o, const std::string& p) {
+        r.Int(o, "StartingGoldPerHero", d.StartingGoldPerHero, p + ".StartingGoldPerHero");
+        r.Int(o, "PerilReduction", d.PerilReduction, p + ".PerilReduction");
+        r.Int(o, "QuestStartingPeril", d.QuestStartingPeril, p + ".QuestStartingPeril");
+    }, {"StartingGoldPerHero", "PerilReduction", "QuestStartingPeril"});
+}
+
+void Packet(Reader& r, const char* name, LocalizationPacket& packet) { r.Str(name, packet.Key); }
+
+void Fields(Reader& r, KX_ProductModel& m) {
+    r.Enum("Type", m.Type);
+    r.Str("NameKey", m.NameKey);
+    r.Str("DescriptionKey", m.DescriptionKey);
+    r.Str("ContentsKey", m.ContentsKey);
+    r.Str("NonCanonGameplayWarningKey", m.NonCanonGameplayWarningKey);
+    r.Asset("Image", m.Image);
+    r.Refs("EnemyTypes", m.EnemyTypes);
+    r.Refs("Items", m.Items);
+    r.Refs("Heroes", m.Heroes);
+    r.Refs("Allies", m.Allies);
+    r.Refs("AllyEncounters", m.AllyEncounters);
+    r.Str("URL", m.URL);
+}
+
+void Fields(Reader& r, KX_CampaignModel& m) {
+    r.Bool("HasTutorial", m.HasTutorial);
+    r.Bool("IsRaid", m.IsRaid);
+    Packet(r, "Title", m.Title);
+    Packet(r, "Description", m.Description);
+    Packet(r, "Contents", m.Contents);
+    r.Asset("ObjectTemplate", m.ObjectTemplate);
+    r.Ref("RequiredProduct", m.RequiredProduct);
+    r.Refs("MultipleProductsRequired", m.MultipleProductsRequired);
+    LanguageFlags(r, "SupportedLanguage", m.SupportedLanguage);
+    r.Asset("Image", m.Image);
+    r.Ref("CutscenePrologue", m.CutscenePrologue);
+    r.Ref("CutsceneVictory", m.CutsceneVictory);
+    r.Ref("CutsceneDefeat", m.CutsceneDefeat);
+    r.Refs("CutsceneExtras", m.CutsceneExtras);
+    r.Refs("Tasks", m.Tasks);
+    r.Refs("Perils", m.Perils);
+    r.Refs("StoryQuests", m.StoryQuests);
+    r.Refs("SideQuests", m.SideQuests);
+    r.Refs("ReservedAllies", m.ReservedAllies);
+    r.Refs("SpecialAllies", m.SpecialAllies);
+    r.Refs("Survivors", m.Survivors);
+    r.Refs("ExtraItems", m.ExtraItems);
+    r.Ref("StartingMission", m.StartingMission);
+    r.Ref("NewPlayersStartingMission", m.NewPlayersStartingMission);
+    Difficulty(r, "DifficultyNormal", m.DifficultyNormal);
+    Difficulty(r, "DifficultyHard", m.DifficultyHard);
+    auto& f = m.CampaignFameThresholds;
+    r.Record("CampaignFameThresholds", [&](const Json& o, const std::string& p) {
+        r.Int(o, "Insignificant", f.Insignificant, p + ".Insignificant");
+        r.Int(o, "Noteworthy", f.Noteworthy, p + ".Noteworthy");
+        r.Int(o, "Impressive", f.Impressive, p + ".Impressive");
+        r.Int(o, "Celebrated", f.Celebrated, p + ".Celebrated");
+        r.Int(o, "Heroic", f.Heroic, p + ".Heroic");
+        r.Int(o, "Legendary", f.Legendary, p + ".Legendary");
+    }, {"Insignificant", "Noteworthy", "Impressive", "Celebrated", "Heroic", "Legendary"});
+    auto& t = m.RaidFameTiers;
+    r.Record("RaidFameTiers", [&](const Json& o, const std::string& p) {
+        r.Int(o, "Bronze", t.Bronze, p + ".Bronze");
+        r.Int(o, "Silver", t.Silver, p + ".Silver");
+        r.Int(o, "Gold", t.Gold, p + ".Gold");
+        r.Int(o, "Platinum", t.Platinum, p + ".Platinum");
+    }, {"Bronze", "Silver", "Gold", "Platinum"});
+}
+
+void Fields(Reader& r, KX_MissionModel& m) {
+    r.Enum("Type", m.Type);
+    r.Ref("Location", m.Location);
+    r.Asset("ObjectTemplate", m.ObjectTemplate);
+    r.Str("NameKey", m.NameKey);
+    r.Str("DescriptionKey", m.DescriptionKey);
+    r.Asset("Image", m.Image);
+    r.Bool("IsFinale", m.IsFinale);
+    r.Bool("CanFail", m.CanFail);
+    r.Bool("IncapacitatedInsteadOfWithdrawn", m.IncapacitatedInsteadOfWithdrawn);
+    r.Str("IncapacitatedMessageKey", m.IncapacitatedMessageKey);
+    r.Int("ParFame", m.ParFame);
+    r.Int("ParRound", m.ParRound);
+    r.Int("ThreatLevel", m.ThreatLevel);
+    r.Int("XPValueAwardedOnFinish", m.XPValueAwardedOnFinish);
+    r.Int("CreditsAwardedOnFinish", m.CreditsAwardedOnFinish);
+    r.Int("CreditsAwardedPerHeroOnFinish", m.CreditsAwardedPerHeroOnFinish);
+    r.Int("CreditsAwardedPerHeroOnVictory", m.CreditsAwardedPerHeroOnVictory);
+    r.Refs("ItemsAwardedOnFinish", m.ItemsAwardedOnFinish);
+    r.Int("BaseMinorPerilLevel", m.BaseMinorPerilLevel);
+    r.Int("BaseMajorPerilLevel", m.BaseMajorPerilLevel);
+    r.Int("BaseDeadlyPerilLevel", m.BaseDeadlyPerilLevel);
+    r.Bool("BlockEnemyDefeatFameAward", m.BlockEnemyDefeatFameAward);
+    r.Bool("BlockEndMissionRewards", m.BlockEndMissionRewards);
+    r.Bool("CanStartWithAllies", m.CanStartWithAllies);
+    r.UInt("RandomGroupThreatFloor", m.RandomGroupThreatFloor);
+    r.UInt("RandomGroupThreatCeiling", m.RandomGroupThreatCeiling);
+    r.Refs("BlacklistedEnemyGroups", m.BlacklistedEnemyGroups);
+    r.Refs("ReservedEnemyGroups", m.ReservedEnemyGroups);
+    r.Refs("BlacklistedAllies", m.BlacklistedAllies);
+    r.Refs("RequiredProducts", m.RequiredProducts);
+}
+
+void Fields(Reader& r, KX_CampaignTaskModel& m) {
+    r.Str("NameKey", m.NameKey);
+    r.Str("DescriptionKey", m.DescriptionKey);
+    r.Asset("Image", m.Image);
+    r.Ref("Location", m.Location);
+    r.Asset("ObjectTemplate", m.ObjectTemplate);
+    r.Int("StartingPriority", m.StartingPriority);
+    r.Bool("DoNotAutoClear", m.DoNotAutoClear);
+    r.Enum("Traits", m.Traits);
+    r.Refs("AssociatedAllies", m.AssociatedAllies);
+    r.Refs("RequiredProducts", m.RequiredProducts);
+}
+
+void Fields(Reader& r, KX_CampaignLocationModel& m) {
+    r.Str("NameKey", m.NameKey);
+    r.Str("DescriptionKey", m.DescriptionKey);
+    r.Asset("Image", m.Image);
+    r.Asset("Glow", m.Glow);
+    r.Float("GlowScale", m.GlowScale);
+}
+
+void Fields(Reader& r, KX_PerilModel& m) {
+    r.Enum("Level", m.Level);
+    r.Asset("Template", m.Template);
+    r.Enum("ExcludeIfAny1", m.ExcludeIfAny1);
+    r.Enum("ExcludeIfAll1", m.ExcludeIfAll1);
+    r.Refs("ExcludeIfAnyEnemies", m.ExcludeIfAnyEnemies);
+    r.Refs("ExcludeIfAllEnemies", m.ExcludeIfAllEnemies);
+    r.Refs("RequiredProducts", m.RequiredProducts);
+}
+
+void Fields(Reader& r, KX_MissionRuleModel& m) {
+    r.Str("Name", m.Name);
+    r.Str("Key", m.Key);
+    r.Asset("Image", m.Image);
+}
+
+void Fields(Reader& r, KX_MiniQuestModel& m) {
+    r.Refs("RequiredProducts", m.RequiredProducts);
+    r.Bool("IsBossEncounter", m.IsBossEncounter);
+    r.Asset("ObjectTemplate", m.ObjectTemplate);
+}
+
+void Fields(Reader& r, KX_HeroModel& m) {
+    r.Str("NameKey", m.NameKey);
+    r.Asset("Icon", m.Icon);
+    r.Asset("Portrait", m.Portrait);
+    r.Refs("StartingItems", m.StartingItems);
+    r.Refs("Skills", m.Skills);
+    r.Enum("Gender", m.Gender);
+    r.Enum("WeaponType", m.WeaponType);
+    r.Enum("Traits", m.Traits);
+}
+
+void Fields(Reader& r, KX_AllyModel& m) {
+    r.Bool("IsElite", m.IsElite);
+    r.Bool("IsUnique", m.IsUnique);
+    r.Bool("HasEncounter", m.HasEncounter);
+    r.Bool("CanBeGained", m.CanBeGained);
+    r.Str("NameKey", m.NameKey);
+    r.Asset("Icon", m.Icon);
+    r.Asset("ImagePlacement", m.ImagePlacement);
+    r.Enum("Traits", m.Traits);
+    r.Float("ThreatCost", m.ThreatCost);
+}
+
+void Fields(Reader& r, KX_SkillModel& m) {
+    r.Str("NameKey", m.NameKey);
+    r.Int("Cost", m.Cost);
+    r.Enum("Exceptions", m.Exceptions);
+    r.Bool("IsReplacementSkill", m.IsReplacementSkill);
+    r.Str("ReplacementSkillKey", m.ReplacementSkillKey);
+}
+
+void Fields(Reader& r, KX_InventoryItemModel& m) {
+    r.Str("NameKey", m.NameKey);
+    r.Asset("Icon", m.Icon);
+    r.Bool("IsStartingItem", m.IsStartingItem);
+    r.Enum("Type", m.Type);
+    r.Enum("WeaponType", m.WeaponType);
+    r.Enum("ModType", m.ModType);
+    r.Int("NumberOfModSlots", m.NumberOfModSlots);
+    r.Enum("Deck", m.Deck);
+    r.Int("CostFame", m.CostFame);
+    r.Int("CostBuy", m.CostBuy);
+    r.Int("CostSell", m.CostSell);
+}
+
+void Fields(Reader& r, KX_SurvivorModel& m) {
+    r.Ref("AssociatedModel", m.AssociatedModel);
+    const Json* v = r.Get(r.J(), "Entries");
+    if (!r.Scalars() || !v) return;
+    if (!v->is_array()) return r.Problem("Entries", "expected a list of {A, B}");
+    m.Entries.clear();
+    for (size_t i = 0; i < v->size(); ++i) {
+        const Json& e = (*v)[i];
+        const std::string p = "Entries[" + std::to_string(i) + "]";
+        if (!e.is_object()) {
+            r.Problem(p, "expected an object {A, B}");
+            continue;
+        }
+        KX_SurvivorModel::Entry entry;
+        r.Str(e, "A", entry.A, p + ".A");
+        r.Str(e, "B", entry.B, p + ".B");
+        m.Entries.push_back(entry);
+    }
+}
+
+void Fields(Reader& r, CutsceneModel& m) {
+    r.Str("TextKey", m.TextKey);
+    r.Str("AudioClipName", m.AudioClipName);
+    r.Asset("NarrationClip", m.NarrationClip);
+    r.Asset("Texture", m.Texture);
+}
+
+void Fields(Reader& r, KX_EnemyTypeModel& m) {
+    r.Str("KeySingular", m.KeySingular);
+    r.Str("KeyPlural", m.KeyPlural);
+    r.Str("KeyInstructionsReg", m.KeyInstructionsReg);
+    r.Str("KeyInstructionsElite", m.KeyInstructionsElite);
+    r.Str("KeySecondaryPriorityOverride", m.KeySecondaryPriorityOverride);
+    r.Bool("UseAnArticle", m.UseAnArticle);
+    r.Int("MaxUnitCount", m.MaxUnitCount);
+    r.Int("MaxInPlayGroupCount", m.MaxInPlayGroupCount);
+    r.Asset("Icon", m.Icon);
+    r.Asset("ImagePlacement", m.ImagePlacement);
+    r.Asset("Portrait", m.Portrait);
+    r.Assets("RevealSounds", m.RevealSounds);
+    r.Float("UnitThreatReg", m.UnitThreatReg);
+    r.Float("UnitThreatElite", m.UnitThreatElite);
+    r.Float("TotalGroupThreatReg", m.TotalGroupThreatReg);
+    r.Float("TotalGroupThreatElite", m.TotalGroupThreatElite);
+    r.Float("GroupFameReg", m.GroupFameReg);
+    r.Float("GroupFameElite", m.GroupFameElite);
+    r.Enum("Size", m.Size);
+    r.Enum("TraitsSet1", m.TraitsSet1);
+    r.Refs("ActionsReg", m.ActionsReg);
+    r.Refs("BonusReg", m.BonusReg);
+    r.Refs("TargetsReg", m.TargetsReg);
+    r.Enums("TargetTraitsReg", m.TargetTraitsReg);
+    r.Bool("UseRegularActivations", m.UseRegularActivations);
+    r.Refs("ActionsElite", m.ActionsElite);
+    r.Refs("BonusElite", m.BonusElite);
+    r.Refs("TargetsElite", m.TargetsElite);
+    r.Enums("TargetTraitsElite", m.TargetTraitsElite);
+    r.Strs("SurgePrioritiesReg", m.SurgePrioritiesReg);
+    r.Strs("SurgePrioritiesElite", m.SurgePrioritiesElite);
+}
+
+void Fields(Reader& r, KX_EnemyGroupModel& m) {
+    r.Ref("EnemyType", m.EnemyType);
+    r.Enum("Rank", m.Rank);
+    r.Bool("OverrideTypeTraits", m.OverrideTypeTraits);
+    r.Enum("TraitsSet1", m.TraitsSet1);
+    r.Bool("IsSharingMiniature", m.IsSharingMiniature);
+    r.Ref("SharedMiniatureModel", m.SharedMiniatureModel);
+}
+
+void Fields(Reader& r, KX_EnemyActionModel& m) {
+    r.Str("Key", m.Key);
+    r.Int("DefaultRange", m.DefaultRange);
+    r.Str("SecondaryPriority", m.SecondaryPriority);
+}
+
+void Fields(Reader& r, KX_EnemyBonusModel& m) {
+    r.Str("Key", m.Key);
+    r.Int("AdditionalRange", m.AdditionalRange);
+}
+
+void Fields(Reader& r, KX_EnemyTargetModel& m) { r.Str("Key", m.Key); }
+void Fields(Reader& r, KX_EnemySurgePriorityModel& m) { r.Str("Key", m.Key); }
+
+} // namespace
+
+// ---- the load ----
+
+namespace detail {
+
+class ContentLoad {
+public:
+    ContentLoad(const KX_ContentLoader::TextSource& source, std::vector<std::string>& problems)
+        : _source(source), _problems(problems), _db(std::make_shared<KX_Database>()) {}
+
+    std::shared_ptr<KX_Database> Run(const std::string& rootPath) {
+        const std::string rootFile = rootPath + ".json";
+        auto root = ReadJson(rootPath);
+        if (!root) return nullptr;
+        if (!root->is_object()) {
+            _problems.push_back(rootFile + ": expected an object");
+            return nullptr;
+        }
+        for (auto it = root->begin(); it != root->end(); ++it) {
+            static const std::set<std::string> known = {"kind", "files", "Products", "Campaigns", "CampaignQuestLauncher",
+                                                        "MissionRules", "EnemyActions", "EnemyBonuses"};
+            if (!known.count(it.key())) _problems.push_back(rootFile + ": unknown field \"" + it.key() + "\"");
+        }
+        if (root->contains("kind") && (*root)["kind"] != "Database")
+            _problems.push_back(rootFile + ": wrong kind " + (*root)["kind"].dump() + " (expected \"Database\")");
+        const Json files = root->value("files", Json::array());
+        if (!files.is_array()) {
+            _problems.push_back(rootFile + ": files: expected a list of resource paths");
+        } else {
+            for (const Json& f : files) {
+                if (!f.is_string()) {
+                    _problems.push_back(rootFile + ": files: expected a resource path, found " + f.dump());
+                    continue;
+                }
+                ReadContentFile(f.get<std::string>());
+            }
+        }
+
+        // The root's lists are read like a record of kind Database.
+        RecordInfo rootInfo;
+        rootInfo.kind = "Database";
+        rootInfo.key = rootPath;
+        rootInfo.file = rootFile;
+        rootInfo.json = *root;
+        KX_Database& db = *_db;
+        rootInfo.read = [&db](Reader& r) {
+            r.Refs("Products", db.Products);
+            r.Refs("Campaigns", db.Campaigns);
+            r.Ref("CampaignQuestLauncher", db.CampaignQuestLauncher);
+            r.Refs("MissionRules", db.MissionRules);
+            r.Refs("EnemyActions", db.EnemyActions);
+            r.Refs("EnemyBonuses", db.EnemyBonuses);
+        };
+
+        RunPass(Pass::Scalars);
+        RunPass(Pass::References);
+        Pass2(rootInfo, Pass::References);
+        LinkEnemyGroups();
+        Exclude();
+        RunPass(Pass::Prune);
+        Pass2(rootInfo, Pass::Prune);
+        return _db;
+    }
+
+private:
+    std::optional<Json> ReadJson(const std::string& path) {
+        const std::string file = path + ".json";
+        auto text = _source(path);
+        if (!text) {
+            _problems.push_back(file + ": missing file");
+            return std::nullopt;
+        }
+        std::string error;
+        auto json = Platform::ParseJson(*text, &error);
+        if (!json) {
+            _problems.push_back(file + ": malformed JSON: " + error);
+            return std::nullopt;
+        }
+        return json;
+    }
+
+    template <class T>
+    void Make(const std::string& file, const std::string& key, const Json& json, std::function<void(T&, const Json&)> setKey) {
+        const std::string kind = ContentKind<T>::Name;
+        if (_db->Find<T>(kind, key)) {
+            _problems.push_back(file + ": " + kind + " " + key + ": duplicate id (the first one is kept)");
+            return;
+        }
+        auto object = std::make_shared<T>();
+        setKey(*object, json);
+        T* raw = object.get();
+        _db->_storage.push_back(object);
+        _db->_index[kind][key] = raw;
+        _db->_order[kind].push_back(raw);
+        auto info = std::make_unique<RecordInfo>();
+        info->kind = kind;
+        info->key = key;
+        info->file = file;
+        info->json = json;
+        info->object = raw;
+        info->read = [raw](Reader& r) { Fields(r, *raw); };
+        _byObject[raw] = info.get();
+        _infos.push_back(std::move(info));
+    }
+
+    template <class T>
+    void MakeModel(const std::string& file, const Json& rec, size_t index) {
+        const Json* id = rec.contains("id") ? &rec["id"] : nullptr;
+        if (!id || !id->is_number_integer() || id->get<int64_t>() < INT32_MIN || id->get<int64_t>() > INT32_MAX) {
+            _problems.push_back(file + ": records[" + std::to_string(index) + "]: " + ContentKind<T>::Name +
+                                " without an integer \"id\"");
+            return;
+        }
+        const int value = id->get<int>();
+        Make<T>(file, std::to_string(value), rec, [value](T& m, const Json&) { static_cast<ModelBase&>(m)._id = value; });
+    }
+
+    template <class T>
+    void MakeKeyed(const std::string& file, const Json& rec, size_t index, const char* keyName,
+                   std::function<void(T&, const std::string&)> setKey) {
+        const Json* key = rec.contains(keyName) ? &rec[keyName] : nullptr;
+        if (!key || !key->is_string() || key->get<std::string>().empty()) {
+            _problems.push_back(file + ": records[" + std::to_string(index) + "]: " + ContentKind<T>::Name +
+                                " without a text \"" + keyName + "\"");
+            return;
+        }
+        const std::string k = key->get<std::string>();
+        Make<T>(file, k, rec, [setKey, k](T& m, const Json&) { setKey(m, k); });
+    }
+
+    void ReadContentFile(const std::string& path) {
+        const std::string file = path + ".json";
+        auto json = ReadJson(path);
+        if (!json) return;
+        if (!json->is_object() || !json->contains("kind") || !(*json)["kind"].is_string() || !json->contains("records") ||
+            !(*json)["records"].is_array()) {
+            _problems.push_back(file + ": malformed content file (expected {\"kind\": ..., \"records\": [...]})");
+            return;
+        }
+        const std::string kind = (*json)["kind"].get<std::string>();
+        const Json& records = (*json)["records"];
+        for (size_t i = 0; i < records.size(); ++i) {
+            const Json& rec = records[i];
+            if (!rec.is_object()) {
+                _problems.push_back(file + ": records[" + std::to_string(i) + "]: expected an object");
+                continue;
+            }
+            if (!MakeOfKind(kind, file, rec, i)) {
+                _problems.push_back(file + ": wrong kind \"" + kind + "\" (no such kind of record)");
+                return;
+            }
+        }
+    }
+
+    bool MakeOfKind(const std::string& kind, const std::string& file, const Json& rec, size_t i) {
+        if (kind == "Product") {
+            MakeKeyed<KX_ProductModel>(file, rec, i, "code", [](KX_ProductModel& p, const std::string& k) { p.Code = k; });
+        } else if (kind == "Campaign") {
+            MakeKeyed<KX_CampaignModel>(file, rec, i, "id", [&](KX_CampaignModel& c, const std::string& k) {
+                static_cast<KX_PurchasableModel&>(c)._id = k;
+                if (rec.contains("IsNew") && rec["IsNew"].is_boolean()) static_cast<KX_PurchasableModel&>(c)._isNew = rec["IsNew"];
+            });
+        } else if (kind == "Location") {
+            MakeKeyed<KX_CampaignLocationModel>(file, rec, i, "name", [](KX_CampaignLocationModel&, const std::string&) {});
+        } else if (kind == "Mission") {
+            MakeModel<KX_MissionModel>(file, rec, i);
+        } else if (kind == "Task") {
+            MakeModel<KX_CampaignTaskModel>(file, rec, i);
+        } else if (kind == "Peril") {
+            MakeModel<KX_PerilModel>(file, rec, i);
+        } else if (kind == "MissionRule") {
+            MakeModel<KX_MissionRuleModel>(file, rec, i);
+        } else if (kind == "MiniQuest") {
+            MakeModel<KX_MiniQuestModel>(file, rec, i);
+        } else if (kind == "Hero") {
+            MakeModel<KX_HeroModel>(file, rec, i);
+        } else if (kind == "Ally") {
+            MakeModel<KX_AllyModel>(file, rec, i);
+        } else if (kind == "Skill") {
+            MakeModel<KX_SkillModel>(file, rec, i);
+        } else if (kind == "Item") {
+            MakeModel<KX_InventoryItemModel>(file, rec, i);
+        } else if (kind == "Survivor") {
+            MakeModel<KX_SurvivorModel>(file, rec, i);
+        } else if (kind == "Cutscene") {
+            MakeModel<CutsceneModel>(file, rec, i);
+        } else if (kind == "EnemyType") {
+            MakeModel<KX_EnemyTypeModel>(file, rec, i);
+        } else if (kind == "EnemyGroup") {
+            MakeModel<KX_EnemyGroupModel>(file, rec, i);
+        } else if (kind == "EnemyAction") {
+            MakeModel<KX_EnemyActionModel>(file, rec, i);
+        } else if (kind == "EnemyBonus") {
+            MakeModel<KX_EnemyBonusModel>(file, rec, i);
+        } else if (kind == "EnemyTarget") {
+            MakeModel<KX_EnemyTargetModel>(file, rec, i);
+        } else if (kind == "EnemySurgePriority") {
+            MakeModel<KX_EnemySurgePriorityModel>(file, rec, i);
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    void Pass2(RecordInfo& info, Pass pass) {
+        Reader r(pass, info, _problems, *_db, _excluded, _byObject);
+        info.read(r);
+        if (pass == Pass::Scalars && info.kind != "Database") {
+            // The key fields and IsNew are read when the record is made.
+            if (info.kind == "Campaign") r.seen.insert("IsNew");
+            r.CheckUnknown();
+        }
+    }
+
+    void RunPass(Pass pass) {
+        // Left-out records are not pruned: nothing reaches them any more.
+        for (auto& info : _infos)
+            if (pass != Pass::Prune || !_excluded.count(info->object)) Pass2(*info, pass);
+    }
+
+    // A type's group list is built from the groups that name the type, in load order.
+    void LinkEnemyGroups() {
+        for (KX_EnemyGroupModel* g : _db->All<KX_EnemyGroupModel>("EnemyGroup")) {
+            RecordInfo& info = *_byObject[g];
+            if (!g->EnemyType) {
+                if (!info.dangling) _problems.push_back(info.file + ": EnemyGroup " + info.key + ": EnemyType: missing");
+                continue;
+            }
+            g->EnemyType->EnemyGroups.push_back(g);
+            if (g->IsSharingMiniature && !g->SharedMiniatureModel)
+                _problems.push_back(info.file + ": EnemyGroup " + info.key +
+                                    ": SharedMiniatureModel: missing while IsSharingMiniature is set");
+        }
+    }
+
+    // Whole-or-nothing records with a broken reference are left out, and so is every such record
+    // that refers to one left out.
+    void Exclude() {
+        bool changed = true;
+        while (changed) {
+            changed = false;
+            for (auto& info : _infos) {
+                if (!IsWholeOrNothing(info->kind) || _excluded.count(info->object)) continue;
+                bool broken = info->dangling;
+                for (void* t : info->targets) broken = broken || _excluded.count(t) > 0;
+                if (!broken) continue;
+                _excluded.insert(info->object);
+                _problems.push_back(info->file + ": " + info->kind + " " + info->key + ": left out (it refers to missing content)");
+                changed = true;
+            }
+        }
+        for (auto& info : _infos) {
+            if (!_excluded.count(info->object)) continue;
+            auto& index = _db->_index[info->kind];
+            index.erase(info->key);
+            auto& order = _db->_order[info->kind];
+            order.erase(std::remove(order.begin(), order.end(), info->object), order.end());
+        }
+    }
+
+    const KX_ContentLoader::TextSource& _source;
+    std::vector<std::string>& _problems;
+    std::shared_ptr<KX_Database> _db;
+    std::vector<std::unique_ptr<RecordInfo>> _infos;
+    std::map<void*, RecordInfo*> _byObject;
+    std::set<void*> _excluded;
+};
+
+} // namespace detail
+
+std::shared_ptr<KX_Database> KX_ContentLoader::Load(const TextSource& source, const std::string& rootPath,
+                                                    std::vector<std::string>* problems) {
+    std::vector<std::string> found;
+    std::shared_ptr<KX_Database> db;
+    try {
+        db = detail::ContentLoad(source, found).Run(rootPath);
+    } catch (const std::exception& e) {
+        found.push_back(rootPath + ".json: " + e.what());
+        db.reset();
+    }
+    for (const std::string& p : found) Common::QRNDebug::LogError("Content: " + p);
+    if (problems) problems->insert(problems->end(), found.begin(), found.end());
+    return db;
+}
+
+std::shared_ptr<KX_Database> KX_ContentLoader::Load(Platform::Resources& resources, const std::string& rootPath,
+                                                    std::vector<std::string>* problems) {
+    // Files are resolved inside the resources folder only.
+    TextSource source = [&resources](const std::string& path) -> std::optional<std::string> {
+        auto file = resources.Resolve(path, {".json"});
+        if (!file) return std::nullopt;
+        return Platform::FileSystem::ReadText(*file);
+    };
+    return Load(source, rootPath, problems);
+}
+
+void KX_ContentLoader::RegisterResourceLoader(Platform::Resources& resources) {
+    resources.RegisterLoader<KX_Database>({".json"}, [&resources](const std::filesystem::path& file, std::string& error) {
+        // The loader is handed the file; the database's own files are resolved from its resource path.
+        std::filesystem::path relative = std::filesystem::relative(file, resources.Root());
+        std::string path = relative.replace_extension().generic_string();
+        auto db = KX_ContentLoader::Load(resources, path);
+        if (!db) error = "the content database could not be read";
+        else KX_Database::SetCurrent(db);
+        return std::static_pointer_cast<Platform::Asset>(db);
+    });
+}
+
+} // namespace QRN::KX

@@ -1,0 +1,65 @@
+#pragma once
+// The content root: owns every record it reaches and answers the two direct look-ups.
+// Loaded as a resource (Resources::Load<KX_Database>("Database/Database")).
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/KX_CampaignModel.h"
+#include "content/KX_EnemyModels.h"
+#include "content/KX_HeroModel.h"
+#include "content/KX_MissionModel.h"
+#include "content/KX_PerilModel.h"
+#include "content/KX_ProductModel.h"
+#include "content/KX_SurvivorModel.h"
+#include "platform/assets/resources/Asset.h"
+
+namespace QRN::KX {
+
+class KX_Database : public Platform::Asset {
+public:
+    const char* Kind() const override { return "KX_Database"; }
+
+    std::vector<KX_ProductModel*> Products;
+    std::vector<KX_CampaignModel*> Campaigns;
+    KX_CampaignModel* CampaignQuestLauncher = nullptr;
+    std::vector<KX_MissionRuleModel*> MissionRules;
+    std::vector<KX_EnemyActionModel*> EnemyActions;
+    std::vector<KX_EnemyBonusModel*> EnemyBonuses;
+
+    KX_CampaignModel* GetCampaign(const std::string& id) const;
+    KX_ProductModel* GetProductByCode(const std::string& code) const;
+
+    // Any loaded record by its kind name ("Hero") and key (the id as text, a code or a name).
+    template <class T>
+    T* Find(const std::string& kind, const std::string& key) const {
+        auto k = _index.find(kind);
+        if (k == _index.end()) return nullptr;
+        auto r = k->second.find(key);
+        return r == k->second.end() ? nullptr : static_cast<T*>(r->second);
+    }
+    // Every loaded record of a kind, in load order.
+    template <class T>
+    std::vector<T*> All(const std::string& kind) const {
+        std::vector<T*> out;
+        auto k = _order.find(kind);
+        if (k != _order.end())
+            for (void* p : k->second) out.push_back(static_cast<T*>(p));
+        return out;
+    }
+
+    // The database that content-model fields of templates resolve against (the last one loaded).
+    static std::shared_ptr<KX_Database> Current() { return s_current.lock(); }
+    static void SetCurrent(const std::shared_ptr<KX_Database>& db) { s_current = db; }
+
+private:
+    friend class detail::ContentLoad;
+    std::vector<std::shared_ptr<void>> _storage;
+    std::map<std::string, std::map<std::string, void*>> _index;
+    std::map<std::string, std::vector<void*>> _order;
+    inline static std::weak_ptr<KX_Database> s_current;
+};
+
+} // namespace QRN::KX

@@ -1,0 +1,48 @@
+#pragma once
+// Perils, mission rule cards and mini-quest records.
+
+#include <string>
+#include <vector>
+
+#include "content/ContentBase.h"
+#include "content/KX_EnemyModels.h"
+
+namespace QRN::KX {
+
+class KX_ProductModel;
+
+class KX_PerilModel : public ModelBase {
+public:
+    enum class PerilLevel : int { MINOR = 0, MAJOR = 1, DEADLY = 2 };
+
+    PerilLevel Level = PerilLevel::MINOR;
+    RuntimeFsmTemplate Template;
+    EnemyTraitsSet1 ExcludeIfAny1 = static_cast<EnemyTraitsSet1>(0);
+    EnemyTraitsSet1 ExcludeIfAll1 = static_cast<EnemyTraitsSet1>(0);
+    std::vector<KX_EnemyGroupModel*> ExcludeIfAnyEnemies;
+    std::vector<KX_EnemyGroupModel*> ExcludeIfAllEnemies;
+    std::vector<KX_ProductModel*> RequiredProducts;
+
+    bool HasExcludeTraits() const {
+        return static_cast<int>(ExcludeIfAny1) != 0 || static_cast<int>(ExcludeIfAll1) != 0;
+    }
+};
+
+using PerilLevel = KX_PerilModel::PerilLevel;
+
+class KX_MissionRuleModel : public ModelBase {
+public:
+    std::string Name;
+    std::string Key;
+    RuntimeSprite Image;
+};
+
+// Read by nothing in the app; kept so the content can carry it.
+class KX_MiniQuestModel : public ModelBase {
+public:
+    std::vector<KX_ProductModel*> RequiredProducts;
+    bool IsBossEncounter = false;
+    RuntimeSceneObject ObjectTemplate;
+};
+
+} // namespace QRN::KX

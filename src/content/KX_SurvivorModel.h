@@ -1,0 +1,24 @@
+#pragma once
+// A survivor record of a campaign: the hero it belongs to and its pairs of text keys.
+
+#include <string>
+#include <vector>
+
+#include "content/ContentBase.h"
+
+namespace QRN::KX {
+
+class KX_HeroModel;
+
+class KX_SurvivorModel : public ModelBase {
+public:
+    struct Entry {
+        std::string A;
+        std::string B;
+    };
+
+    KX_HeroModel* AssociatedModel = nullptr;
+    std::vector<Entry> Entries;
+};
+
+} // namespace QRN::KX

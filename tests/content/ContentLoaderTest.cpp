@@ -1,0 +1,286 @@
+// The content files: reports on broken content, the bundled content, and model fields of templates.
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "ContentTestUtil.h"
+#include "content/ContentCodecs.h"
+#include "content/ContentRegistration.h"
+#include "content/KX_UserCollectionManager.h"
+#include "platform/assets/resources/Resources.h"
+#include "platform/system/JsonRecord.h"
+#include "support/TestRuntime.h"
+
+using namespace QRN::KX;
+
+namespace {
+
+bool AnyContains(const std::vector<std::string>& lines, const std::string& a) {
+    for (const auto& l : lines)
+        if (l.find(a) != std::string::npos) return true;
+    return false;
+}
+
+} // namespace
+
+class BrokenContent : public TestSupport::RuntimeTest {
+protected:
+    std::filesystem::path AssetsRoot() const override { return TestSupport::FixturePath("content/broken"); }
+};
+
+TEST_F(BrokenContent, EveryProblemIsNamedAndTheRestLoads) {
+    std::vector<std::string> p;
+    auto db = KX_ContentLoader::Load(Rt().GetResources(), "Database/Database", &p);
+    ASSERT_TRUE(db) << (p.empty() ? "" : p.back());
+    // Each problem once, each named by its file and entry; nothing else reported.
+    const std::vector<std::string> expected = {
+        "Database/Database.json: unknown field \"Colour\"",
+        "Database/Database.json: files: expected a resource path, found 42",
+        "Database/Duplicates.json: Hero 1: duplicate id",
+        "Database/Malformed.json: malformed JSON",
+        "Database/Missing.json: missing file",
+        "Database/Dragons.json: wrong kind \"Dragon\"",
+        "Database/Heroes.json: Hero 2: Skills[0]: dangling reference \"Skill:99\"",
+        "Database/Heroes.json: Hero 3: StartingItems[0]: wrong kind: \"Ally:1\" where a Item is expected",
+        "Database/Heroes.json: Hero 4: WeaponType: value out of range: 3",
+        "Database/Heroes.json: Hero 4: Traits: unknown flag \"Wizard\"",
+        "Database/Heroes.json: Hero 5: unknown field \"Colour\"",
+        "Database/Heroes.json: records[5]: Hero without an integer \"id\"",
+        "Database/Products.json: Product BADPROD: Heroes[0]: dangling reference \"Hero:404\"",
+        "Database/Products.json: Product BADPROD: left out",
+        "Database/Rest.json: Mission 2: Location: dangling reference \"Location:NOWHERE\"",
+        "Database/Rest.json: Mission 2: left out",
+        "Database/Rest.json: Mission 3: ItemsAwardedOnFinish[0]: malformed reference \"Item 5\"",
+        "Database/Rest.json: Mission 3: left out",
+        "Database/Campaigns.json: Campaign BROKEN: left out",
+        "Database/Campaigns.json: Campaign CHAIN: left out",
+        "Database/Tasks.json: Task 1: RequiredProducts[0]: refers to Product:BADPROD, which was left out",
+        "Database/Database.json: Database Database/Database: Products[2]: dangling reference \"Product:NEVER\"",
+        "Database/Database.json: Database Database/Database: Products[1]: refers to Product:BADPROD, which was left out",
+        "Database/Database.json: Database Database/Database: Campaigns[1]: refers to Campaign:BROKEN, which was left out",
+        "Database/Database.json: Database Database/Database: Campaigns[2]: refers to Campaign:CHAIN, which was left out",
+        "Database/Enemies.json: EnemyGroup 1: EnemyType: missing",
+        "Database/Enemies.json: EnemyGroup 2: Rank: value out of range: 9",
+        "Database/Enemies.json: EnemyGroup 2: EnemyType: missing",
+    };
+    for (const auto& e : expected) EXPECT_TRUE(AnyContains(p, e)) << e;
+    for (const auto& line : p) {
+        bool known = false;
+        for (const auto& e : expected) known = known || line.rfind(e, 0) == 0;
+        EXPECT_TRUE(known) << line;
+        EXPECT_TRUE(_log.Contains(line)) << line;
+    }
+    EXPECT_EQ(p.size(), expected.size());
+
+    // What could be loaded is there, whole.
+    ASSERT_EQ(db->Products.size(), 1u);
+    EXPECT_EQ(db->Products[0]->Code, "GOOD");
+    ASSERT_EQ(db->Campaigns.size(), 1u);
+    EXPECT_EQ(db->Campaigns[0]->Id(), "OK");
+    EXPECT_EQ(db->Campaigns[0]->StartingMission->Location->NameKey, "LOC_DOCKS");
+    EXPECT_EQ(db->GetProductByCode("BADPROD"), nullptr);
+    EXPECT_EQ(db->Find<KX_MissionModel>("Mission", "2"), nullptr);
+    EXPECT_EQ(db->Find<KX_HeroModel>("Hero", "1")->NameKey, "HERO_ONE"); // the first of a duplicate id stays
+    auto* two = db->Find<KX_HeroModel>("Hero", "2");
+    ASSERT_EQ(two->Skills.size(), 2u); // the dangling entry is dropped, the null entry kept
+    EXPECT_EQ(two->Skills[0]->Id(), 1);
+    EXPECT_EQ(two->Skills[1], nullptr);
+    EXPECT_TRUE(db->Find<KX_HeroModel>("Hero", "3")->StartingItems.empty());
+    auto* task = db->Find<KX_CampaignTaskModel>("Task", "1");
+    ASSERT_EQ(task->RequiredProducts.size(), 1u);
+    EXPECT_EQ(task->RequiredProducts[0]->Code, "GOOD");
+}
+
+class BundledContent : public TestSupport::RuntimeTest {
+protected:
+    void TearDown() override {
+        KX_UserCollectionManager::Clear();
+        RuntimeTest::TearDown();
+    }
+};
+
+namespace {
+
+std::set<std::string> TableKeys(const std::filesystem::path& file) {
+    std::set<std::string> keys;
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line); // header
+    while (std::getline(in, line)) {
+        const auto comma = line.find(',');
+        if (comma != std::string::npos) keys.insert(line.substr(0, comma));
+    }
+    return keys;
+}
+
+bool IsTextKeyField(const std::string& name) {
+    static const std::set<std::string> plain = {"Title", "Description", "Contents", "Key", "SecondaryPriority", "A", "B",
+                                                "SurgePrioritiesReg", "SurgePrioritiesElite"};
+    return plain.count(name) || (name.size() > 3 && name.compare(name.size() - 3, 3, "Key") == 0) ||
+           name.rfind("Key", 0) == 0;
+}
+
+void CollectKeys(const Platform::Json& j, const std::string& field, std::set<std::string>& out) {
+    if (j.is_object()) {
+        for (auto it = j.begin(); it != j.end(); ++it) CollectKeys(*it, it.key(), out);
+    } else if (j.is_array()) {
+        for (const auto& e : j) CollectKeys(e, field, out);
+    } else if (j.is_string() && IsTextKeyField(field) && !j.get<std::string>().empty()) {
+        out.insert(j.get<std::string>());
+    }
+}
+
+} // namespace
+
+TEST_F(BundledContent, LoadsWithoutProblemsAndCoversEveryValue) {
+    std::vector<std::string> p;
+    auto db = KX_ContentLoader::Load(Rt().GetResources(), KX_ContentLoader::kDatabasePath, &p);
+    ASSERT_TRUE(db);
+    EXPECT_TRUE(p.empty()) << p.front();
+
+    ASSERT_EQ(db->Products.size(), 6u);
+    std::set<ExpansionType> types;
+    for (auto* product : db->Products) types.insert(product->Type);
+    EXPECT_EQ(types.size(), 6u);
+    ASSERT_NE(db->GetProductByCode("TRV01"), nullptr);
+    EXPECT_EQ(db->GetProductByCode("TRV01")->Type, ExpansionType::CoreSet);
+
+    auto heroes = db->All<KX_HeroModel>("Hero");
+    EXPECT_GE(heroes.size(), 6u);
+    std::set<WeaponTraits> classes;
+    for (auto* h : heroes) {
+        classes.insert(h->WeaponType);
+        for (int level = 1; level <= 4; ++level) {
+            KX_SkillModel *a = nullptr, *b = nullptr;
+            h->GetSkillsAtLevel(level, a, b);
+            EXPECT_TRUE(a && b) << h->NameKey << " level " << level;
+        }
+    }
+    EXPECT_EQ(classes.size(), 5u);
+
+    std::set<GroupRank> ranks;
+    int traits = 0, sizes = 0;
+    for (auto* g : db->All<KX_EnemyGroupModel>("EnemyGroup")) {
+        ranks.insert(g->Rank);
+        traits |= static_cast<int>(g->GroupTraits());
+        ASSERT_NE(g->EnemyType, nullptr);
+        sizes |= static_cast<int>(g->EnemyType->Size);
+        EXPECT_FALSE(g->Actions().empty() || g->Bonus().empty() || g->Targets().empty() || g->TargetTraits().empty()) << g->Id();
+    }
+    EXPECT_EQ(ranks.size(), 6u);
+    EXPECT_EQ(traits, 31);
+    EXPECT_EQ(sizes, 15);
+
+    std::set<std::pair<ItemType, ItemDeck>> seen;
+    std::set<ItemType> itemTypes;
+    std::set<ItemDeck> decks;
+    for (auto* i : db->All<KX_InventoryItemModel>("Item")) itemTypes.insert(i->Type), decks.insert(i->Deck);
+    EXPECT_EQ(itemTypes.size(), 6u);
+    EXPECT_EQ(decks.size(), 6u);
+
+    std::set<PerilLevel> levels;
+    for (auto* peril : db->All<KX_PerilModel>("Peril")) levels.insert(peril->Level);
+    EXPECT_EQ(levels.size(), 3u);
+
+    KX_CampaignModel* cam = db->GetCampaign("CAM_1");
+    ASSERT_NE(cam, nullptr);
+    EXPECT_FALSE(cam->StoryQuests.empty() || cam->SideQuests.empty() || cam->Tasks.empty() || cam->Perils.empty());
+    EXPECT_TRUE(cam->StartingMission && cam->CutscenePrologue && cam->CutsceneVictory && cam->CutsceneDefeat);
+    EXPECT_EQ(cam->GetFameTitle(cam->CampaignFameThresholds.Legendary), Fame::Legendary);
+    bool finale = false;
+    for (auto* m : cam->StoryQuests) finale = finale || m->IsFinale;
+    EXPECT_TRUE(finale);
+    std::vector<KX_CampaignModel*> raids;
+    for (auto* c : db->Campaigns)
+        if (c->IsRaid) raids.push_back(c);
+    ASSERT_EQ(raids.size(), 1u);
+    EXPECT_EQ(raids[0]->GetFameTier(raids[0]->RaidFameTiers.Silver), Fame::Silver);
+    EXPECT_LT(raids[0]->RaidFameTiers.Silver, raids[0]->RaidFameTiers.Gold);
+
+    KX_UserCollectionManager::Initialize(db.get());
+    EXPECT_EQ(KX_UserCollectionManager::GetProductCollection(true).size(), 1u);
+    EXPECT_FALSE(KX_UserCollectionManager::GetOwnedAllyTasks().size() > 0);
+}
+
+TEST_F(BundledContent, EveryTextKeyHasItsEnglishText) {
+    const auto root = TestSupport::SourceDir() / "assets";
+    std::set<std::string> english;
+    for (const char* table : {"Localization_en", "Tasks_en", "CAM_1_en", "RAID_1_en"}) {
+        auto keys = TableKeys(root / "Packages/localization" / (std::string(table) + ".csv"));
+        EXPECT_FALSE(keys.empty()) << table;
+        english.insert(keys.begin(), keys.end());
+    }
+    std::set<std::string> used;
+    for (const auto& entry : std::filesystem::directory_iterator(root / "Resources/Database")) {
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        auto json = Platform::ParseJson(text.str());
+        ASSERT_TRUE(json) << entry.path();
+        CollectKeys(*json, "", used);
+    }
+    // Keys the models themselves answer with.
+    for (const char* key : {"UI_DECK_LEVEL_1", "UI_DECK_LEVEL_2", "UI_DECK_LEVEL_3", "UI_DECK_REWARD", "UI_DECK_HERO", "UI_DECK_RAID",
+                            "FAME_INSIGNIFICANT", "FAME_LEGENDARY", "UI_BRONZE", "UI_PLATINUM", "UI_GREY", "UI_BLACK", "UI_PURPLE",
+                            "UI_BLUE", "UI_REGULAR", "UI_ELITE", "UI_A_WORD", "UI_AN_WORD"})
+        used.insert(key);
+    EXPECT_GT(used.size(), 150u);
+    for (const auto& key : used) EXPECT_TRUE(english.count(key)) << key;
+    for (const char* code : {"de", "es", "fr", "it"}) {
+        auto keys = TableKeys(root / "Packages/localization" / ("Localization_" + std::string(code) + ".csv"));
+        for (const auto& key : keys) EXPECT_TRUE(english.count(key)) << code << " " << key; // no key English lacks
+    }
+}
+
+TEST_F(BundledContent, ResourceLoadMakesTheDatabaseCurrentAndFieldsNameModels) {
+    RegisterContentTypes(&Rt().GetResources());
+    RegisterContentTypes(&Rt().GetResources());
+    auto db = Rt().GetResources().Load<KX_Database>(KX_ContentLoader::kDatabasePath);
+    ASSERT_TRUE(db);
+    EXPECT_EQ(KX_Database::Current(), db);
+    EXPECT_EQ(Rt().GetResources().Load<KX_Database>(KX_ContentLoader::kDatabasePath), db); // cached
+
+    std::vector<std::string> errors;
+    Platform::FieldContext ctx;
+    ctx.errors = &errors;
+    KX_EnemyGroupModel* group = nullptr;
+    using GroupCodec = Platform::FieldCodec<KX_EnemyGroupModel*>;
+    ASSERT_TRUE(GroupCodec::Read(Platform::Json("EnemyGroup:101"), group, ctx));
+    EXPECT_EQ(group->Id(), 101);
+    EXPECT_EQ(GroupCodec::Write(group, ctx), Platform::Json("EnemyGroup:101"));
+    ASSERT_TRUE(GroupCodec::Read(Platform::Json(102), group, ctx));
+    EXPECT_EQ(group->Id(), 102);
+    ASSERT_TRUE(GroupCodec::Read(Platform::Json(nullptr), group, ctx));
+    EXPECT_EQ(group, nullptr);
+    EXPECT_EQ(GroupCodec::Write(group, ctx), Platform::Json(nullptr));
+
+    KX_ProductModel* product = nullptr;
+    ASSERT_TRUE(Platform::FieldCodec<KX_ProductModel*>::Read(Platform::Json("TRV01"), product, ctx));
+    EXPECT_EQ(Platform::FieldCodec<KX_ProductModel*>::Write(product, ctx), Platform::Json("Product:TRV01"));
+    KX_CampaignModel* campaign = nullptr;
+    ASSERT_TRUE(Platform::FieldCodec<KX_CampaignModel*>::Read(Platform::Json("Campaign:CAM_1"), campaign, ctx));
+    EXPECT_EQ(campaign->Id(), "CAM_1");
+    EXPECT_TRUE(errors.empty());
+
+    EXPECT_FALSE(GroupCodec::Read(Platform::Json("Hero:1"), group, ctx));
+    EXPECT_FALSE(GroupCodec::Read(Platform::Json(99999), group, ctx));
+    EXPECT_FALSE(GroupCodec::Read(Platform::Json(true), group, ctx));
+    EXPECT_EQ(errors.size(), 3u);
+}
+
+TEST(LanguageSupportRecord, ReadsTheFlagsAndRefusesBadText) {
+    KX_CampaignLanguageSupport record;
+    std::string error;
+    ASSERT_TRUE(record.FromJsonText(R"({"CampaignId": "CAM_1", "TextLanguagesSupported": {"German": true, "Czech": true}})", error))
+        << error;
+    EXPECT_EQ(record.CampaignId, "CAM_1");
+    EXPECT_TRUE(record.TextLanguagesSupported.German && record.TextLanguagesSupported.Czech);
+    EXPECT_FALSE(record.TextLanguagesSupported.Spanish);
+    EXPECT_EQ(KX_CampaignLanguageSupport::RecordName("CAM_1"), "CAM_1_SUPPORT");
+    EXPECT_FALSE(record.FromJsonText("{\"CampaignId\": ", error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(record.FromJsonText(R"({"TextLanguagesSupported": {"German": "yes"}})", error));
+}
