@@ -117,13 +117,11 @@ bool ScrollView::RestrictWithinBounds(bool instant) {
     if (!p || b.empty) return false;
     glm::vec3 c = Mask(glm::vec3(p->CalculateConstrainOffset(glm::vec2(b.min), glm::vec2(b.max)), 0.0f));
     if (glm::length(c) <= 0.1f) return false;
-    if (instant) {
-        MoveRelative(c);
-        _momentum = glm::vec3(0.0f);
-        _scroll = 0;
-    } else {
-        SpringPanel::Begin(ObjectPtr(), GetTransform().LocalPosition() + c, kRestoreStrength);
-    }
+    // Either way the momentum ends here, so the content comes to rest exactly on the bounds.
+    _momentum = glm::vec3(0.0f);
+    _scroll = 0;
+    if (instant) MoveRelative(c);
+    else SpringPanel::Begin(ObjectPtr(), GetTransform().LocalPosition() + c, kRestoreStrength);
     return true;
 }
 
