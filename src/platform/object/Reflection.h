@@ -312,7 +312,7 @@ struct FieldCodec<T, std::enable_if_t<HasRecordFields<T>>> {
         if (!j.is_object()) return ctx.Error("expected a record (object)"), false;
         bool ok = true;
         std::apply(
-            [&](auto&... spec) {
+            [&](const auto&... spec) {
                 ((j.contains(spec.name) ? (ok = spec.read(v, j.at(spec.name), ctx) && ok) : ok), ...);
             },
             RecordFields<T>::Fields());
@@ -320,7 +320,7 @@ struct FieldCodec<T, std::enable_if_t<HasRecordFields<T>>> {
     }
     static Json Write(const T& v, FieldContext& ctx) {
         Json o = Json::object();
-        std::apply([&](auto&... spec) { ((o[spec.name] = spec.write(v, ctx)), ...); }, RecordFields<T>::Fields());
+        std::apply([&](const auto&... spec) { ((o[spec.name] = spec.write(v, ctx)), ...); }, RecordFields<T>::Fields());
         return o;
     }
 };
