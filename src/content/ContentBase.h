@@ -5,48 +5,27 @@
 #include <functional>
 #include <string>
 
+#include "framework/CutsceneModel.h"
+#include "framework/ModelBase.h"
+#include "framework/RuntimeAssets.h"
+
 namespace QRN::KX {
 
 namespace detail {
 class ContentLoad;
 }
 
-// Base of the models that carry an integer id (saves and lookups use it).
-class ModelBase {
-public:
-    virtual ~ModelBase() = default;
-    int Id() const { return _id; }
-
-private:
-    friend class detail::ContentLoad;
-    int _id = 0;
-};
-
-// A reference to an asset by its authoring path ("Assets/Resources/Textures/Map.png"); loaded on use.
-struct RuntimeAssetRef {
-    std::string Path;
-    bool HasPath() const { return !Path.empty(); }
-    bool IsLoaded() const { return false; }
-    void Unload() {}
-};
-using RuntimeTexture = RuntimeAssetRef;
-using RuntimeSprite = RuntimeAssetRef;
-using RuntimeSceneObject = RuntimeAssetRef;
-using RuntimeFsmTemplate = RuntimeAssetRef;
-using RuntimeAudioClip = RuntimeAssetRef;
+using ModelBase = Common::ModelBase;
+using CutsceneModel = Common::CutsceneModel;
+using RuntimeTexture = Common::RuntimeTexture;
+using RuntimeSprite = Common::RuntimeSprite;
+using RuntimeSceneObject = Common::RuntimeSceneObject;
+using RuntimeFsmTemplate = Common::RuntimeFsmTemplate;
+using RuntimeAudioClip = Common::RuntimeAudioClip;
 
 // One text key.
 struct LocalizationPacket {
     std::string Key;
-};
-
-// A cutscene record.
-class CutsceneModel : public ModelBase {
-public:
-    std::string TextKey;
-    std::string AudioClipName;
-    RuntimeAudioClip NarrationClip;
-    RuntimeTexture Texture;
 };
 
 // Text of a key in the current language; the interface layer installs the real table.

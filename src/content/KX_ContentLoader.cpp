@@ -186,18 +186,32 @@ public:
         }
     }
 
-    void Asset(const char* name, RuntimeAssetRef& out) {
+    template <class R>
+    void Asset(const char* name, R& out) {
         const Json* v = Get(J(), name);
         if (!Scalars() || !v) return;
         if (!v->is_string()) return Problem(name, "expected an asset path");
         out.Path = v->get<std::string>();
     }
-    void Assets(const char* name, std::vector<RuntimeAssetRef>& out) {
+    template <class R>
+    void Assets(const char* name, std::vector<R>& out) {
         std::vector<std::string> paths;
         Strs(name, paths);
         if (!Scalars() || !Get(J(), name)) return;
         out.clear();
-        for (auto& p : paths) out.push_back(RuntimeAssetRef{p});
+        for (auto& p : paths) out.emplace_back(p);
+    }
+    // A direct reference, loaded with the content.
+    template <class A>
+    void LoadedAsset(const char* name, std::shared_ptr<A>& out) {
+        const Json* v = Get(J(), name);
+        if (!Scalars() || !v) return;
+        if (!v->is_string()) return Problem(name, "expected an asset path");
+        const std::string path = Common::RuntimeAssetBase::GetTrimmedPath(v->get<std::string>());
+        if (path.empty()) return;
+        Platform::Resources* resources = Platform::Resources::Current();
+        out = resources ? resources->TryLoad<A>(path) : nullptr;
+        if (!out) Problem(name, "missing asset \"" + path + "\"");
     }
 
     // Nested value records: `fill` reads its fields with the helpers that take an object.
@@ -530,7 +544,7 @@ void Fields(Reader& r, KX_SurvivorModel& m) {
 void Fields(Reader& r, CutsceneModel& m) {
     r.Str("TextKey", m.TextKey);
     r.Str("AudioClipName", m.AudioClipName);
-    r.Asset("NarrationClip", m.NarrationClip);
+    r.LoadedAsset("NarrationClip", m.NarrationClip);
     r.Asset("Texture", m.Texture);
 }
 
@@ -590,6 +604,11 @@ void Fields(Reader& r, KX_EnemyBonusModel& m) {
 
 void Fields(Reader& r, KX_EnemyTargetModel& m) { r.Str("Key", m.Key); }
 void Fields(Reader& r, KX_EnemySurgePriorityModel& m) { r.Str("Key", m.Key); }
+
+// Ids are given by content builders only.
+struct IdSetter : ModelBase {
+    static void Set(ModelBase& model, int id) { (model.*(&IdSetter::SetId))(id); }
+};
 
 } // namespace
 
@@ -706,7 +725,7 @@ private:
             return;
         }
         const int value = id->get<int>();
-        Make<T>(file, std::to_string(value), rec, [value](T& m, const Json&) { static_cast<ModelBase&>(m)._id = value; });
+        Make<T>(file, std::to_string(value), rec, [value](T& m, const Json&) { IdSetter::Set(m, value); });
     }
 
     template <class T>

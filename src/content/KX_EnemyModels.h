@@ -21,6 +21,7 @@ constexpr bool IsEliteSide(GroupRank rank) {
 }
 
 class KX_EnemyActionModel : public ModelBase {
+    PLATFORM_TYPE_NAME("QRN.KX.KX_EnemyActionModel")
 public:
     std::string Key;
     int DefaultRange = 3;
@@ -28,17 +29,20 @@ public:
 };
 
 class KX_EnemyBonusModel : public ModelBase {
+    PLATFORM_TYPE_NAME("QRN.KX.KX_EnemyBonusModel")
 public:
     std::string Key;
     int AdditionalRange = 0;
 };
 
 class KX_EnemyTargetModel : public ModelBase {
+    PLATFORM_TYPE_NAME("QRN.KX.KX_EnemyTargetModel")
 public:
     std::string Key;
 };
 
 class KX_EnemySurgePriorityModel : public ModelBase {
+    PLATFORM_TYPE_NAME("QRN.KX.KX_EnemySurgePriorityModel")
 public:
     std::string Key;
 };
@@ -46,6 +50,7 @@ public:
 class KX_EnemyGroupModel;
 
 class KX_EnemyTypeModel : public ModelBase {
+    PLATFORM_TYPE_NAME("QRN.KX.KX_EnemyTypeModel")
 public:
     std::string KeySingular;
     std::string KeyPlural;
@@ -86,6 +91,7 @@ public:
 };
 
 class KX_EnemyGroupModel : public ModelBase {
+    PLATFORM_TYPE_NAME("QRN.KX.KX_EnemyGroupModel")
 public:
     static constexpr Platform::Color ColorRed{0.5803922f, 0.105882354f, 0.11372549f, 1.0f};
     static constexpr Platform::Color ColorBlack{0.13333334f, 0.13333334f, 0.13333334f, 1.0f};

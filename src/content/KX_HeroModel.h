@@ -28,6 +28,7 @@ constexpr bool MeetsCriteria(E have, E any, E all, E exclude) {
 } // namespace TraitBits
 
 class KX_SkillModel : public ModelBase {
+    PLATFORM_TYPE_NAME("QRN.KX.KX_SkillModel")
 public:
     enum class SkillExceptions : int { IsArmor = 1, IsAccessory = 2, IsWeapon = 4 };
 
@@ -42,6 +43,7 @@ public:
 };
 
 class KX_HeroModel : public ModelBase {
+    PLATFORM_TYPE_NAME("QRN.KX.KX_HeroModel")
 public:
     enum class CharacterGender : int { Male = 0, Female = 1 };
     enum class HeroTraits : int { Hero = 1, Ally = 2, HeavyWeapon = 4, Leader = 8, Hulmar = 16 };
@@ -82,6 +84,7 @@ struct KX_HeroFilter {
 };
 
 class KX_AllyModel : public ModelBase {
+    PLATFORM_TYPE_NAME("QRN.KX.KX_AllyModel")
 public:
     bool IsElite = false;
     bool IsUnique = true;

@@ -20,6 +20,7 @@ struct ItemColor {
 };
 
 class KX_InventoryItemModel : public ModelBase {
+    PLATFORM_TYPE_NAME("QRN.KX.KX_InventoryItemModel")
 public:
     std::string NameKey;
     RuntimeSprite Icon;

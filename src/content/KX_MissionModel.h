@@ -39,6 +39,7 @@ public:
 enum class Mission : int { Story = 0, Side = 1 };
 
 class KX_MissionModel : public ModelBase, public ICampaignActivity {
+    PLATFORM_TYPE_NAME("QRN.KX.KX_MissionModel")
 public:
     static constexpr const char* ICON_NAME_MISSION = "Mission_symbol_story";
     static constexpr const char* ICON_NAME_SIDE_MISSION = "Mission_symbol_side";
@@ -84,6 +85,7 @@ public:
 };
 
 class KX_CampaignTaskModel : public ModelBase, public ICampaignActivity {
+    PLATFORM_TYPE_NAME("QRN.KX.KX_CampaignTaskModel")
 public:
     static constexpr const char* ICON_NAME_TASK = "Mission_symbol_coms";
     static constexpr const char* ICON_NAME_ALLY_TASK = "Mission_symbol_coms_ally";

@@ -12,6 +12,7 @@ namespace QRN::KX {
 class KX_ProductModel;
 
 class KX_PerilModel : public ModelBase {
+    PLATFORM_TYPE_NAME("QRN.KX.KX_PerilModel")
 public:
     enum class PerilLevel : int { MINOR = 0, MAJOR = 1, DEADLY = 2 };
 
@@ -31,6 +32,7 @@ public:
 using PerilLevel = KX_PerilModel::PerilLevel;
 
 class KX_MissionRuleModel : public ModelBase {
+    PLATFORM_TYPE_NAME("QRN.KX.KX_MissionRuleModel")
 public:
     std::string Name;
     std::string Key;
@@ -39,6 +41,7 @@ public:
 
 // Read by nothing in the app; kept so the content can carry it.
 class KX_MiniQuestModel : public ModelBase {
+    PLATFORM_TYPE_NAME("QRN.KX.KX_MiniQuestModel")
 public:
     std::vector<KX_ProductModel*> RequiredProducts;
     bool IsBossEncounter = false;

@@ -11,6 +11,7 @@ namespace QRN::KX {
 class KX_HeroModel;
 
 class KX_SurvivorModel : public ModelBase {
+    PLATFORM_TYPE_NAME("QRN.KX.KX_SurvivorModel")
 public:
     struct Entry {
         std::string A;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "framework/QRNDebug.h"
-#include "platform/system/PlayerPrefs.h"
+#include "framework/QRNPlayerPrefs.h"
 
 namespace QRN::KX {
 
@@ -80,21 +80,9 @@ T* FindBy(const std::vector<T*>& list, const Key& key) {
     return nullptr;
 }
 
-bool OwnedFlag(const std::string& code) {
-    if (code.empty()) {
-        Common::QRNDebug::LogError("Preference key is empty");
-        return false;
-    }
-    return Platform::PlayerPrefs::GetInt(code, 0) != 0;
-}
+bool OwnedFlag(const std::string& code) { return Common::QRNPlayerPrefs::GetBool(code, false); }
 
-void SetOwnedFlag(const std::string& code, bool owned) {
-    if (code.empty()) {
-        Common::QRNDebug::LogError("Preference key is empty");
-        return;
-    }
-    Platform::PlayerPrefs::SetInt(code, owned ? 1 : 0);
-}
+void SetOwnedFlag(const std::string& code, bool owned) { Common::QRNPlayerPrefs::SetBool(code, owned); }
 
 void AddEnemyTypes(std::vector<KX_EnemyTypeModel*>& types, std::vector<KX_EnemyGroupModel*>& groups,
                    const KX_ProductModel& product) {

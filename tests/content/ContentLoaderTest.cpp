@@ -9,6 +9,7 @@
 #include "ContentTestUtil.h"
 #include "content/ContentCodecs.h"
 #include "content/ContentRegistration.h"
+#include "content/KX_GameData.h"
 #include "content/KX_UserCollectionManager.h"
 #include "platform/assets/resources/Resources.h"
 #include "platform/system/JsonRecord.h"
@@ -269,6 +270,17 @@ TEST_F(BundledContent, ResourceLoadMakesTheDatabaseCurrentAndFieldsNameModels) {
     EXPECT_FALSE(GroupCodec::Read(Platform::Json(99999), group, ctx));
     EXPECT_FALSE(GroupCodec::Read(Platform::Json(true), group, ctx));
     EXPECT_EQ(errors.size(), 3u);
+}
+
+TEST_F(BundledContent, GameDataIsARegisteredSingleton) {
+    RegisterContentTypes();
+    RegisterContentTypes();
+    const auto* type = Platform::TypeRegistry::Instance().Find(KX_GameData::StaticTypeName());
+    ASSERT_NE(type, nullptr);
+    auto* boot = Platform::SceneObject::Create("Boot", nullptr);
+    auto* first = boot->AddComponent<KX_GameData>();
+    Step();
+    EXPECT_EQ(KX_GameData::Instance(), first);
 }
 
 TEST(LanguageSupportRecord, ReadsTheFlagsAndRefusesBadText) {
