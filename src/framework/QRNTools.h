@@ -29,8 +29,16 @@
 #include "platform/system/Random.h"
 
 namespace Platform {
+class Material;
 class TemplateAsset;
-}
+class Tween;
+class TweenAlpha;
+class TweenColor;
+class TweenPosition;
+class TweenRotation;
+class TweenScale;
+class TweenTransform;
+} // namespace Platform
 
 namespace QRN::Common {
 
@@ -272,8 +280,38 @@ public:
     static Platform::SceneObject* Instantiate(Platform::SceneObject* obj, const glm::vec3& position,
                                               const glm::quat& rotation, bool trimCloneSuffix);
 
+    // The object's renderer and those of its descendants, depth first, take the material.
+    static void SetSharedMaterialRecursive(Platform::SceneObject* go, const std::shared_ptr<Platform::Material>& mat);
+
     // Moves the local position in a straight line to finalPos over dur seconds of game time.
     static Platform::Routine CoroutineAnimateLocalPosition(Platform::Transform* toAnimate, glm::vec3 finalPos, float dur);
+
+    // ---- tweens (each does nothing for a missing tween) ----
+
+    static void StartTween(Platform::TweenPosition* tween, const glm::vec3& start, const glm::vec3& end);
+    // Value, from, to and duration set, factor 0, played forwards.
+    static void StartTween(Platform::TweenPosition* tween, const glm::vec3& start, const glm::vec3& end, float dur);
+    static void StartTween(Platform::TweenScale* tween, const glm::vec3& start, const glm::vec3& end, float dur);
+    // Value, from and to set, reset to the beginning, played forwards; the duration stays.
+    static void StartTween(Platform::TweenScale* tween, const glm::vec3& start, const glm::vec3& end);
+    static void StartTween(Platform::TweenColor* tween, const Platform::Color& start, const Platform::Color& end);
+    static void StartTween(Platform::TweenAlpha* tween, float start, float end);
+    // Euler angles in degrees.
+    static void StartTween(Platform::TweenRotation* tween, const glm::vec3& start, const glm::vec3& end);
+    static void StartTween(Platform::TweenTransform* tween, Platform::SceneObject* start, Platform::SceneObject* end);
+    static void ResetPlayForward(Platform::Tween* tween);
+    static void ResetPlayReverse(Platform::Tween* tween);
+
+    // Play and wait: each ends on the first frame on which the tween no longer runs (at once for a
+    // missing tween, or one that is already off after the play starts).
+    static Platform::Routine CoroutinePlayForward(Platform::Tween* tween, bool reset = false);
+    static Platform::Routine CoroutinePlayReverse(Platform::Tween* tween, bool reset = false);
+    // From the factor where the tween stands.
+    static Platform::Routine CoroutinePlay(Platform::Tween* tween, bool forward);
+    static Platform::Routine CoroutineStartTween(Platform::TweenScale* tween, glm::vec3 start, glm::vec3 end, float dur);
+    static Platform::Routine CoroutineStartTween(Platform::TweenPosition* tween, glm::vec3 start, glm::vec3 end, float dur);
+    // Waits while the tween runs, then deactivates go (at once without a tween).
+    static Platform::Routine CoroutineDisableObjectAfterTweenCompletion(Platform::SceneObject* go, Platform::Tween* tweenToWaitOn);
 
     // ---- text, values, files, timing ----
 
@@ -302,6 +340,7 @@ public:
     static std::optional<std::filesystem::path> ResolveInsideWorkingDirectory(const std::string& path);
 
 private:
+    static Platform::Routine WaitForTween(Platform::Tween* tween);
     static std::string DescribeObject(const Platform::SceneObject* object);
 };
 

@@ -1,0 +1,138 @@
+#include "framework/QRNTools.h"
+
+#include "platform/object/Transform.h"
+#include "platform/render/Renderer.h"
+#include "platform/widgets/Tween.h"
+#include "platform/widgets/Tweens.h"
+
+namespace QRN::Common {
+
+void QRNTools::StartTween(Platform::TweenPosition* tween, const glm::vec3& start, const glm::vec3& end) {
+    if (!tween) return;
+    StartTween(tween, start, end, tween->Duration());
+}
+
+void QRNTools::StartTween(Platform::TweenPosition* tween, const glm::vec3& start, const glm::vec3& end, float dur) {
+    if (!tween) return;
+    tween->SetValue(start);
+    tween->from = start;
+    tween->to = end;
+    tween->SetDuration(dur);
+    tween->SetFactor(0);
+    tween->PlayForward();
+}
+
+void QRNTools::StartTween(Platform::TweenScale* tween, const glm::vec3& start, const glm::vec3& end, float dur) {
+    if (!tween) return;
+    tween->SetValue(start);
+    tween->from = start;
+    tween->to = end;
+    tween->SetDuration(dur);
+    tween->SetFactor(0);
+    tween->PlayForward();
+}
+
+void QRNTools::StartTween(Platform::TweenScale* tween, const glm::vec3& start, const glm::vec3& end) {
+    if (!tween) return;
+    tween->SetValue(start);
+    tween->from = start;
+    tween->to = end;
+    tween->ResetToBeginning();
+    tween->PlayForward();
+}
+
+void QRNTools::StartTween(Platform::TweenColor* tween, const Platform::Color& start, const Platform::Color& end) {
+    if (!tween) return;
+    tween->SetValue(start);
+    tween->from = start;
+    tween->to = end;
+    tween->ResetToBeginning();
+    tween->PlayForward();
+}
+
+void QRNTools::StartTween(Platform::TweenAlpha* tween, float start, float end) {
+    if (!tween) return;
+    tween->SetValue(start);
+    tween->from = start;
+    tween->to = end;
+    tween->ResetToBeginning();
+    tween->PlayForward();
+}
+
+void QRNTools::StartTween(Platform::TweenRotation* tween, const glm::vec3& start, const glm::vec3& end) {
+    if (!tween) return;
+    tween->SetValue(Platform::Transform::EulerDegreesToQuat(start));
+    tween->from = start;
+    tween->to = end;
+    tween->ResetToBeginning();
+    tween->PlayForward();
+}
+
+void QRNTools::StartTween(Platform::TweenTransform* tween, Platform::SceneObject* start, Platform::SceneObject* end) {
+    if (!tween) return;
+    tween->from.Reset(start);
+    tween->to.Reset(end);
+    tween->ResetToBeginning();
+    tween->PlayForward();
+}
+
+void QRNTools::ResetPlayForward(Platform::Tween* tween) {
+    if (!tween) return;
+    tween->SetFactor(0);
+    tween->PlayForward();
+}
+
+void QRNTools::ResetPlayReverse(Platform::Tween* tween) {
+    if (!tween) return;
+    tween->SetFactor(1);
+    tween->PlayReverse();
+}
+
+void QRNTools::SetSharedMaterialRecursive(Platform::SceneObject* go, const std::shared_ptr<Platform::Material>& mat) {
+    if (go) Platform::SetSharedMaterialRecursively(*go, mat);
+}
+
+Platform::Routine QRNTools::WaitForTween(Platform::Tween* tween) {
+    Platform::Ref<Platform::Tween> watched(tween);
+    while (watched && watched->IsRunning()) co_await Platform::WaitNextFrame{};
+}
+
+Platform::Routine QRNTools::CoroutinePlayForward(Platform::Tween* tween, bool reset) {
+    if (!tween) co_return;
+    if (reset) tween->SetFactor(0);
+    tween->PlayForward();
+    co_await WaitForTween(tween);
+}
+
+Platform::Routine QRNTools::CoroutinePlayReverse(Platform::Tween* tween, bool reset) {
+    if (!tween) co_return;
+    if (reset) tween->SetFactor(1);
+    tween->PlayReverse();
+    co_await WaitForTween(tween);
+}
+
+Platform::Routine QRNTools::CoroutinePlay(Platform::Tween* tween, bool forward) {
+    if (!tween) co_return;
+    tween->Play(forward);
+    co_await WaitForTween(tween);
+}
+
+Platform::Routine QRNTools::CoroutineStartTween(Platform::TweenScale* tween, glm::vec3 start, glm::vec3 end, float dur) {
+    if (!tween) co_return;
+    StartTween(tween, start, end, dur);
+    co_await WaitForTween(tween);
+}
+
+Platform::Routine QRNTools::CoroutineStartTween(Platform::TweenPosition* tween, glm::vec3 start, glm::vec3 end, float dur) {
+    if (!tween) co_return;
+    StartTween(tween, start, end, dur);
+    co_await WaitForTween(tween);
+}
+
+Platform::Routine QRNTools::CoroutineDisableObjectAfterTweenCompletion(Platform::SceneObject* go, Platform::Tween* tweenToWaitOn) {
+    Platform::Ref<Platform::SceneObject> target(go);
+    co_await WaitForTween(tweenToWaitOn);
+    if (target) target->SetActive(false);
+}
+
+} // namespace QRN::Common
