@@ -373,7 +373,9 @@ void AssetPackageManager::AbandonOfflineManifest(const std::string& reason) {
     UnregisterManifestOperation();
 }
 
-Platform::Routine AssetPackageManager::LoadManifestOffline() {
+// Not inlined: clang 14 otherwise puts the frame of a sequence that ends at once on the caller's
+// stack and then frees it.
+__attribute__((noinline)) Platform::Routine AssetPackageManager::LoadManifestOffline() {
     const std::string path = SavedManifestPath();
     if (!Platform::FileSystem::Exists(path)) co_return;
     s_state.isLoadingOfflineManifest = true;

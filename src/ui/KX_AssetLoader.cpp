@@ -32,7 +32,9 @@ void KX_AssetLoader::SetAssetPackagesURL(std::string url) {
     s_assetPackagesURL = std::move(url);
 }
 
-Platform::Routine KX_AssetLoader::CoroutineInitialize(bool useLocalManifest, std::string versionNumber) {
+// The sequences are kept out of line: clang 14 may otherwise put the frame of a sequence that ends
+// at once on the caller's stack and then free it.
+__attribute__((noinline)) Platform::Routine KX_AssetLoader::CoroutineInitialize(bool useLocalManifest, std::string versionNumber) {
     Platform::DontDestroyOnLoad(&Object());
     const std::string root = useLocalManifest ? AssetPackageManager::GetBuiltInAssetsPath(true) : AssetPackagesURL();
     AssetPackageManager::SetSourceAssetPackageURL(root + AssetPackagesOutputPath + versionNumber + "/");
@@ -54,7 +56,7 @@ bool KX_AssetLoader::StartBackgroundDownloading(Names names, bool fromInstalledC
     return true;
 }
 
-Platform::Routine KX_AssetLoader::CoroutineStartBackgroundDownloading(Names names, bool fromInstalledCopy) {
+__attribute__((noinline)) Platform::Routine KX_AssetLoader::CoroutineStartBackgroundDownloading(Names names, bool fromInstalledCopy) {
     if (!names) {
         s_backgroundPass = {};
         co_return;
@@ -64,7 +66,7 @@ Platform::Routine KX_AssetLoader::CoroutineStartBackgroundDownloading(Names name
     s_backgroundPass = {};
 }
 
-Platform::Routine KX_AssetLoader::CoroutineCacheAssetPackage(std::string name, bool fromInstalledCopy) {
+__attribute__((noinline)) Platform::Routine KX_AssetLoader::CoroutineCacheAssetPackage(std::string name, bool fromInstalledCopy) {
     if (name.empty() || AssetPackageManager::GetLoadedAssetPackage(name)) co_return;
     std::string error;
     if (!AssetPackageManager::LoadAssetPackage(name, fromInstalledCopy, error)) {
