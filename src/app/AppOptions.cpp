@@ -8,6 +8,10 @@ bool ParseInt(const std::string& s, long long& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
+bool ParseDouble(const std::string& s, double& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
 } // namespace
 
 std::string UsageText() {
@@ -73,11 +77,7 @@ std::optional<AppOptions> ParseArguments(const std::vector<std::string>& args, s
             o.frames = static_cast<int>(n);
         } else if (a == "--seconds") {
             if (!value(v)) return std::nullopt;
-            try {
-                size_t used = 0;
-                o.seconds = std::stod(v, &used);
-                if (used != v.size() || o.seconds < 0) throw std::invalid_argument(v);
-            } catch (...) {
+            if (!ParseDouble(v, o.seconds) || o.seconds < 0) {
                 error = "--seconds takes a number of seconds";
                 return std::nullopt;
             }

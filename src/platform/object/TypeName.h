@@ -2,6 +2,7 @@
 // Full type names for messages and the reflection registry ("QRN.KX.KX_GameController").
 
 #include <string>
+#include <typeinfo>
 
 // Inside a component, action or interface class: gives it its full type name.
 #define PLATFORM_TYPE_NAME(FullName)                                                   \

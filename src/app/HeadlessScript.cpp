@@ -1,0 +1,109 @@
+#include "app/HeadlessScript.h"
+
+#include <charconv>
+#include <sstream>
+
+#include "platform/system/Log.h"
+
+namespace App {
+namespace {
+
+bool ParseNumber(const std::string& s, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(s, &used);
+        return used == s.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    std::string w;
+    while (in >> w) words.push_back(w);
+    return words;
+}
+
+} // namespace
+
+std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, std::string& error) {
+    std::vector<ScriptCommand> out;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        auto words = Words(line);
+        if (words.empty()) continue;
+        ScriptCommand c{ScriptCommand::Kind::Quit};
+        c.line = number;
+        auto fail = [&](const std::string& why) {
+            error = "line " + std::to_string(number) + ": " + why;
+            return std::nullopt;
+        };
+        const std::string& verb = words[0];
+        if (verb == "wait" && words.size() == 3 && (words[1] == "frames" || words[1] == "seconds")) {
+            if (!ParseNumber(words[2], c.number) || c.number < 0) return fail("wait takes a number that is not negative");
+            c.kind = words[1] == "frames" ? ScriptCommand::Kind::WaitFrames : ScriptCommand::Kind::WaitSeconds;
+        } else if (verb == "tap" && words.size() == 3) {
+            if (!ParseNumber(words[1], c.x) || !ParseNumber(words[2], c.y)) return fail("tap takes two numbers");
+            c.kind = ScriptCommand::Kind::Tap;
+        } else if (verb == "tap-object" && words.size() >= 2) {
+            c.kind = ScriptCommand::Kind::TapObject;
+            // Object names may hold spaces: the path is the rest of the line.
+            auto start = line.find("tap-object") + std::string("tap-object").size();
+            c.text = line.substr(start);
+            while (!c.text.empty() && std::isspace(static_cast<unsigned char>(c.text.front()))) c.text.erase(0, 1);
+            while (!c.text.empty() && std::isspace(static_cast<unsigned char>(c.text.back()))) c.text.pop_back();
+        } else if (verb == "dump" && words.size() == 2 && (words[1] == "hierarchy" || words[1] == "texts")) {
+            c.kind = words[1] == "hierarchy" ? ScriptCommand::Kind::DumpHierarchy : ScriptCommand::Kind::DumpTexts;
+        } else if (verb == "quit" && words.size() == 1) {
+            c.kind = ScriptCommand::Kind::Quit;
+        } else {
+            return fail("unknown command: " + line);
+        }
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+Platform::Routine HeadlessScript::CoroutineRun() {
+    for (size_t i = 0; i < _commands.size(); ++i) {
+        const ScriptCommand c = _commands[i];
+        switch (c.kind) {
+            case ScriptCommand::Kind::WaitFrames:
+                for (int f = 0; f < static_cast<int>(c.number); ++f) co_await Platform::WaitNextFrame{};
+                break;
+            case ScriptCommand::Kind::WaitSeconds: {
+                Platform::WaitSeconds wait{c.number};
+                co_await wait;
+                break;
+            }
+            case ScriptCommand::Kind::Tap:
+                if (_actions.tapPoint) _actions.tapPoint(static_cast<float>(c.x), static_cast<float>(c.y));
+                break;
+            case ScriptCommand::Kind::TapObject:
+                if (!_actions.tapObject || !_actions.tapObject(c.text)) {
+                    ++_failures;
+                    Platform::Log::Error("Script line " + std::to_string(c.line) + ": nothing to tap at " + c.text);
+                }
+                break;
+            case ScriptCommand::Kind::DumpHierarchy:
+                if (_actions.dumpHierarchy) _actions.dumpHierarchy();
+                break;
+            case ScriptCommand::Kind::DumpTexts:
+                if (_actions.dumpTexts) _actions.dumpTexts();
+                break;
+            case ScriptCommand::Kind::Quit:
+                if (_actions.quit) _actions.quit();
+                _finished = true;
+                co_return;
+        }
+    }
+    _finished = true;
+}
+
+} // namespace App

@@ -1,0 +1,57 @@
+#pragma once
+// Scripted input for headless runs: one command a line.
+//
+//   # a comment
+//   wait frames 30          wait seconds 2.5
+//   tap 960 540             (a screen point, pixels from the bottom left)
+//   tap-object UI/Root/Play (the object's centre on screen)
+//   dump hierarchy          dump texts
+//   quit
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/routine/Routine.h"
+
+namespace App {
+
+struct ScriptCommand {
+    enum class Kind { WaitFrames, WaitSeconds, Tap, TapObject, DumpHierarchy, DumpTexts, Quit } kind;
+    double number = 0;
+    double x = 0, y = 0;
+    std::string text;
+    int line = 0;
+};
+
+// Parses a whole script; on an error returns nullopt with the line named in `error`.
+std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, std::string& error);
+
+// What the commands act on; the app fills these from its services.
+struct ScriptActions {
+    std::function<void(float x, float y)> tapPoint;
+    std::function<bool(const std::string& path)> tapObject; // false: no such object on screen
+    std::function<void()> dumpHierarchy;
+    std::function<void()> dumpTexts;
+    std::function<void()> quit;
+};
+
+class HeadlessScript {
+public:
+    HeadlessScript(std::vector<ScriptCommand> commands, ScriptActions actions)
+        : _commands(std::move(commands)), _actions(std::move(actions)) {}
+
+    // A host-less sequence that plays the commands over the frames.
+    Platform::Routine CoroutineRun();
+    bool Finished() const { return _finished; }
+    int Failures() const { return _failures; }
+
+private:
+    std::vector<ScriptCommand> _commands;
+    ScriptActions _actions;
+    bool _finished = false;
+    int _failures = 0;
+};
+
+} // namespace App

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "app/AppOptions.h"
+#include "app/HeadlessScript.h"
+#include "support/TestRuntime.h"
+
+namespace {
+
+TEST(AppOptionsTest, ParsesEveryOption) {
+    std::string error;
+    auto o = App::ParseArguments({"--headless", "--data-dir", "/tmp/x", "--seed", "42", "--package-server", "http://127.0.0.1:8000",
+                                  "--frames", "10", "--script", "s.txt", "--assets", "a", "--scene", "Boot"},
+                                 error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->dataDir, "/tmp/x");
+    EXPECT_EQ(o->seed, 42u);
+    EXPECT_EQ(o->packageServer, "http://127.0.0.1:8000");
+    EXPECT_EQ(o->frames, 10);
+    EXPECT_EQ(o->script, "s.txt");
+}
+
+TEST(AppOptionsTest, RefusesBadInput) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--seed", "-1"}, {"--seed", "abc"}, {"--frames", "1.5"}, {"--seconds", "-2"}, {"--data-dir"}, {"--bogus"}};
+    for (auto& args : cases) {
+        std::string error;
+        EXPECT_FALSE(App::ParseArguments(args, error)) << args[0];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(HeadlessScriptTest, ParsesCommandsAndNamesTheBadLine) {
+    std::string error;
+    auto script = App::ParseScript("# start\nwait frames 3\n\ntap 10 20\ntap-object UI/Main Menu/Play  \ndump texts\nquit\n", error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->size(), 5u);
+    EXPECT_EQ((*script)[0].kind, App::ScriptCommand::Kind::WaitFrames);
+    EXPECT_EQ((*script)[2].text, "UI/Main Menu/Play");
+    EXPECT_EQ((*script)[2].line, 5);
+
+    EXPECT_FALSE(App::ParseScript("wait frames 2\njump 3\n", error));
+    EXPECT_NE(error.find("line 2"), std::string::npos);
+    EXPECT_FALSE(App::ParseScript("wait frames -1\n", error));
+}
+
+class HeadlessRunTest : public TestSupport::RuntimeTest {};
+
+TEST_F(HeadlessRunTest, CommandsPlayOverTheFrames) {
+    std::string error;
+    auto commands = App::ParseScript("wait frames 2\ntap 1 2\nwait seconds 0.5\ntap-object Nowhere\nquit\ntap 3 4\n", error);
+    ASSERT_TRUE(commands);
+    std::vector<std::string> seen;
+    App::ScriptActions actions;
+    actions.tapPoint = [&](float x, float y) {
+        seen.push_back("tap " + std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y)) + "@" +
+                       std::to_string(Platform::Time::FrameCount()));
+    };
+    actions.tapObject = [&](const std::string&) { return false; };
+    actions.quit = [&] { seen.push_back("quit"); };
+    App::HeadlessScript script(*commands, actions);
+    auto handle = Rt().StartRoutine(script.CoroutineRun());
+    Step(60);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(script.Failures(), 1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"tap 1,2@2", "quit"}));
+}
+
+} // namespace
