@@ -5,7 +5,9 @@
 #include "platform/object/SceneObject.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/Paths.h"
+#include "platform/object/Reflection.h"
 #include "ui/KX_AssetLoader.h"
+#include "ui/UiTypes.h"
 
 using QRN::Common::AssetPackageManager;
 using QRN::KX::KX_AssetLoader;
@@ -171,4 +173,13 @@ TEST_F(KX_AssetLoaderTest, ServerUnreachableFallsBackToTheInstalledCopy) {
     EXPECT_TRUE(Cached("localization/main"));
     EXPECT_TRUE(Cached("localization/tasks"));
     EXPECT_FALSE(AssetPackageManager::IsBusy());
+}
+
+TEST_F(KX_AssetLoaderTest, TheLoaderIsCreatedByItsTypeName) {
+    QRN::KX::RegisterUiTypes();
+    QRN::KX::RegisterUiTypes();
+    const auto* info = Platform::TypeRegistry::Instance().Find("QRN.KX.KX_AssetLoader");
+    ASSERT_TRUE(info);
+    auto created = info->CreateAs<Platform::Component>();
+    EXPECT_TRUE(dynamic_cast<KX_AssetLoader*>(created.get()));
 }
