@@ -1,4 +1,4 @@
-// The app: sets up the runtime, loads the boot scene and runs frames.
+// The app: sets up the runtime and its services, loads the boot scene and runs frames.
 
 #include <filesystem>
 #include <iostream>
@@ -6,10 +6,19 @@
 #include <vector>
 
 #include "app/AppOptions.h"
+#include "app/AppSetup.h"
+#include "app/HeadlessScript.h"
+#include "content/KX_Database.h"
+#include "framework/PersistentSceneObject.h"
+#include "platform/input/Input.h"
 #include "platform/object/Scene.h"
 #include "platform/system/Application.h"
+#include "platform/system/FileSystem.h"
 #include "platform/system/Log.h"
-#include "platform/time/Runtime.h"
+#include "platform/system/Paths.h"
+#include "platform/widgets/DrawList.h"
+#include "platform/widgets/InterfaceCamera.h"
+#include "platform/widgets/Localization.h"
 
 namespace {
 
@@ -29,6 +38,34 @@ void PrintTree(Platform::SceneObject& o, int depth) {
     for (auto* c : o.Children()) PrintTree(*c, depth + 1);
 }
 
+void PrintHierarchy(Platform::Runtime& runtime) {
+    std::cout << "Loaded scenes:";
+    for (int i = 0; i < runtime.Scenes().SceneCount(); ++i) std::cout << " " << runtime.Scenes().SceneAt(i)->Name();
+    std::cout << "\nObjects:\n";
+    for (auto* root : runtime.AllRootObjects()) PrintTree(*root, 1);
+}
+
+void PrintTexts() {
+    std::cout << "Visible texts:\n";
+    for (const auto& text : Platform::DrawList::VisibleTexts()) std::cout << "  " << text << "\n";
+}
+
+void PrintStartup() {
+    auto* boot = QRN::Common::PersistentSceneObject::IsInitialized() ? QRN::Common::PersistentSceneObject::Instance() : nullptr;
+    if (!boot) {
+        std::cout << "No boot object\n";
+        return;
+    }
+    std::cout << "Start-up " << (boot->StartupFinished() ? "finished" : "not finished") << "; language "
+              << (Platform::Localization::Language().empty() ? "(none)" : Platform::Localization::Language()) << "\n";
+    std::cout << "Text tables:";
+    for (const auto& t : boot->LoadedLocalizationFiles()) std::cout << " " << t;
+    std::cout << "\n";
+    if (const auto* db = boot->Database()) {
+        std::cout << "Content: " << db->Products.size() << " products, " << db->Campaigns.size() << " campaigns\n";
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -44,34 +81,69 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    std::optional<std::vector<App::ScriptCommand>> script;
+    if (!options->script.empty()) {
+        auto text = Platform::FileSystem::ReadText(options->script);
+        if (!text) {
+            std::cerr << "kx_app: cannot read the script " << options->script << "\n";
+            return 2;
+        }
+        script = App::ParseScript(*text, error);
+        if (!script) {
+            std::cerr << "kx_app: " << options->script << ": " << error << "\n";
+            return 2;
+        }
+    }
+
     Platform::Runtime::Options rt;
     rt.assetsRoot = options->assetsDir.empty() ? DefaultAssets(argv[0]) : std::filesystem::path(options->assetsDir);
     if (!options->dataDir.empty()) rt.persistentDataPath = options->dataDir;
     rt.seed = options->seed;
+    Platform::Paths::SetInstallPath(App::DefaultInstallDir());
     Platform::Runtime runtime(rt);
+    Platform::Application::SetOpenerEnabled(true);
+    // Headless: no sound device is opened.
+    App::AppServices services(runtime, !options->headless, options->packageServer);
 
-    std::cout << "Assets: " << rt.assetsRoot.string() << "\n";
+    std::cout << "Assets: " << rt.assetsRoot.lexically_normal().string() << "\n";
     Platform::Scene* boot = runtime.Scenes().LoadSceneNow(options->bootScene);
     if (!boot) {
         std::cerr << "kx_app: the boot scene '" << options->bootScene << "' could not be loaded\n";
         return 1;
     }
 
+    std::unique_ptr<App::HeadlessScript> player;
+    if (script) {
+        App::ScriptActions actions;
+        actions.tapPoint = [](float x, float y) { Platform::Input::Tap(x, y); };
+        actions.tapObject = [&runtime](const std::string& path) {
+            Platform::SceneObject* o = runtime.Find(path);
+            glm::vec2 point;
+            if (!o || !Platform::InterfaceCamera::ScreenPointOf(*o, point)) return false;
+            Platform::Input::Tap(point.x, point.y);
+            return true;
+        };
+        actions.dumpHierarchy = [&runtime] { PrintHierarchy(runtime); };
+        actions.dumpTexts = [] { PrintTexts(); };
+        actions.quit = [] { Platform::Application::Quit(); };
+        player = std::make_unique<App::HeadlessScript>(std::move(*script), std::move(actions));
+        (void)runtime.StartRoutine(player->CoroutineRun());
+    }
+
     int frames = options->frames;
-    if (frames < 0 && options->seconds < 0) frames = 600;
+    if (frames < 0 && options->seconds < 0 && !player) frames = 600;
     const float dt = 1.0f / 60.0f;
     int ran = 0;
     while (!Platform::Application::QuitRequested()) {
         if (frames >= 0 && ran >= frames) break;
         if (options->seconds >= 0 && Platform::Time::TimeSinceStart() >= options->seconds) break;
+        if (player && player->Finished() && frames < 0 && options->seconds < 0) break;
         runtime.Step(dt);
         ++ran;
     }
 
     std::cout << "Ran " << ran << " frames (" << Platform::Time::TimeSinceStart() << " s of game time)\n";
-    std::cout << "Loaded scenes:";
-    for (int i = 0; i < runtime.Scenes().SceneCount(); ++i) std::cout << " " << runtime.Scenes().SceneAt(i)->Name();
-    std::cout << "\nObjects:\n";
-    for (auto* root : runtime.AllRootObjects()) PrintTree(*root, 1);
-    return 0;
+    PrintStartup();
+    PrintHierarchy(runtime);
+    return player && player->Failures() > 0 ? 1 : 0;
 }

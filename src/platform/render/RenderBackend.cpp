@@ -48,7 +48,7 @@ RenderFrame RenderService::Collect() const {
     Camera* camera = Camera::Main();
     frame.camera.Reset(camera);
     struct Entry {
-        DrawItem item;
+        RenderItem item;
         float distance;
         size_t index;
     };

@@ -17,7 +17,7 @@ namespace Platform {
 class Camera;
 class Runtime;
 
-struct DrawItem {
+struct RenderItem {
     Ref<Renderer> renderer;
     std::string objectPath;   // hierarchy path of the renderer's object
     std::string rendererType; // full type name
@@ -33,7 +33,7 @@ struct DrawItem {
 struct RenderFrame {
     int64_t frame = 0;
     Ref<Camera> camera;       // the main camera of the frame, if any
-    std::vector<DrawItem> items;
+    std::vector<RenderItem> items;
 };
 
 class IRenderBackend {

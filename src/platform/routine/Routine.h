@@ -109,7 +109,7 @@ public:
     }
     Routine(const Routine&) = delete;
     Routine& operator=(const Routine&) = delete;
-    ~Routine() { Reset(); }
+    ~Routine();
 
     bool Valid() const { return static_cast<bool>(_handle); }
     bool Done() const { return !_handle || _handle.done(); }
@@ -122,10 +122,9 @@ private:
         _handle = {};
         return h;
     }
-    void Reset() {
-        if (_handle) _handle.destroy();
-        _handle = {};
-    }
+    // Out of line on purpose: when the destroy is visible in the caller, clang may place the
+    // sequence's frame on the caller's stack, though the frame outlives the call.
+    void Reset();
     Handle _handle;
 };
 

@@ -106,6 +106,13 @@ bool Routine::promise_type::ChildAwaiter::await_suspend(Handle parentHandle) {
     return true;
 }
 
+Routine::~Routine() { Reset(); }
+
+void Routine::Reset() {
+    if (_handle) _handle.destroy();
+    _handle = {};
+}
+
 RoutineState::~RoutineState() {
     if (top) top.destroy();
 }

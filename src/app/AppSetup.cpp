@@ -1,0 +1,51 @@
+#include "app/AppSetup.h"
+
+#include "actions/common/CommonActionsRegistration.h"
+#include "content/ContentRegistration.h"
+#include "framework/FrameworkRegistration.h"
+#include "framework/PersistentSceneObject.h"
+#include "content/KX_Database.h"
+#include "platform/assets/resources/Resources.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/fsm/FsmRegistration.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Renderer.h"
+#include "platform/widgets/WidgetTypes.h"
+#include "ui/KX_AssetLoader.h"
+#include "ui/UiTypes.h"
+
+namespace App {
+
+std::string DefaultInstallDir() { return KX_DEFAULT_INSTALL_DIR; }
+
+void RegisterAllTypes() {
+    Platform::RegisterFsmTypes();
+    Platform::RegisterWidgetTypes();
+    Platform::RegisterPhysicsTypes();
+    Platform::RegisterRenderTypes();
+    Platform::RegisterAudioTypes();
+    QRN::Common::RegisterFrameworkTypes();
+    QRN::Common::Actions::RegisterCommonActionTypes();
+    QRN::KX::RegisterContentTypes();
+    using Platform::Field;
+    using QRN::Common::PersistentSceneObject;
+    Platform::RegisterType<PersistentSceneObject>(Field("_database", &PersistentSceneObject::_database),
+                                                  Field("UseRandomSeed", &PersistentSceneObject::UseRandomSeed),
+                                                  Field("_currentSeed", &PersistentSceneObject::_currentSeed));
+    QRN::KX::RegisterUiTypes();
+}
+
+AppServices::AppServices(Platform::Runtime& runtime, bool useAudioDevice, const std::string& packageServer) {
+    RegisterAllTypes();
+    QRN::KX::RegisterContentTypes(&runtime.GetResources());
+    _render = std::make_unique<Platform::RenderService>(runtime, nullptr);
+    _audio = std::make_unique<Platform::AudioSystem>(runtime, Platform::CreateAudioOutput(useAudioDevice));
+    if (!packageServer.empty()) QRN::KX::KX_AssetLoader::SetAssetPackagesURL(packageServer);
+}
+
+AppServices::~AppServices() {
+    _audio.reset();
+    _render.reset();
+}
+
+} // namespace App

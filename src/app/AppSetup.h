@@ -1,0 +1,37 @@
+#pragma once
+// What every run of the app needs besides the runtime: the registered types, the render and
+// audio services, the package server setting.
+
+#include <memory>
+#include <string>
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/time/Runtime.h"
+
+namespace App {
+
+// The installed copy of the asset packages made by this build.
+std::string DefaultInstallDir();
+
+// Registers every component and action type the content can name; safe to call again.
+void RegisterAllTypes();
+
+// The services of one run; made after the runtime, gone before it.
+class AppServices {
+public:
+    // `useAudioDevice`: try the sound device (falls back to recording without one).
+    AppServices(Platform::Runtime& runtime, bool useAudioDevice, const std::string& packageServer);
+    ~AppServices();
+    AppServices(const AppServices&) = delete;
+    AppServices& operator=(const AppServices&) = delete;
+
+    Platform::RenderService& Render() { return *_render; }
+    Platform::AudioSystem& Audio() { return *_audio; }
+
+private:
+    std::unique_ptr<Platform::RenderService> _render;
+    std::unique_ptr<Platform::AudioSystem> _audio;
+};
+
+} // namespace App
