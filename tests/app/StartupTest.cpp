@@ -1,0 +1,201 @@
+// The start-up sequence end to end on the bundled content, headless, on the test clock.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "app/AppSetup.h"
+#include "content/KX_Database.h"
+#include "content/KX_GameData.h"
+#include "content/KX_UserCollectionManager.h"
+#include "framework/AssetPackageManager.h"
+#include "framework/PersistentSceneObject.h"
+#include "platform/assets/packages/PackageTestServer.h"
+#include "platform/object/Scene.h"
+#include "platform/system/Application.h"
+#include "platform/system/Paths.h"
+#include "platform/system/PlayerPrefs.h"
+#include "platform/widgets/Localization.h"
+#include "support/TestRuntime.h"
+#include "ui/KX_AssetLoader.h"
+
+using QRN::Common::AssetPackageManager;
+using QRN::Common::PersistentSceneObject;
+using QRN::KX::KX_AssetLoader;
+
+namespace {
+
+class StartupTest : public TestSupport::RuntimeTest {
+protected:
+    void SetUp() override {
+        Platform::Paths::SetInstallPath(App::DefaultInstallDir());
+        KX_AssetLoader::ResetState();
+        AssetPackageManager::ResetState();
+        Platform::Localization::Clear();
+        RuntimeTest::SetUp();
+    }
+    void TearDown() override {
+        _services.reset();
+        RuntimeTest::TearDown();
+        KX_AssetLoader::ResetState();
+        AssetPackageManager::ResetState();
+        Platform::Localization::Clear();
+    }
+
+    void MakeServices(const std::string& server = {}) {
+        _services = std::make_unique<App::AppServices>(Rt(), false, server);
+        KX_AssetLoader::SetAssetPackagesURL(server);
+    }
+    PersistentSceneObject* Boot(Platform::LoadSceneMode mode = Platform::LoadSceneMode::Single) {
+        if (!_services) MakeServices();
+        EXPECT_NE(Rt().Scenes().LoadSceneNow("Boot", mode), nullptr);
+        return PersistentSceneObject::Instance();
+    }
+    // Runs frames until the sequence ended and the first scenes are in.
+    bool RunStartup(int maxFrames = 3000) {
+        return Rt().StepUntil(
+            [] {
+                auto* boot = PersistentSceneObject::IsInitialized() ? PersistentSceneObject::Instance() : nullptr;
+                return boot && boot->StartupFinished() && Platform::Runtime::Get().Scenes().IsLoaded("Titlescreen") &&
+                       Platform::Runtime::Get().Scenes().IsLoaded("UI");
+            },
+            maxFrames);
+    }
+    int CountLog(const std::string& fragment) const {
+        int n = 0;
+        for (auto& l : _log.Lines())
+            if (l.message.find(fragment) != std::string::npos) ++n;
+        return n;
+    }
+
+    std::unique_ptr<App::AppServices> _services;
+};
+
+TEST_F(StartupTest, LanguagesMergeEnglishFirstThenTheChosenOne) {
+    struct Case {
+        std::string preference; // empty: unset
+        std::vector<std::string> tables;
+        std::string language;
+    };
+    const std::vector<Case> cases = {
+        {"", {"Localization_en", "Tasks_en"}, "English"},
+        {"en", {"Localization_en", "Tasks_en"}, "English"},
+        {"de", {"Localization_en", "Tasks_en", "Localization_de", "Tasks_de"}, "German"},
+        // A stored code that is no interface language counts as English.
+        {"xx", {"Localization_en", "Tasks_en"}, "English"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("PREF_LANGUAGE=" + c.preference);
+        TearDown();
+        SetUp();
+        if (!c.preference.empty()) Platform::PlayerPrefs::SetString("PREF_LANGUAGE", c.preference);
+        PersistentSceneObject* boot = Boot();
+        ASSERT_NE(boot, nullptr);
+        ASSERT_TRUE(RunStartup());
+        EXPECT_EQ(boot->LoadedLocalizationFiles(), c.tables);
+        EXPECT_TRUE(boot->MainLocalizationLoaded());
+        EXPECT_EQ(Platform::Localization::Language(), c.language);
+        EXPECT_EQ(CountLog("Unable to communicate"), 0);
+    }
+}
+
+TEST_F(StartupTest, BootsThroughToTheFirstScenesWithTheCatalogue) {
+    PersistentSceneObject* boot = Boot();
+    ASSERT_TRUE(RunStartup());
+    // The boot object survives the single load of the title screen.
+    EXPECT_EQ(PersistentSceneObject::Instance(), boot);
+    EXPECT_FALSE(Rt().Scenes().IsLoaded("Boot"));
+    auto* gameData = boot->GetComponent<QRN::KX::KX_GameData>();
+    ASSERT_NE(gameData, nullptr);
+    EXPECT_TRUE(gameData->Enabled());
+    ASSERT_NE(boot->Database(), nullptr);
+    auto* core = QRN::KX::KX_UserCollectionManager::GetProduct("TRV01", true);
+    ASSERT_NE(core, nullptr); // the core set is owned from the first start
+    // Texts of the merged tables are in.
+    EXPECT_NE(Platform::Localization::Get("UI_PLAY"), "UI_PLAY");
+    EXPECT_TRUE(_log.Errors().empty()) << testing::PrintToString(_log.Errors());
+}
+
+TEST_F(StartupTest, ScenesAlreadyLoadedAreNotLoadedAgain) {
+    ASSERT_NE(Rt().Scenes().LoadSceneNow("Titlescreen"), nullptr);
+    Platform::Ref<Platform::SceneObject> title(Rt().Find("Titlescreen"));
+    Boot(Platform::LoadSceneMode::Additive);
+    ASSERT_TRUE(RunStartup());
+    EXPECT_TRUE(title) << "the title screen was loaded again";
+    EXPECT_TRUE(Rt().Scenes().IsLoaded("UI"));
+}
+
+TEST_F(StartupTest, UnreachableServerFallsBackToTheInstalledCopyAfterTenSeconds) {
+    TestSupport::TempDir empty;
+    TestSupport::PackageTestServer server;
+    ASSERT_TRUE(server.Start(empty.Path()));
+    const std::string url = server.Url();
+    server.Stop(); // nothing listens there now
+    MakeServices(url);
+    PersistentSceneObject* boot = Boot();
+    double warnedAt = -1;
+    int hook = Rt().AddPhaseHook(Platform::FramePhase::FrameEnd, [&] {
+        if (warnedAt < 0 && CountLog("Unable to communicate with AssetPackage server, falling back to install manifest...") > 0)
+            warnedAt = Platform::Time::RealtimeSinceStartup();
+    });
+    ASSERT_TRUE(RunStartup());
+    Rt().RemovePhaseHook(hook);
+    EXPECT_EQ(CountLog("Unable to communicate with AssetPackage server, falling back to install manifest..."), 1);
+    EXPECT_GT(warnedAt, 10.0);
+    EXPECT_LT(warnedAt, 11.0);
+    EXPECT_TRUE(AssetPackageManager::IsInitialized());
+    EXPECT_EQ(boot->LoadedLocalizationFiles(), (std::vector<std::string>{"Localization_en", "Tasks_en"}));
+}
+
+TEST_F(StartupTest, LoadsFromALoopbackPackageServer) {
+    TestSupport::PackageTestServer server;
+    ASSERT_TRUE(server.Start(App::DefaultInstallDir()));
+    MakeServices(server.Url());
+    // The test clock runs far ahead of the wall clock; give the server real time between frames.
+    Rt().AddPhaseHook(Platform::FramePhase::FrameEnd, [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); });
+    PersistentSceneObject* boot = Boot();
+    ASSERT_TRUE(RunStartup());
+    EXPECT_EQ(boot->LoadedLocalizationFiles(), (std::vector<std::string>{"Localization_en", "Tasks_en"}));
+    EXPECT_GE(server.CountRequests("/AssetBundles/"), 1);
+    EXPECT_GE(server.CountRequests("localization/main"), 1);
+    EXPECT_EQ(CountLog("Unable to communicate"), 0) << testing::PrintToString(server.Requests()) << testing::PrintToString(_log.Errors());
+}
+
+TEST_F(StartupTest, TableAlreadyMergedEndsInTheSameFrame) {
+    PersistentSceneObject* boot = Boot();
+    ASSERT_TRUE(RunStartup());
+    auto handle = boot->StartCoroutine(boot->CoroutineLoadMainLocalization("en", "main", "Localization_"));
+    EXPECT_FALSE(handle.IsRunning());
+    EXPECT_EQ(boot->LoadedLocalizationFiles().size(), 2u);
+}
+
+TEST_F(StartupTest, InputDelayIsClampedAndCountsDownToZero) {
+    PersistentSceneObject* boot = Boot();
+    boot->SetInputDelay(5);
+    EXPECT_FLOAT_EQ(boot->InputDelay(), 2.0f);
+    boot->SetInputDelay(1);
+    boot->SetInputDelay(boot->InputDelay() + 1.5f);
+    EXPECT_FLOAT_EQ(boot->InputDelay(), 2.0f);
+    boot->SetInputDelay(-1);
+    EXPECT_FLOAT_EQ(boot->InputDelay(), 0.0f);
+    boot->SetInputDelay(0.25f);
+    Step(10, 0.1f);
+    EXPECT_EQ(boot->InputDelay(), 0.0f);
+}
+
+TEST_F(StartupTest, ScreenSleepFollowsThePreferenceFromTheFirstFrame) {
+    Platform::PlayerPrefs::SetInt("PREF_SCREEN_SLEEP", 1);
+    PersistentSceneObject* boot = Boot();
+    Step();
+    EXPECT_TRUE(boot->IsPreventingScreenSleep);
+    EXPECT_EQ(Platform::Device::SleepTimeout(), Platform::Device::kNeverSleep);
+}
+
+TEST(StartupNamesTest, CampaignPackageNames) {
+    EXPECT_EQ(PersistentSceneObject::CampaignPackageName("CAM_1"), "localization/cam1");
+    EXPECT_EQ(PersistentSceneObject::CampaignPackageName("CAM_T"), "localization/camt");
+    EXPECT_EQ(PersistentSceneObject::CampaignPackageName("RAID_1"), "localization/raid1");
+}
+
+} // namespace
