@@ -1,5 +1,7 @@
 #include "framework/QRNTools.h"
 
+#include <type_traits>
+
 #include "platform/object/Transform.h"
 #include "platform/render/Renderer.h"
 #include "platform/widgets/Tween.h"
@@ -7,65 +9,66 @@
 
 namespace QRN::Common {
 
+namespace {
+
+// Puts the tween's property at `start` now and aims it from `start` to `end`.
+template <class TweenT, class V>
+void Aim(TweenT& tween, const V& start, const V& end) {
+    if constexpr (std::is_same_v<TweenT, Platform::TweenRotation>)
+        tween.SetValue(Platform::Transform::EulerDegreesToQuat(start));
+    else
+        tween.SetValue(start);
+    tween.from = start;
+    tween.to = end;
+}
+
+// Over `dur` seconds, from factor 0; the tween is not sampled first.
+template <class TweenT, class V>
+void AimAndPlay(TweenT* tween, const V& start, const V& end, float dur) {
+    if (!tween) return;
+    Aim(*tween, start, end);
+    tween->SetDuration(dur);
+    QRNTools::ResetPlayForward(tween);
+}
+
+// Over the tween's own duration, after resetting it to its beginning.
+template <class TweenT, class V>
+void AimAndRestart(TweenT* tween, const V& start, const V& end) {
+    if (!tween) return;
+    Aim(*tween, start, end);
+    tween->ResetToBeginning();
+    tween->PlayForward();
+}
+
+} // namespace
+
 void QRNTools::StartTween(Platform::TweenPosition* tween, const glm::vec3& start, const glm::vec3& end) {
     if (!tween) return;
     StartTween(tween, start, end, tween->Duration());
 }
 
 void QRNTools::StartTween(Platform::TweenPosition* tween, const glm::vec3& start, const glm::vec3& end, float dur) {
-    if (!tween) return;
-    tween->SetValue(start);
-    tween->from = start;
-    tween->to = end;
-    tween->SetDuration(dur);
-    tween->SetFactor(0);
-    tween->PlayForward();
+    AimAndPlay(tween, start, end, dur);
 }
 
 void QRNTools::StartTween(Platform::TweenScale* tween, const glm::vec3& start, const glm::vec3& end, float dur) {
-    if (!tween) return;
-    tween->SetValue(start);
-    tween->from = start;
-    tween->to = end;
-    tween->SetDuration(dur);
-    tween->SetFactor(0);
-    tween->PlayForward();
+    AimAndPlay(tween, start, end, dur);
 }
 
 void QRNTools::StartTween(Platform::TweenScale* tween, const glm::vec3& start, const glm::vec3& end) {
-    if (!tween) return;
-    tween->SetValue(start);
-    tween->from = start;
-    tween->to = end;
-    tween->ResetToBeginning();
-    tween->PlayForward();
+    AimAndRestart(tween, start, end);
 }
 
 void QRNTools::StartTween(Platform::TweenColor* tween, const Platform::Color& start, const Platform::Color& end) {
-    if (!tween) return;
-    tween->SetValue(start);
-    tween->from = start;
-    tween->to = end;
-    tween->ResetToBeginning();
-    tween->PlayForward();
+    AimAndRestart(tween, start, end);
 }
 
 void QRNTools::StartTween(Platform::TweenAlpha* tween, float start, float end) {
-    if (!tween) return;
-    tween->SetValue(start);
-    tween->from = start;
-    tween->to = end;
-    tween->ResetToBeginning();
-    tween->PlayForward();
+    AimAndRestart(tween, start, end);
 }
 
 void QRNTools::StartTween(Platform::TweenRotation* tween, const glm::vec3& start, const glm::vec3& end) {
-    if (!tween) return;
-    tween->SetValue(Platform::Transform::EulerDegreesToQuat(start));
-    tween->from = start;
-    tween->to = end;
-    tween->ResetToBeginning();
-    tween->PlayForward();
+    AimAndRestart(tween, start, end);
 }
 
 void QRNTools::StartTween(Platform::TweenTransform* tween, Platform::SceneObject* start, Platform::SceneObject* end) {
