@@ -50,6 +50,19 @@ KX_ENUM_TABLE(ExpansionType, false, {"CoreSet", 10}, {"BigExpansion", 20}, {"Sma
 #undef KX_ENUM_TABLE
 
 
+bool IsInt32(const Json& v) {
+    return v.is_number_integer() && v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX;
+}
+bool IsUInt32(const Json& v) { return v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() <= UINT32_MAX; }
+bool IsString(const Json& v) { return v.is_string(); }
+bool IsBool(const Json& v) { return v.is_boolean(); }
+bool IsNumber(const Json& v) { return v.is_number(); }
+
+// Where a problem with the index-th record of a content file is reported.
+std::string RecordPlace(const std::string& file, size_t index) {
+    return file + ": records[" + std::to_string(index) + "]: ";
+}
+
 // Campaigns, missions and products are all-or-nothing.
 bool IsWholeOrNothing(const std::string& kind) { return kind == "Campaign" || kind == "Mission" || kind == "Product"; }
 
@@ -94,12 +107,19 @@ public:
 
     bool Scalars() const { return _pass == Pass::Scalars; }
 
-    void Str(const char* name, std::string& out) { Str(J(), name, out, name); }
-    void Str(const Json& obj, const char* name, std::string& out, const std::string& path) {
+    // A plain value: read in the first pass, reported when `ok` rejects it.
+    template <class V>
+    void Scalar(const Json& obj, const char* name, V& out, const std::string& path, bool (*ok)(const Json&),
+                const char* expected) {
         const Json* v = Get(obj, name);
         if (!Scalars() || !v) return;
-        if (!v->is_string()) return Problem(path, "expected a string");
-        out = v->get<std::string>();
+        if (!ok(*v)) return Problem(path, expected);
+        out = v->get<V>();
+    }
+
+    void Str(const char* name, std::string& out) { Str(J(), name, out, name); }
+    void Str(const Json& obj, const char* name, std::string& out, const std::string& path) {
+        Scalar(obj, name, out, path, IsString, "expected a string");
     }
     void Strs(const char* name, std::vector<std::string>& out) {
         const Json* v = Get(J(), name);
@@ -116,32 +136,14 @@ public:
     }
     void Bool(const char* name, bool& out) { Bool(J(), name, out, name); }
     void Bool(const Json& obj, const char* name, bool& out, const std::string& path) {
-        const Json* v = Get(obj, name);
-        if (!Scalars() || !v) return;
-        if (!v->is_boolean()) return Problem(path, "expected true or false");
-        out = v->get<bool>();
+        Scalar(obj, name, out, path, IsBool, "expected true or false");
     }
     void Int(const char* name, int& out) { Int(J(), name, out, name); }
     void Int(const Json& obj, const char* name, int& out, const std::string& path) {
-        const Json* v = Get(obj, name);
-        if (!Scalars() || !v) return;
-        if (!v->is_number_integer() || v->get<int64_t>() < INT32_MIN || v->get<int64_t>() > INT32_MAX)
-            return Problem(path, "expected a 32-bit integer");
-        out = v->get<int>();
+        Scalar(obj, name, out, path, IsInt32, "expected a 32-bit integer");
     }
-    void UInt(const char* name, unsigned int& out) {
-        const Json* v = Get(J(), name);
-        if (!Scalars() || !v) return;
-        if (!v->is_number_integer() || v->get<int64_t>() < 0 || v->get<int64_t>() > UINT32_MAX)
-            return Problem(name, "expected an integer from 0 up");
-        out = v->get<unsigned int>();
-    }
-    void Float(const char* name, float& out) {
-        const Json* v = Get(J(), name);
-        if (!Scalars() || !v) return;
-        if (!v->is_number()) return Problem(name, "expected a number");
-        out = v->get<float>();
-    }
+    void UInt(const char* name, unsigned int& out) { Scalar(J(), name, out, name, IsUInt32, "expected an integer from 0 up"); }
+    void Float(const char* name, float& out) { Scalar(J(), name, out, name, IsNumber, "expected a number"); }
 
     template <class E>
     bool EnumValue(const Json& v, E& out, const std::string& path) {
@@ -188,10 +190,7 @@ public:
 
     template <class R>
     void Asset(const char* name, R& out) {
-        const Json* v = Get(J(), name);
-        if (!Scalars() || !v) return;
-        if (!v->is_string()) return Problem(name, "expected an asset path");
-        out.Path = v->get<std::string>();
+        Scalar(J(), name, out.Path, name, IsString, "expected an asset path");
     }
     template <class R>
     void Assets(const char* name, std::vector<R>& out) {
@@ -716,14 +715,20 @@ private:
         _infos.push_back(std::move(info));
     }
 
+    // The record's key field when `ok` accepts it; otherwise the record is reported (and skipped).
+    template <class T>
+    const Json* KeyField(const std::string& file, const Json& rec, size_t index, const char* keyName,
+                         bool (*ok)(const Json&), const char* expected) {
+        auto it = rec.find(keyName);
+        if (it != rec.end() && ok(*it)) return &*it;
+        _problems.push_back(RecordPlace(file, index) + ContentKind<T>::Name + " without " + expected + " \"" + keyName + "\"");
+        return nullptr;
+    }
+
     template <class T>
     void MakeModel(const std::string& file, const Json& rec, size_t index) {
-        const Json* id = rec.contains("id") ? &rec["id"] : nullptr;
-        if (!id || !id->is_number_integer() || id->get<int64_t>() < INT32_MIN || id->get<int64_t>() > INT32_MAX) {
-            _problems.push_back(file + ": records[" + std::to_string(index) + "]: " + ContentKind<T>::Name +
-                                " without an integer \"id\"");
-            return;
-        }
+        const Json* id = KeyField<T>(file, rec, index, "id", IsInt32, "an integer");
+        if (!id) return;
         const int value = id->get<int>();
         Make<T>(file, std::to_string(value), rec, [value](T& m, const Json&) { IdSetter::Set(m, value); });
     }
@@ -731,12 +736,10 @@ private:
     template <class T>
     void MakeKeyed(const std::string& file, const Json& rec, size_t index, const char* keyName,
                    std::function<void(T&, const std::string&)> setKey) {
-        const Json* key = rec.contains(keyName) ? &rec[keyName] : nullptr;
-        if (!key || !key->is_string() || key->get<std::string>().empty()) {
-            _problems.push_back(file + ": records[" + std::to_string(index) + "]: " + ContentKind<T>::Name +
-                                " without a text \"" + keyName + "\"");
-            return;
-        }
+        const Json* key = KeyField<T>(
+            file, rec, index, keyName, [](const Json& v) { return v.is_string() && !v.get<std::string>().empty(); },
+            "a text");
+        if (!key) return;
         const std::string k = key->get<std::string>();
         Make<T>(file, k, rec, [setKey, k](T& m, const Json&) { setKey(m, k); });
     }
@@ -755,7 +758,7 @@ private:
         for (size_t i = 0; i < records.size(); ++i) {
             const Json& rec = records[i];
             if (!rec.is_object()) {
-                _problems.push_back(file + ": records[" + std::to_string(i) + "]: expected an object");
+                _problems.push_back(RecordPlace(file, i) + "expected an object");
                 continue;
             }
             if (!MakeOfKind(kind, file, rec, i)) {
