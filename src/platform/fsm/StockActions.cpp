@@ -21,8 +21,25 @@ bool AnyTrue(const std::vector<FsmBool>& list) {
         if (b.Value()) return true;
     return false;
 }
+// Stores the outcome first (the event may leave the state at once), then sends its event.
+void StoreAndSend(FsmStateAction& action, bool result, FsmBool& store, FsmEvent* onTrue, FsmEvent* onFalse) {
+    store.SetValue(result);
+    action.SendEvent(result ? onTrue : onFalse);
+}
 // Delays shorter than this are sent at once.
 constexpr float kImmediate = 0.001f;
+// Sends and finishes now, or keeps the delayed send in `delayed` (the action finishes once it went).
+void SendNowOrAfter(FsmStateAction& action, FsmEvent* event, float delay, std::shared_ptr<FsmDelayedEvent>& delayed) {
+    if (delay >= kImmediate) {
+        delayed = action.SendDelayedEvent(event, delay);
+        return;
+    }
+    action.SendEvent(event);
+    action.Finish();
+}
+void FinishOnceSent(FsmStateAction& action, const std::shared_ptr<FsmDelayedEvent>& delayed) {
+    if (delayed && delayed->WasSent()) action.Finish();
+}
 } // namespace
 
 // ---- BoolAllTrue ----
@@ -34,11 +51,7 @@ void BoolAllTrue::OnReset() {
     everyFrame = false;
 }
 
-void BoolAllTrue::Check() {
-    const bool all = AllTrue(boolVariables);
-    storeResult.SetValue(all);
-    if (all) SendEvent(sendEvent);
-}
+void BoolAllTrue::Check() { StoreAndSend(*this, AllTrue(boolVariables), storeResult, sendEvent, nullptr); }
 
 void BoolAllTrue::OnEnter() {
     Check();
@@ -59,11 +72,7 @@ void CheckAllTrue::OnReset() {
 bool CheckAllTrue::Test() const { return AllTrue(boolVariables); }
 bool CheckAnyTrue::Test() const { return AnyTrue(boolVariables); }
 
-void CheckAllTrue::Check() {
-    const bool result = Test();
-    storeResult.SetValue(result);
-    SendEvent(result ? trueEvent : falseEvent);
-}
+void CheckAllTrue::Check() { StoreAndSend(*this, Test(), storeResult, trueEvent, falseEvent); }
 
 void CheckAllTrue::OnEnter() {
     Check();
@@ -114,18 +123,10 @@ void RandomEvent::OnEnter() {
     int index = Random::Range(0, count);
     while (noRepeat.Value() && count > 1 && index == _lastIndex) index = Random::Range(0, count);
     _lastIndex = index;
-    FsmEvent* event = transitions[static_cast<size_t>(index)].Event();
-    if (delay.Value() < kImmediate) {
-        SendEvent(event);
-        Finish();
-    } else {
-        _delayed = SendDelayedEvent(event, delay.Value());
-    }
+    SendNowOrAfter(*this, transitions[static_cast<size_t>(index)].Event(), delay.Value(), _delayed);
 }
 
-void RandomEvent::OnUpdate() {
-    if (_delayed && _delayed->WasSent()) Finish();
-}
+void RandomEvent::OnUpdate() { FinishOnceSent(*this, _delayed); }
 
 // ---- RandomInt ----
 
@@ -184,18 +185,10 @@ void SendRandomEvent::OnEnter() {
         Finish();
         return;
     }
-    FsmEvent* event = events[static_cast<size_t>(index)];
-    if (delay.Value() < kImmediate) {
-        SendEvent(event);
-        Finish();
-    } else {
-        _delayed = SendDelayedEvent(event, delay.Value());
-    }
+    SendNowOrAfter(*this, events[static_cast<size_t>(index)], delay.Value(), _delayed);
 }
 
-void SendRandomEvent::OnUpdate() {
-    if (_delayed && _delayed->WasSent()) Finish();
-}
+void SendRandomEvent::OnUpdate() { FinishOnceSent(*this, _delayed); }
 
 // ---- SetBool ----
 
@@ -268,9 +261,7 @@ void FloatCompare::OnUpdate() {
 }
 
 void StringCompare::Check() {
-    const bool same = stringVariable.Value() == compareTo.Value();
-    storeResult.SetValue(same);
-    SendEvent(same ? equalEvent : notEqualEvent);
+    StoreAndSend(*this, stringVariable.Value() == compareTo.Value(), storeResult, equalEvent, notEqualEvent);
 }
 void StringCompare::OnEnter() {
     Check();
