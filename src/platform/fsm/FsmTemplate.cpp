@@ -1,8 +1,5 @@
 #include "platform/fsm/FsmTemplate.h"
 
-#include <fstream>
-#include <sstream>
-
 namespace Platform {
 namespace {
 std::shared_ptr<FsmTemplate> LoadFrom(const std::string& path, bool quiet) {
@@ -18,24 +15,10 @@ std::shared_ptr<FsmTemplate> LoadFrom(const std::string& path, bool quiet) {
 
 void FsmTemplate::RegisterLoader(Resources& resources) {
     resources.RegisterLoader<FsmTemplate>({".json"}, [](const std::filesystem::path& file, std::string& error) {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            error = "cannot read " + file.string();
-            return std::shared_ptr<Asset>();
-        }
-        std::ostringstream text;
-        text << in.rdbuf();
+        auto json = Resources::ReadFileJson(file, error, "a machine template");
+        if (!json) return std::shared_ptr<Asset>();
         auto t = std::make_shared<FsmTemplate>();
-        try {
-            t->definition = Json::parse(text.str());
-        } catch (const std::exception& e) {
-            error = "malformed JSON in " + file.string() + ": " + e.what();
-            return std::shared_ptr<Asset>();
-        }
-        if (!t->definition.is_object()) {
-            error = "a machine template must be a JSON object: " + file.string();
-            return std::shared_ptr<Asset>();
-        }
+        t->definition = std::move(*json);
         return std::shared_ptr<Asset>(t);
     });
 }

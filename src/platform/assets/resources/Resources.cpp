@@ -28,50 +28,51 @@ std::string Trim(const std::string& path) {
 }
 } // namespace
 
+std::optional<std::string> Resources::ReadFileText(const std::filesystem::path& file, std::string& error) {
+    auto text = ReadFile(file);
+    if (!text) error = "cannot read " + file.string();
+    return text;
+}
+
+std::optional<nlohmann::ordered_json> Resources::ReadFileJson(const std::filesystem::path& file, std::string& error,
+                                                              const char* kind) {
+    auto text = ReadFileText(file, error);
+    if (!text) return std::nullopt;
+    nlohmann::ordered_json json;
+    try {
+        json = nlohmann::ordered_json::parse(*text);
+    } catch (const std::exception& e) {
+        error = "malformed JSON in " + file.string() + ": " + e.what();
+        return std::nullopt;
+    }
+    if (kind && !json.is_object()) {
+        error = std::string(kind) + " must be a JSON object: " + file.string();
+        return std::nullopt;
+    }
+    return json;
+}
+
 Resources::Resources(std::filesystem::path root) : _root(std::move(root)), _previous(s_current) {
     s_current = this;
     RegisterLoader<TextAsset>({".txt", ".csv", ".bytes", ".json", ""}, [](const std::filesystem::path& f, std::string& error) {
-        auto text = ReadFile(f);
-        if (!text) {
-            error = "cannot read " + f.string();
-            return std::shared_ptr<Asset>();
-        }
+        auto text = ReadFileText(f, error);
+        if (!text) return std::shared_ptr<Asset>();
         auto a = std::make_shared<TextAsset>();
         a->text = std::move(*text);
         return std::shared_ptr<Asset>(a);
     });
     RegisterLoader<JsonAsset>({".json"}, [](const std::filesystem::path& f, std::string& error) {
-        auto text = ReadFile(f);
-        if (!text) {
-            error = "cannot read " + f.string();
-            return std::shared_ptr<Asset>();
-        }
+        auto json = ReadFileJson(f, error);
+        if (!json) return std::shared_ptr<Asset>();
         auto a = std::make_shared<JsonAsset>();
-        try {
-            a->data = nlohmann::ordered_json::parse(*text);
-        } catch (const std::exception& e) {
-            error = "malformed JSON in " + f.string() + ": " + e.what();
-            return std::shared_ptr<Asset>();
-        }
+        a->data = std::move(*json);
         return std::shared_ptr<Asset>(a);
     });
     RegisterLoader<TemplateAsset>({".json"}, [](const std::filesystem::path& f, std::string& error) {
-        auto text = ReadFile(f);
-        if (!text) {
-            error = "cannot read " + f.string();
-            return std::shared_ptr<Asset>();
-        }
+        auto json = ReadFileJson(f, error, "a template");
+        if (!json) return std::shared_ptr<Asset>();
         auto a = std::make_shared<TemplateAsset>();
-        try {
-            a->tree = nlohmann::ordered_json::parse(*text);
-        } catch (const std::exception& e) {
-            error = "malformed JSON in " + f.string() + ": " + e.what();
-            return std::shared_ptr<Asset>();
-        }
-        if (!a->tree.is_object()) {
-            error = "a template must be a JSON object: " + f.string();
-            return std::shared_ptr<Asset>();
-        }
+        a->tree = std::move(*json);
         return std::shared_ptr<Asset>(a);
     });
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -25,6 +26,13 @@ public:
 class Resources {
 public:
     using Loader = std::function<std::shared_ptr<Asset>(const std::filesystem::path& file, std::string& error)>;
+
+    // For loaders: the file's text; nothing, with `error` "cannot read <file>", when it cannot be read.
+    static std::optional<std::string> ReadFileText(const std::filesystem::path& file, std::string& error);
+    // For loaders: the file parsed as JSON; nothing, with `error` saying why, when it cannot be read
+    // or parsed, or (given `kind`, e.g. "a template") when it is not a JSON object.
+    static std::optional<nlohmann::ordered_json> ReadFileJson(const std::filesystem::path& file, std::string& error,
+                                                              const char* kind = nullptr);
 
     explicit Resources(std::filesystem::path root);
     ~Resources();

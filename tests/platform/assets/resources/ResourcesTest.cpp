@@ -91,6 +91,36 @@ TEST_F(ResourcesTest, WrongTypeOrShapeGivesNull) {
     EXPECT_TRUE(Res().TryLoad<TextAsset>("Data/none") == nullptr);
 }
 
+// The file reader every JSON loader shares: each failure says why and names the file.
+TEST_F(ResourcesTest, LoaderJsonReadSaysWhyAFileIsRefused) {
+    struct Case {
+        const char* file;
+        const char* kind;
+        const char* error; // empty: read
+    };
+    const Case cases[] = {
+        {"Data/answer.json", "a template", ""},
+        {"Scenes/SceneList.json", nullptr, ""},
+        {"Scenes/SceneList.json", "a template", "a template must be a JSON object: "},
+        {"Data/broken.json", nullptr, "malformed JSON in "},
+        {"Data/none.json", nullptr, "cannot read "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::filesystem::path file = Res().Root() / c.file;
+        std::string error;
+        auto json = Resources::ReadFileJson(file, error, c.kind);
+        if (*c.error == '\0') {
+            EXPECT_TRUE(json.has_value());
+            EXPECT_EQ(error, "");
+            continue;
+        }
+        EXPECT_FALSE(json.has_value());
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+        EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+    }
+}
+
 // Awaits a background load and the sweep, as a loader sequence would.
 class Loader : public Component {
     PLATFORM_TYPE_NAME("Test.ResourceLoader")
