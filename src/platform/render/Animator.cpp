@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/assets/resources/Resources.h"
-#include "platform/system/FileSystem.h"
 #include "platform/system/Log.h"
 #include "platform/time/Time.h"
 
@@ -77,13 +76,10 @@ void Animator::Update() {
 
 namespace {
 std::shared_ptr<Asset> LoadAnimationSet(const std::filesystem::path& file, std::string& error) {
-    auto text = FileSystem::ReadText(file);
-    if (!text) {
-        error = "cannot read";
-        return nullptr;
-    }
-    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("states") || !j["states"].is_array()) {
+    auto json = Resources::ReadFileJson(file, error);
+    if (!json) return nullptr;
+    auto& j = *json;
+    if (!j.is_object() || !j.contains("states") || !j["states"].is_array()) {
         error = "expected an object with a \"states\" list";
         return nullptr;
     }

@@ -7,7 +7,6 @@
 
 #include "platform/assets/resources/Resources.h"
 #include "platform/render/Texture.h"
-#include "platform/system/FileSystem.h"
 
 namespace Platform {
 
@@ -99,16 +98,9 @@ std::optional<glm::vec4> MaterialPropertyBlock::FindVector(int id) const {
 
 namespace {
 std::shared_ptr<Asset> LoadMaterial(const std::filesystem::path& file, std::string& error) {
-    auto text = FileSystem::ReadText(file);
-    if (!text) {
-        error = "cannot read";
-        return nullptr;
-    }
-    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        error = "not a JSON object";
-        return nullptr;
-    }
+    auto json = Resources::ReadFileJson(file, error, "a material");
+    if (!json) return nullptr;
+    auto& j = *json;
     auto m = std::make_shared<Material>();
     m->name = file.stem().string();
     if (j.contains("shader") && j["shader"].is_string()) m->shader = j["shader"].get<std::string>();

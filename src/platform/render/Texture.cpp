@@ -53,7 +53,7 @@ std::shared_ptr<Texture> LoadTextureFile(const std::filesystem::path& file, std:
     return texture;
 }
 
-bool ReadRect(const nlohmann::json& j, glm::vec4& rect) {
+bool ReadRect(const nlohmann::ordered_json& j, glm::vec4& rect) {
     if (!j.is_array() || j.size() != 4) return false;
     for (int i = 0; i < 4; ++i) {
         if (!j[i].is_number()) return false;
@@ -63,16 +63,9 @@ bool ReadRect(const nlohmann::json& j, glm::vec4& rect) {
 }
 
 std::shared_ptr<Asset> LoadAtlas(const std::filesystem::path& file, std::string& error) {
-    auto text = FileSystem::ReadText(file);
-    if (!text) {
-        error = "cannot read";
-        return nullptr;
-    }
-    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        error = "not a JSON object";
-        return nullptr;
-    }
+    auto json = Resources::ReadFileJson(file, error, "a sprite atlas");
+    if (!json) return nullptr;
+    auto& j = *json;
     auto atlas = std::make_shared<SpriteAtlas>();
     std::string stem = file.stem().string();
     if (j.contains("texture") && j["texture"].is_string()) {
