@@ -28,6 +28,14 @@ AppState& State() {
     return state;
 }
 
+// Runs `fn` on the state under its lock and hands back what it returns.
+template <class F>
+auto Locked(F&& fn) {
+    AppState& s = State();
+    std::lock_guard lock(s.mutex);
+    return fn(s);
+}
+
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
     return std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
@@ -72,13 +80,10 @@ bool Application::IsOpenableURL(std::string_view url) {
 }
 
 bool Application::OpenURL(std::string_view url) {
-    AppState& s = State();
-    bool enabled = false;
-    {
-        std::lock_guard lock(s.mutex);
+    const bool enabled = Locked([&](AppState& s) {
         s.opened.emplace_back(url);
-        enabled = s.openerEnabled;
-    }
+        return s.openerEnabled;
+    });
     if (!IsOpenableURL(url)) {
         Log::Error("Application: refusing to open '" + std::string(url) + "': only http, https and mailto links");
         return false;
@@ -91,29 +96,13 @@ bool Application::OpenURL(std::string_view url) {
     return true;
 }
 
-std::vector<std::string> Application::OpenedURLs() {
-    AppState& s = State();
-    std::lock_guard lock(s.mutex);
-    return s.opened;
-}
+std::vector<std::string> Application::OpenedURLs() { return Locked([](AppState& s) { return s.opened; }); }
 
-void Application::ClearOpenedURLs() {
-    AppState& s = State();
-    std::lock_guard lock(s.mutex);
-    s.opened.clear();
-}
+void Application::ClearOpenedURLs() { Locked([](AppState& s) { s.opened.clear(); }); }
 
-void Application::SetOpenerEnabled(bool enabled) {
-    AppState& s = State();
-    std::lock_guard lock(s.mutex);
-    s.openerEnabled = enabled;
-}
+void Application::SetOpenerEnabled(bool enabled) { Locked([&](AppState& s) { s.openerEnabled = enabled; }); }
 
-bool Application::OpenerEnabled() {
-    AppState& s = State();
-    std::lock_guard lock(s.mutex);
-    return s.openerEnabled;
-}
+bool Application::OpenerEnabled() { return Locked([](AppState& s) { return s.openerEnabled; }); }
 
 void Application::Quit() { State().quit = true; }
 bool Application::QuitRequested() { return State().quit; }
@@ -126,44 +115,28 @@ void Device::SetSleepTimeout(int timeout) {
         Log::Error("Device: invalid sleep timeout " + std::to_string(timeout));
         return;
     }
-    AppState& s = State();
-    std::lock_guard lock(s.mutex);
-    s.sleepTimeout = timeout;
+    Locked([&](AppState& s) { s.sleepTimeout = timeout; });
 }
 
-int Device::SleepTimeout() {
-    AppState& s = State();
-    std::lock_guard lock(s.mutex);
-    return s.sleepTimeout;
-}
+int Device::SleepTimeout() { return Locked([](AppState& s) { return s.sleepTimeout; }); }
 
 void Device::SetScreenSize(int width, int height) {
     if (width <= 0 || height <= 0) {
         Log::Error("Device: invalid screen size " + std::to_string(width) + "x" + std::to_string(height));
         return;
     }
-    AppState& s = State();
-    std::lock_guard lock(s.mutex);
-    s.width = width;
-    s.height = height;
+    Locked([&](AppState& s) {
+        s.width = width;
+        s.height = height;
+    });
 }
 
-int Device::ScreenWidth() {
-    AppState& s = State();
-    std::lock_guard lock(s.mutex);
-    return s.width;
-}
+int Device::ScreenWidth() { return Locked([](AppState& s) { return s.width; }); }
 
-int Device::ScreenHeight() {
-    AppState& s = State();
-    std::lock_guard lock(s.mutex);
-    return s.height;
-}
+int Device::ScreenHeight() { return Locked([](AppState& s) { return s.height; }); }
 
 float Device::AspectRatio() {
-    AppState& s = State();
-    std::lock_guard lock(s.mutex);
-    return static_cast<float>(s.width) / static_cast<float>(s.height);
+    return Locked([](AppState& s) { return static_cast<float>(s.width) / static_cast<float>(s.height); });
 }
 
 } // namespace Platform

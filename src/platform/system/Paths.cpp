@@ -24,6 +24,14 @@ PathState& State() {
     return state;
 }
 
+// Runs `fn` on the state under its lock and hands back what it returns.
+template <class F>
+auto Locked(F&& fn) {
+    PathState& s = State();
+    std::lock_guard lock(s.mutex);
+    return fn(s);
+}
+
 fs::path Absolute(const fs::path& path) {
     std::error_code ec;
     fs::path result = fs::absolute(path, ec);
@@ -71,67 +79,56 @@ std::optional<fs::path> Resolved(const fs::path& path) {
 } // namespace
 
 void Paths::SetPersistentDataPath(fs::path path) {
-    PathState& s = State();
-    std::lock_guard lock(s.mutex);
-    s.persistent = Absolute(path);
-    s.persistentReady = false;
+    Locked([&](PathState& s) {
+        s.persistent = Absolute(path);
+        s.persistentReady = false;
+    });
 }
 
 fs::path Paths::PersistentDataPath() {
-    PathState& s = State();
-    std::lock_guard lock(s.mutex);
-    if (!s.persistent) s.persistent = Absolute(DefaultPersistentPath());
-    if (!s.persistentReady) {
-        std::error_code ec;
-        fs::create_directories(*s.persistent, ec);
-        if (ec) {
-            Log::Error("Paths: cannot create the data folder '" + s.persistent->string() + "': " + ec.message());
-        } else {
-            s.persistentReady = true;
+    return Locked([](PathState& s) {
+        if (!s.persistent) s.persistent = Absolute(DefaultPersistentPath());
+        if (!s.persistentReady) {
+            std::error_code ec;
+            fs::create_directories(*s.persistent, ec);
+            if (ec) {
+                Log::Error("Paths: cannot create the data folder '" + s.persistent->string() + "': " + ec.message());
+            } else {
+                s.persistentReady = true;
+            }
         }
-    }
-    return *s.persistent;
+        return *s.persistent;
+    });
 }
 
-void Paths::SetAssetsRoot(fs::path path) {
-    PathState& s = State();
-    std::lock_guard lock(s.mutex);
-    s.assets = Absolute(path);
-}
+void Paths::SetAssetsRoot(fs::path path) { Locked([&](PathState& s) { s.assets = Absolute(path); }); }
 
 fs::path Paths::AssetsRoot() {
-    PathState& s = State();
-    std::lock_guard lock(s.mutex);
-    if (!s.assets) s.assets = Absolute(DefaultAssetsRoot());
-    return *s.assets;
+    return Locked([](PathState& s) {
+        if (!s.assets) s.assets = Absolute(DefaultAssetsRoot());
+        return *s.assets;
+    });
 }
 
 fs::path Paths::ResourcesPath() { return AssetsRoot() / "Resources"; }
 
-void Paths::SetInstallPath(fs::path path) {
-    PathState& s = State();
-    std::lock_guard lock(s.mutex);
-    s.install = Absolute(path);
-}
+void Paths::SetInstallPath(fs::path path) { Locked([&](PathState& s) { s.install = Absolute(path); }); }
 
 fs::path Paths::InstallPath() {
-    {
-        PathState& s = State();
-        std::lock_guard lock(s.mutex);
-        if (s.install) return *s.install;
-    }
+    // Unlocked before falling back: AssetsRoot takes the lock itself.
+    if (auto install = Locked([](PathState& s) { return s.install; })) return *install;
     return AssetsRoot() / "StreamingAssets";
 }
 
 std::string Paths::InstallPathUrl() { return "file://" + Absolute(InstallPath()).string(); }
 
 void Paths::ResetForTests() {
-    PathState& s = State();
-    std::lock_guard lock(s.mutex);
-    s.persistent.reset();
-    s.persistentReady = false;
-    s.assets.reset();
-    s.install.reset();
+    Locked([](PathState& s) {
+        s.persistent.reset();
+        s.persistentReady = false;
+        s.assets.reset();
+        s.install.reset();
+    });
 }
 
 bool IsInside(const fs::path& root, const fs::path& candidate) {
