@@ -206,6 +206,57 @@ TEST_F(BundledContent, LoadsWithoutProblemsAndCoversEveryValue) {
     EXPECT_FALSE(KX_UserCollectionManager::GetOwnedAllyTasks().size() > 0);
 }
 
+// Saved games find a hero's starting items among all items, so the hero's product must bring them.
+TEST_F(BundledContent, StartingItemsComeWithTheirHeroesProduct) {
+    auto db = KX_ContentLoader::Load(Rt().GetResources(), KX_ContentLoader::kDatabasePath);
+    ASSERT_TRUE(db);
+    KX_UserCollectionManager::Initialize(db.get());
+    for (auto* product : db->Products) {
+        for (auto* hero : product->Heroes) {
+            ASSERT_FALSE(hero->StartingItems.empty()) << hero->NameKey;
+            for (auto* item : hero->StartingItems) {
+                ASSERT_NE(item, nullptr) << hero->NameKey;
+                EXPECT_TRUE(item->IsStartingItem && item->Deck == ItemDeck::Hero) << item->Id();
+                EXPECT_TRUE(hero->CanUseWeaponType(item) || !item->IsWeapon()) << hero->NameKey << " " << item->Id();
+                EXPECT_NE(std::find(product->Items.begin(), product->Items.end(), item), product->Items.end())
+                    << product->Code << " lacks item " << item->Id() << " of " << hero->NameKey;
+                EXPECT_EQ(KX_UserCollectionManager::GetItem(item->Id(), false), item) << item->Id();
+            }
+        }
+    }
+}
+
+// The task engine draws from the campaign's task list and keeps an ally task only while its product is owned.
+TEST_F(BundledContent, AllyEncountersAreCampaignTasksOfTheirProduct) {
+    auto db = KX_ContentLoader::Load(Rt().GetResources(), KX_ContentLoader::kDatabasePath);
+    ASSERT_TRUE(db);
+    std::vector<std::pair<KX_ProductModel*, KX_CampaignTaskModel*>> encounters;
+    for (auto* product : db->Products)
+        for (auto* task : product->AllyEncounters) encounters.emplace_back(product, task);
+    ASSERT_FALSE(encounters.empty());
+    for (auto [product, task] : encounters) {
+        ASSERT_NE(task, nullptr) << product->Code;
+        EXPECT_TRUE(task->IsAnAllyEncounter()) << task->Id();
+        EXPECT_FALSE(task->AssociatedAllies.empty()) << task->Id();
+        EXPECT_NE(std::find(task->RequiredProducts.begin(), task->RequiredProducts.end(), product), task->RequiredProducts.end())
+            << task->Id();
+        bool inACampaign = false;
+        for (auto* c : db->Campaigns) inACampaign = inACampaign || std::find(c->Tasks.begin(), c->Tasks.end(), task) != c->Tasks.end();
+        EXPECT_TRUE(inACampaign) << task->Id();
+    }
+
+    KX_UserCollectionManager::Initialize(db.get());
+    for (auto [product, task] : encounters) EXPECT_EQ(KX_UserCollectionManager::GetTask(task->Id(), true), nullptr) << task->Id();
+    for (auto [product, task] : encounters) KX_UserCollectionManager::AddToUserCollection(product);
+    KX_UserCollectionManager::SaveUserCollection();
+    KX_UserCollectionManager::LoadUserCollection();
+    const auto& allyTasks = KX_UserCollectionManager::GetOwnedAllyTasks();
+    for (auto [product, task] : encounters) {
+        EXPECT_EQ(KX_UserCollectionManager::GetTask(task->Id(), true), task) << task->Id();
+        EXPECT_NE(std::find(allyTasks.begin(), allyTasks.end(), task), allyTasks.end()) << task->Id();
+    }
+}
+
 TEST_F(BundledContent, EveryTextKeyHasItsEnglishText) {
     const auto root = TestSupport::SourceDir() / "assets";
     std::set<std::string> english;
