@@ -105,6 +105,7 @@ std::shared_ptr<AssetPackageLoadOperation> AssetPackageManager::Initialize(const
     s_state.inProgressOperations.clear();
     s_state.downloadingRequests.clear();
     s_state.downloadingErrors.clear();
+    s_state.pendingDependencyReferences.clear();
     s_state.keysToRemove.clear();
 
     LoadAssetPackage(manifestAssetPackageName, false, true);
@@ -210,7 +211,12 @@ void AssetPackageManager::LoadDependencies(const std::string& name) {
     if (deps.empty()) return;
     for (std::string& dep : deps) dep = RemapVariantName(dep);
     s_state.dependencies[name] = deps;
-    for (const std::string& dep : deps) LoadAssetPackageInternal(dep, false);
+    for (const std::string& dep : deps) {
+        // A download already in flight adds no reference, yet this package holds the dependency
+        // too: owe it one, so the first holder's release cannot free it under this one.
+        if (LoadAssetPackageInternal(dep, false) && s_state.downloadingRequests.contains(dep))
+            s_state.pendingDependencyReferences[dep] += 1;
+    }
 }
 
 std::string AssetPackageManager::RemapVariantName(const std::string& name) {
@@ -248,18 +254,19 @@ std::shared_ptr<AssetPackageLoadAssetOperation> AssetPackageManager::LoadAssetAs
 }
 
 void AssetPackageManager::UnloadAssetPackage(const std::string& name) {
-    // Dependencies are given back only when the package itself is released, so a dependency lives
-    // as long as any package that holds it.
-    if (UnloadAssetPackageInternal(name)) UnloadDependencies(name);
+    UnloadAssetPackageInternal(name);
+    // Dependencies are given back once the package no longer holds them: when it is released, or
+    // when it never arrived (its download failed or was dropped). A package still loaded keeps
+    // them, so a dependency lives as long as any package that holds it.
+    if (!s_state.loadedAssetPackages.contains(name) && !s_state.downloadingRequests.contains(name)) UnloadDependencies(name);
 }
 
-bool AssetPackageManager::UnloadAssetPackageInternal(const std::string& name) {
+void AssetPackageManager::UnloadAssetPackageInternal(const std::string& name) {
     auto it = s_state.loadedAssetPackages.find(name);
-    if (it == s_state.loadedAssetPackages.end()) return false;
-    if (--it->second.m_ReferencedCount > 0) return false;
+    if (it == s_state.loadedAssetPackages.end()) return;
+    if (--it->second.m_ReferencedCount > 0) return;
     it->second.m_AssetPackage->Unload();
     s_state.loadedAssetPackages.erase(it);
-    return true;
 }
 
 void AssetPackageManager::UnloadDependencies(const std::string& name) {
@@ -267,8 +274,15 @@ void AssetPackageManager::UnloadDependencies(const std::string& name) {
     if (it == s_state.dependencies.end()) return;
     std::vector<std::string> deps = std::move(it->second);
     s_state.dependencies.erase(it);
-    for (const std::string& dep : deps)
-        if (UnloadAssetPackageInternal(dep)) UnloadDependencies(dep);
+    for (const std::string& dep : deps) {
+        if (s_state.downloadingRequests.contains(dep)) {
+            // Still in flight: give back the reference owed, if this holder was owed one.
+            auto owed = s_state.pendingDependencyReferences.find(dep);
+            if (owed != s_state.pendingDependencyReferences.end() && --owed->second <= 0) s_state.pendingDependencyReferences.erase(owed);
+            continue;
+        }
+        UnloadAssetPackage(dep);
+    }
 }
 
 float AssetPackageManager::DownloadProgress() {
@@ -316,6 +330,7 @@ void AssetPackageManager::Update() {
             if (request->HasError()) {
                 std::string text = QRNDebug::Format("Failed downloading bundle {0} from {1}: {2}", name, request->Url(), request->Error());
                 s_state.downloadingErrors[name] = text;
+                s_state.pendingDependencyReferences.erase(name);
                 Log(LogType::Error, text);
                 s_state.keysToRemove.push_back(name);
                 if (name == Utility::GetPlatformName()) StartCoroutine(LoadManifestOffline());
@@ -324,10 +339,16 @@ void AssetPackageManager::Update() {
                 if (!package) {
                     std::string text = QRNDebug::Format("{0} is not a valid asset package.", name);
                     s_state.downloadingErrors[name] = text;
+                    s_state.pendingDependencyReferences.erase(name);
                     Log(LogType::Error, text);
                     s_state.keysToRemove.push_back(name);
                 } else {
-                    s_state.loadedAssetPackages.insert_or_assign(name, LoadedAssetPackage(package));
+                    LoadedAssetPackage record(package);
+                    if (auto owed = s_state.pendingDependencyReferences.find(name); owed != s_state.pendingDependencyReferences.end()) {
+                        record.m_ReferencedCount += owed->second;
+                        s_state.pendingDependencyReferences.erase(owed);
+                    }
+                    s_state.loadedAssetPackages.insert_or_assign(name, std::move(record));
                     s_state.keysToRemove.push_back(name);
                     if (package->IsManifest()) SaveManifest(*request);
                 }

@@ -160,6 +160,9 @@ private:
         std::map<std::string, std::string> downloadingErrors;
         std::vector<std::shared_ptr<AssetPackageLoadOperation>> inProgressOperations;
         std::map<std::string, std::vector<std::string>> dependencies;
+        // References owed to dependencies that another package asked for while their download
+        // was already in flight; added when the download lands.
+        std::map<std::string, int> pendingDependencyReferences;
         std::vector<std::string> keysToRemove;
         bool isLoadingOfflineManifest = false;
     };
@@ -169,7 +172,7 @@ private:
     static void LoadAssetPackage(const std::string& name, bool fromInstalledCopy, bool isManifest);
     static bool LoadAssetPackageInternal(const std::string& name, bool isManifest);
     static void LoadDependencies(const std::string& name);
-    static bool UnloadAssetPackageInternal(const std::string& name);
+    static void UnloadAssetPackageInternal(const std::string& name);
     static void UnloadDependencies(const std::string& name);
     static void SaveManifest(const Platform::DownloadRequest& request);
     static void AbandonOfflineManifest(const std::string& reason);

@@ -3,6 +3,7 @@
 #include "framework/AssetPackageManager.h"
 #include "platform/assets/packages/ContentHash.h"
 #include "platform/assets/packages/PackageTestServer.h"
+#include "platform/assets/packages/PackageWriter.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/Paths.h"
 
@@ -242,6 +243,25 @@ TEST_F(AssetPackageManagerTest, DataThatIsNoPackageIsReported) {
     EXPECT_FALSE(AssetPackageManager::IsInitialized());
 }
 
+TEST_F(AssetPackageManagerTest, APackageMatchingItsHashButNoPackageIsReported) {
+    Serve();
+    const std::string junk = "not a package";
+    const std::string hash = Platform::Sha256Hex(std::vector<uint8_t>(junk.begin(), junk.end()));
+    FileSystem::WriteText(ServedFolder() / "junk", junk);
+    Platform::AssetPackageManifest manifest;
+    manifest.Add({"junk", hash, {}});
+    FileSystem::WriteBytes(ServedFolder() / "Linux", *Platform::PackageWriter::BuildManifest("Linux", manifest));
+    ASSERT_TRUE(InitializeFrom(ServerBase()));
+
+    _log.Clear();
+    EXPECT_FALSE(LoadText("junk", "T"));
+    std::string error;
+    EXPECT_FALSE(AssetPackageManager::GetLoadedAssetPackage("junk", error));
+    EXPECT_EQ(error, "junk is not a valid asset package.");
+    EXPECT_TRUE(_log.Contains("[AssetPackageManager] junk is not a valid asset package."));
+    EXPECT_FALSE(FileSystem::Exists(Platform::Downloads::CacheFile(hash)));
+}
+
 TEST_F(AssetPackageManagerTest, RequestsBeforeAManifestAreRefused) {
     _log.Clear();
     std::string error;
@@ -298,6 +318,65 @@ TEST_F(AssetPackageManagerTest, ADependencyLivesAsLongAsAnyPackageHoldingIt) {
     AssetPackageManager::UnloadAssetPackage("dep/second");
     EXPECT_EQ(AssetPackageManager::ReferenceCount("dep/base"), 0);
     EXPECT_EQ(_server.CountRequests("/Linux/dep/base"), 1);
+}
+
+TEST_F(AssetPackageManagerTest, ADependencyAskedForDuringItsDownloadCountsEveryHolder) {
+    Serve(kDependencySources);
+    ASSERT_TRUE(InitializeFrom(ServerBase()));
+    // Both in one frame: the second finds the shared dependency's download already in flight.
+    auto top = AssetPackageManager::LoadAssetAsync<TextAsset>("dep/top", "Top");
+    auto second = AssetPackageManager::LoadAssetAsync<TextAsset>("dep/second", "Second");
+    ASSERT_TRUE(Until([&] { return top->IsDone() && second->IsDone(); }));
+    EXPECT_EQ(_server.CountRequests("/Linux/dep/base"), 1);
+    EXPECT_EQ(AssetPackageManager::ReferenceCount("dep/base"), 2);
+
+    AssetPackageManager::UnloadAssetPackage("dep/top");
+    EXPECT_EQ(AssetPackageManager::ReferenceCount("dep/base"), 1);
+    EXPECT_TRUE(LoadText("dep/second", "Second"));
+    AssetPackageManager::UnloadAssetPackage("dep/second");
+    AssetPackageManager::UnloadAssetPackage("dep/second");
+    EXPECT_EQ(AssetPackageManager::ReferenceCount("dep/base"), 0);
+}
+
+TEST_F(AssetPackageManagerTest, AHolderReleasedWhileItsDependencyDownloadsGivesBackItsShare) {
+    Serve(kDependencySources);
+    ASSERT_TRUE(InitializeFrom(ServerBase()));
+    // Cache both holders and the dependency, then forget the dependency's cached copy.
+    ASSERT_TRUE(LoadText("dep/top", "Top"));
+    ASSERT_TRUE(LoadText("dep/second", "Second"));
+    AssetPackageManager::UnloadAssetPackage("dep/top");
+    AssetPackageManager::UnloadAssetPackage("dep/second");
+    ASSERT_EQ(AssetPackageManager::ReferenceCount("dep/base"), 0);
+    FileSystem::Delete(Platform::Downloads::CacheFile(AssetPackageManager::AssetPackageManifestObject()->GetAssetPackageHash("dep/base")));
+
+    // The holders come from the cache at once; the dependency is held back by the server.
+    AssetPackageManager::SetBaseDownloadingURL(_server.Url() + "/hold/kestrix/AssetBundles/1.0.0/Linux/");
+    AssetPackageManager::LoadAssetAsync<TextAsset>("dep/top", "Top");
+    AssetPackageManager::LoadAssetAsync<TextAsset>("dep/second", "Second");
+    ASSERT_TRUE(Until([] { return AssetPackageManager::ReferenceCount("dep/top") == 1 && AssetPackageManager::ReferenceCount("dep/second") == 1; }));
+    ASSERT_TRUE(AssetPackageManager::IsLoadingAssetPackage("dep/base"));
+    AssetPackageManager::UnloadAssetPackage("dep/top");
+
+    FileSystem::WriteText(_served.Path() / "release", "");
+    ASSERT_TRUE(Until([] { return !AssetPackageManager::IsLoadingAssetPackage("dep/base"); }));
+    EXPECT_EQ(AssetPackageManager::ReferenceCount("dep/base"), 1);
+    AssetPackageManager::UnloadAssetPackage("dep/second");
+    EXPECT_EQ(AssetPackageManager::ReferenceCount("dep/base"), 0);
+}
+
+TEST_F(AssetPackageManagerTest, APackageThatNeverArrivedGivesBackItsDependencies) {
+    Serve(kDependencySources);
+    ASSERT_TRUE(InitializeFrom(ServerBase()));
+    FileSystem::WriteText(ServedFolder() / "dep/top", "tampered");
+    auto op = AssetPackageManager::LoadAssetAsync<TextAsset>("dep/top", "Top");
+    ASSERT_TRUE(Until([&] { return op->IsDone() && !AssetPackageManager::IsLoadingAssetPackage("dep/base"); }));
+    EXPECT_FALSE(op->GetAsset<TextAsset>());
+    ASSERT_EQ(AssetPackageManager::ReferenceCount("dep/base"), 1);
+
+    AssetPackageManager::UnloadAssetPackage("dep/top");
+    EXPECT_EQ(AssetPackageManager::ReferenceCount("dep/base"), 0);
+    AssetPackageManager::UnloadAssetPackage("dep/top");
+    EXPECT_EQ(AssetPackageManager::ReferenceCount("dep/base"), 0);
 }
 
 TEST_F(AssetPackageManagerTest, AFailedDependencyIsReportedWithThePackage) {

@@ -232,13 +232,14 @@ void DownloadRequest::OnBytes(std::vector<uint8_t> bytes) {
     if (!_hash.empty()) {
         std::string actual = Sha256Hex(bytes);
         if (actual != _hash) return Fail("content hash mismatch (expected " + _hash + ", received " + actual + "); not cached");
-        std::string error;
-        auto package = AssetPackage::LoadFromMemory(bytes, error);
-        if (!package) return Fail("not a valid asset package: " + error);
-        std::filesystem::path file = Downloads::CacheFile(_hash);
-        if (FileSystem::CreateDirectory(file.parent_path())) FileSystem::WriteAtomic(file, std::span<const uint8_t>(bytes));
-        _package = std::move(package);
+        // Bytes that match their hash but are no package are delivered uncached; the caller
+        // reports them as no valid package (GetAssetPackage null, PackageError set).
         _packageTried = true;
+        _package = AssetPackage::LoadFromMemory(bytes, _packageError);
+        if (_package) {
+            std::filesystem::path file = Downloads::CacheFile(_hash);
+            if (FileSystem::CreateDirectory(file.parent_path())) FileSystem::WriteAtomic(file, std::span<const uint8_t>(bytes));
+        }
     }
     _bytes = std::move(bytes);
     Finish();

@@ -35,8 +35,9 @@ public:
     const std::string& Url() const { return _url; }
     // The bytes received (or read from the cache); empty until done or after an error.
     const std::vector<uint8_t>& Bytes() const { return _bytes; }
-    // Package downloads: the checked package. Plain downloads: the bytes opened as a package on
-    // the first call. Null when not done, failed, or the bytes are no package (see PackageError).
+    // Package downloads: the checked package (bytes that match their hash but are no package are
+    // never cached). Plain downloads: the bytes opened as a package on the first call. Null when
+    // not done, failed, or the bytes are no package (see PackageError).
     std::shared_ptr<AssetPackage> GetAssetPackage();
     const std::string& PackageError() const { return _packageError; }
     // True when the package came from the cache without a transfer.

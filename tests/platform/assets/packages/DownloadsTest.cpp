@@ -61,6 +61,19 @@ TEST_F(DownloadsTest, PlainDownloadOfNoPackageSaysSo) {
     EXPECT_FALSE(r->PackageError().empty());
 }
 
+TEST_F(DownloadsTest, PackageDownloadOfNoPackageWithAMatchingHashSaysSoAndIsNotCached) {
+    const std::string junk = "not a package";
+    FileSystem::WriteText(_served.Path() / "junk", junk);
+    const std::string hash = Sha256Hex(std::vector<uint8_t>(junk.begin(), junk.end()));
+    auto r = Downloads::GetPackage(_server.Url() + "/junk", hash);
+    ASSERT_TRUE(Wait(r));
+    // The bytes are what the manifest promised; that they are no package is the caller's to report.
+    EXPECT_FALSE(r->HasError()) << r->Error();
+    EXPECT_FALSE(r->GetAssetPackage());
+    EXPECT_FALSE(r->PackageError().empty());
+    EXPECT_FALSE(FileSystem::Exists(Downloads::CacheFile(hash)));
+}
+
 TEST_F(DownloadsTest, CachedPackageIsFetchedOnceThenServedFromTheCache) {
     auto first = Downloads::GetPackage(_server.Url() + "/packs/main", _hash);
     ASSERT_TRUE(Wait(first));

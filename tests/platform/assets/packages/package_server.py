@@ -3,7 +3,8 @@
 
 Serves ROOT on a free port of 127.0.0.1, writes the port to PORTFILE and one line per request
 (the path) to LOGFILE. Special prefixes: /truncated/<path> announces the full length but sends half
-the body; /stall/<path> waits before answering. Stops by itself after LIFETIME seconds or when the
+the body; /stall/<path> waits before answering; /hold/<path> serves <path> once the file
+ROOT/release exists (or after 10 s). Stops by itself after LIFETIME seconds or when the
 process that started it is gone.
 """
 import functools
@@ -28,6 +29,13 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if self.path.startswith("/stall/"):
             time.sleep(3)
             self.send_error(503)
+            return
+        if self.path.startswith("/hold/"):
+            start = time.time()
+            while not os.path.exists(os.path.join(root, "release")) and time.time() - start < 10:
+                time.sleep(0.02)
+            self.path = self.path[len("/hold"):]
+            super().do_GET()
             return
         if self.path.startswith("/truncated/"):
             path = self.translate_path(self.path[len("/truncated"):])
