@@ -34,6 +34,9 @@ public:
     using Localizer = std::function<std::string(const std::string& key)>;
     static std::string Get(const std::string& key) { return s_localizer ? s_localizer(key) : key; }
     static void SetLocalizer(Localizer localizer) { s_localizer = std::move(localizer); }
+    // Orders shown texts as a reader would: letters before case and accents ("apple" < "Banana" <
+    // "Éclair" < "zebra"); negative, 0 or positive. UTF-8 in, byte order as the last tie-break.
+    static int Compare(const std::string& a, const std::string& b);
 
 private:
     inline static Localizer s_localizer;

@@ -96,19 +96,22 @@ TEST(CampaignLookups, CutsceneOrderAndPerils) {
 }
 
 TEST(ProductModel, OrderCategoryAndPower) {
-    ContentText::SetLocalizer([](const std::string& key) { return key == "NAME_Z" ? "Zephyr" : key == "NAME_A" ? "Amber" : key; });
-    KX_ProductModel core, villain, zephyr, amber, otherCore;
+    ContentText::SetLocalizer([](const std::string& key) {
+        return key == "NAME_Z" ? "Zephyr" : key == "NAME_A" ? "Amber" : key == "NAME_E" ? "\xC3\x89ther" : key;
+    });
+    KX_ProductModel core, villain, zephyr, amber, ether, otherCore;
     core.Type = ExpansionType::CoreSet;
     core.NameKey = "NAME_Z"; // a core set comes first whatever its name
     otherCore.Type = ExpansionType::CoreSet;
     villain.Type = ExpansionType::VillainPack;
     villain.NameKey = "NAME_A";
-    zephyr.Type = amber.Type = ExpansionType::BigExpansion;
+    zephyr.Type = amber.Type = ether.Type = ExpansionType::BigExpansion;
     zephyr.NameKey = "NAME_Z";
     amber.NameKey = "NAME_A";
-    std::vector<KX_ProductModel*> list = {&villain, &zephyr, &core, &amber};
+    ether.NameKey = "NAME_E"; // an accented initial sorts with its letter
+    std::vector<KX_ProductModel*> list = {&villain, &zephyr, &ether, &core, &amber};
     std::sort(list.begin(), list.end(), [](auto* a, auto* b) { return a->CompareTo(b) < 0; });
-    EXPECT_EQ(list, (std::vector<KX_ProductModel*>{&core, &amber, &zephyr, &villain}));
+    EXPECT_EQ(list, (std::vector<KX_ProductModel*>{&core, &amber, &ether, &zephyr, &villain}));
     EXPECT_EQ(core.CompareTo(&otherCore), 0);
     ContentText::SetLocalizer(nullptr);
 
@@ -122,6 +125,31 @@ TEST(ProductModel, OrderCategoryAndPower) {
         p.Type = static_cast<ExpansionType>(type);
         EXPECT_EQ(p.ProductMask(), mask) << type;
         EXPECT_EQ(p.PowerMeterValue(), power) << type;
+    }
+}
+
+TEST(ContentText, ShownTextsInReadingOrder) {
+    struct Case {
+        const char* a;
+        const char* b;
+        int order;
+    };
+    const std::vector<Case> cases = {
+        {"apple", "Banana", -1},
+        {"Banana", "apple", 1},
+        {"\xC3\x89" "clair", "Zebra", -1},          // Éclair: the accent does not move it past Z
+        {"\xC3\x84" "pfel", "Apfel", 1},            // Äpfel: the same letters, the unaccented first
+        {"apfel", "Apfel", -1},                      // the same letters, lower case first
+        {"Stra\xC3\x9F" "e", "Strasze", -1},        // ß weighs as "ss"
+        {"Abc", "Abc", 0},
+        {"Ab", "Abc", -1},
+        {"", "a", -1},
+        {"x\xE2\x82", "x", 1},                      // a cut-off sequence is weighed byte by byte
+        {"\xC3", "b", -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ContentText::Compare(c.a, c.b), c.order) << c.a << " / " << c.b;
+        EXPECT_EQ(ContentText::Compare(c.b, c.a), -c.order) << c.b << " / " << c.a;
     }
 }
 
