@@ -17,14 +17,17 @@ bool ParseDouble(const std::string& s, double& out) {
 std::string UsageText() {
     return "Usage: kx_app [options]\n"
            "\n"
-           "Runs the companion app. Without a display (or with --headless) it runs frames without a window.\n"
+           "Runs the companion app in a window where a display exists; without one (or with --headless) it\n"
+           "runs frames without a window.\n"
            "\n"
            "Options:\n"
            "  --help                 show this text and exit\n"
            "  --assets DIR           the app's assets folder (content, scenes, tables)\n"
            "  --data-dir DIR         the persistent data folder (saves, preferences, caches)\n"
-           "  --headless             run without a window\n"
-           "  --script FILE          headless input script (taps, waits, dumps)\n"
+           "  --headless             run without a window, even where a display exists\n"
+           "  --window               insist on a window (exit 1 when none can be opened)\n"
+           "  --screenshot FILE      save the window's last frame as a BMP picture at exit\n"
+           "  --script FILE          input script (taps, waits, dumps), in a window too\n"
            "  --seed N               seed of the random generator\n"
            "  --package-server URL   base address of the asset-package server\n"
            "  --scene NAME           the boot scene (default Boot)\n"
@@ -47,8 +50,15 @@ std::optional<AppOptions> ParseArguments(const std::vector<std::string>& args, s
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
-        } else if (a == "--headless") {
-            o.headless = true;
+        } else if (a == "--headless" || a == "--window") {
+            const DisplayMode mode = a == "--headless" ? DisplayMode::Headless : DisplayMode::Window;
+            if (o.display != DisplayMode::Auto && o.display != mode) {
+                error = "--headless and --window exclude each other";
+                return std::nullopt;
+            }
+            o.display = mode;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return std::nullopt;
         } else if (a == "--assets") {
             if (!value(o.assetsDir)) return std::nullopt;
         } else if (a == "--data-dir") {
@@ -85,6 +95,10 @@ std::optional<AppOptions> ParseArguments(const std::vector<std::string>& args, s
             error = "unknown option: " + a;
             return std::nullopt;
         }
+    }
+    if (!o.screenshot.empty() && o.display == DisplayMode::Headless) {
+        error = "--screenshot needs a window (drop --headless)";
+        return std::nullopt;
     }
     return o;
 }

@@ -7,10 +7,14 @@
 
 namespace App {
 
+// Auto: a window where a display exists, else headless.
+enum class DisplayMode { Auto, Headless, Window };
+
 struct AppOptions {
     std::string assetsDir;      // the assets/ folder (default: next to the executable's source tree)
     std::string dataDir;        // persistent data folder
-    bool headless = true;
+    DisplayMode display = DisplayMode::Auto;
+    std::string screenshot;     // BMP of the last frame drawn in the window
     std::string script;         // a file of input steps for headless runs
     std::optional<uint32_t> seed;
     std::string packageServer;  // base address of the package server

@@ -35,10 +35,11 @@ void RegisterAllTypes() {
     QRN::KX::RegisterUiTypes();
 }
 
-AppServices::AppServices(Platform::Runtime& runtime, bool useAudioDevice, const std::string& packageServer) {
+AppServices::AppServices(Platform::Runtime& runtime, bool useAudioDevice, const std::string& packageServer,
+                         std::shared_ptr<Platform::IRenderBackend> renderBackend) {
     RegisterAllTypes();
     QRN::KX::RegisterContentTypes(&runtime.GetResources());
-    _render = std::make_unique<Platform::RenderService>(runtime, nullptr);
+    _render = std::make_unique<Platform::RenderService>(runtime, std::move(renderBackend));
     _audio = std::make_unique<Platform::AudioSystem>(runtime, Platform::CreateAudioOutput(useAudioDevice));
     if (!packageServer.empty()) QRN::KX::KX_AssetLoader::SetAssetPackagesURL(packageServer);
 }

@@ -21,7 +21,9 @@ void RegisterAllTypes();
 class AppServices {
 public:
     // `useAudioDevice`: try the sound device (falls back to recording without one).
-    AppServices(Platform::Runtime& runtime, bool useAudioDevice, const std::string& packageServer);
+    // `renderBackend`: where frames are drawn (null: the recording backend).
+    AppServices(Platform::Runtime& runtime, bool useAudioDevice, const std::string& packageServer,
+                std::shared_ptr<Platform::IRenderBackend> renderBackend = nullptr);
     ~AppServices();
     AppServices(const AppServices&) = delete;
     AppServices& operator=(const AppServices&) = delete;

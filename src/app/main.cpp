@@ -8,6 +8,7 @@
 #include "app/AppOptions.h"
 #include "app/AppSetup.h"
 #include "app/HeadlessScript.h"
+#include "app/WindowBackend.h"
 #include "content/KX_Database.h"
 #include "framework/PersistentSceneObject.h"
 #include "platform/input/Input.h"
@@ -95,7 +96,22 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The window comes before the runtime and goes after it: the render service draws into it.
+    std::unique_ptr<App::WindowBackend> window;
+    if (options->display != App::DisplayMode::Headless) {
+        std::string why;
+        window = App::WindowBackend::Open({}, why);
+        if (!window && options->display == App::DisplayMode::Window) {
+            std::cerr << "kx_app: cannot open a window: " << why << "\n";
+            return 1;
+        }
+        if (!window) std::cout << "No display (" << why << "); running headless\n";
+        if (!window && !options->screenshot.empty()) std::cout << "No window: no screenshot is saved\n";
+    }
+    if (window) window->SetKeepLastFrame(!options->screenshot.empty());
+
     Platform::Runtime::Options rt;
+    rt.realTime = window != nullptr;
     rt.assetsRoot = options->assetsDir.empty() ? DefaultAssets(argv[0]) : std::filesystem::path(options->assetsDir);
     if (!options->dataDir.empty()) rt.persistentDataPath = options->dataDir;
     rt.seed = options->seed;
@@ -103,7 +119,8 @@ int main(int argc, char** argv) {
     Platform::Runtime runtime(rt);
     Platform::Application::SetOpenerEnabled(true);
     // Headless: no sound device is opened.
-    App::AppServices services(runtime, !options->headless, options->packageServer);
+    App::AppServices services(runtime, window != nullptr, options->packageServer, window ? window->RenderBackend() : nullptr);
+    if (window) (void)window->BeginFrame(); // the window's size before the first scene loads
 
     std::cout << "Assets: " << rt.assetsRoot.lexically_normal().string() << "\n";
     Platform::Scene* boot = runtime.Scenes().LoadSceneNow(options->bootScene);
@@ -131,19 +148,33 @@ int main(int argc, char** argv) {
     }
 
     int frames = options->frames;
-    if (frames < 0 && options->seconds < 0 && !player) frames = 600;
+    // Headless without limits: a fixed number of frames; a window runs until it is closed.
+    if (frames < 0 && options->seconds < 0 && !player && !window) frames = 600;
     const float dt = 1.0f / 60.0f;
     int ran = 0;
     while (!Platform::Application::QuitRequested()) {
         if (frames >= 0 && ran >= frames) break;
         if (options->seconds >= 0 && Platform::Time::TimeSinceStart() >= options->seconds) break;
         if (player && player->Finished() && frames < 0 && options->seconds < 0) break;
-        runtime.Step(dt);
+        if (window) {
+            const float real = window->BeginFrame();
+            runtime.Step(real);
+            window->EndFrame();
+        } else {
+            runtime.Step(dt);
+        }
         ++ran;
+    }
+    bool screenshotFailed = false;
+    if (window && !options->screenshot.empty()) {
+        std::string why;
+        screenshotFailed = !window->SaveScreenshot(options->screenshot, why);
+        if (screenshotFailed) std::cerr << "kx_app: " << why << "\n";
+        else std::cout << "Screenshot: " << options->screenshot << "\n";
     }
 
     std::cout << "Ran " << ran << " frames (" << Platform::Time::TimeSinceStart() << " s of game time)\n";
     PrintStartup();
     PrintHierarchy(runtime);
-    return player && player->Failures() > 0 ? 1 : 0;
+    return (player && player->Failures() > 0) || screenshotFailed ? 1 : 0;
 }

@@ -1,0 +1,541 @@
+#include "app/WindowBackend.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#include "platform/assets/resources/Resources.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Texture.h"
+#include "platform/system/Application.h"
+#include "platform/system/Log.h"
+#include "platform/widgets/DrawList.h"
+#include "platform/widgets/SpriteWidget.h"
+
+namespace App {
+
+namespace {
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+// A rectangle in toolkit screen space (pixels from the bottom left) as SDL's (from the top left).
+SDL_Rect ToSdl(glm::vec4 r, int screenHeight) {
+    if (r.z < 0) r.x += r.z, r.z = -r.z;
+    if (r.w < 0) r.y += r.w, r.w = -r.w;
+    const int left = static_cast<int>(std::lround(r.x));
+    const int right = static_cast<int>(std::lround(r.x + r.z));
+    const int top = static_cast<int>(std::lround(static_cast<float>(screenHeight) - (r.y + r.w)));
+    const int bottom = static_cast<int>(std::lround(static_cast<float>(screenHeight) - r.y));
+    return {left, top, right - left, bottom - top};
+}
+
+void FillRect(SDL_Renderer* renderer, const SDL_Rect& rect, const Platform::Color& c) {
+    if (rect.w <= 0 || rect.h <= 0 || c.a <= 0.0f) return;
+    SDL_SetRenderDrawColor(renderer, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
+    SDL_RenderFillRect(renderer, &rect);
+}
+
+} // namespace
+
+// Records each render phase's board items as screen rectangles while the camera and objects
+// are still there; EndFrame draws them.
+class WindowBackend::Board : public Platform::IRenderBackend {
+public:
+    struct Item {
+        glm::vec4 rect; // toolkit screen space
+        Platform::Color color;
+    };
+    void DrawFrame(const Platform::RenderFrame& frame) override {
+        items.clear();
+        Platform::Camera* camera = frame.camera.Get();
+        if (!camera) return;
+        for (const auto& item : frame.items) {
+            const glm::vec3 lo = item.bounds.Min(), hi = item.bounds.Max();
+            glm::vec2 mn(0.0f), mx(0.0f);
+            bool any = false;
+            for (int i = 0; i < 8; ++i) {
+                glm::vec3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+                glm::vec3 p = camera->WorldToScreenPoint(corner);
+                if (p.z <= 0.0f) continue; // behind the camera
+                glm::vec2 s(p.x, p.y);
+                mn = any ? glm::min(mn, s) : s;
+                mx = any ? glm::max(mx, s) : s;
+                any = true;
+            }
+            if (!any) continue;
+            // A flat item seen edge-on still shows as a line a pixel wide.
+            items.push_back({{mn.x, mn.y, std::max(mx.x - mn.x, 1.0f), std::max(mx.y - mn.y, 1.0f)}, item.color});
+        }
+    }
+    std::vector<Item> items;
+};
+
+struct WindowBackend::Fonts {
+    std::string path;
+    std::map<int, TTF_Font*> bySize;
+    // Rendered runs, kept while they keep being drawn.
+    struct Cached {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        uint64_t lastUsed = 0;
+    };
+    std::map<std::string, Cached> runs;
+    uint64_t frame = 0;
+
+    ~Fonts() {
+        for (auto& [key, c] : runs) SDL_DestroyTexture(c.texture);
+        for (auto& [size, font] : bySize) TTF_CloseFont(font);
+    }
+    TTF_Font* At(int size) {
+        size = std::clamp(size, 4, 256);
+        auto it = bySize.find(size);
+        if (it != bySize.end()) return it->second;
+        TTF_Font* font = TTF_OpenFont(path.c_str(), size);
+        if (!font) Platform::Log::Warning(std::string("Cannot open the font ") + path + ": " + TTF_GetError());
+        bySize[size] = font;
+        return font;
+    }
+    const Cached* Run(SDL_Renderer* renderer, int size, const std::string& text, const Platform::Color& c) {
+        const std::string key = std::to_string(size) + "|" + std::to_string(Channel(c.r)) + "," + std::to_string(Channel(c.g)) + "," +
+                                std::to_string(Channel(c.b)) + "|" + text;
+        auto it = runs.find(key);
+        if (it == runs.end()) {
+            TTF_Font* font = At(size);
+            if (!font) return nullptr;
+            SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{Channel(c.r), Channel(c.g), Channel(c.b), 255});
+            if (!surface) return nullptr;
+            Cached made;
+            made.texture = SDL_CreateTextureFromSurface(renderer, surface);
+            made.width = surface->w;
+            made.height = surface->h;
+            SDL_FreeSurface(surface);
+            if (!made.texture) return nullptr;
+            SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+            it = runs.emplace(key, made).first;
+        }
+        it->second.lastUsed = frame;
+        return &it->second;
+    }
+    void EndFrame() {
+        ++frame;
+        for (auto it = runs.begin(); it != runs.end();) {
+            if (frame - it->second.lastUsed > 120) {
+                SDL_DestroyTexture(it->second.texture);
+                it = runs.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+};
+
+// Uploaded pictures of texture widgets, by asset.
+struct WindowBackend::Textures {
+    struct Entry {
+        std::weak_ptr<Platform::Texture> asset;
+        SDL_Texture* texture = nullptr;
+    };
+    std::map<const Platform::Texture*, Entry> entries;
+
+    ~Textures() {
+        for (auto& [key, e] : entries) SDL_DestroyTexture(e.texture);
+    }
+    SDL_Texture* Get(SDL_Renderer* renderer, const std::shared_ptr<Platform::Texture>& asset) {
+        if (!asset || asset->width <= 0 || asset->height <= 0 ||
+            asset->pixels.size() < static_cast<size_t>(asset->width) * static_cast<size_t>(asset->height) * 4)
+            return nullptr;
+        auto it = entries.find(asset.get());
+        if (it != entries.end() && it->second.asset.lock() == asset) return it->second.texture;
+        if (it != entries.end()) {
+            SDL_DestroyTexture(it->second.texture);
+            entries.erase(it);
+        }
+        // Drop the uploads of assets that are gone.
+        for (auto e = entries.begin(); e != entries.end();) {
+            if (e->second.asset.expired()) {
+                SDL_DestroyTexture(e->second.texture);
+                e = entries.erase(e);
+            } else {
+                ++e;
+            }
+        }
+        SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, asset->width, asset->height);
+        if (!texture) return nullptr;
+        SDL_UpdateTexture(texture, nullptr, asset->pixels.data(), asset->width * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        entries[asset.get()] = {asset, texture};
+        return texture;
+    }
+};
+
+// SDL events of one frame, gathered before they are handed to Input.
+struct WindowBackend::PendingInput {
+    struct TouchStep {
+        int finger;
+        Platform::TouchPhase phase;
+        glm::vec2 position;
+    };
+    std::vector<TouchStep> touches;
+    std::map<SDL_FingerID, int> fingers; // SDL's finger to ours, while down
+    float scroll = 0.0f;
+    std::string text;
+
+    int FingerFor(SDL_FingerID id) {
+        auto it = fingers.find(id);
+        if (it != fingers.end()) return it->second;
+        int free = 0;
+        while (std::any_of(fingers.begin(), fingers.end(), [free](const auto& f) { return f.second == free; })) ++free;
+        fingers[id] = free;
+        return free;
+    }
+    void Touch(int finger, Platform::TouchPhase phase, glm::vec2 position) {
+        // Input applies one step per finger per frame: moves within a frame count as one.
+        if (phase == Platform::TouchPhase::Moved) {
+            for (auto it = touches.rbegin(); it != touches.rend(); ++it) {
+                if (it->finger != finger) continue;
+                if (it->phase == Platform::TouchPhase::Moved) {
+                    it->position = position;
+                    return;
+                }
+                break;
+            }
+        }
+        touches.push_back({finger, phase, position});
+    }
+    void Flush() {
+        for (const auto& t : touches) Platform::Input::InjectTouch(t.finger, t.phase, t.position);
+        touches.clear();
+        if (scroll != 0.0f) Platform::Input::InjectScroll(scroll);
+        scroll = 0.0f;
+        if (!text.empty()) Platform::Input::InjectText(text);
+        text.clear();
+    }
+};
+
+std::vector<std::string> WindowBackend::FontCandidates() {
+    std::vector<std::string> out;
+    if (const char* own = std::getenv("KX_FONT")) out.emplace_back(own);
+    out.emplace_back("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    out.emplace_back("/usr/share/fonts/TTF/DejaVuSans.ttf");
+    out.emplace_back("/usr/share/fonts/dejavu/DejaVuSans.ttf");
+    out.emplace_back("/usr/local/share/fonts/DejaVuSans.ttf");
+    return out;
+}
+
+std::unique_ptr<WindowBackend> WindowBackend::Open(const Options& options, std::string& error) {
+    std::unique_ptr<WindowBackend> w(new WindowBackend());
+    // Touches come as touches and the mouse as the mouse; no events made up from the other.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no video: ") + SDL_GetError();
+        return nullptr;
+    }
+    w->_videoStarted = true;
+    // SDL falls back to drivers that show nothing; those count only when asked for by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && std::string(asked).find(driver) != std::string::npos)) {
+        error = "only the " + driver + " video driver is available";
+        return nullptr;
+    }
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    w->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, std::max(options.width, 1),
+                                  std::max(options.height, 1), flags);
+    if (!w->_window) {
+        error = std::string("no window: ") + SDL_GetError();
+        return nullptr;
+    }
+    w->_renderer = SDL_CreateRenderer(w->_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!w->_renderer) {
+        error = std::string("no renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(w->_renderer, SDL_BLENDMODE_BLEND);
+
+    w->_board = std::make_shared<Board>();
+    w->_fonts = std::make_unique<Fonts>();
+    w->_textures = std::make_unique<Textures>();
+    w->_input = std::make_unique<PendingInput>();
+    if (TTF_Init() == 0) {
+        w->_ttfStarted = true;
+        std::error_code ec;
+        for (const auto& candidate : FontCandidates()) {
+            if (std::filesystem::is_regular_file(candidate, ec)) {
+                w->_fonts->path = candidate;
+                break;
+            }
+        }
+        if (w->_fonts->path.empty()) Platform::Log::Warning("No DejaVuSans.ttf found: the window shows no texts");
+    } else {
+        Platform::Log::Warning(std::string("No font rendering: ") + TTF_GetError());
+    }
+    w->UpdateScreenSize();
+    return w;
+}
+
+WindowBackend::~WindowBackend() {
+    _fonts.reset(); // fonts and textures go before the renderer and TTF
+    _textures.reset();
+    if (_ttfStarted) TTF_Quit();
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_window) SDL_DestroyWindow(_window);
+    if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::shared_ptr<Platform::IRenderBackend> WindowBackend::RenderBackend() const { return _board; }
+
+bool WindowBackend::HasFont() const { return _ttfStarted && _fonts && !_fonts->path.empty(); }
+
+void WindowBackend::UpdateScreenSize() {
+    SDL_GetWindowSize(_window, &_windowWidth, &_windowHeight);
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(_renderer, &w, &h) != 0 || w <= 0 || h <= 0) w = _windowWidth, h = _windowHeight;
+    if (w <= 0 || h <= 0) return; // minimised: keep the last size
+    _width = w;
+    _height = h;
+    if (Platform::Device::ScreenWidth() != w || Platform::Device::ScreenHeight() != h) Platform::Device::SetScreenSize(w, h);
+}
+
+float WindowBackend::BeginFrame() {
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const float dt = _lastCounter ? static_cast<float>(static_cast<double>(now - _lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency())) : 0.0f;
+    _lastCounter = now;
+    _frameStart = now;
+    UpdateScreenSize();
+    HandleEvents();
+    UpdateScreenSize();
+    return dt;
+}
+
+void WindowBackend::HandleEvents() {
+    const float sx = _windowWidth > 0 ? static_cast<float>(_width) / static_cast<float>(_windowWidth) : 1.0f;
+    const float sy = _windowHeight > 0 ? static_cast<float>(_height) / static_cast<float>(_windowHeight) : 1.0f;
+    // A window point (top left, whole pixels) as a toolkit screen point at the pixel's centre.
+    auto point = [&](int x, int y) {
+        return glm::vec2((static_cast<float>(x) + 0.5f) * sx, static_cast<float>(_height) - (static_cast<float>(y) + 0.5f) * sy);
+    };
+    auto fingerPoint = [&](float x, float y) {
+        return glm::vec2(x * static_cast<float>(_width), (1.0f - y) * static_cast<float>(_height));
+    };
+    auto button = [](Uint8 b, Platform::MouseButton& out) {
+        switch (b) {
+        case SDL_BUTTON_LEFT: out = Platform::MouseButton::Left; return true;
+        case SDL_BUTTON_RIGHT: out = Platform::MouseButton::Right; return true;
+        case SDL_BUTTON_MIDDLE: out = Platform::MouseButton::Middle; return true;
+        default: return false;
+        }
+    };
+    PendingInput& in = *_input;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            Platform::Application::Quit();
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID) Platform::Input::InjectMousePosition(point(e.motion.x, e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            Platform::MouseButton b;
+            if (e.button.which == SDL_TOUCH_MOUSEID || !button(e.button.button, b)) break;
+            Platform::Input::InjectMousePosition(point(e.button.x, e.button.y));
+            Platform::Input::InjectMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        }
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            in.scroll += static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+            break;
+        case SDL_FINGERDOWN:
+            in.Touch(in.FingerFor(e.tfinger.fingerId), Platform::TouchPhase::Began, fingerPoint(e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_FINGERMOTION:
+            in.Touch(in.FingerFor(e.tfinger.fingerId), Platform::TouchPhase::Moved, fingerPoint(e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_FINGERUP:
+            in.Touch(in.FingerFor(e.tfinger.fingerId), Platform::TouchPhase::Ended, fingerPoint(e.tfinger.x, e.tfinger.y));
+            in.fingers.erase(e.tfinger.fingerId);
+            break;
+        case SDL_TEXTINPUT:
+            in.text += e.text.text;
+            break;
+        case SDL_KEYDOWN:
+            // Text fields read these as typed characters.
+            if (e.key.keysym.sym == SDLK_BACKSPACE) in.text += '\b';
+            else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) in.text += '\n';
+            break;
+        default:
+            break;
+        }
+    }
+    in.Flush();
+}
+
+void WindowBackend::Draw() {
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(_renderer);
+    DrawBoard();
+    DrawInterface();
+    SDL_RenderSetClipRect(_renderer, nullptr);
+}
+
+void WindowBackend::DrawBoard() {
+    for (const auto& item : _board->items) FillRect(_renderer, ToSdl(item.rect, _height), item.color);
+}
+
+void WindowBackend::DrawInterface() {
+    for (const Platform::DrawItem& item : Platform::DrawList::Build()) {
+        if (!item.hasScreenRect) continue;
+        if (item.clipped) {
+            SDL_Rect clip = ToSdl(item.clip, _height);
+            SDL_RenderSetClipRect(_renderer, &clip);
+        } else {
+            SDL_RenderSetClipRect(_renderer, nullptr);
+        }
+        const SDL_Rect rect = ToSdl(item.screenRect, _height);
+        if (rect.w <= 0 || rect.h <= 0) continue;
+
+        if (item.kind == "sprite") {
+            // The toolkit's atlases describe pictures without pixels: a tinted rectangle.
+            FillRect(_renderer, rect, item.color);
+        } else if (item.kind == "texture") {
+            std::shared_ptr<Platform::Texture> asset;
+            if (auto* w = dynamic_cast<Platform::TextureWidget*>(item.widget.Get()))
+                asset = std::dynamic_pointer_cast<Platform::Texture>(w->MainTexture());
+            if (!asset && !item.texture.empty())
+                if (Platform::Resources* res = Platform::Resources::Current()) asset = res->TryLoad<Platform::Texture>(item.texture);
+            SDL_Texture* texture = _textures->Get(_renderer, asset);
+            if (!texture) {
+                FillRect(_renderer, rect, item.color);
+                continue;
+            }
+            // uv from the bottom left; texture rows from the top.
+            const float tw = static_cast<float>(asset->width), th = static_cast<float>(asset->height);
+            SDL_Rect src{static_cast<int>(item.uvRect.x * tw), static_cast<int>((1.0f - item.uvRect.y - item.uvRect.w) * th),
+                         std::max(1, static_cast<int>(item.uvRect.z * tw)), std::max(1, static_cast<int>(item.uvRect.w * th))};
+            SDL_SetTextureColorMod(texture, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b));
+            SDL_SetTextureAlphaMod(texture, Channel(item.color.a));
+            SDL_RenderCopy(_renderer, texture, &src, &rect);
+        } else if (item.kind == "label") {
+            if (!HasFont() || item.lines.empty() || item.fontSize <= 0) continue;
+            // Virtual pixels to screen pixels: the rectangle's width over the widget's.
+            auto* widget = item.widget.Get();
+            float scale = widget && widget->Width() > 0 ? static_cast<float>(rect.w) / static_cast<float>(widget->Width()) : 1.0f;
+            int size = std::max(4, static_cast<int>(std::lround(static_cast<float>(item.fontSize) * scale)));
+            // Real glyphs are wider than the toolkit's measure: shrink until the text fits.
+            for (int attempt = 0; attempt < 4; ++attempt) {
+                TTF_Font* font = _fonts->At(size);
+                if (!font) break;
+                int widest = 0;
+                for (const auto& line : item.lines) {
+                    int width = 0;
+                    for (const auto& run : line.runs) {
+                        int w = 0, h = 0;
+                        if (!run.text.empty() && TTF_SizeUTF8(font, run.text.c_str(), &w, &h) == 0) width += w;
+                    }
+                    widest = std::max(widest, width);
+                }
+                const int tall = TTF_FontLineSkip(font) * static_cast<int>(item.lines.size());
+                float fit = std::min(widest > rect.w ? static_cast<float>(rect.w) / static_cast<float>(widest) : 1.0f,
+                                     tall > rect.h ? static_cast<float>(rect.h) / static_cast<float>(tall) : 1.0f);
+                if (fit >= 1.0f || size <= 4) break;
+                size = std::max(4, static_cast<int>(std::floor(static_cast<float>(size) * fit)));
+            }
+            TTF_Font* font = _fonts->At(size);
+            if (!font) continue;
+            // Horizontal placement: the alignment, or the pivot's side when automatic.
+            int align = item.alignment; // 1 left, 2 centre, 3 right
+            if (align == 0 || align == 4) {
+                align = 2;
+                if (widget) {
+                    switch (widget->GetPivot()) {
+                    case Platform::Pivot::TopLeft: case Platform::Pivot::Left: case Platform::Pivot::BottomLeft: align = 1; break;
+                    case Platform::Pivot::TopRight: case Platform::Pivot::Right: case Platform::Pivot::BottomRight: align = 3; break;
+                    default: break;
+                    }
+                }
+                if (item.alignment == 4) align = 1;
+            }
+            const int skip = TTF_FontLineSkip(font);
+            int y = rect.y + (rect.h - skip * static_cast<int>(item.lines.size())) / 2;
+            SDL_Rect textClip = rect;
+            SDL_Rect panelClip;
+            if (item.clipped) {
+                panelClip = ToSdl(item.clip, _height);
+                SDL_IntersectRect(&rect, &panelClip, &textClip);
+            }
+            SDL_RenderSetClipRect(_renderer, &textClip);
+            for (const auto& line : item.lines) {
+                std::vector<std::pair<const Fonts::Cached*, float>> parts;
+                int width = 0;
+                for (const auto& run : line.runs) {
+                    if (run.text.empty()) continue;
+                    if (const Fonts::Cached* c = _fonts->Run(_renderer, size, run.text, run.color)) {
+                        parts.emplace_back(c, run.color.a);
+                        width += c->width;
+                    }
+                }
+                int x = align == 1 ? rect.x : (align == 3 ? rect.x + rect.w - width : rect.x + (rect.w - width) / 2);
+                for (auto& [c, alpha] : parts) {
+                    SDL_Rect dst{x, y, c->width, c->height};
+                    SDL_SetTextureAlphaMod(c->texture, Channel(alpha));
+                    SDL_RenderCopy(_renderer, c->texture, nullptr, &dst);
+                    x += c->width;
+                }
+                y += skip;
+            }
+        }
+        // Plain widgets ("rect") are containers and draw nothing.
+    }
+}
+
+bool WindowBackend::CaptureFrame() {
+    _lastFrame.assign(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4, 0);
+    if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, _lastFrame.data(), _width * 4) != 0) {
+        _lastFrame.clear();
+        return false;
+    }
+    _lastFrameWidth = _width;
+    _lastFrameHeight = _height;
+    return true;
+}
+
+void WindowBackend::EndFrame() {
+    Draw();
+    if (_keepLastFrame) CaptureFrame();
+    SDL_RenderPresent(_renderer);
+    _fonts->EndFrame();
+    // At most 60 frames a second: the software renderer needs no more.
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - _frameStart) / static_cast<double>(SDL_GetPerformanceFrequency());
+    const double rest = 1.0 / 60.0 - spent;
+    if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000.0));
+}
+
+bool WindowBackend::SaveScreenshot(const std::string& path, std::string& error) {
+    if (_lastFrame.empty() && !CaptureFrame()) {
+        error = std::string("cannot read the window's pixels: ") + SDL_GetError();
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(_lastFrame.data(), _lastFrameWidth, _lastFrameHeight, 32, _lastFrameWidth * 4,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        error = SDL_GetError();
+        return false;
+    }
+    const bool ok = SDL_SaveBMP(surface, path.c_str()) == 0;
+    if (!ok) error = std::string("cannot write ") + path + ": " + SDL_GetError();
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+} // namespace App

@@ -1,0 +1,95 @@
+#pragma once
+// The app's window: an SDL2 window with a software renderer. Each frame it turns SDL events into
+// injected input, keeps the device's screen size in step with the window, draws the board's
+// render items (as tinted rectangles through the main camera) and then the interface draw list.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/RenderBackend.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+
+namespace App {
+
+class WindowBackend {
+public:
+    struct Options {
+        int width = 1280;
+        int height = 720;
+        std::string title = "KX";
+        bool hidden = false; // for tests: no window shown on a real display
+    };
+
+    // Opens the window; null with the reason when there is no display or no window can be made.
+    static std::unique_ptr<WindowBackend> Open(const Options& options, std::string& error);
+    ~WindowBackend();
+    WindowBackend(const WindowBackend&) = delete;
+    WindowBackend& operator=(const WindowBackend&) = delete;
+
+    // The backend the render service hands each frame's board items to. It only records what to
+    // draw; EndFrame draws it.
+    std::shared_ptr<Platform::IRenderBackend> RenderBackend() const;
+
+    // Pumps SDL events into Platform::Input (moves of a finger within one frame merged into one),
+    // sets the device's screen size and asks the app to quit on a quit event. Returns the real
+    // time since the previous call (zero the first time).
+    float BeginFrame();
+    // Clears and draws the board items of the last render phase, then the interface.
+    void Draw();
+    // Draw, keep a copy for the screenshot when one is wanted, present, then wait out the rest of
+    // the frame time (60 frames a second at most).
+    void EndFrame();
+
+    // Keep a copy of every frame so that SaveScreenshot has the last one.
+    void SetKeepLastFrame(bool keep) { _keepLastFrame = keep; }
+    // Writes the last kept frame (or, without one, the current drawing) as a BMP.
+    bool SaveScreenshot(const std::string& path, std::string& error);
+
+    // Whether a font was found for labels (texts are left out without one).
+    bool HasFont() const;
+    // The output size in pixels.
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+    SDL_Renderer* Renderer() const { return _renderer; }
+
+    // Where the labels' font is looked for, in order.
+    static std::vector<std::string> FontCandidates();
+
+private:
+    WindowBackend() = default;
+    class Board;
+    struct Fonts;
+    struct Textures;
+    struct PendingInput;
+
+    void HandleEvents();
+    void UpdateScreenSize();
+    void DrawBoard();
+    void DrawInterface();
+    bool CaptureFrame();
+
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    std::shared_ptr<Board> _board;
+    std::unique_ptr<Fonts> _fonts;
+    std::unique_ptr<Textures> _textures;
+    std::unique_ptr<PendingInput> _input;
+    int _width = 0;
+    int _height = 0;
+    int _windowWidth = 0;
+    int _windowHeight = 0;
+    uint64_t _lastCounter = 0;
+    uint64_t _frameStart = 0;
+    bool _keepLastFrame = false;
+    std::vector<uint8_t> _lastFrame; // ARGB8888 rows from the top
+    int _lastFrameWidth = 0;
+    int _lastFrameHeight = 0;
+    bool _videoStarted = false;
+    bool _ttfStarted = false;
+};
+
+} // namespace App

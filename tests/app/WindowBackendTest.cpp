@@ -1,0 +1,337 @@
+// The window backend on SDL's offscreen video driver: what it draws (read back from the renderer)
+// and what SDL events become.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "app/WindowBackend.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/Renderer.h"
+#include "platform/system/Application.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/InterfaceCamera.h"
+#include "platform/widgets/InterfaceRoot.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/Panel.h"
+#include "platform/widgets/SpriteWidget.h"
+#include "platform/widgets/WidgetCollider.h"
+#include "platform/widgets/WidgetTypes.h"
+#include "support/TestRuntime.h"
+
+using namespace Platform;
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+
+bool HasOffscreenDriver() {
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+        if (const char* name = SDL_GetVideoDriver(i); name && std::string(name) == "offscreen") return true;
+    return false;
+}
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+
+// A 320x240 offscreen window and an interface root where one virtual pixel is one screen pixel,
+// with the root's origin at the screen's centre.
+class WindowTest : public TestSupport::RuntimeTest {
+protected:
+    void SetUp() override {
+        RuntimeTest::SetUp();
+        if (!HasOffscreenDriver()) GTEST_SKIP() << "this SDL build has no offscreen video driver";
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        std::string error;
+        window = App::WindowBackend::Open({kWidth, kHeight, "test", true}, error);
+        ASSERT_TRUE(window) << error;
+        RegisterWidgetTypes();
+        root = SceneObject::Create("UI Root");
+        root->AddComponent<InterfaceRoot>()->SetManualHeight(kHeight);
+        SceneObject::Create("Camera", root)->AddComponent<InterfaceCamera>();
+        panel = SceneObject::Create("Panel", root);
+        panel->AddComponent<Panel>();
+    }
+    void TearDown() override {
+        Camera::SetMain(nullptr);
+        render.reset();
+        window.reset();
+        Device::SetScreenSize(1920, 1080);
+        Application::ClearQuitRequest();
+        Input::Clear();
+        RuntimeTest::TearDown();
+    }
+
+    // A widget of the panel centred at (x, y) of the root.
+    template <typename T>
+    T* Add(const std::string& name, float x, float y, int width, int height, Color color, int depth = 0) {
+        SceneObject* o = SceneObject::Create(name, panel);
+        o->GetTransform().SetLocalPosition({x, y, 0});
+        auto* w = o->AddComponent<T>();
+        w->SetDimensions(width, height);
+        w->SetColor(color);
+        w->SetDepth(depth);
+        return w;
+    }
+
+    // One app frame: events in, a runtime step, the drawing (not presented, so it can be read).
+    void Frame() {
+        window->BeginFrame();
+        Step();
+        window->Draw();
+        pixels.assign(static_cast<size_t>(kWidth) * kHeight, 0);
+        ASSERT_EQ(SDL_RenderReadPixels(window->Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), kWidth * 4), 0)
+            << SDL_GetError();
+    }
+    // The drawn colour at a toolkit screen pixel (from the bottom left).
+    Rgb At(int x, int yFromBottom) const {
+        const uint32_t p = pixels[static_cast<size_t>(kHeight - 1 - yFromBottom) * kWidth + static_cast<size_t>(x)];
+        return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
+    }
+    // Bounding box (x0, y0, x1, y1 inclusive, from the bottom left) of the pixels that pass `test`;
+    // x0 > x1 when there are none.
+    template <typename F>
+    glm::ivec4 Box(F test) const {
+        glm::ivec4 box(kWidth, kHeight, -1, -1);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (test(At(x, y))) box = {std::min(box.x, x), std::min(box.y, y), std::max(box.z, x), std::max(box.w, y)};
+        return box;
+    }
+
+    void PushButton(Uint32 type, int x, int yFromTop) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = yFromTop;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    void PushFinger(Uint32 type, SDL_FingerID finger, float x, float yFromTop) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = finger;
+        e.tfinger.x = x;
+        e.tfinger.y = yFromTop;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+
+    std::unique_ptr<App::WindowBackend> window;
+    std::unique_ptr<RenderService> render;
+    SceneObject* root = nullptr;
+    SceneObject* panel = nullptr;
+    std::vector<uint32_t> pixels;
+};
+
+bool IsRed(Rgb c) { return c.r > 200 && c.g < 40 && c.b < 40; }
+
+TEST_F(WindowTest, OpeningSetsTheScreenSizeToTheWindow) {
+    EXPECT_EQ(window->Width(), kWidth);
+    EXPECT_EQ(window->Height(), kHeight);
+    EXPECT_EQ(Device::ScreenWidth(), kWidth);
+    EXPECT_EQ(Device::ScreenHeight(), kHeight);
+}
+
+TEST_F(WindowTest, SpritesLandAtTheirRectangleWithYFlipped) {
+    // Left of centre and above it: screen rectangle x 40..80, y 170..190 from the bottom.
+    Add<SpriteWidget>("Swatch", -100, 60, 40, 20, Color(1, 0, 0, 1));
+    Frame();
+    const glm::ivec4 box = Box(IsRed);
+    EXPECT_EQ(box, glm::ivec4(40, 170, 79, 189));
+    EXPECT_TRUE(IsRed(At(60, 180)));
+    EXPECT_FALSE(IsRed(At(60, kHeight - 1 - 180))); // where it would be without the flip
+}
+
+TEST_F(WindowTest, ItemsAreDrawnInOrderWithTheirAlpha) {
+    Add<SpriteWidget>("Back", 0, 0, 100, 40, Color(1, 0, 0, 1), 0);
+    // Half-transparent blue over the right half of the red one and beyond.
+    Add<SpriteWidget>("Front", 50, 0, 100, 40, Color(0, 0, 1, 0.5f), 1);
+    Frame();
+    const Rgb over = At(kWidth / 2 + 25, kHeight / 2);
+    EXPECT_NEAR(over.r, 127, 3);
+    EXPECT_NEAR(over.b, 128, 3);
+    const Rgb alone = At(kWidth / 2 + 80, kHeight / 2);
+    EXPECT_EQ(alone.r, 0);
+    EXPECT_NEAR(alone.b, 128, 3);
+    EXPECT_TRUE(IsRed(At(kWidth / 2 - 25, kHeight / 2)));
+    // The panel's alpha multiplies in.
+    panel->GetComponent<Panel>()->SetAlpha(0.0f);
+    Frame();
+    EXPECT_EQ(Box([](Rgb c) { return c.r + c.g + c.b > 0; }).z, -1);
+}
+
+TEST_F(WindowTest, LabelTextIsDrawnInsideItsRectangle) {
+    if (!window->HasFont()) GTEST_SKIP() << "no DejaVuSans.ttf on this machine";
+    // Screen rectangle x 150..270, y 45..75 from the bottom.
+    auto* label = Add<Label>("Title", 50, -60, 120, 30, Color(0, 1, 0, 1));
+    label->SetFontSize(20);
+    label->SetText("Hello");
+    Frame();
+    auto green = [](Rgb c) { return c.g > 100 && c.r < 60 && c.b < 60; };
+    const glm::ivec4 box = Box(green);
+    ASSERT_GE(box.z, box.x) << "no text pixels";
+    EXPECT_GE(box.x, 150);
+    EXPECT_LE(box.z, 269);
+    EXPECT_GE(box.y, 45);
+    EXPECT_LE(box.w, 74);
+    EXPECT_GT(box.z - box.x, 20); // a word, not a dot
+
+    int lit = 0;
+    for (int y = 45; y < 75; ++y)
+        for (int x = 150; x < 270; ++x) lit += green(At(x, y)) ? 1 : 0;
+    EXPECT_GT(lit, 40);
+}
+
+TEST_F(WindowTest, BoardItemsAreDrawnThroughTheMainCameraUnderTheInterface) {
+    render = std::make_unique<RenderService>(Rt(), window->RenderBackend());
+    auto* camera = SceneObject::Create("Board Camera")->AddComponent<Camera>();
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(kHeight / 2.0f); // one world unit a pixel
+    camera->GetTransform().SetPosition({0, 0, -10});
+    Camera::SetMain(camera);
+    SceneObject* tile = SceneObject::Create("Tile");
+    tile->GetTransform().SetPosition({50, -30, 0});
+    auto* mesh = tile->AddComponent<MeshRenderer>();
+    mesh->boundsSize = {20, 10, 0};
+    mesh->SetColor(Color(1, 0, 0, 1));
+    Frame();
+    EXPECT_EQ(Box(IsRed), glm::ivec4(200, 85, 219, 94));
+
+    // An interface sprite over the tile's left half covers it.
+    Add<SpriteWidget>("Cover", 45, -30, 10, 10, Color(0, 0, 1, 1));
+    Frame();
+    EXPECT_EQ(Box(IsRed), glm::ivec4(210, 85, 219, 94));
+}
+
+TEST_F(WindowTest, ScreenshotKeepsTheLastFrame) {
+    Add<SpriteWidget>("Swatch", -100, 60, 40, 20, Color(1, 0, 0, 1));
+    window->SetKeepLastFrame(true);
+    window->BeginFrame();
+    Step();
+    window->EndFrame();
+    TestSupport::TempDir dir;
+    const std::string path = (dir.Path() / "shot.bmp").string();
+    std::string error;
+    ASSERT_TRUE(window->SaveScreenshot(path, error)) << error;
+    SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
+    ASSERT_NE(loaded, nullptr) << SDL_GetError();
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(argb, nullptr);
+    EXPECT_EQ(argb->w, kWidth);
+    EXPECT_EQ(argb->h, kHeight);
+    auto pixel = [&](int x, int yFromTop) {
+        return static_cast<const uint32_t*>(argb->pixels)[static_cast<size_t>(yFromTop) * (static_cast<size_t>(argb->pitch) / 4) + static_cast<size_t>(x)];
+    };
+    EXPECT_EQ(pixel(60, kHeight - 1 - 180) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(pixel(200, 200) & 0xFFFFFF, 0u);
+    SDL_FreeSurface(argb);
+
+    EXPECT_FALSE(window->SaveScreenshot((dir.Path() / "missing" / "shot.bmp").string(), error));
+    EXPECT_FALSE(error.empty());
+}
+
+struct ClickCase {
+    const char* name;
+    int x, yFromTop; // window point
+    bool sameFrame;  // press and release arrive in one frame
+    int clicks;
+};
+
+class WindowClickTest : public WindowTest, public ::testing::WithParamInterface<ClickCase> {};
+
+TEST_P(WindowClickTest, MouseEventsBecomeClicks) {
+    const ClickCase& c = GetParam();
+    // A button 100x40 centred 60 px right of and 40 px below the centre: window x 170..270, y 140..180.
+    auto* widget = Add<SpriteWidget>("Button", 60, -40, 100, 40, Color(1, 1, 1, 1));
+    widget->Object().AddComponent<WidgetCollider>();
+    auto* button = widget->Object().AddComponent<Button>();
+    int clicks = 0;
+    button->onClick.Add([&clicks] { ++clicks; });
+    Frame();
+
+    PushButton(SDL_MOUSEBUTTONDOWN, c.x, c.yFromTop);
+    if (!c.sameFrame) Frame();
+    PushButton(SDL_MOUSEBUTTONUP, c.x, c.yFromTop);
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(clicks, c.clicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WindowClickTest,
+                         ::testing::Values(ClickCase{"Inside", 220, 160, false, 1}, ClickCase{"InsideOneFrame", 220, 160, true, 1},
+                                           ClickCase{"NearTheEdge", 172, 178, false, 1},
+                                           // The same point of the window seen from the bottom: not on the button.
+                                           ClickCase{"FlippedPlace", 220, kHeight - 160, false, 0},
+                                           ClickCase{"Outside", 100, 160, false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowTest, FingerMovesWithinAFrameArriveAsOneMove) {
+    PushFinger(SDL_FINGERDOWN, 77, 0.25f, 0.5f);
+    PushFinger(SDL_FINGERMOTION, 77, 0.30f, 0.5f);
+    PushFinger(SDL_FINGERMOTION, 77, 0.40f, 0.5f);
+    PushFinger(SDL_FINGERMOTION, 77, 0.50f, 0.25f);
+    PushFinger(SDL_FINGERDOWN, 5, 0.75f, 0.75f); // a second finger gets the next id
+    Frame();
+    ASSERT_EQ(Input::TouchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(80, 120));
+    EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
+    EXPECT_EQ(Input::GetTouch(1).position, glm::vec2(240, 60));
+
+    PushFinger(SDL_FINGERUP, 77, 0.5f, 0.25f);
+    Frame();
+    // The three moves came as one, to the last point; the lift waits for the next frame.
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(160, 180));
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, glm::vec2(80, 60));
+    Frame();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    Frame();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 1);
+
+    // A new finger takes the freed id.
+    PushFinger(SDL_FINGERDOWN, 9, 0.1f, 0.1f);
+    Frame();
+    ASSERT_EQ(Input::TouchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(1).fingerId, 0);
+}
+
+TEST_F(WindowTest, WheelTextAndQuitReachTheApp) {
+    for (int i = 0; i < 2; ++i) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = 1;
+        e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        SDL_PushEvent(&e);
+    }
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    SDL_strlcpy(text.text.text, "ab", sizeof(text.text.text));
+    SDL_PushEvent(&text);
+    SDL_Event back{};
+    back.type = SDL_KEYDOWN;
+    back.key.keysym.sym = SDLK_BACKSPACE;
+    SDL_PushEvent(&back);
+    Frame();
+    EXPECT_EQ(Input::ScrollDelta(), 2.0f); // a frame's wheel steps add up
+    EXPECT_EQ(Input::InputString(), "ab\b");
+    EXPECT_FALSE(Application::QuitRequested());
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    Frame();
+    EXPECT_TRUE(Application::QuitRequested());
+    EXPECT_EQ(Input::ScrollDelta(), 0.0f);
+}
+
+} // namespace
