@@ -1,9 +1,12 @@
 #include "framework/QRNTools.h"
 
 #include <cctype>
+#include <charconv>
+#include <cmath>
 
 #include "platform/assets/resources/Asset.h"
 #include "platform/object/Template.h"
+#include "platform/system/Application.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/Paths.h"
 #include "platform/time/Time.h"
@@ -250,6 +253,72 @@ bool QRNTools::CopyDirectory(const std::string& sourceDir, const std::string& de
 
 bool QRNTools::HasDelayElapsed(double timeLastChecked, double requiredDelay) {
     return Platform::Time::RealtimeSinceStartup() - timeLastChecked > requiredDelay;
+}
+
+namespace {
+// The screen's aspect ratio as whole numbers (16*9 for 1920 by 1080): the first multiple of the
+// ratio that two-decimal rounding (halves to even) leaves whole.
+std::string AspectRatioPrefix(int width, int height) {
+    if (width <= 0 || height <= 0) return "0*0";
+    const float ratio = static_cast<float>(width) / static_cast<float>(height);
+    constexpr int kMaxMultiple = 10000; // a multiple within 1/200 of a whole number exists long before
+    for (int m = 1; m <= kMaxMultiple; ++m) {
+        const double v = static_cast<double>(ratio * static_cast<float>(m));
+        const double twoDecimals = std::nearbyint(v * 100.0) / 100.0;
+        if (twoDecimals == std::nearbyint(v))
+            return std::to_string(static_cast<long long>(twoDecimals)) + "*" + std::to_string(m);
+    }
+    return std::to_string(width) + "*" + std::to_string(height);
+}
+
+// The first number n from 1 that the folder's "<prefix>_<n>..." files, in listing order, do not
+// already count up to; the scan stops at the first number out of sequence.
+int NextScreenshotNumber(const std::filesystem::path& folder, const std::string& prefix) {
+    int n = 1;
+    for (const auto& file : Platform::FileSystem::ListFiles(folder).value_or(std::vector<std::filesystem::path>{})) {
+        const std::string name = file.filename().string();
+        std::vector<std::string> parts;
+        size_t start = 0;
+        for (size_t i = 0; i <= name.size(); ++i) {
+            if (i == name.size() || name[i] == '_' || name[i] == '.') {
+                parts.push_back(name.substr(start, i - start));
+                start = i + 1;
+            }
+        }
+        if (parts.size() < 2 || parts[0] != prefix) continue;
+        int number = 0;
+        const std::string& digits = parts[1];
+        auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+        if (ec != std::errc() || end != digits.data() + digits.size()) continue;
+        if (number != n) break;
+        ++n;
+    }
+    return n;
+}
+} // namespace
+
+void QRNTools::SetScreenCaptureWriter(ScreenCaptureWriter writer) { s_screenCaptureWriter = std::move(writer); }
+
+bool QRNTools::ScreenCapture() {
+    const std::filesystem::path folder = Platform::Paths::PersistentDataPath() / "EditorScreenshots";
+    if (!Platform::FileSystem::CreateDirectory(folder)) {
+        QRNDebug::LogError("Unable to create the screenshot folder " + folder.string());
+        return false;
+    }
+    const std::string prefix = AspectRatioPrefix(Platform::Device::ScreenWidth(), Platform::Device::ScreenHeight());
+    std::string number = std::to_string(NextScreenshotNumber(folder, prefix));
+    if (number.size() < 4) number.insert(0, 4 - number.size(), '0');
+    const std::string path = QRNDebug::Format("{0}/{1}_{2}.png", folder.string(), prefix, number);
+    if (!s_screenCaptureWriter) {
+        QRNDebug::LogError("Screen capture is not available: " + path);
+        return false;
+    }
+    if (!s_screenCaptureWriter(path)) {
+        QRNDebug::LogError("Unable to capture the screen to " + path);
+        return false;
+    }
+    QRNDebug::Log("Screenshot captured!");
+    return true;
 }
 
 std::string QRNTools::DescribeObject(const Platform::SceneObject* object) {

@@ -336,10 +336,19 @@ public:
     static std::string GetWorkingDirectory();
     static bool HasDelayElapsed(double timeLastChecked, double requiredDelay);
 
+    // Developer screenshot: "EditorScreenshots/<w>*<h>_NNNN.png" in the persistent data folder
+    // (<w>*<h> the screen's aspect ratio, NNNN the first free number), written by the installed
+    // writer. False, with an error, when no writer is installed or it fails.
+    static bool ScreenCapture();
+    using ScreenCaptureWriter = std::function<bool(const std::filesystem::path&)>;
+    // The app installs what reads its window's pixels; an empty writer removes it.
+    static void SetScreenCaptureWriter(ScreenCaptureWriter writer);
+
     // A path given from outside, resolved inside the persistent data folder; nullopt when it leaves it.
     static std::optional<std::filesystem::path> ResolveInsideWorkingDirectory(const std::string& path);
 
 private:
+    static inline ScreenCaptureWriter s_screenCaptureWriter;
     static Platform::Routine WaitForTween(Platform::Tween* tween);
     static std::string DescribeObject(const Platform::SceneObject* object);
 };

@@ -5,6 +5,7 @@
 #include "framework/QRNTools.h"
 #include "platform/assets/resources/Resources.h"
 #include "platform/object/SceneObject.h"
+#include "platform/system/Application.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/Paths.h"
 #include "platform/time/Time.h"
@@ -251,4 +252,52 @@ TEST_F(QRNToolsObjectsTest, CopyDirectoryStaysInsideTheDataFolder) {
     }
     EXPECT_TRUE(std::filesystem::is_empty(outside.Path()));
     EXPECT_EQ(QRNTools::GetWorkingDirectory(), root.string());
+}
+
+TEST_F(QRNToolsObjectsTest, ScreenCaptureNamesFilesByAspectRatioAndFirstFreeNumber) {
+    const auto folder = Platform::Paths::PersistentDataPath() / "EditorScreenshots";
+    // The writer and the screen size are process-wide: put them back however the test ends.
+    struct Restore {
+        int width = Platform::Device::ScreenWidth(), height = Platform::Device::ScreenHeight();
+        ~Restore() {
+            QRNTools::SetScreenCaptureWriter({});
+            Platform::Device::SetScreenSize(width, height);
+        }
+    } restore;
+    std::vector<std::string> written;
+    QRNTools::SetScreenCaptureWriter([&](const std::filesystem::path& path) {
+        written.push_back(path.string());
+        return Platform::FileSystem::WriteText(path, "pixels");
+    });
+    struct Case {
+        int width, height;
+        std::vector<std::string> existing;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {1920, 1080, {}, "16*9_0001.png"},
+        {1024, 768, {"4*3_0001.png", "4*3_0002.png", "notes.txt"}, "4*3_0003.png"},
+        // The scan stops at the first number out of sequence.
+        {1280, 800, {"8*5_0001.png", "8*5_0003.png"}, "8*5_0002.png"},
+        {1000, 1000, {"16*9_0001.png", "1*1_x.png"}, "1*1_0001.png"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Platform::FileSystem::DeleteDirectory(folder));
+        ASSERT_TRUE(Platform::FileSystem::CreateDirectory(folder));
+        for (const auto& name : c.existing) ASSERT_TRUE(Platform::FileSystem::WriteText(folder / name, "old"));
+        Platform::Device::SetScreenSize(c.width, c.height);
+        written.clear();
+        _log.Clear();
+        EXPECT_TRUE(QRNTools::ScreenCapture()) << c.expected;
+        ASSERT_EQ(written.size(), 1u) << c.expected;
+        EXPECT_EQ(written[0], (folder / c.expected).string());
+        EXPECT_TRUE(_log.Contains("Screenshot captured!"));
+    }
+
+    // Without a writer nothing is captured and the failure is reported.
+    QRNTools::SetScreenCaptureWriter({});
+    _log.Clear();
+    EXPECT_FALSE(QRNTools::ScreenCapture());
+    EXPECT_EQ(_log.Errors().size(), 1u);
+    EXPECT_FALSE(_log.Contains("Screenshot captured!"));
 }
