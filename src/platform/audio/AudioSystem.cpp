@@ -10,6 +10,25 @@
 namespace Platform {
 
 namespace {
+
+template <class T>
+const T* FindNamed(const std::vector<T>& list, const std::string& name) {
+    for (const T& item : list)
+        if (item.name == name) return &item;
+    return nullptr;
+}
+
+// A configuration replaces the one of the same name, in its place; a new name goes last.
+template <class T>
+void ReplaceOrAdd(std::vector<T>& list, T item) {
+    for (T& existing : list) {
+        if (existing.name == item.name) {
+            existing = std::move(item);
+            return;
+        }
+    }
+    list.push_back(std::move(item));
+}
 AudioSystem* s_current = nullptr;
 constexpr float kVolumeEpsilon = 1e-4f;
 
@@ -170,21 +189,9 @@ AudioSystem* AudioSystem::Current() { return s_current; }
 
 double AudioSystem::Now() const { return Time::TimeSinceStart(); }
 
-const SoundGroupConfig* AudioSystem::FindGroup(const std::string& name) const {
-    for (const auto& g : _groups)
-        if (g.name == name) return &g;
-    return nullptr;
-}
+const SoundGroupConfig* AudioSystem::FindGroup(const std::string& name) const { return FindNamed(_groups, name); }
 
-void AudioSystem::AddSoundGroup(SoundGroupConfig group) {
-    for (auto& g : _groups) {
-        if (g.name == group.name) {
-            g = std::move(group);
-            return;
-        }
-    }
-    _groups.push_back(std::move(group));
-}
+void AudioSystem::AddSoundGroup(SoundGroupConfig group) { ReplaceOrAdd(_groups, std::move(group)); }
 
 bool AudioSystem::CreateSoundGroup(const std::string& name, std::shared_ptr<AudioClip> clip, const std::string& variationName) {
     if (HasSoundGroup(name)) return false;
@@ -272,21 +279,9 @@ void AudioSystem::SetMusicMuted(bool muted) {
     SendVolumes();
 }
 
-const PlaylistConfig* AudioSystem::FindPlaylist(const std::string& name) const {
-    for (const auto& p : _playlists)
-        if (p.name == name) return &p;
-    return nullptr;
-}
+const PlaylistConfig* AudioSystem::FindPlaylist(const std::string& name) const { return FindNamed(_playlists, name); }
 
-void AudioSystem::AddPlaylist(PlaylistConfig playlist) {
-    for (auto& p : _playlists) {
-        if (p.name == playlist.name) {
-            p = std::move(playlist);
-            return;
-        }
-    }
-    _playlists.push_back(std::move(playlist));
-}
+void AudioSystem::AddPlaylist(PlaylistConfig playlist) { ReplaceOrAdd(_playlists, std::move(playlist)); }
 
 bool AudioSystem::CreatePlaylist(const std::string& name, std::shared_ptr<AudioClip> clip, bool lastSongFadesOut) {
     if (HasPlaylist(name)) return false;
