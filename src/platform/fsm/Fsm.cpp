@@ -90,6 +90,17 @@ bool Fsm::SetStartState(const std::string& name) {
 
 // ---- running ----
 
+template <class Hook>
+auto Fsm::CallHook(FsmStateAction& action, Hook hook) {
+    struct Scope {
+        FsmStateAction& a;
+        uint64_t saved;
+        ~Scope() { a._hookEntry = saved; }
+    } scope{action, action._hookEntry};
+    action._hookEntry = action._entry;
+    return hook(action);
+}
+
 void Fsm::Start() {
     if (Active()) return;
     ExitActiveState();
@@ -134,11 +145,12 @@ void Fsm::EnterState(FsmState* state) {
     for (auto& a : state->_actions) {
         a->_finished = false;
         a->_entered = false;
+        a->_entry = serial;
     }
     for (size_t i = 0; i < state->_actions.size(); ++i) {
         FsmStateAction* a = state->_actions[i].get();
         a->_entered = true;
-        a->OnEnter();
+        CallHook(*a, [](FsmStateAction& x) { x.OnEnter(); });
         // An event sent from this hook left the state (or the machine ended): later actions of
         // the state are not entered.
         if (serial != _entrySerial || !Active()) return;
@@ -196,7 +208,7 @@ bool Fsm::Event(FsmEvent* event) {
     for (size_t i = 0; i < state->_actions.size(); ++i) {
         FsmStateAction* a = state->_actions[i].get();
         if (!a->_entered) continue;
-        if (a->OnEvent(*event)) {
+        if (CallHook(*a, [event](FsmStateAction& x) { return x.OnEvent(*event); })) {
             handled = true;
             break;
         }
@@ -240,6 +252,7 @@ std::shared_ptr<FsmDelayedEvent> Fsm::SendDelayedEvent(FsmEvent* event, float se
 
 void Fsm::SendToTarget(Fsm& from, const FsmEventTarget& target, const std::string& eventName) {
     using T = FsmEventTarget::Target;
+    if (target.IsNone()) return;
     switch (target.target) {
     case T::Self:
         from.SendEvent(eventName);
@@ -319,7 +332,7 @@ void Fsm::ForActive(Hook hook, bool unfinishedOnly) {
     for (size_t i = 0; i < s->_actions.size(); ++i) {
         FsmStateAction* a = s->_actions[i].get();
         if (!a->_entered || (unfinishedOnly && a->_finished)) continue;
-        hook(*a);
+        CallHook(*a, hook);
         if (serial != _entrySerial || !Active()) return;
     }
 }

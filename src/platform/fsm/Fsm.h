@@ -181,6 +181,8 @@ private:
     void TickDelayedEvents();
     void DropDelayedEvents(const FsmState* scope);
     template <class Hook> void ForActive(Hook hook, bool unfinishedOnly);
+    // Runs one hook of an action, remembering which entry of its state it was called for.
+    template <class Hook> static auto CallHook(FsmStateAction& action, Hook hook);
 
     std::string _name;
     StateMachineComponent* _component = nullptr;

@@ -113,13 +113,21 @@ struct FsmOwnerDefault {
     SceneObject* Resolve(SceneObject* owner) const { return useOwner ? owner : gameObject.Get(); }
 };
 
-// Where an event goes.
+// Where an event goes. A default-made target is unset (content gave none) and sends nothing.
 struct FsmEventTarget {
     enum class Target { Self = 0, Machine = 1, Object = 2, Host = 3, Broadcast = 4 };
     Target target = Target::Self;
     FsmOwnerDefault gameObject; // Machine and Object targets
     FsmString fsmName;          // Machine target: the machine of that name on the object
     bool excludeSelf = false;   // Object and Broadcast targets
+    bool isSet = false;
+
+    bool IsNone() const { return !isSet; }
+    static FsmEventTarget ToSelf() {
+        FsmEventTarget t;
+        t.isSet = true;
+        return t;
+    }
 };
 
 template <class T>

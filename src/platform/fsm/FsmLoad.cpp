@@ -85,6 +85,7 @@ bool FieldCodec<FsmEventTarget>::Read(const Json& j, FsmEventTarget& v, FieldCon
     v = FsmEventTarget{};
     if (j.is_null()) return true;
     if (!j.is_object()) return ctx.Error("expected an event target {\"target\": ...}"), false;
+    v.isSet = true;
     bool ok = true;
     if (j.contains("target")) {
         const Json& t = j["target"];
@@ -113,6 +114,7 @@ bool FieldCodec<FsmEventTarget>::Read(const Json& j, FsmEventTarget& v, FieldCon
 }
 
 Json FieldCodec<FsmEventTarget>::Write(const FsmEventTarget& v, FieldContext& ctx) {
+    if (v.IsNone()) return nullptr;
     Json o = Json::object();
     for (auto& [kind, name] : kTargets)
         if (kind == v.target) o["target"] = name;

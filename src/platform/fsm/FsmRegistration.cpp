@@ -4,19 +4,22 @@
 #include "platform/fsm/StockActions.h"
 
 namespace Platform {
+namespace {
+template <class T>
+void RegisterBoolListTest() {
+    using Actions::BoolListTest;
+    RegisterType<T>(Field("boolVariables", &BoolListTest::boolVariables), Field("sendEvent", &BoolListTest::sendEvent),
+                    Field("storeResult", &BoolListTest::storeResult), Field("everyFrame", &BoolListTest::everyFrame));
+}
+} // namespace
 
 void RegisterFsmTypes() {
     using namespace Actions;
     StateMachineComponent::Register();
 
-    RegisterType<BoolAllTrue>(Field("boolVariables", &BoolAllTrue::boolVariables), Field("sendEvent", &BoolAllTrue::sendEvent),
-                              Field("storeResult", &BoolAllTrue::storeResult), Field("everyFrame", &BoolAllTrue::everyFrame));
-    RegisterType<CheckAllTrue>(Field("boolVariables", &CheckAllTrue::boolVariables), Field("trueEvent", &CheckAllTrue::trueEvent),
-                               Field("falseEvent", &CheckAllTrue::falseEvent), Field("storeResult", &CheckAllTrue::storeResult),
-                               Field("everyFrame", &CheckAllTrue::everyFrame));
-    RegisterType<CheckAnyTrue>(Field("boolVariables", &CheckAnyTrue::boolVariables), Field("trueEvent", &CheckAnyTrue::trueEvent),
-                               Field("falseEvent", &CheckAnyTrue::falseEvent), Field("storeResult", &CheckAnyTrue::storeResult),
-                               Field("everyFrame", &CheckAnyTrue::everyFrame));
+    RegisterBoolListTest<BoolAllTrue>();
+    RegisterBoolListTest<CheckAllTrue>();
+    RegisterBoolListTest<CheckAnyTrue>();
     RegisterType<CheckBool>(Field("boolVariable", &CheckBool::boolVariable), Field("isTrue", &CheckBool::isTrue),
                             Field("isFalse", &CheckBool::isFalse), Field("everyFrame", &CheckBool::everyFrame));
     RegisterType<FinishFSM>();

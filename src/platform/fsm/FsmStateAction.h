@@ -2,6 +2,7 @@
 // Base of every machine action. Content names an action by its full type name; its fields are
 // filled by name from the machine's JSON (register the type with RegisterType<T>(Field(...)...)).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -54,7 +55,11 @@ public:
     // ---- services ----
     // Marks the action finished; once every action of the state has, the state raises "FINISHED"
     // (after the current hook returns, or on the next update for a finish from a callback).
-    void Finish() { _finished = true; }
+    // A hook whose event already led out of the state and back in finishes nothing: the new entry
+    // is not the one that hook was working for.
+    void Finish() {
+        if (_hookEntry == 0 || _hookEntry == _entry) _finished = true;
+    }
     bool Finished() const { return _finished; }
     // Between the state's enter and exit.
     bool Entered() const { return _entered; }
@@ -69,6 +74,7 @@ public:
     // To the own machine, processed at once; an unset event sends nothing.
     void SendEvent(FsmEvent* event);
     void SendEvent(const std::string& eventName);
+    // By name to a target; an unset target or an empty name sends nothing.
     void SendEventTo(const FsmEventTarget& target, const std::string& eventName);
     void SendEventTo(const FsmEventTarget& target, FsmEvent* event);
     // To the own machine after `seconds` of game time; dropped when this action's state is left
@@ -87,6 +93,8 @@ private:
     FsmState* _state = nullptr;
     bool _finished = false;
     bool _entered = false;
+    uint64_t _entry = 0;     // the state entry this action is part of
+    uint64_t _hookEntry = 0; // the entry the running hook was called for; 0 outside hooks
 };
 
 } // namespace Platform

@@ -42,44 +42,26 @@ void FinishOnceSent(FsmStateAction& action, const std::shared_ptr<FsmDelayedEven
 }
 } // namespace
 
-// ---- BoolAllTrue ----
+// ---- BoolAllTrue / CheckAllTrue / CheckAnyTrue ----
 
-void BoolAllTrue::OnReset() {
+void BoolListTest::OnReset() {
     boolVariables.clear();
     sendEvent = nullptr;
     storeResult.SetNone();
     everyFrame = false;
 }
 
-void BoolAllTrue::Check() { StoreAndSend(*this, AllTrue(boolVariables), storeResult, sendEvent, nullptr); }
+void BoolListTest::Check() { StoreAndSend(*this, Test(), storeResult, sendEvent, nullptr); }
 
-void BoolAllTrue::OnEnter() {
+void BoolListTest::OnEnter() {
     Check();
     if (!everyFrame) Finish();
 }
 
-void BoolAllTrue::OnUpdate() { Check(); }
+void BoolListTest::OnUpdate() { Check(); }
 
-// ---- CheckAllTrue / CheckAnyTrue ----
-
-void CheckAllTrue::OnReset() {
-    boolVariables.clear();
-    trueEvent = falseEvent = nullptr;
-    storeResult.SetNone();
-    everyFrame = false;
-}
-
-bool CheckAllTrue::Test() const { return AllTrue(boolVariables); }
+bool BoolAllTrue::Test() const { return AllTrue(boolVariables); }
 bool CheckAnyTrue::Test() const { return AnyTrue(boolVariables); }
-
-void CheckAllTrue::Check() { StoreAndSend(*this, Test(), storeResult, trueEvent, falseEvent); }
-
-void CheckAllTrue::OnEnter() {
-    Check();
-    if (!everyFrame) Finish();
-}
-
-void CheckAllTrue::OnUpdate() { Check(); }
 
 // ---- CheckBool ----
 

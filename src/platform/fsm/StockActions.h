@@ -1,6 +1,8 @@
 #pragma once
 // The stock actions every machine can use. Event-sending actions send, then finish; the waiting
 // ones (Wait, NextFrameEvent) finish, then send. Random draws come from the one global generator.
+// A program that names a stock action under its own type name derives it, registers the subclass
+// and takes the stock field table with TypeRegistry::AppendFields(its name, the stock name).
 
 #include <memory>
 #include <vector>
@@ -13,9 +15,8 @@ class FsmDelayedEvent;
 
 namespace Platform::Actions {
 
-// Sends `sendEvent` and stores true when every listed bool is true (an empty list counts as true).
-class BoolAllTrue : public FsmStateAction {
-    PLATFORM_TYPE_NAME("Platform.Actions.BoolAllTrue")
+// A test over a list of bools: stores the outcome and sends `sendEvent` when it holds.
+class BoolListTest : public FsmStateAction {
 public:
     std::vector<FsmBool> boolVariables;
     FsmEvent* sendEvent = nullptr;
@@ -26,33 +27,27 @@ public:
     void OnEnter() override;
     void OnUpdate() override;
 
-private:
-    void Check();
-};
-
-// The all-true test with an event for each outcome.
-class CheckAllTrue : public FsmStateAction {
-    PLATFORM_TYPE_NAME("Platform.Actions.CheckAllTrue")
-public:
-    std::vector<FsmBool> boolVariables;
-    FsmEvent* trueEvent = nullptr;
-    FsmEvent* falseEvent = nullptr;
-    FsmBool storeResult;
-    bool everyFrame = false;
-
-    void OnReset() override;
-    void OnEnter() override;
-    void OnUpdate() override;
-
 protected:
-    virtual bool Test() const;
+    virtual bool Test() const = 0;
 
 private:
     void Check();
 };
 
-// True when any listed bool is true (an empty list counts as false).
-class CheckAnyTrue : public CheckAllTrue {
+// Every listed bool is true (an empty list counts as true).
+class BoolAllTrue : public BoolListTest {
+    PLATFORM_TYPE_NAME("Platform.Actions.BoolAllTrue")
+protected:
+    bool Test() const override;
+};
+
+// The same all-true test under a second name.
+class CheckAllTrue : public BoolAllTrue {
+    PLATFORM_TYPE_NAME("Platform.Actions.CheckAllTrue")
+};
+
+// Any listed bool is true (an empty list counts as false).
+class CheckAnyTrue : public BoolListTest {
     PLATFORM_TYPE_NAME("Platform.Actions.CheckAnyTrue")
 protected:
     bool Test() const override;
@@ -255,7 +250,7 @@ private:
 class SendEvent : public FsmStateAction {
     PLATFORM_TYPE_NAME("Platform.Actions.SendEvent")
 public:
-    FsmEventTarget eventTarget;
+    FsmEventTarget eventTarget = FsmEventTarget::ToSelf();
     FsmEvent* sendEvent = nullptr;
     FsmFloat delay = 0.0f;
     void OnEnter() override;

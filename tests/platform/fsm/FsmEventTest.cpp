@@ -81,6 +81,27 @@ TEST_F(FsmEventTest, FinishedFollowsTheLastActionFinishingInALaterFrame) {
     EXPECT_EQ(std::count(Trace().begin(), Trace().end(), "update:quick"), 0);
 }
 
+// The event leads back into the same state within the send; the action's Finish that follows
+// belongs to the earlier entry and must not end the wait of the new one.
+TEST_F(FsmEventTest, FinishAfterAnEventThatReenteredTheStateLeavesTheNewEntryRunning) {
+    auto* c = Make(R"({"variables": [{"name": "Open", "type": "bool", "value": true}], "states": [
+        {"name": "Wait", "actions": [{"type": "Test.FlagWait", "fields": {"flag": {"var": "Open"}, "eventToFire": "GO"}}],
+         "transitions": [{"event": "GO", "to": "Close"}, {"event": "FINISHED", "to": "Broken"}]},
+        {"name": "Close", "actions": [{"type": "Platform.Actions.SetBoolValue", "fields": {"boolVariable": {"var": "Open"}, "boolValue": false}}],
+         "transitions": [{"event": "FINISHED", "to": "Wait"}]},
+        {"name": "Broken"}]})");
+    Fsm& m = M(c);
+    ASSERT_EQ(m.ActiveStateName(), "Wait");
+    EXPECT_FALSE(m.ActiveState()->Actions()[0]->Finished());
+    Step(2);
+    EXPECT_EQ(m.ActiveStateName(), "Wait");
+    // The new entry still waits and reacts.
+    m.Variables().FindBool("Open")->Value = true;
+    Step();
+    EXPECT_EQ(m.ActiveStateName(), "Wait");
+    EXPECT_FALSE(m.Variables().FindBool("Open")->Value);
+}
+
 TEST_F(FsmEventTest, StateWithoutActionsRaisesFinishedAtOnce) {
     auto* c = Make(R"({"states": [{"name": "Empty", "transitions": [{"event": "FINISHED", "to": "Next"}]}, {"name": "Next"}]})");
     EXPECT_EQ(M(c).ActiveStateName(), "Next");
@@ -256,6 +277,45 @@ TEST_F(FsmEventTest, EventTargetsReachOtherMachines) {
     M(sender).Variables().FindObject("Other")->Value = Ref<SceneObject>(&receiver->Object());
     M(sender).Restart();
     EXPECT_EQ(M(receiver).ActiveStateName(), "Pinged");
+}
+
+// An event target names where an event goes; one that content left unset sends nothing.
+TEST_F(FsmEventTest, EventTargetsByKind) {
+    struct Case {
+        const char* name;
+        const char* target; // the sender's "eventTarget" field; nullptr leaves it out
+        const char* sender;
+        const char* receiver;
+    };
+    const Case cases[] = {
+        {"left out: the own machine", nullptr, "Pinged", "Idle"},
+        {"unset", "null", "Send", "Idle"},
+        {"self", R"({"target": "self"})", "Pinged", "Idle"},
+        {"machine by object and name", R"({"target": "machine", "object": {"var": "Other"}, "fsmName": "Receiver"})", "Send", "Pinged"},
+        {"the machines of an object", R"({"target": "object", "object": {"var": "Other"}})", "Send", "Pinged"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto* receiver = Make(R"({"name": "Receiver", "states": [{"name": "Idle", "transitions": [{"event": "PING", "to": "Pinged"}]},
+            {"name": "Pinged"}]})", "ReceiverObject");
+        Json def = Json::parse(R"({"variables": [{"name": "Other", "type": "object"}], "states": [
+            {"name": "Idle", "transitions": [{"event": "SEND", "to": "Send"}]},
+            {"name": "Send", "actions": [{"type": "Platform.Actions.SendEvent", "fields": {"sendEvent": "PING"}}],
+             "transitions": [{"event": "PING", "to": "Pinged"}]},
+            {"name": "Pinged"}]})");
+        if (k.target) def["states"][1]["actions"][0]["fields"]["eventTarget"] = Json::parse(k.target);
+        auto* sender = Make(def.dump());
+        M(sender).Variables().FindObject("Other")->Value = Ref<SceneObject>(&receiver->Object());
+        M(sender).SendEvent("SEND");
+        EXPECT_EQ(M(sender).ActiveStateName(), k.sender);
+        EXPECT_EQ(M(receiver).ActiveStateName(), k.receiver);
+        // What content left unset is written back as unset.
+        FieldContext ctx;
+        const Json written = TypeRegistry::Instance().WriteFields(*M(sender).GetState("Send")->Actions()[0], ctx);
+        EXPECT_EQ(written["eventTarget"].is_null(), k.target && std::string(k.target) == "null");
+        DestroyImmediate(&sender->Object());
+        DestroyImmediate(&receiver->Object());
+    }
 }
 
 } // namespace

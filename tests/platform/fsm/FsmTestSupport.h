@@ -57,6 +57,25 @@ private:
     int _updates = 0;
 };
 
+// Waits until a bool is true (checked on entry, then every frame); then sends its event and
+// finishes, in that order.
+class FlagWait : public Platform::FsmStateAction {
+    PLATFORM_TYPE_NAME("Test.FlagWait")
+public:
+    Platform::FsmBool flag;
+    Platform::FsmEvent* eventToFire = nullptr;
+
+    void OnEnter() override { Check(); }
+    void OnUpdate() override { Check(); }
+
+private:
+    void Check() {
+        if (!flag.Value()) return;
+        SendEvent(eventToFire);
+        Finish();
+    }
+};
+
 // Runs a sub-machine from a template: made at wake, started on entry, global and system events
 // relayed, stopped on exit; finishes when the sub-machine has finished.
 class RunSub : public Platform::FsmStateAction {
@@ -94,6 +113,7 @@ inline void RegisterTestActions() {
                                   Platform::Field("finishBeforeSend", &Probe::finishBeforeSend),
                                   Platform::Field("finishOnUpdate", &Probe::finishOnUpdate),
                                   Platform::Field("sendOnFinishUpdate", &Probe::sendOnFinishUpdate));
+    Platform::RegisterType<FlagWait>(Platform::Field("flag", &FlagWait::flag), Platform::Field("eventToFire", &FlagWait::eventToFire));
     Platform::RegisterType<RunSub>(Platform::Field("control", &RunSub::control));
 }
 

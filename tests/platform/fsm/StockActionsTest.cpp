@@ -8,6 +8,29 @@ using namespace Platform;
 
 namespace {
 
+// What the action catalogue does: a subclass under its own name that adds nothing and takes its
+// base's field table.
+#define RENAMED_STOCK(Base)                                                     \
+    class Renamed##Base : public Actions::Base {                                \
+        PLATFORM_TYPE_NAME("Test.Renamed." #Base)                                \
+    };
+RENAMED_STOCK(BoolAllTrue)
+RENAMED_STOCK(CheckAllTrue)
+RENAMED_STOCK(CheckAnyTrue)
+RENAMED_STOCK(CheckBool)
+RENAMED_STOCK(FinishFSM)
+RENAMED_STOCK(RandomEvent)
+RENAMED_STOCK(RandomInt)
+RENAMED_STOCK(SendRandomEvent)
+RENAMED_STOCK(SetBool)
+#undef RENAMED_STOCK
+
+template <class T>
+void RegisterRenamed(const char* base) {
+    RegisterType<T>();
+    TypeRegistry::Instance().AppendFields(T::StaticTypeName(), base);
+}
+
 class StockActionsTest : public FsmTest::FsmRuntimeTest {
 protected:
     // One state running `action`, with the given transitions out to empty states.
@@ -21,26 +44,71 @@ protected:
     }
 };
 
+// The three list tests share one field set: an optional event sent when the test holds, and the
+// stored outcome.
 TEST_F(StockActionsTest, BoolListTests) {
     struct Case {
         const char* type;
         std::vector<bool> values;
-        const char* expected;
+        bool holds;
     };
     const Case cases[] = {
-        {"Platform.Actions.CheckAllTrue", {true, true}, "YES"},  {"Platform.Actions.CheckAllTrue", {true, false}, "NO"},
-        {"Platform.Actions.CheckAnyTrue", {false, true}, "YES"}, {"Platform.Actions.CheckAnyTrue", {false, false}, "NO"},
-        {"Platform.Actions.CheckAnyTrue", {}, "NO"},             {"Platform.Actions.CheckAllTrue", {}, "YES"},
+        {"Platform.Actions.BoolAllTrue", {true, true}, true},   {"Platform.Actions.BoolAllTrue", {true, false}, false},
+        {"Platform.Actions.CheckAllTrue", {true, true}, true},  {"Platform.Actions.CheckAllTrue", {true, false}, false},
+        {"Platform.Actions.CheckAnyTrue", {false, true}, true}, {"Platform.Actions.CheckAnyTrue", {false, false}, false},
+        {"Platform.Actions.CheckAnyTrue", {}, false},           {"Platform.Actions.CheckAllTrue", {}, true},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.type) + " " + std::to_string(k.values.size()));
+        _log.Clear();
         Json list = Json::array();
         for (bool b : k.values) list.push_back(b);
-        auto* c = MakeOne({{"type", k.type}, {"fields", {{"boolVariables", list}, {"trueEvent", "YES"}, {"falseEvent", "NO"},
-                                                         {"storeResult", {{"var", "Result"}}}}}},
-                          {"YES", "NO"}, Json::parse(R"([{"name": "Result", "type": "bool"}])"));
+        auto* c = MakeOne({{"type", k.type},
+                           {"fields", {{"boolVariables", list}, {"sendEvent", "YES"}, {"storeResult", {{"var", "Result"}}}, {"everyFrame", false}}}},
+                          {"YES", "FINISHED"}, Json::parse(R"([{"name": "Result", "type": "bool", "value": true}])"));
+        EXPECT_TRUE(_log.Errors().empty()) << _log.Errors()[0];
+        // Holding: the event leaves before the finish; otherwise nothing is sent and the state finishes.
+        EXPECT_EQ(M(c).ActiveStateName(), k.holds ? "YES" : "FINISHED");
+        EXPECT_EQ(M(c).Variables().FindBool("Result")->Value, k.holds);
+    }
+}
+
+// Every public field of the nine stock actions that the catalogue renames, as content writes it,
+// read through a renamed subclass; it behaves as its base.
+TEST_F(StockActionsTest, RenamedStockActionsReadTheirBaseFieldsAndBehaveAlike) {
+    RegisterRenamed<RenamedBoolAllTrue>("Platform.Actions.BoolAllTrue");
+    RegisterRenamed<RenamedCheckAllTrue>("Platform.Actions.CheckAllTrue");
+    RegisterRenamed<RenamedCheckAnyTrue>("Platform.Actions.CheckAnyTrue");
+    RegisterRenamed<RenamedCheckBool>("Platform.Actions.CheckBool");
+    RegisterRenamed<RenamedFinishFSM>("Platform.Actions.FinishFSM");
+    RegisterRenamed<RenamedRandomEvent>("Platform.Actions.RandomEvent");
+    RegisterRenamed<RenamedRandomInt>("Platform.Actions.RandomInt");
+    RegisterRenamed<RenamedSendRandomEvent>("Platform.Actions.SendRandomEvent");
+    RegisterRenamed<RenamedSetBool>("Platform.Actions.SetBool");
+    struct Case {
+        const char* type;
+        const char* fields;
+        const char* expected; // the state reached; "" for a finished machine
+    };
+    const Case cases[] = {
+        {"BoolAllTrue", R"({"boolVariables": [true, {"var": "B"}], "sendEvent": "YES", "storeResult": {"var": "Out"}, "everyFrame": false})", "YES"},
+        {"CheckAllTrue", R"({"boolVariables": [true, false], "sendEvent": "YES", "storeResult": {"var": "Out"}, "everyFrame": false})", "FINISHED"},
+        {"CheckAnyTrue", R"({"boolVariables": [false, {"var": "B"}], "sendEvent": "YES", "storeResult": {"var": "Out"}, "everyFrame": false})", "YES"},
+        {"CheckBool", R"({"boolVariable": {"var": "B"}, "isTrue": "YES", "isFalse": null, "everyFrame": false})", "YES"},
+        {"FinishFSM", R"({})", ""},
+        {"RandomEvent", R"({"delay": 0, "noRepeat": true})", "YES"},
+        {"RandomInt", R"({"min": 4, "max": 4, "storeResult": {"var": "I"}, "inclusiveMax": true, "noRepeat": false})", "FINISHED"},
+        {"SendRandomEvent", R"({"events": ["YES"], "weights": [2.0], "delay": 0})", "YES"},
+        {"SetBool", R"({"gameObject": "owner", "fsmName": "", "variableName": "Out", "setValue": {"var": "B"}, "everyFrame": false})", "FINISHED"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.type);
+        _log.Clear();
+        auto* c = MakeOne({{"type", std::string("Test.Renamed.") + k.type}, {"fields", Json::parse(k.fields)}}, {"YES", "FINISHED"},
+                          Json::parse(R"([{"name": "B", "type": "bool", "value": true}, {"name": "Out", "type": "bool"},
+                                          {"name": "I", "type": "int"}])"));
+        EXPECT_TRUE(_log.Errors().empty()) << _log.Errors()[0];
         EXPECT_EQ(M(c).ActiveStateName(), k.expected);
-        EXPECT_EQ(M(c).Variables().FindBool("Result")->Value, std::string(k.expected) == "YES");
     }
 }
 
