@@ -152,8 +152,12 @@ TEST_F(StartupTest, LoadsFromALoopbackPackageServer) {
     TestSupport::PackageTestServer server;
     ASSERT_TRUE(server.Start(App::DefaultInstallDir()));
     MakeServices(server.Url());
-    // The test clock runs far ahead of the wall clock; give the server real time between frames.
-    Rt().AddPhaseHook(Platform::FramePhase::FrameEnd, [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); });
+    // The test clock runs far ahead of the wall clock: while a download is out, give the server
+    // real time between frames, so a busy machine does not run into the manifest's time-out.
+    Rt().AddPhaseHook(Platform::FramePhase::FrameEnd, [] {
+        if (!AssetPackageManager::IsInitialized() || AssetPackageManager::IsLoadingAssetPackage())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    });
     PersistentSceneObject* boot = Boot();
     ASSERT_TRUE(RunStartup());
     EXPECT_EQ(boot->LoadedLocalizationFiles(), (std::vector<std::string>{"Localization_en", "Tasks_en"}));
