@@ -1,5 +1,7 @@
 #include "app/WindowBackend.h"
 
+#include <stb_image_write.h>
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -532,8 +534,22 @@ bool WindowBackend::SaveScreenshot(const std::string& path, std::string& error) 
         error = SDL_GetError();
         return false;
     }
-    const bool ok = SDL_SaveBMP(surface, path.c_str()) == 0;
-    if (!ok) error = std::string("cannot write ") + path + ": " + SDL_GetError();
+    bool ok = false;
+    if (path.size() >= 4 && path.compare(path.size() - 4, 4, ".png") == 0) {
+        // The frame is ARGB in native order (B, G, R, A bytes); PNG wants R, G, B, A.
+        std::vector<uint8_t> rgba(_lastFrame.size());
+        for (size_t i = 0; i + 3 < _lastFrame.size(); i += 4) {
+            rgba[i + 0] = _lastFrame[i + 2];
+            rgba[i + 1] = _lastFrame[i + 1];
+            rgba[i + 2] = _lastFrame[i + 0];
+            rgba[i + 3] = _lastFrame[i + 3];
+        }
+        ok = stbi_write_png(path.c_str(), _lastFrameWidth, _lastFrameHeight, 4, rgba.data(), _lastFrameWidth * 4) != 0;
+        if (!ok) error = "cannot write " + path;
+    } else {
+        ok = SDL_SaveBMP(surface, path.c_str()) == 0;
+        if (!ok) error = std::string("cannot write ") + path + ": " + SDL_GetError();
+    }
     SDL_FreeSurface(surface);
     return ok;
 }

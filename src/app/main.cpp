@@ -11,6 +11,7 @@
 #include "app/WindowBackend.h"
 #include "content/KX_Database.h"
 #include "framework/PersistentSceneObject.h"
+#include "framework/QRNTools.h"
 #include "platform/input/Input.h"
 #include "platform/object/Scene.h"
 #include "platform/system/Application.h"
@@ -108,7 +109,16 @@ int main(int argc, char** argv) {
         if (!window) std::cout << "No display (" << why << "); running headless\n";
         if (!window && !options->screenshot.empty()) std::cout << "No window: no screenshot is saved\n";
     }
-    if (window) window->SetKeepLastFrame(!options->screenshot.empty());
+    if (window) {
+        window->SetKeepLastFrame(!options->screenshot.empty());
+        // The developer screenshot routine writes what the window shows.
+        QRN::Common::QRNTools::SetScreenCaptureWriter([&window](const std::filesystem::path& file) {
+            std::string error;
+            if (window->SaveScreenshot(file.string(), error)) return true;
+            Platform::Log::Error(error);
+            return false;
+        });
+    }
 
     Platform::Runtime::Options rt;
     rt.realTime = window != nullptr;
