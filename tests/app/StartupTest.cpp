@@ -33,10 +33,13 @@ protected:
         KX_AssetLoader::ResetState();
         AssetPackageManager::ResetState();
         Platform::Localization::Clear();
+        // The catalogue keeps the models of the database it was built from; each run has its own.
+        QRN::KX::KX_UserCollectionManager::Clear();
         RuntimeTest::SetUp();
     }
     void TearDown() override {
         _services.reset();
+        QRN::KX::KX_UserCollectionManager::Clear();
         RuntimeTest::TearDown();
         KX_AssetLoader::ResetState();
         AssetPackageManager::ResetState();
