@@ -9,28 +9,11 @@
 using namespace Platform;
 using CoreTest::Events;
 using CoreTest::AddRecorder;
+using CoreTest::Hooked;
 using CoreTest::Recorder;
 
 namespace {
 
-// Runs a chosen action from one of its hooks.
-class Hooked : public Component {
-    PLATFORM_TYPE_NAME("Test.Hooked")
-public:
-    std::function<void(Hooked&)> onAwake, onDisable, onDestroy;
-
-protected:
-    void Awake() override {
-        if (onAwake) onAwake(*this);
-    }
-    void OnDisable() override {
-        if (onDisable) onDisable(*this);
-    }
-    void OnDestroy() override {
-        Events().push_back("Hooked.OnDestroy");
-        if (onDestroy) onDestroy(*this);
-    }
-};
 
 class DestroyTest : public CoreTest::CoreRuntimeTest {
 protected:

@@ -9,6 +9,7 @@
 using namespace Platform;
 using CoreTest::Events;
 using CoreTest::AddRecorder;
+using CoreTest::Hooked;
 using CoreTest::Recorder;
 
 namespace {
@@ -172,23 +173,6 @@ TEST_F(LifecycleTest, EulerAnglesRoundTripInZeroTo360) {
     EXPECT_NEAR(o->GetTransform().EulerAngles().z, 270.0f, 1e-3);
 }
 
-// Runs a chosen action from its enable, disable or update hook.
-class Toggler : public Component {
-    PLATFORM_TYPE_NAME("Test.Toggler")
-public:
-    std::function<void(Toggler&)> onEnable, onDisable, onUpdate;
-
-protected:
-    void OnEnable() override {
-        if (onEnable) onEnable(*this);
-    }
-    void OnDisable() override {
-        if (onDisable) onDisable(*this);
-    }
-    void Update() override {
-        if (onUpdate) onUpdate(*this);
-    }
-};
 
 int Count(const std::string& event) { return static_cast<int>(std::count(Events().begin(), Events().end(), event)); }
 
@@ -225,10 +209,10 @@ TEST_F(LifecycleTest, ReparentingAcrossActiveAndInactiveParentsPairsTheHooks) {
 
 TEST_F(LifecycleTest, ActivationChangedInsideItsOwnHooksStaysPaired) {
     SceneObject* o = SceneObject::Create("Flip");
-    auto* t = o->AddComponent<Toggler>();
+    auto* t = o->AddComponent<Hooked>();
     AddRecorder(o, "r");
     // Deactivated from inside its enable hook: the later components never enable.
-    t->onEnable = [](Toggler& self) { self.Object().SetActive(false); };
+    t->onEnable = [](Hooked& self) { self.Object().SetActive(false); };
     o->SetActive(false);
     Events().clear();
     o->SetActive(true);
@@ -238,7 +222,7 @@ TEST_F(LifecycleTest, ActivationChangedInsideItsOwnHooksStaysPaired) {
     // Re-activated from inside its disable hook: the later components stay enabled.
     t->onEnable = nullptr;
     o->SetActive(true);
-    t->onDisable = [](Toggler& self) { self.Object().SetActive(true); };
+    t->onDisable = [](Hooked& self) { self.Object().SetActive(true); };
     Events().clear();
     o->SetActive(false);
     EXPECT_TRUE(o->ActiveSelf());
@@ -248,8 +232,8 @@ TEST_F(LifecycleTest, ActivationChangedInsideItsOwnHooksStaysPaired) {
 
 TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsAndUpdatesNextFrame) {
     SceneObject* o = SceneObject::Create("Spawner");
-    auto* t = o->AddComponent<Toggler>();
-    t->onUpdate = [](Toggler& self) {
+    auto* t = o->AddComponent<Hooked>();
+    t->onUpdate = [](Hooked& self) {
         AddRecorder(&self.Object(), "added");
         self.onUpdate = nullptr;
     };

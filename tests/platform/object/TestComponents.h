@@ -1,6 +1,7 @@
 #pragma once
 // Components that record their hooks, for the object-model tests.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,31 @@ protected:
     void Update() override { Record("Update"); }
     void LateUpdate() override { Record("LateUpdate"); }
     void OnDestroy() override { Record("OnDestroy"); }
+};
+
+// Runs a chosen action from one of its hooks; its destroy hook is recorded as "Hooked.OnDestroy".
+class Hooked : public Platform::Component {
+    PLATFORM_TYPE_NAME("Test.Hooked")
+public:
+    std::function<void(Hooked&)> onAwake, onEnable, onDisable, onUpdate, onDestroy;
+
+protected:
+    void Awake() override {
+        if (onAwake) onAwake(*this);
+    }
+    void OnEnable() override {
+        if (onEnable) onEnable(*this);
+    }
+    void OnDisable() override {
+        if (onDisable) onDisable(*this);
+    }
+    void Update() override {
+        if (onUpdate) onUpdate(*this);
+    }
+    void OnDestroy() override {
+        Events().push_back("Hooked.OnDestroy");
+        if (onDestroy) onDestroy(*this);
+    }
 };
 
 // Destroys its own object from inside its destroy hook.
