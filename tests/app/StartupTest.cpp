@@ -120,6 +120,18 @@ TEST_F(StartupTest, BootsThroughToTheFirstScenesWithTheCatalogue) {
     EXPECT_TRUE(_log.Errors().empty()) << testing::PrintToString(_log.Errors());
 }
 
+TEST_F(StartupTest, ASecondBootObjectGoesWithItsWholeObject) {
+    PersistentSceneObject* boot = Boot();
+    ASSERT_TRUE(RunStartup());
+    const size_t tables = boot->LoadedLocalizationFiles().size();
+    ASSERT_NE(Rt().Scenes().LoadSceneNow("Boot", Platform::LoadSceneMode::Additive), nullptr);
+    Step(3);
+    EXPECT_EQ(PersistentSceneObject::Instance(), boot);
+    EXPECT_EQ(Rt().FindObjectsOfType<PersistentSceneObject>(true).size(), 1u);
+    EXPECT_TRUE(Rt().Scenes().SceneByName("Boot")->RootObjects().empty()); // its other components went too
+    EXPECT_EQ(boot->LoadedLocalizationFiles().size(), tables); // the sequence did not run again
+}
+
 TEST_F(StartupTest, ScenesAlreadyLoadedAreNotLoadedAgain) {
     ASSERT_NE(Rt().Scenes().LoadSceneNow("Titlescreen"), nullptr);
     Platform::Ref<Platform::SceneObject> title(Rt().Find("Titlescreen"));
