@@ -44,7 +44,7 @@ FormatResult CompositeFormat(std::string_view f, const std::vector<std::string>&
             continue;
         }
         size_t open = i++;
-        while (i < f.size() && f[i] == ' ') ++i;
+        // The number follows the brace directly; spaces may only come after it.
         int index = 0;
         if (!ReadNumber(f, i, index)) return Fail("expected an argument number", open);
         while (i < f.size() && f[i] == ' ') ++i;

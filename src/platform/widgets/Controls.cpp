@@ -97,10 +97,11 @@ void PopupList::Awake() {
 }
 
 void PopupList::SetValue(const std::string& value) {
-    if (value == _value) return;
     _value = value;
     if (Label* l = _label.Get()) l->SetText(_value);
-    if (_value.empty()) return;
+    // Every non-empty value is announced, the same one again too; a listener that sets the
+    // value while it is being announced is not called again.
+    if (_value.empty() || s_current == this) return;
     PopupList* outer = s_current;
     s_current = this;
     onChange.Invoke(_value);

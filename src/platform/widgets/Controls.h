@@ -74,7 +74,8 @@ public:
     std::vector<std::string> itemData; // optional, one per item
 
     const std::string& Value() const { return _value; }
-    // A non-empty value different from the current one raises onChange.
+    // Stores the value; a non-empty one (also the current one again) raises onChange, except
+    // from inside this list's own onChange.
     void SetValue(const std::string& value);
     // The item data of the current value ("" when there is none).
     std::string Data() const;

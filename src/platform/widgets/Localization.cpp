@@ -144,7 +144,14 @@ std::string Localization::Get(std::string_view key) {
     Table& t = T();
     auto it = t.texts.find(key);
     if (it == t.texts.end()) return std::string(key);
+    if (t.language.empty()) return std::string(key);
     auto text = it->second.find(t.language);
+    if (text != it->second.end() && !text->second.empty()) return text->second;
+    // Untranslated: the first language merged (English is merged before the chosen one).
+    if (!t.columns.empty() && t.columns.front() != t.language) {
+        auto first = it->second.find(t.columns.front());
+        if (first != it->second.end()) return first->second;
+    }
     return text == it->second.end() ? std::string(key) : text->second;
 }
 

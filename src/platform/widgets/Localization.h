@@ -29,7 +29,8 @@ public:
     // break. False, with `error`, for a malformed table (nothing of it is merged).
     static bool LoadCSV(std::string_view csv, std::string* error = nullptr);
 
-    // The text of `key` in the current language; a key that is not in the table comes back as is.
+    // The text of `key` in the current language, else (no or an empty text there) in the first
+    // language merged; a key that is not in the table comes back as is.
     static std::string Get(std::string_view key);
     static bool Exists(std::string_view key);
     // Get(key) formatted with the arguments ("{0}".."{4}").

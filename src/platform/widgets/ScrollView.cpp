@@ -93,7 +93,8 @@ void ScrollView::Drag(glm::vec2 delta) {
             if (std::abs(c.y) > 0.1f) offset.y *= 0.5f;
         }
     }
-    _momentum = _momentum + (_momentum + offset * (0.01f * _momentumAmount) - _momentum) * 0.67f;
+    // Without a drag effect the content stops where the finger leaves it.
+    if (_dragEffect != DragEffect::None) _momentum = _momentum + (_momentum + offset * (0.01f * _momentumAmount) - _momentum) * 0.67f;
     MoveRelative(offset);
     if (_restrictWithinPanel && _dragEffect != DragEffect::MomentumAndSpring) RestrictWithinBounds(true);
 }

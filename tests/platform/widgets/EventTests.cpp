@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/widgets/Button.h"
+#include "platform/widgets/Controls.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Panel.h"
 #include "platform/widgets/PointerEvents.h"
@@ -217,6 +218,55 @@ TEST_F(EventTest, ButtonClickListAndLooks) {
     Input::Tap(Screen(0, 0).x, Screen(0, 0).y);
     Step(3);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(EventTest, PopupListAnnouncesEveryNonEmptyValue) {
+    SceneObject* o = SceneObject::Create("Language", root);
+    o->AddComponent<Widget>()->SetDimensions(200, 40);
+    o->AddComponent<WidgetCollider>();
+    auto* list = o->AddComponent<PopupList>();
+    list->AddItem("English", "en");
+    list->AddItem("German", "de");
+    std::vector<std::string> heard;
+    bool resetInsideListener = false;
+    list->onChange.Add([&](const std::string& v) {
+        heard.push_back(v + ":" + list->Data());
+        EXPECT_EQ(PopupList::Current(), list);
+        if (resetInsideListener) list->SetValue("English");
+    });
+    struct Case {
+        const char* value;
+        std::vector<std::string> heard;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"English", {"English:en"}, "English"},
+        {"English", {"English:en"}, "English"}, // the same value again is announced again
+        {"", {}, ""},                           // clearing is silent
+        {"Klingon", {"Klingon:"}, "Klingon"},   // not an item: stored, no data
+    };
+    for (const Case& c : cases) {
+        heard.clear();
+        list->SetValue(c.value);
+        EXPECT_EQ(heard, c.heard) << c.value;
+        EXPECT_EQ(list->Value(), c.after);
+    }
+    heard.clear();
+    resetInsideListener = true;
+    list->SetValue("German");
+    EXPECT_EQ(heard, std::vector<std::string>{"German:de"}) << "a value set by a listener is not announced again";
+    EXPECT_EQ(list->Value(), "English");
+    resetInsideListener = false;
+
+    // A tap opens the items below the widget; a tap on one picks it and closes the list.
+    heard.clear();
+    Input::Tap(Screen(0, 0).x, Screen(0, 0).y);
+    Step(3);
+    ASSERT_TRUE(list->IsOpen());
+    Input::Tap(Screen(0, -80).x, Screen(0, -80).y);
+    Step(3);
+    EXPECT_FALSE(list->IsOpen());
+    EXPECT_EQ(heard, std::vector<std::string>{"German:de"});
 }
 
 // A button whose hover and pressed looks are refused by a gate.

@@ -183,6 +183,30 @@ TEST_F(ScrollViewTest, DragAmountPlacesTheContent) {
     EXPECT_FALSE(scroll->ShouldMoveHorizontally());
 }
 
+struct GlideCase {
+    int dragEffect;
+    bool glides;
+};
+
+class ScrollGlideTest : public ScrollViewTest, public ::testing::WithParamInterface<GlideCase> {};
+
+TEST_P(ScrollGlideTest, ContentGlidesAfterTheReleaseOnlyWithMomentum) {
+    FieldContext ctx;
+    ASSERT_TRUE(TypeRegistry::Instance().ReadFields(*scroll, Json{{"dragEffect", GetParam().dragEffect}}, ctx));
+    // A fling upwards that stays inside the content's range.
+    Input::Drag(Screen(0, 0), Screen(0, 250), 5);
+    Step(7);
+    float released = view->GetTransform().LocalPosition().y;
+    EXPECT_GT(released, 50.0f);
+    Step(30);
+    float later = view->GetTransform().LocalPosition().y;
+    if (GetParam().glides) EXPECT_GT(later, released + 1.0f);
+    else EXPECT_FLOAT_EQ(later, released);
+    EXPECT_NEAR(panel->ClipOffset().y, -later, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Effects, ScrollGlideTest, ::testing::Values(GlideCase{0, false}, GlideCase{1, true}, GlideCase{2, true}));
+
 TEST_F(ScrollViewTest, DisablingStopsTheDrag) {
     Input::InjectTouchBegan(0, Screen(0, 0));
     Input::InjectTouchMoved(0, Screen(0, 100));

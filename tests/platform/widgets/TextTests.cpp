@@ -42,6 +42,32 @@ TEST_F(LocalizationTest, MissingKeysComeBackUnchanged) {
     EXPECT_EQ(Localization::Get("UI_OK"), "UI_OK") << "no language: the key";
 }
 
+TEST_F(LocalizationTest, UntranslatedKeysShowTheFirstLanguageMerged) {
+    // As at start-up: the English tables first, the chosen language's over them.
+    ASSERT_TRUE(Localization::LoadCSV("KEY,English\nUI_OK,OK\nUI_ONLY_EN,Harbour\nUI_BLANK_DE,Blank\nUI_EMPTY,\n"));
+    ASSERT_TRUE(Localization::LoadCSV("KEY,German\nUI_OK,Gut\nUI_BLANK_DE,\nUI_ONLY_DE,Nur\n"));
+    struct Case {
+        const char* language;
+        const char* key;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"German", "UI_OK", "Gut"},
+        {"German", "UI_ONLY_EN", "Harbour"},
+        {"German", "UI_BLANK_DE", "Blank"},
+        {"German", "UI_ONLY_DE", "Nur"},
+        {"German", "UI_EMPTY", ""},
+        {"German", "Sir Hero", "Sir Hero"},
+        {"Italian", "UI_OK", "OK"},
+        {"English", "UI_ONLY_DE", "UI_ONLY_DE"},
+        {"English", "UI_EMPTY", ""},
+    };
+    for (const Case& c : cases) {
+        Localization::SetLanguage(c.language);
+        EXPECT_EQ(Localization::Get(c.key), c.expected) << c.language << " " << c.key;
+    }
+}
+
 TEST_F(LocalizationTest, MalformedTablesAreRefusedWhole) {
     for (const char* bad : {"", "NAME,English\nA,b\n", "KEY\nA\n", "KEY,English\nA,\"open\n"}) {
         std::string error;
@@ -91,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormatTest,
                                            FormatCase{"{5}", false, ""}, FormatCase{"{0", false, ""}, FormatCase{"0}", false, ""},
                                            FormatCase{"{}", false, ""}, FormatCase{"{x}", false, ""}, FormatCase{"{-1}", false, ""},
                                            FormatCase{"{0,}", false, ""}, FormatCase{"{99999999}", false, ""},
-                                           FormatCase{"{0:{1}}", false, ""}, FormatCase{"end {", false, ""}));
+                                           FormatCase{"{0:{1}}", false, ""}, FormatCase{"end {", false, ""},
+                                           FormatCase{"{ 0}", false, ""}, FormatCase{"{1 ,3}{0 }", true, " bba"}));
 
 TEST_F(LocalizationTest, FormatOfAKeyUsesItsText) {
     ASSERT_TRUE(Localization::LoadCSV("KEY,English\nUI_ROUND_X,Round {0} of {1}\nUI_BAD,Broken {3}\n"));
