@@ -207,6 +207,37 @@ TEST_P(ScrollGlideTest, ContentGlidesAfterTheReleaseOnlyWithMomentum) {
 
 INSTANTIATE_TEST_SUITE_P(Effects, ScrollGlideTest, ::testing::Values(GlideCase{0, false}, GlideCase{1, true}, GlideCase{2, true}));
 
+TEST_F(LayoutTest, CenterOnChildSpringsTheCellToTheViewCentre) {
+    SceneObject* view = SceneObject::Create("Heroes", root);
+    view->GetTransform().SetLocalPosition({100, 0, 0});
+    auto* panel = view->AddComponent<Panel>();
+    panel->SetClipping(Clipping::SoftClip);
+    panel->SetBaseClipRegion({0, 0, 300, 100});
+    view->AddComponent<ScrollView>(); // horizontal by default
+    SceneObject* grid = SceneObject::Create("Grid", view);
+    std::vector<SceneObject*> cells;
+    for (int i = 0; i < 4; ++i) {
+        cells.push_back(Cell(grid, "Cell" + std::to_string(i), 100, 100));
+        cells.back()->GetTransform().SetLocalPosition({200.0f * static_cast<float>(i), 0, 0});
+    }
+    auto* center = grid->AddComponent<CenterOnChild>();
+    std::vector<SceneObject*> centred;
+    center->onCenter.Add([&](SceneObject* c) { centred.push_back(c); });
+    auto start = panel->WorldCorners();
+    const float window = (start[0].x + start[2].x) * 0.5f;
+    for (int target : {2, 3, 0}) {
+        center->CenterOn(cells[static_cast<size_t>(target)]);
+        Step(200);
+        auto corners = panel->WorldCorners();
+        float mid = (corners[0].x + corners[2].x) * 0.5f;
+        EXPECT_NEAR(cells[static_cast<size_t>(target)]->GetTransform().Position().x, mid, 1e-3f) << target;
+        EXPECT_NEAR(mid, window, 1e-4f) << "the window stays where it is";
+        EXPECT_EQ(center->CenteredObject(), cells[static_cast<size_t>(target)]);
+        EXPECT_FALSE(view->GetComponent<SpringPanel>()->Enabled());
+    }
+    EXPECT_EQ(centred, (std::vector<SceneObject*>{cells[2], cells[3], cells[0]}));
+}
+
 TEST_F(ScrollViewTest, DisablingStopsTheDrag) {
     Input::InjectTouchBegan(0, Screen(0, 0));
     Input::InjectTouchMoved(0, Screen(0, 100));
