@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/system/Log.h"
 #include "platform/time/Runtime.h"
@@ -135,6 +136,16 @@ void PlaylistController::Stop() {
     _stopAfterSong = false;
 }
 
+void PlaylistController::StopAfterCurrentSong() {
+    _stopAfterSong = true;
+    auto* v = _system->FindVoice(_voice);
+    if (!v || !v->loop) return;
+    double pass = v->clip->length / v->pitch;
+    double now = _system->Now();
+    double passes = pass > 0 ? std::ceil((now - v->start) / pass) : 0.0;
+    v->end = v->start + std::max(passes, 0.0) * pass;
+}
+
 void PlaylistController::Update(double now) {
     if (_fading) {
         double t = _fadeDuration > 0 ? std::min(1.0, (now - _fadeStart) / _fadeDuration) : 1.0;
@@ -154,8 +165,8 @@ void PlaylistController::Update(double now) {
         }
     }
     if (v && now < v->end) return;
-    // The song ran to its end; the device ends it by itself.
-    _system->RemoveVoice(_voice, false);
+    // The song ran to its end; the device ends it by itself unless it loops there.
+    _system->RemoveVoice(_voice, v && v->loop);
     _voice = 0;
     if (_stopAfterSong || !p) {
         _stopAfterSong = false;
@@ -448,11 +459,13 @@ void AudioSystem::Update() {
     }
     for (int id : finished) StopVoice(id);
     for (auto& c : _controllers) c->Update(now);
-    // Voices that ran to their end leave quietly (the device ends them by itself).
-    std::vector<int> ended;
+    // Voices that ran to their end leave quietly (the device ends them by itself, except a
+    // looping one cut short). A controller's current song is the controller's to end; a song it
+    // is fading out can end before its fade does.
+    std::vector<std::pair<int, bool>> ended;
     for (const auto& v : _voices)
-        if (now >= v.end && !v.controller) ended.push_back(v.id);
-    for (int id : ended) RemoveVoice(id, false);
+        if (now >= v.end && !(v.controller && v.controller->_voice == v.id)) ended.emplace_back(v.id, v.loop);
+    for (auto [id, loops] : ended) RemoveVoice(id, loops);
     SendVolumes();
 }
 

@@ -76,7 +76,8 @@ public:
     void SetVolume(float volume);
     // Stops every voice now; the playlist stays assigned.
     void Stop();
-    void StopAfterCurrentSong() { _stopAfterSong = true; }
+    // The playing song ends the playlist; a looping song stops at the end of the pass it is in.
+    void StopAfterCurrentSong();
 
 private:
     friend class AudioSystem;

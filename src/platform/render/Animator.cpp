@@ -35,6 +35,13 @@ bool Animator::Play(const std::string& name, float normalizedTime) {
     return true;
 }
 
+bool Animator::Sample(const std::string& name, float normalizedTime) {
+    if (!Play(name, normalizedTime)) return false;
+    _playing = false;
+    Sample();
+    return true;
+}
+
 float Animator::NormalizedTime() const {
     const AnimatorState* s = FindState(_current);
     if (!s) return 0.0f;

@@ -55,6 +55,9 @@ public:
     void Rewind() { _time = 0.0f; }
     // Applies the pose at the current time; listeners of Sampled see it.
     void Sample() { Sampled.Invoke(_current, NormalizedTime()); }
+    // Shows a state's pose at a normalised time without playing it (it becomes the current
+    // state, stopped); false (and a warning) for an unknown state.
+    bool Sample(const std::string& name, float normalizedTime);
 
     const std::string& CurrentState() const { return _current; }
     bool IsPlaying() const { return _playing; }

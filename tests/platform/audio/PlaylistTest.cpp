@@ -111,6 +111,46 @@ TEST_F(PlaylistTest, StopAfterCurrentSongAppliesToEveryController) {
     EXPECT_EQ(Out().Plays().size(), 2u) << "no song followed";
 }
 
+TEST_F(PlaylistTest, StopAfterCurrentSongEndsALoopingSongAtTheEndOfItsPass) {
+    PlaylistConfig loop;
+    loop.name = "ReticleMusic";
+    loop.songs.push_back({"", Clip("Hum", 4), 1.0f, 1.0f, true});
+    Audio().AddPlaylist(loop);
+    struct Case {
+        double askedAt; // seconds into the song
+        double stopsAt;
+    } cases[] = {{1.0, 4.0}, {5.0, 8.0}};
+    for (const auto& c : cases) {
+        Out().Clear();
+        ASSERT_TRUE(C().StartPlaylist("ReticleMusic"));
+        int voice = Out().Plays("Hum")[0].voice;
+        StepFor(c.askedAt);
+        C().StopAfterCurrentSong();
+        StepFor(c.stopsAt - c.askedAt - 0.05);
+        EXPECT_TRUE(C().IsPlaying()) << "asked at " << c.askedAt;
+        StepFor(0.1);
+        EXPECT_FALSE(C().IsPlaying()) << "asked at " << c.askedAt;
+        EXPECT_TRUE(Out().WasStopped(voice)) << "the device would loop it on";
+        EXPECT_EQ(Out().Plays().size(), 1u) << "nothing follows";
+    }
+}
+
+TEST_F(PlaylistTest, ASongThatEndsDuringItsCrossFadeLeavesAtItsEnd) {
+    Audio().SetCrossFadeTime(2.0f);
+    ASSERT_TRUE(C().StartPlaylist("ThemeMusic"));
+    int theme = Out().Plays("Theme")[0].voice;
+    StepFor(9.0);
+    ASSERT_TRUE(C().ChangePlaylist("GalaxyMusic"));
+    ASSERT_TRUE(C().PlaySong("Orbit"));
+    StepFor(1.2); // the 10 s theme ends half-way through the fade
+    EXPECT_FALSE(C().IsCrossFading());
+    Audio().SetMusicMuted(true);
+    StepFor(1.0);
+    for (const auto& e : Out().Events())
+        if (e.voice == theme) EXPECT_LE(e.time, 10.0 + 1e-6) << "an ended song gets no level change or stop";
+    EXPECT_FALSE(Out().WasStopped(theme)) << "the device ended it by itself";
+}
+
 TEST_F(PlaylistTest, VolumeFadesAndStopNow) {
     ASSERT_TRUE(C().StartPlaylist("GalaxyMusic"));
     int voice = Out().Plays()[0].voice;

@@ -92,6 +92,24 @@ TEST_F(AnimationTest, NormalizedTimeLoopingAndDisabling) {
     EXPECT_TRUE(_log.Contains("no state Missing"));
 }
 
+TEST_F(AnimationTest, SamplingANamedStateShowsItsPoseWithoutPlaying) {
+    Animator* a = DoorAnimator();
+    ASSERT_TRUE(a->Play("FallingNode", 1.0f));
+    std::vector<std::pair<std::string, float>> sampled;
+    a->Sampled.Add([&](const std::string& s, float t) { sampled.emplace_back(s, t); });
+    a->Rewind();
+    ASSERT_TRUE(a->Sample("OpeningDoors", 0.0f));
+    ASSERT_EQ(sampled.size(), 1u);
+    EXPECT_EQ(sampled[0].first, "OpeningDoors");
+    EXPECT_FLOAT_EQ(sampled[0].second, 0.0f);
+    EXPECT_EQ(a->CurrentState(), "OpeningDoors");
+    EXPECT_FALSE(a->IsPlaying());
+    Step(30, 1.0f / 60);
+    EXPECT_FLOAT_EQ(a->NormalizedTime(), 0.0f) << "the doors stay closed";
+    EXPECT_FALSE(a->Sample("Missing", 0.0f));
+    EXPECT_EQ(sampled.size(), 1u);
+}
+
 TEST_F(AnimationTest, ParticleSystemsPlayStopAndClearWithChildren) {
     SceneObject* root = SceneObject::Create("WarRoomFX");
     root->SetActive(false); // configured before it wakes
