@@ -185,8 +185,12 @@ bool FileSystem::Copy(const Path& from, const Path& to, bool overwrite) {
         Fail("copy to", to, "the target exists");
         return false;
     }
-    auto options = overwrite ? fs::copy_options::overwrite_existing : fs::copy_options::none;
-    fs::copy_file(from, to, options, ec);
+    if (overwrite) {
+        // Backups are copied over each other; a copy that fails part-way must not cost the old target.
+        auto bytes = ReadBytes(from);
+        return bytes && WriteAtomic(to, std::span<const uint8_t>(*bytes));
+    }
+    fs::copy_file(from, to, fs::copy_options::none, ec);
     if (ec) {
         Fail("copy to", to, ec.message());
         return false;

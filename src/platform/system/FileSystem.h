@@ -36,7 +36,8 @@ public:
 
     static bool AppendText(const Path& path, std::string_view text);
 
-    // Copy a file; with overwrite false an existing target is a failure.
+    // Copy a file; with overwrite false an existing target is a failure. An overwrite replaces the
+    // target the way WriteAtomic does, so a failed copy leaves it as it was.
     static bool Copy(const Path& from, const Path& to, bool overwrite);
     // Rename, or copy and delete across file systems. An existing target is replaced.
     static bool Move(const Path& from, const Path& to);

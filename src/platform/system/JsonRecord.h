@@ -8,6 +8,11 @@
 //
 // A JSON null is read like an absent key (the field keeps its value); a null list element reads as
 // a default-constructed element. Enums are written as their integer value.
+//
+// Values that may be absent are std::optional<T> or std::shared_ptr<T>. An absent one is written as
+// T's empty form (an unset string as "", an unset list as [], a null record as a record of
+// default values), so the text never holds null; reading a value engages it ([] gives an empty list,
+// not an absent one).
 
 #include "platform/system/Color.h"
 
@@ -21,6 +26,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -66,6 +72,10 @@ template <class T> struct IsStringMap : std::false_type {};
 template <class V, class C, class A> struct IsStringMap<std::map<std::string, V, C, A>> : std::true_type {};
 template <class T> struct IsGlmVec : std::false_type {};
 template <glm::length_t L, class T, glm::qualifier Q> struct IsGlmVec<glm::vec<L, T, Q>> : std::true_type {};
+template <class T> struct IsOptional : std::false_type {};
+template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T> struct IsSharedPtr : std::false_type {};
+template <class T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
 
 inline constexpr const char* kVectorKeys[] = {"x", "y", "z", "w"};
 
@@ -94,6 +104,10 @@ template <class T>
 Json ToJson(const T& value) {
     if constexpr (std::is_same_v<T, float>) {
         return Json(ShortFloat(value));
+    } else if constexpr (IsOptional<T>::value) {
+        return value ? ToJson(*value) : ToJson(typename T::value_type{});
+    } else if constexpr (IsSharedPtr<T>::value) {
+        return value ? ToJson(*value) : ToJson(typename T::element_type{});
     } else if constexpr (IsGlmVec<T>::value) {
         Json json = Json::object();
         for (glm::length_t i = 0; i < T::length(); ++i) json[kVectorKeys[i]] = ToJson(value[i]);
@@ -133,12 +147,12 @@ void ReadInteger(const Json& json, T& value) {
         }
         value = static_cast<T>(raw);
     } else if (json.is_number_float()) {
-        // Whole numbers written as 3.0 by another writer are accepted.
+        // Whole numbers written as 3.0 by another writer are accepted. The bounds are powers of two,
+        // exact as doubles even where T's max is not (2^63 must not pass for an int64_t).
         double raw = json.get<double>();
-        if (std::trunc(raw) != raw || raw < static_cast<double>(std::numeric_limits<T>::min()) ||
-            raw > static_cast<double>(std::numeric_limits<T>::max())) {
-            TypeMismatch("an integer", json);
-        }
+        const double limit = std::ldexp(1.0, std::numeric_limits<T>::digits);
+        const double low = std::is_signed_v<T> ? -limit : 0.0;
+        if (std::trunc(raw) != raw || raw < low || raw >= limit) TypeMismatch("an integer", json);
         value = static_cast<T>(raw);
     } else {
         TypeMismatch("an integer", json);
@@ -159,7 +173,25 @@ void FromJson(const Json& json, T& value) {
         value = static_cast<T>(raw);
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!json.is_number()) TypeMismatch("a number", json);
-        value = json.get<T>();
+        double raw = json.get<double>();
+        if constexpr (std::is_same_v<T, float>) {
+            // Beyond half a step above the largest float there is no float to round to (and the
+            // conversion is undefined); the shortest text of the largest float lies just below that.
+            constexpr double kMax = std::numeric_limits<float>::max();
+            const double halfStep = (kMax - std::nextafter(std::numeric_limits<float>::max(), 0.0f)) / 2.0;
+            if (std::isfinite(raw) && std::fabs(raw) >= kMax + halfStep) TypeMismatch("a number in range", json);
+        }
+        value = static_cast<T>(raw);
+    } else if constexpr (IsOptional<T>::value) {
+        typename T::value_type inner = value ? *value : typename T::value_type{};
+        FromJson(json, inner);
+        value = std::move(inner);
+    } else if constexpr (IsSharedPtr<T>::value) {
+        // A fresh object, so a failed read never changes one the caller still shares.
+        using Element = typename T::element_type;
+        std::shared_ptr<Element> fresh = value ? std::make_shared<Element>(*value) : std::make_shared<Element>();
+        FromJson(json, *fresh);
+        value = std::move(fresh);
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!json.is_string()) TypeMismatch("a string", json);
         value = json.get_ref<const std::string&>();

@@ -32,6 +32,24 @@ TEST(ClockTest, DatesRoundTrip) {
     }
 }
 
+TEST(ClockTest, TicksHashXorsTheUpperAndLowerWordsAsASignedInt) {
+    struct Case {
+        int64_t ticks;
+        int32_t hash;
+    };
+    const Case cases[] = {
+        {0, 0},
+        {0x0000000100000002LL, 3},
+        {0x00000000FFFFFFFFLL, -1},
+        {0x7FFFFFFF00000000LL, 2147483647},
+        {0x12345678'12345678LL, 0},
+        {static_cast<int64_t>(0x80000000'00000001ULL), -2147483647},
+        {0x08DC0A5C'9900C000LL, -1847801252},  // 2024-01-01 00:00
+    };
+    for (const auto& c : cases) EXPECT_EQ(Clock::TicksHash(c.ticks), c.hash) << std::hex << c.ticks;
+    EXPECT_EQ(Clock::TicksFromDate(2024, 1, 1), 0x08DC0A5C'9900C000LL);
+}
+
 TEST(ClockTest, ManualClockMovesOnlyWhenTold) {
     ManualClock clock;
     EXPECT_EQ(clock.RealSeconds(), 0.0);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace Platform {
@@ -111,6 +113,49 @@ TEST_F(FileSystemTest, OperationsUnderAFileFailCleanly) {
     }
     EXPECT_EQ(Read(root / "blocker"), "keep");
     EXPECT_EQ(Read(root / "source"), "src");
+}
+
+// Writes past a few bytes fail (EFBIG) while it lives: a write that breaks off part-way.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        _oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &_old);
+        rlimit limit = _old;
+        limit.rlim_cur = bytes;
+        _active = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &_old);
+        std::signal(SIGXFSZ, _oldHandler);
+    }
+    bool Active() const { return _active; }
+
+private:
+    rlimit _old{};
+    void (*_oldHandler)(int) = nullptr;
+    bool _active = false;
+};
+
+TEST_F(FileSystemTest, AWriteThatBreaksOffLeavesTheTargetAsItWas) {
+    const std::string big(4096, 'x');
+    Write(root / "source", big);
+    const std::vector<std::pair<const char*, std::function<bool()>>> cases = {
+        {"WriteAtomic", [&] { return FileSystem::WriteAtomic(root / "target", std::string_view(big)); }},
+        {"Copy with overwrite", [&] { return FileSystem::Copy(root / "source", root / "target", true); }},
+    };
+    for (const auto& [name, call] : cases) {
+        Write(root / "target", "old content");
+        bool result = true;
+        {
+            FileSizeLimit limit(64);
+            ASSERT_TRUE(limit.Active());
+            result = call();
+        }
+        EXPECT_FALSE(result) << name;
+        EXPECT_EQ(Read(root / "target"), "old content") << name;
+        EXPECT_EQ(Names(root), (std::vector<fs::path>{"source", "target"})) << name;
+    }
 }
 
 TEST_F(FileSystemTest, CopyHonoursOverwrite) {

@@ -53,6 +53,17 @@ struct WithData {
 };
 PLATFORM_JSON_RECORD(WithData, Kind, Data)
 
+// Values that may be absent, as a save record holds them.
+struct Absent {
+    std::optional<std::string> Text;
+    std::optional<std::vector<int>> Values;
+    std::shared_ptr<Inner> Record;
+    std::vector<std::shared_ptr<Inner>> Records;
+    std::optional<Inner> Maybe;
+    int64_t Big = 0;
+};
+PLATFORM_JSON_RECORD(Absent, Text, Values, Record, Records, Maybe, Big)
+
 class Private {
 public:
     int Get() const { return _hidden; }
@@ -87,6 +98,92 @@ TEST_F(JsonRecordTest, DerivedRecordsWriteTheBaseFirst) {
     EXPECT_EQ(read.Id, 9);
     EXPECT_EQ(read.Title, "t");
     EXPECT_EQ(read.Weight, 1.5f);
+}
+
+TEST_F(JsonRecordTest, AbsentValuesAreWrittenAsTheirEmptyForm) {
+    struct Case {
+        const char* name;
+        Absent record;
+        const char* text;
+    };
+    Absent filled;
+    filled.Text = "t";
+    filled.Values = std::vector<int>{};
+    filled.Record = std::make_shared<Inner>(Inner{1, "one"});
+    filled.Records = {nullptr, std::make_shared<Inner>(Inner{2, "two"})};
+    filled.Maybe = Inner{3, "three"};
+    const Case cases[] = {
+        {"nothing set", Absent{},
+         R"({"Text":"","Values":[],"Record":{"Value":7,"Label":"inner"},"Records":[],)"
+         R"("Maybe":{"Value":7,"Label":"inner"},"Big":0})"},
+        {"set, with a null element", filled,
+         R"({"Text":"t","Values":[],"Record":{"Value":1,"Label":"one"},)"
+         R"("Records":[{"Value":7,"Label":"inner"},{"Value":2,"Label":"two"}],)"
+         R"("Maybe":{"Value":3,"Label":"three"},"Big":0})"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WriteRecord(c.record), c.text) << c.name;
+}
+
+TEST_F(JsonRecordTest, ReadingEngagesAbsentValues) {
+    Absent read;
+    ASSERT_TRUE(ReadRecord(R"({"Values":[],"Record":{"Label":"r"},"Records":[null,{"Value":2}],"Maybe":{}})", read));
+    EXPECT_FALSE(read.Text.has_value());
+    ASSERT_TRUE(read.Values.has_value());
+    EXPECT_TRUE(read.Values->empty());
+    ASSERT_TRUE(read.Record);
+    EXPECT_EQ(*read.Record, (Inner{7, "r"}));
+    ASSERT_EQ(read.Records.size(), 2u);
+    EXPECT_FALSE(read.Records[0]);
+    ASSERT_TRUE(read.Records[1]);
+    EXPECT_EQ(*read.Records[1], (Inner{2, "inner"}));
+    EXPECT_EQ(read.Maybe, Inner{});
+
+    // What the writer gives for absent values reads back as the empty values.
+    Absent again;
+    ASSERT_TRUE(ReadRecord(WriteRecord(Absent{}), again));
+    EXPECT_EQ(again.Text, "");
+    EXPECT_EQ(again.Values, std::vector<int>{});
+    ASSERT_TRUE(again.Record);
+    EXPECT_EQ(*again.Record, Inner{});
+}
+
+TEST_F(JsonRecordTest, AFailedReadLeavesASharedRecordAlone) {
+    auto shared = std::make_shared<Inner>(Inner{5, "kept"});
+    Absent read;
+    read.Record = shared;
+    EXPECT_FALSE(ReadRecord(R"({"Record":{"Value":9,"Label":false}})", read));
+    EXPECT_EQ(read.Record, shared);
+    EXPECT_EQ(*shared, (Inner{5, "kept"}));
+
+    ASSERT_TRUE(ReadRecord(R"({"Record":{"Value":9}})", read));
+    EXPECT_EQ(*read.Record, (Inner{9, "kept"}));
+}
+
+TEST_F(JsonRecordTest, NumbersOutsideTheFieldsRangeAreRefused) {
+    struct Case {
+        const char* text;
+        bool ok;
+    };
+    const Case cases[] = {
+        {R"({"Ratio":3.4028235e38})", true},
+        {R"({"Ratio":3.4028235677e38})", true},  // just below half a step over: the largest float
+        {R"({"Ratio":3.4028235678e38})", false},
+        {R"({"Ratio":1e39})", false},
+        {R"({"Ratio":-1e300})", false},
+        {R"({"Big":9223372036854775807})", true},
+        {R"({"Big":9.223372036854775807e18})", false},  // 2^63 as a double
+        {R"({"Big":-9.223372036854775808e18})", true},
+        {R"({"Big":4.0e15})", true},
+        {R"({"Count":2147483647.0})", true},
+        {R"({"Count":2147483648.0})", false},
+    };
+    for (const auto& c : cases) {
+        Sample sample;
+        Absent absent;
+        std::string error;
+        bool ok = ReadRecord(c.text, sample, &error) && ReadRecord(c.text, absent, &error);
+        EXPECT_EQ(ok, c.ok) << c.text << " → " << error;
+    }
 }
 
 TEST_F(JsonRecordTest, IntrusiveRecordsReachPrivateFields) {
