@@ -51,8 +51,8 @@ public:
     static std::optional<std::vector<Path>> ListFiles(const Path& dir);
 };
 
-// A file held open for writing across calls (game logs). Writes go to the OS buffer; Flush pushes
-// them out. Every failure is logged and answered false.
+// A file held open for writing across calls (game logs). Writes are buffered in the process; Flush hands
+// them to the system. Every failure is logged and answered false.
 class AppendStream {
 public:
     enum class Mode { Append, Truncate };
