@@ -1,5 +1,8 @@
 #include "framework/FrameworkRegistration.h"
 
+#include "framework/AmbientController.h"
+#include "framework/AudioController.h"
+#include "framework/CutsceneController.h"
 #include "framework/CutsceneModel.h"
 #include "framework/IYieldableComponent.h"
 #include "platform/fsm/FsmRegistration.h"
@@ -14,6 +17,10 @@ void RegisterFrameworkTypes() {
     CutsceneModel::Register();
     TileModel::Register();
     TokenModel::Register();
+    AudioController::Register();
+    AmbientController::Register();
+    CutsceneAudio::Register();
+    CutsceneController::Register();
 }
 
 } // namespace QRN::Common

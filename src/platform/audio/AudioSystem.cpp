@@ -146,6 +146,26 @@ void PlaylistController::StopAfterCurrentSong() {
     v->end = v->start + std::max(passes, 0.0) * pass;
 }
 
+std::vector<int> PlaylistController::Voices() const {
+    std::vector<int> voices;
+    if (IsPlaying()) voices.push_back(_voice);
+    if (IsCrossFading()) voices.push_back(_fadingVoice);
+    return voices;
+}
+
+void PlaylistController::StopVoices(const std::vector<int>& voices) {
+    auto listed = [&](int id) { return id != 0 && std::find(voices.begin(), voices.end(), id) != voices.end(); };
+    if (listed(_fadingVoice)) {
+        _system->StopVoice(_fadingVoice);
+        _fadingVoice = 0;
+    }
+    if (listed(_voice)) {
+        _system->StopVoice(_voice);
+        _voice = 0;
+        _stopAfterSong = false;
+    }
+}
+
 void PlaylistController::Update(double now) {
     if (_fading) {
         double t = _fadeDuration > 0 ? std::min(1.0, (now - _fadeStart) / _fadeDuration) : 1.0;
@@ -279,6 +299,14 @@ int AudioSystem::PlayingCount(const std::string& group) const {
 }
 
 bool AudioSystem::IsSoundPlaying(const std::string& group) const { return PlayingCount(group) > 0; }
+
+std::vector<int> AudioSystem::PlayingVoicesOf(const std::string& group) const {
+    double now = Now();
+    std::vector<int> ids;
+    for (const auto& v : _voices)
+        if (v.bus == AudioBus::Effects && v.owner == group && now < v.end) ids.push_back(v.id);
+    return ids;
+}
 
 void AudioSystem::SetEffectsMuted(bool muted) {
     _effectsMuted = muted;

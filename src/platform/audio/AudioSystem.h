@@ -78,6 +78,11 @@ public:
     void Stop();
     // The playing song ends the playlist; a looping song stops at the end of the pass it is in.
     void StopAfterCurrentSong();
+    // The voices it plays now: the current song and the one it is cross-fading from.
+    std::vector<int> Voices() const;
+    // Stops those of its voices that are listed; songs started since keep playing. Stopping the
+    // current song leaves the controller silent, as Stop does.
+    void StopVoices(const std::vector<int>& voices);
 
 private:
     friend class AudioSystem;
@@ -131,6 +136,10 @@ public:
     // Fades every playing instance out over seconds, then stops it; delayed ones are dropped.
     void FadeOutAllOfSound(const std::string& group, float seconds);
     bool IsSoundPlaying(const std::string& group) const;
+    // The group's voices playing now (delayed ones not yet started are not among them).
+    std::vector<int> PlayingVoicesOf(const std::string& group) const;
+    // Fades one voice out over seconds, then stops it (at once for 0 or less).
+    void FadeOutVoice(int voice, float seconds) { FadeVoice(voice, 0.0f, seconds, true); }
     int PlayingCount(const std::string& group) const;
 
     // ---- mute switches ----

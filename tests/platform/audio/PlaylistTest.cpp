@@ -229,3 +229,25 @@ TEST_F(AudioTest, BankComponentBringsGroupsAndPlaylistsFromATemplate) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PlaylistTest, StoppingListedVoicesSparesSongsStartedSince) {
+    ASSERT_TRUE(C().StartPlaylist("ThemeMusic"));
+    std::vector<int> before = C().Voices();
+    ASSERT_EQ(before.size(), 1u);
+    ASSERT_TRUE(C().StartPlaylist("GalaxyMusic"));
+    EXPECT_EQ(C().Voices().size(), 2u) << "the theme cross-fades out under the new song";
+    C().StopVoices(before);
+    EXPECT_TRUE(Out().WasStopped(before[0]));
+    EXPECT_TRUE(C().IsPlaying());
+    EXPECT_FALSE(C().IsCrossFading());
+    EXPECT_EQ(C().CurrentSongName(), "Nebula");
+
+    C().StopVoices(C().Voices());
+    EXPECT_FALSE(C().IsPlayingOrCrossFading());
+    StepFor(25);
+    EXPECT_EQ(Out().Plays("Orbit").size(), 0u) << "a stopped current song does not lead on to the next";
+}
+
+} // namespace

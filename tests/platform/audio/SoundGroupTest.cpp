@@ -149,3 +149,22 @@ TEST_F(SoundGroupTest, EffectsMuteSilencesGroupsButNotMusic) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SoundGroupTest, PlayingVoicesAreThoseStartedAndNotYetEnded) {
+    ASSERT_TRUE(Audio().PlaySound("Door", 1.0f, 0.0f, "Slam"));
+    ASSERT_TRUE(Audio().PlaySound("Door", 1.0f, 0.3f, "Creak"));
+    std::vector<int> now = Audio().PlayingVoicesOf("Door");
+    ASSERT_EQ(now.size(), 1u) << "the delayed one has not started";
+    StepFor(0.4);
+    EXPECT_EQ(Audio().PlayingVoicesOf("Door").size(), 2u);
+    Audio().FadeOutVoice(now[0], 0.05f);
+    StepFor(0.1);
+    EXPECT_TRUE(Out().WasStopped(now[0]));
+    ASSERT_EQ(Audio().PlayingVoicesOf("Door").size(), 1u);
+    EXPECT_NE(Audio().PlayingVoicesOf("Door")[0], now[0]);
+    EXPECT_TRUE(Audio().PlayingVoicesOf("Nothing").empty());
+}
+
+} // namespace
