@@ -1,5 +1,7 @@
 #include "app/AppSetup.h"
 
+#include "app/Window.h"
+
 #include "actions/common/CommonActionsRegistration.h"
 #include "content/ContentRegistration.h"
 #include "framework/FrameworkRegistration.h"
@@ -40,7 +42,10 @@ AppServices::AppServices(Platform::Runtime& runtime, bool useAudioDevice, const 
     RegisterAllTypes();
     QRN::KX::RegisterContentTypes(&runtime.GetResources());
     _render = std::make_unique<Platform::RenderService>(runtime, std::move(renderBackend));
-    _audio = std::make_unique<Platform::AudioSystem>(runtime, Platform::CreateAudioOutput(useAudioDevice));
+    std::unique_ptr<Platform::IAudioOutput> output;
+    if (useAudioDevice) output = OpenAudioOutput();
+    else output = std::make_unique<Platform::RecordingAudioOutput>();
+    _audio = std::make_unique<Platform::AudioSystem>(runtime, std::move(output));
     if (!packageServer.empty()) QRN::KX::KX_AssetLoader::SetAssetPackagesURL(packageServer);
 }
 

@@ -8,7 +8,7 @@
 #include "app/AppOptions.h"
 #include "app/AppSetup.h"
 #include "app/HeadlessScript.h"
-#include "app/WindowBackend.h"
+#include "app/Window.h"
 #include "content/KX_Database.h"
 #include "framework/PersistentSceneObject.h"
 #include "framework/QRNTools.h"
@@ -98,10 +98,10 @@ int main(int argc, char** argv) {
     }
 
     // The window comes before the runtime and goes after it: the render service draws into it.
-    std::unique_ptr<App::WindowBackend> window;
-    if (options->display != App::DisplayMode::Headless) {
+    std::unique_ptr<App::IWindow> window;
+    if (options->display == App::DisplayMode::Window || (options->display == App::DisplayMode::Auto && App::HasDisplay())) {
         std::string why;
-        window = App::WindowBackend::Open({}, why);
+        window = App::OpenWindow({}, why);
         if (!window && options->display == App::DisplayMode::Window) {
             std::cerr << "kx_app: cannot open a window: " << why << "\n";
             return 1;

@@ -1,7 +1,7 @@
 #pragma once
 // Where sound goes. The audio system decides what plays and at which volume; an output only
 // starts, re-levels and stops voices. The recording output keeps a log for tests and headless
-// runs; the SDL output plays through the sound device.
+// runs; the app's device output (in its run-time module) plays through the sound device.
 
 #include <memory>
 #include <string>
@@ -64,31 +64,5 @@ public:
 private:
     std::vector<AudioEvent> _events;
 };
-
-// Plays through SDL2_mixer. Open() fails softly (false and a log line) when SDL has no audio
-// device, as on a headless machine.
-class SdlAudioOutput : public IAudioOutput {
-public:
-    SdlAudioOutput();
-    ~SdlAudioOutput() override;
-    SdlAudioOutput(const SdlAudioOutput&) = delete;
-    SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
-
-    bool Open();
-    bool IsOpen() const { return _open; }
-    const char* Name() const override { return "sdl"; }
-    void Start(const AudioVoiceStart& start) override;
-    void SetVolume(int voice, float volume, double time) override;
-    void Stop(int voice, double time) override;
-
-private:
-    struct Impl;
-    std::unique_ptr<Impl> _impl;
-    bool _open = false;
-};
-
-// The output the app starts with: the device one when `useDevice` and it opens, else the
-// recording one (with a log line saying why).
-std::unique_ptr<IAudioOutput> CreateAudioOutput(bool useDevice);
 
 } // namespace Platform

@@ -75,17 +75,4 @@ TEST_F(AudioTest, UnreadableOggIsReportedNotLoaded) {
     EXPECT_TRUE(_log.Contains("not a readable Ogg Vorbis file"));
 }
 
-TEST(AudioOutputTest, DeviceOutputFallsBackToRecordingWithoutADevice) {
-    TestSupport::LogCapture log;
-    const char* old = std::getenv("SDL_AUDIODRIVER");
-    std::string saved = old ? old : "";
-    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
-    auto output = CreateAudioOutput(true);
-    if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1); else unsetenv("SDL_AUDIODRIVER");
-    ASSERT_NE(output, nullptr);
-    EXPECT_STREQ(output->Name(), "recording");
-    EXPECT_TRUE(log.Contains("Sound is off"));
-    EXPECT_STREQ(CreateAudioOutput(false)->Name(), "recording");
-}
-
 } // namespace

@@ -1,12 +1,12 @@
 #include "platform/assets/packages/Downloads.h"
 
 #include <arpa/inet.h>
-#include <curl/curl.h>
 
 #include <map>
 #include <mutex>
 
 #include "platform/assets/packages/ContentHash.h"
+#include "platform/assets/packages/HttpClient.h"
 #include "platform/assets/packages/PackageNames.h"
 #include "platform/system/Clock.h"
 #include "platform/system/FileSystem.h"
@@ -55,129 +55,20 @@ bool ParseAddress(const std::string& url, AddressInfo& info, std::string* error)
         info.scheme = "file";
         return true;
     }
-    CURLU* u = curl_url();
-    if (!u) {
-        if (error) *error = "out of memory";
+    std::string why;
+    IHttpClient* client = IHttpClient::Get(why);
+    if (!client) {
+        if (error) *error = why;
         return false;
     }
-    CURLUcode rc = curl_url_set(u, CURLUPART_URL, url.c_str(), 0);
-    char* scheme = nullptr;
-    char* host = nullptr;
-    if (rc == CURLUE_OK) rc = curl_url_get(u, CURLUPART_SCHEME, &scheme, 0);
-    if (rc == CURLUE_OK) rc = curl_url_get(u, CURLUPART_HOST, &host, 0);
-    if (rc == CURLUE_OK) {
-        info.scheme = Lower(scheme);
-        info.host = host;
-    }
-    curl_free(scheme);
-    curl_free(host);
-    curl_url_cleanup(u);
-    if (rc != CURLUE_OK) {
+    if (!client->ParseAddress(url, info.scheme, info.host)) {
         if (error) *error = "malformed address '" + url + "'";
         return false;
     }
     return true;
 }
 
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 } // namespace
-
-// One HTTP(S) transfer on the shared multi handle.
-class HttpTransfer {
-public:
-    HttpTransfer(DownloadRequest* owner, const std::string& url, const DownloadOptions& options, bool loopback) : _owner(owner) {
-        GlobalInit();
-        _maxBytes = options.maxBytes;
-        _easy = curl_easy_init();
-        curl_easy_setopt(_easy, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(_easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(_easy, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(_easy, CURLOPT_FAILONERROR, 1L);
-        curl_easy_setopt(_easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(_easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(_easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(_easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(_maxBytes));
-        // A loopback server is never reached through a proxy from the environment.
-        if (loopback) curl_easy_setopt(_easy, CURLOPT_NOPROXY, "*");
-        curl_easy_setopt(_easy, CURLOPT_ERRORBUFFER, _errorBuffer);
-        curl_easy_setopt(_easy, CURLOPT_WRITEFUNCTION, &HttpTransfer::OnWrite);
-        curl_easy_setopt(_easy, CURLOPT_WRITEDATA, this);
-        curl_easy_setopt(_easy, CURLOPT_PRIVATE, this);
-        curl_multi_add_handle(Multi(), _easy);
-    }
-
-    ~HttpTransfer() {
-        if (_easy) {
-            curl_multi_remove_handle(Multi(), _easy);
-            curl_easy_cleanup(_easy);
-        }
-    }
-
-    float Progress() const {
-        curl_off_t total = 0;
-        curl_easy_getinfo(_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
-        if (total <= 0) return 0.0f;
-        return std::min(0.99f, static_cast<float>(static_cast<double>(_received.size()) / static_cast<double>(total)));
-    }
-
-    // Drives every transfer; finished ones report to their requests.
-    static void DriveAll() {
-        int running = 0;
-        curl_multi_perform(Multi(), &running);
-        int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(Multi(), &left)) {
-            if (msg->msg != CURLMSG_DONE) continue;
-            HttpTransfer* t = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
-            if (t) t->Done(msg->data.result);
-        }
-    }
-
-private:
-    static CURLM* Multi() {
-        GlobalInit();
-        static CURLM* multi = curl_multi_init();
-        return multi;
-    }
-
-    static size_t OnWrite(char* data, size_t size, size_t count, void* self) {
-        auto* t = static_cast<HttpTransfer*>(self);
-        size_t n = size * count;
-        if (t->_received.size() + n > t->_maxBytes) {
-            t->_tooLarge = true;
-            return 0;
-        }
-        t->_received.insert(t->_received.end(), data, data + n);
-        return n;
-    }
-
-    void Done(CURLcode code) {
-        DownloadRequest* owner = _owner;
-        std::vector<uint8_t> bytes = std::move(_received);
-        std::string error;
-        if (_tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-            error = "the response is larger than " + std::to_string(_maxBytes) + " bytes";
-        } else if (code != CURLE_OK) {
-            error = _errorBuffer[0] ? std::string(_errorBuffer) : std::string(curl_easy_strerror(code));
-        }
-        // The owner destroys this transfer from here on; touch nothing of it afterwards.
-        if (error.empty())
-            owner->OnBytes(std::move(bytes));
-        else
-            owner->Fail(std::move(error));
-    }
-
-    DownloadRequest* _owner;
-    CURL* _easy = nullptr;
-    uint64_t _maxBytes = 0;
-    std::vector<uint8_t> _received;
-    bool _tooLarge = false;
-    char _errorBuffer[CURL_ERROR_SIZE] = {};
-};
 
 // ---- requests ----
 
@@ -223,7 +114,17 @@ void DownloadRequest::BeginTransfer() {
         return;
     }
     _source = Source::Http;
-    _transfer = std::make_unique<HttpTransfer>(this, _url, _options, info.scheme == "http" || IsLoopbackHost(info.host));
+    std::string error;
+    IHttpClient* client = IHttpClient::Get(error);
+    HttpTransferOptions options{_url, _options.maxBytes, info.scheme == "http" || IsLoopbackHost(info.host)};
+    if (client) {
+        // The request outlives its transfer: it owns it and stops it before it goes.
+        _transfer = client->Start(options, [this](std::vector<uint8_t> bytes, std::string why) {
+            if (why.empty()) OnBytes(std::move(bytes));
+            else Fail(std::move(why));
+        }, error);
+    }
+    if (!_transfer) Fail(error);
 }
 
 void DownloadRequest::OnBytes(std::vector<uint8_t> bytes) {
@@ -287,14 +188,16 @@ bool DownloadRequest::Poll() {
             OnBytes(std::move(*bytes));
             return true;
         }
-        case Source::Http:
-            HttpTransfer::DriveAll();
+        case Source::Http: {
+            std::string error;
+            if (IHttpClient* client = IHttpClient::Get(error)) client->DriveAll();
             if (IsDone()) return true;
             if (Now() - _startTime > _options.timeoutSeconds) {
                 Fail("timed out after " + std::to_string(static_cast<int>(_options.timeoutSeconds)) + " s");
                 return true;
             }
             return false;
+        }
         case Source::None: break;
     }
     return IsDone();

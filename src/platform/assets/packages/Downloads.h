@@ -26,7 +26,7 @@ struct DownloadOptions {
     uint64_t maxBytes = 64ull * 1024 * 1024;     // larger responses are refused
 };
 
-class HttpTransfer;
+class IHttpTransfer;
 
 class DownloadRequest : public AsyncOperation {
 public:
@@ -50,7 +50,7 @@ public:
 
 private:
     friend class Downloads;
-    friend class HttpTransfer;
+    friend class IHttpTransfer;
     enum class Source { None, File, Http, Cache };
 
     void Begin();
@@ -69,7 +69,7 @@ private:
     std::string _packageError;
     bool _fromCache = false;
     double _startTime = 0;
-    std::unique_ptr<HttpTransfer> _transfer;
+    std::unique_ptr<IHttpTransfer> _transfer;
 };
 
 class Downloads {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Window.h"
 #include "platform/render/RenderBackend.h"
 
 struct SDL_Renderer;
@@ -15,45 +16,41 @@ struct SDL_Window;
 
 namespace App {
 
-class WindowBackend {
+class WindowBackend : public IWindow {
 public:
-    struct Options {
-        int width = 1280;
-        int height = 720;
-        std::string title = "KX";
-        bool hidden = false; // for tests: no window shown on a real display
-    };
+    using Options = WindowOptions;
 
     // Opens the window; null with the reason when there is no display or no window can be made.
     static std::unique_ptr<WindowBackend> Open(const Options& options, std::string& error);
-    ~WindowBackend();
+    ~WindowBackend() override;
     WindowBackend(const WindowBackend&) = delete;
     WindowBackend& operator=(const WindowBackend&) = delete;
 
     // The backend the render service hands each frame's board items to. It only records what to
     // draw; EndFrame draws it.
-    std::shared_ptr<Platform::IRenderBackend> RenderBackend() const;
+    std::shared_ptr<Platform::IRenderBackend> RenderBackend() const override;
 
     // Pumps SDL events into Platform::Input (moves of a finger within one frame merged into one),
     // sets the device's screen size and asks the app to quit on a quit event. Returns the real
     // time since the previous call (zero the first time).
-    float BeginFrame();
+    float BeginFrame() override;
     // Clears and draws the board items of the last render phase, then the interface.
     void Draw();
     // Draw, keep a copy for the screenshot when one is wanted, present, then wait out the rest of
     // the frame time (60 frames a second at most).
-    void EndFrame();
+    void EndFrame() override;
 
     // Keep a copy of every frame so that SaveScreenshot has the last one.
-    void SetKeepLastFrame(bool keep) { _keepLastFrame = keep; }
-    // Writes the last kept frame (or, without one, the current drawing) as a BMP.
-    bool SaveScreenshot(const std::string& path, std::string& error);
+    void SetKeepLastFrame(bool keep) override { _keepLastFrame = keep; }
+    // Writes the last kept frame (or, without one, the current drawing) as PNG; the name must
+    // end in ".png" (in any case).
+    bool SaveScreenshot(const std::string& path, std::string& error) override;
 
     // Whether a font was found for labels (texts are left out without one).
     bool HasFont() const;
     // The output size in pixels.
-    int Width() const { return _width; }
-    int Height() const { return _height; }
+    int Width() const override { return _width; }
+    int Height() const override { return _height; }
     SDL_Renderer* Renderer() const { return _renderer; }
 
     // Where the labels' font is looked for, in order.

@@ -1,4 +1,4 @@
-#include "app/WindowBackend.h"
+#include "app/devices/WindowBackend.h"
 
 #include <stb_image_write.h>
 
@@ -524,34 +524,25 @@ void WindowBackend::EndFrame() {
 }
 
 bool WindowBackend::SaveScreenshot(const std::string& path, std::string& error) {
+    if (!IsPngName(path)) {
+        error = "screenshots are PNG pictures: '" + path + "' does not end in .png";
+        return false;
+    }
     if (_lastFrame.empty() && !CaptureFrame()) {
         error = std::string("cannot read the window's pixels: ") + SDL_GetError();
         return false;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(_lastFrame.data(), _lastFrameWidth, _lastFrameHeight, 32, _lastFrameWidth * 4,
-                                                              SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) {
-        error = SDL_GetError();
-        return false;
+    // The frame is ARGB in native order (B, G, R, A bytes); PNG wants R, G, B, A.
+    std::vector<uint8_t> rgba(_lastFrame.size());
+    for (size_t i = 0; i + 3 < _lastFrame.size(); i += 4) {
+        rgba[i + 0] = _lastFrame[i + 2];
+        rgba[i + 1] = _lastFrame[i + 1];
+        rgba[i + 2] = _lastFrame[i + 0];
+        rgba[i + 3] = _lastFrame[i + 3];
     }
-    bool ok = false;
-    if (path.size() >= 4 && path.compare(path.size() - 4, 4, ".png") == 0) {
-        // The frame is ARGB in native order (B, G, R, A bytes); PNG wants R, G, B, A.
-        std::vector<uint8_t> rgba(_lastFrame.size());
-        for (size_t i = 0; i + 3 < _lastFrame.size(); i += 4) {
-            rgba[i + 0] = _lastFrame[i + 2];
-            rgba[i + 1] = _lastFrame[i + 1];
-            rgba[i + 2] = _lastFrame[i + 0];
-            rgba[i + 3] = _lastFrame[i + 3];
-        }
-        ok = stbi_write_png(path.c_str(), _lastFrameWidth, _lastFrameHeight, 4, rgba.data(), _lastFrameWidth * 4) != 0;
-        if (!ok) error = "cannot write " + path;
-    } else {
-        ok = SDL_SaveBMP(surface, path.c_str()) == 0;
-        if (!ok) error = std::string("cannot write ") + path + ": " + SDL_GetError();
-    }
-    SDL_FreeSurface(surface);
-    return ok;
+    if (stbi_write_png(path.c_str(), _lastFrameWidth, _lastFrameHeight, 4, rgba.data(), _lastFrameWidth * 4) != 0) return true;
+    error = "cannot write " + path;
+    return false;
 }
 
 } // namespace App

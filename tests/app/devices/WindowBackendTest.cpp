@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <stb_image.h>
+
+#include <filesystem>
 
 #include <cstdlib>
 
-#include "app/WindowBackend.h"
+#include "app/devices/WindowBackend.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderBackend.h"
@@ -217,24 +220,32 @@ TEST_F(WindowTest, ScreenshotKeepsTheLastFrame) {
     Step();
     window->EndFrame();
     TestSupport::TempDir dir;
-    const std::string path = (dir.Path() / "shot.bmp").string();
+    const std::string path = (dir.Path() / "shot.PNG").string();
     std::string error;
     ASSERT_TRUE(window->SaveScreenshot(path, error)) << error;
-    SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
-    ASSERT_NE(loaded, nullptr) << SDL_GetError();
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_NE(argb, nullptr);
-    EXPECT_EQ(argb->w, kWidth);
-    EXPECT_EQ(argb->h, kHeight);
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* rgba = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(rgba, nullptr) << stbi_failure_reason();
+    EXPECT_EQ(w, kWidth);
+    EXPECT_EQ(h, kHeight);
     auto pixel = [&](int x, int yFromTop) {
-        return static_cast<const uint32_t*>(argb->pixels)[static_cast<size_t>(yFromTop) * (static_cast<size_t>(argb->pitch) / 4) + static_cast<size_t>(x)];
+        const stbi_uc* p = rgba + (static_cast<size_t>(yFromTop) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+        return Rgb{p[0], p[1], p[2]};
     };
-    EXPECT_EQ(pixel(60, kHeight - 1 - 180) & 0xFFFFFF, 0xFF0000u);
-    EXPECT_EQ(pixel(200, 200) & 0xFFFFFF, 0u);
-    SDL_FreeSurface(argb);
+    const Rgb red = pixel(60, kHeight - 1 - 180), black = pixel(200, 200);
+    EXPECT_EQ(red.r, 255);
+    EXPECT_EQ(red.g + red.b, 0);
+    EXPECT_EQ(black.r + black.g + black.b, 0);
+    stbi_image_free(rgba);
 
-    EXPECT_FALSE(window->SaveScreenshot((dir.Path() / "missing" / "shot.bmp").string(), error));
+    // Other names are refused before anything is written; a folder that is not there fails.
+    for (const std::string name : {"shot.bmp", "shot.png.txt", "png"}) {
+        error.clear();
+        EXPECT_FALSE(window->SaveScreenshot((dir.Path() / name).string(), error)) << name;
+        EXPECT_NE(error.find(".png"), std::string::npos) << error;
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() / name)) << name;
+    }
+    EXPECT_FALSE(window->SaveScreenshot((dir.Path() / "missing" / "shot.png").string(), error));
     EXPECT_FALSE(error.empty());
 }
 

@@ -1,19 +1,34 @@
-// The device output: every voice is a mixer channel playing a chunk decoded once per clip file.
+#include "app/devices/SdlAudioOutput.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
+#include <dlfcn.h>
 #include <map>
 
 #include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioOutput.h"
 #include "platform/system/Log.h"
 
-namespace Platform {
+namespace App {
+using Platform::AudioClip;
+using Platform::Log;
 
 namespace {
 constexpr int kChannels = 32;
+
+// ALSA writes its own error lines to the terminal when there is no sound card; the app says it
+// once instead. The library is the one SDL opens itself, so it is only looked up here.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsa() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!alsa) return;
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&IgnoreAlsaError);
 }
+} // namespace
 
 struct SdlAudioOutput::Impl {
     std::map<std::string, Mix_Chunk*> chunks; // by file
@@ -50,15 +65,16 @@ SdlAudioOutput::~SdlAudioOutput() {
     if (_impl->sdlStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool SdlAudioOutput::Open() {
+bool SdlAudioOutput::Open(std::string& error) {
     if (_open) return true;
+    SilenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning(std::string("No audio device: ") + SDL_GetError());
+        error = std::string("no audio device: ") + SDL_GetError();
         return false;
     }
     _impl->sdlStarted = true;
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Log::Warning(std::string("Cannot open the audio device: ") + Mix_GetError());
+        error = std::string("cannot open the audio device: ") + Mix_GetError();
         return false;
     }
     Mix_Init(MIX_INIT_OGG);
@@ -67,7 +83,7 @@ bool SdlAudioOutput::Open() {
     return true;
 }
 
-void SdlAudioOutput::Start(const AudioVoiceStart& s) {
+void SdlAudioOutput::Start(const Platform::AudioVoiceStart& s) {
     if (!_open || !s.clip || s.clip->file.empty()) return;
     Mix_Chunk* chunk = _impl->ChunkFor(*s.clip);
     if (!chunk) return;
@@ -96,13 +112,4 @@ void SdlAudioOutput::Stop(int voice, double) {
     _impl->Forget(voice);
 }
 
-std::unique_ptr<IAudioOutput> CreateAudioOutput(bool useDevice) {
-    if (useDevice) {
-        auto sdl = std::make_unique<SdlAudioOutput>();
-        if (sdl->Open()) return sdl;
-        Log::Warning("Sound is off: no audio device could be opened; recording what would play instead");
-    }
-    return std::make_unique<RecordingAudioOutput>();
-}
-
-} // namespace Platform
+} // namespace App
