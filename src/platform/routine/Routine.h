@@ -150,27 +150,32 @@ struct RoutineState {
     bool running = false;
     bool stopRequested = false;
     bool finished = false;
+    bool stopped = false; // ended by a stop, not by returning or throwing
     std::vector<std::weak_ptr<RoutineState>> waiters;
     ~RoutineState();
 };
 
 // Observer of a started sequence: copyable, reads as not running once it ended or was stopped.
-// A sequence awaiting a handle resumes in the pass the awaited one ends, whether it returned,
-// threw or was stopped (with its host or by handle).
+// It keeps the sequence's record (not its frame), so how it ended can be asked later.
+//
+// Waiting on a handle (`co_await handle`): the waiter resumes in the pass the awaited sequence
+// ends, whether it returned, threw or was stopped (by handle, with all of its host's, or because
+// its host was deactivated or destroyed). A waiter that must tell these apart asks WasStopped.
+// A handle that never ran a sequence, or one that already ended, does not suspend at all.
 class RoutineHandle {
 public:
     RoutineHandle() = default;
-    explicit RoutineHandle(std::weak_ptr<RoutineState> state) : _state(std::move(state)) {}
-    bool IsRunning() const {
-        auto s = _state.lock();
-        return s && !s->finished;
-    }
-    bool IsValid() const { return !_state.expired(); }
-    std::shared_ptr<RoutineState> State() const { return _state.lock(); }
-    bool operator==(const RoutineHandle& other) const { return State() == other.State(); }
+    explicit RoutineHandle(std::shared_ptr<RoutineState> state) : _state(std::move(state)) {}
+    bool IsRunning() const { return _state && !_state->finished; }
+    // A sequence was started behind this handle (it may have ended since).
+    bool IsValid() const { return static_cast<bool>(_state); }
+    // The sequence ended because it was stopped rather than by returning or throwing.
+    bool WasStopped() const { return _state && _state->stopped; }
+    const std::shared_ptr<RoutineState>& State() const { return _state; }
+    bool operator==(const RoutineHandle& other) const { return _state == other._state; }
 
 private:
-    std::weak_ptr<RoutineState> _state;
+    std::shared_ptr<RoutineState> _state;
 };
 
 } // namespace Platform

@@ -161,7 +161,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* host) {
     // A nested child may have finished during the first run; the awaiter already handled it.
     state->running = false;
     if (state->stopRequested || state->top.done()) {
-        Finish(state);
+        Finish(state, state->stopRequested);
     } else {
         WatchAwaited(state);
     }
@@ -175,7 +175,7 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
         state->stopRequested = true; // torn down once it yields
         return;
     }
-    Finish(state);
+    Finish(state, true);
 }
 
 void RoutineScheduler::StopAll(Component* host) {
@@ -195,7 +195,7 @@ void RoutineScheduler::StopEverything() {
         if (s->running) {
             s->stopRequested = true;
         } else {
-            Finish(s);
+            Finish(s, true);
         }
     }
 }
@@ -207,9 +207,10 @@ size_t RoutineScheduler::RunningCount() const {
     return n;
 }
 
-void RoutineScheduler::Finish(const std::shared_ptr<RoutineState>& state) {
+void RoutineScheduler::Finish(const std::shared_ptr<RoutineState>& state, bool stopped) {
     if (state->finished) return;
     state->finished = true;
+    state->stopped = stopped;
     if (state->top) {
         auto h = state->top;
         state->top = {};
@@ -256,7 +257,7 @@ void RoutineScheduler::WatchAwaited(const std::shared_ptr<RoutineState>& state) 
 void RoutineScheduler::Step(const std::shared_ptr<RoutineState>& state, Phase phase) {
     if (state->finished || state->running || !state->top) return;
     if (state->hostLink && !state->hostLink->alive) {
-        Finish(state);
+        Finish(state, true);
         return;
     }
     Routine::Handle leaf = Leaf(state->top);
@@ -267,11 +268,11 @@ void RoutineScheduler::Step(const std::shared_ptr<RoutineState>& state, Phase ph
     } catch (const std::exception& e) {
         // A throwing wait condition ends its sequence, not the frame.
         Log::Exception(std::string("Unhandled exception in a timed sequence's wait condition: ") + e.what(), state->host);
-        Finish(state);
+        Finish(state, false);
         return;
     } catch (...) {
         Log::Exception("Unhandled exception in a timed sequence's wait condition", state->host);
-        Finish(state);
+        Finish(state, false);
         return;
     }
     if (!ready) return;
@@ -293,7 +294,7 @@ void RoutineScheduler::Step(const std::shared_ptr<RoutineState>& state, Phase ph
     }
     state->running = false;
     if (state->stopRequested || state->top.done()) {
-        Finish(state);
+        Finish(state, state->stopRequested);
     } else {
         WatchAwaited(state);
     }

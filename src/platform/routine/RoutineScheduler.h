@@ -33,7 +33,8 @@ public:
 
 private:
     void Step(const std::shared_ptr<RoutineState>& state, Phase phase);
-    void Finish(const std::shared_ptr<RoutineState>& state);
+    // `stopped`: ended by a stop (by handle, with its host, at shutdown), not by returning or throwing.
+    void Finish(const std::shared_ptr<RoutineState>& state, bool stopped);
     bool Satisfied(const Routine::promise_type& p, Phase phase) const;
     // After a sequence suspends on a handle: be resumed by the awaited one in the pass it ends.
     static void WatchAwaited(const std::shared_ptr<RoutineState>& state);

@@ -37,8 +37,9 @@ void Tween::Play(bool forward) {
         _started = false;
         SetEnabled(true);
     }
-    // Applies the current factor at once (and finishes a zero-length play now).
-    Advance(0.0f);
+    // Applies the current factor at once (and finishes a zero-length play now); an inactive object
+    // starts the play when it becomes active (OnEnable).
+    if (Object().ActiveInHierarchy()) Advance(0.0f);
 }
 
 void Tween::ResetToBeginning() {

@@ -5,9 +5,13 @@
 // (style Once). A tween advances only while its object is active; an enabled tween plays forwards
 // by itself from its first frame.
 //
-// Defaults of a tween added at run time: duration 1 s, delay 0, Linear, Once, real time (not
-// scaled), factor 0, direction forwards, enabled (so it starts playing on its first frame; disable
-// it or call Sample to hold it). The from/to values of each kind are listed in docs/widgets.md.
+// Time base: game time (frame time x time scale), like every timed wait, so "wait for the tween's
+// duration" and the tween end together. Only a tween whose `ignoreTimeScale` is set (a template
+// field) runs on unscaled real time.
+//
+// Defaults of a tween added at run time: duration 1 s, delay 0, Linear, Once, game time, factor 0,
+// direction forwards, enabled (so it starts playing on its first frame; disable it or call Sample
+// to hold it). The from/to values of each kind are listed in docs/widgets.md.
 
 #include <functional>
 
@@ -47,7 +51,11 @@ public:
     TweenDirection Direction() const { return _forward ? TweenDirection::Forward : TweenDirection::Reverse; }
     bool IsRunning() const { return Enabled(); }
 
-    // Plays from where the tween stands towards 1 (forwards) or 0 (backwards).
+    // Plays from where the tween stands towards 1 (forwards) or 0 (backwards). On an active object
+    // the current factor is applied at once (a zero-length play ends inside the call). On an
+    // inactive object the play is only armed: the running flag goes on and nothing is applied,
+    // moved or finished until the object becomes active, where the play starts from where it
+    // stands, its delay counting from then.
     void Play(bool forward = true);
     void PlayForward() { Play(true); }
     void PlayReverse() { Play(false); }
@@ -90,7 +98,7 @@ protected:
     TweenMethod _method = TweenMethod::Linear;
     TweenStyle _style = TweenStyle::Once;
     AnimationCurve _animationCurve;
-    bool _ignoreTimeScale = true;
+    bool _ignoreTimeScale = false;
     int _tweenGroup = 0;
 
 private:

@@ -71,6 +71,11 @@ public:
         co_await other;
         out->push_back("resumed@" + std::to_string(Time::FrameCount()));
     }
+    Routine CoroutineAwaitAndAsk(RoutineHandle other, std::shared_ptr<std::vector<std::string>> out) {
+        co_await other;
+        out->push_back(other.WasStopped() ? "stopped" : "ended");
+    }
+    Routine CoroutineReturnsNextFrame() { co_await WaitNextFrame{}; }
     Routine CoroutineThrowing() {
         co_await WaitNextFrame{};
         throw std::runtime_error("boom");
@@ -196,6 +201,41 @@ TEST_F(RoutineStopTest, AwaitingASequenceOnAnotherHostResumesWhenThatHostGoes) {
     Step(2);
     Destroy(otherObject); // the awaited sequence ends here, in frame 2
     EXPECT_EQ(*out, (std::vector<std::string>{"other@1", "other@2", "resumed@2"}));
+}
+
+TEST_F(RoutineStopTest, AWaiterResumesAfterAStoppedSequenceAndCanTellItWasStopped) {
+    struct Case {
+        const char* name;
+        bool forever; // else the awaited sequence returns in frame 1 or throws there
+        bool throws;
+        std::function<void(Sequencer*, const RoutineHandle&)> end; // after two frames
+        const char* expected; // heard at once, in the pass the awaited ended
+    };
+    const Case cases[] = {
+        {"returned", false, false, nullptr, "ended"},
+        {"threw", false, true, nullptr, "ended"},
+        {"by handle", true, false, [](Sequencer* s, const RoutineHandle& h) { s->StopCoroutine(h); }, "stopped"},
+        {"stop all", true, false, [](Sequencer* s, const RoutineHandle&) { s->StopAllCoroutines(); }, "stopped"},
+        {"host deactivated", true, false, [](Sequencer* s, const RoutineHandle&) { s->Object().SetActive(false); }, "stopped"},
+        {"host destroyed", true, false, [](Sequencer* s, const RoutineHandle&) { DestroyImmediate(&s->Object()); }, "stopped"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        auto* other = SceneObject::Create("Other")->AddComponent<Sequencer>();
+        auto out = std::make_shared<std::vector<std::string>>();
+        RoutineHandle awaited = other->StartCoroutine(c.forever  ? other->CoroutineChildForever(std::make_shared<int>(0))
+                                                      : c.throws ? other->CoroutineThrowing()
+                                                                 : other->CoroutineReturnsNextFrame());
+        (void)host->StartCoroutine(host->CoroutineAwaitAndAsk(awaited, out));
+        Step(2);
+        if (c.end) c.end(other, awaited);
+        EXPECT_EQ(*out, std::vector<std::string>{c.expected});
+        Step(2);
+        EXPECT_FALSE(awaited.IsRunning());
+        EXPECT_EQ(awaited.WasStopped(), c.end != nullptr) << "the handle still knows how it ended";
+    }
+    EXPECT_FALSE(RoutineHandle().WasStopped());
 }
 
 TEST_F(RoutineStopTest, HandleWaitResumesInThePassTheAwaitedEnds) {

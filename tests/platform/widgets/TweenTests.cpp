@@ -126,6 +126,54 @@ TEST_F(TweenTest, AdvancesOnlyWhileItsObjectIsActive) {
     EXPECT_FALSE(t->IsRunning());
 }
 
+TEST_F(TweenTest, APlayOnAnInactiveObjectWaitsForTheObject) {
+    for (float duration : {0.0f, 0.5f}) {
+        SCOPED_TRACE(duration);
+        TweenAlpha* t = MakeAlphaTween(duration);
+        t->SetStartDelay(0.125f);
+        widget->SetAlpha(0.5f);
+        int finished = 0;
+        t->AddOnFinished([&] { ++finished; });
+        t->Object().SetActive(false);
+        t->PlayForward();
+        EXPECT_TRUE(t->IsRunning());
+        Step(4, kDt);
+        EXPECT_TRUE(t->IsRunning()) << "armed, not played";
+        EXPECT_FLOAT_EQ(widget->Alpha(), 0.5f) << "nothing applied while inactive";
+        EXPECT_EQ(finished, 0);
+        t->Object().SetActive(true);
+        Step(1, kDt); // the delay counts from here
+        EXPECT_TRUE(t->IsRunning());
+        EXPECT_EQ(finished, 0);
+        Step(1, kDt); // the delay is over: a zero-length play ends, a longer one stands at 0
+        if (duration > 0.0f) {
+            EXPECT_FLOAT_EQ(widget->Alpha(), 0.0f);
+            Step(4, kDt);
+        }
+        EXPECT_FALSE(t->IsRunning());
+        EXPECT_FLOAT_EQ(widget->Alpha(), 1.0f);
+        EXPECT_EQ(finished, 1);
+    }
+}
+
+TEST_F(TweenTest, TweensFollowGameTimeUnlessTheirTemplateSaysRealTime) {
+    Json tree = Json::parse(R"({"name": "Real", "components": [
+        {"type": "Platform.Widgets.Widget", "fields": {}},
+        {"type": "Platform.Widgets.TweenAlpha", "fields": {"from": 0, "to": 1, "duration": 1, "ignoreTimeScale": true}}]})");
+    SceneObject* realObject = Templates::Instantiate(tree, {root});
+    ASSERT_NE(realObject, nullptr);
+    auto* real = realObject->GetComponent<TweenAlpha>();
+    ASSERT_TRUE(real && real->IgnoreTimeScale());
+    TweenAlpha* game = MakeAlphaTween(1.0f);
+    EXPECT_FALSE(game->IgnoreTimeScale());
+    game->PlayForward(); // takes its start now; the template's tween in its first frame
+    Time::SetTimeScale(0.5f);
+    Step(5, kDt);
+    Time::SetTimeScale(1.0f);
+    EXPECT_FLOAT_EQ(game->Factor(), 5 * kDt / 2) << "five frames at half speed";
+    EXPECT_FLOAT_EQ(real->Factor(), 4 * kDt) << "four frames after its start, unscaled";
+}
+
 TEST_F(TweenTest, FinishedCallbacksAddSetAndRemove) {
     TweenAlpha* t = MakeAlphaTween(0.0f);
     std::vector<std::string> calls;
