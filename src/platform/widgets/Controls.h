@@ -11,13 +11,14 @@
 namespace Platform {
 
 // Shows the text of `key` on the label of its object, again whenever the language changes.
-class Localize : public Component, public PointerHandler {
+class Localize : public Component {
     PLATFORM_TYPE_NAME("Platform.Widgets.Localize")
 public:
     const std::string& Key() const { return _key; }
     void SetKey(std::string key);
     bool IsLocalized() const { return _localized; }
-    void OnLocalize() override;
+    // Shows the key's text in the current language.
+    void OnLocalize();
 
     friend void RegisterWidgetTypes();
 

@@ -48,8 +48,8 @@ void EnsureAttached() {
     }
 }
 
-void Notify(SceneObject* object, const char* name, const MessageArg& arg = {}) {
-    if (object) SendMessage(object, name, arg);
+void Notify(SceneObject* object, PointerEvent event, const PointerEventArgs& args = {}) {
+    if (object) SendPointerEvent(object, event, args);
 }
 
 // Depth of the widget an object's collider belongs to: its own widget, else the front-most below it.
@@ -189,8 +189,8 @@ void InterfaceCamera::SetSelectedObject(SceneObject* object) {
     SceneObject* old = s.selected.Get();
     if (old == object) return;
     s.selected.Reset(object);
-    Notify(old, "OnSelect", false);
-    if (object && s.selected.Get() == object) Notify(object, "OnSelect", true);
+    Notify(old, PointerEvent::Select, {.on = false});
+    if (object && s.selected.Get() == object) Notify(object, PointerEvent::Select);
 }
 
 std::vector<const PointerTouch*> InterfaceCamera::ActiveTouches() {
@@ -273,13 +273,13 @@ void InterfaceCamera::ProcessMouse() {
     if (!anyHeld && s.hovered.Get() != hit) {
         SceneObject* old = s.hovered.Get();
         s.hovered.Reset(hit);
-        Notify(old, "OnHover", false);
-        if (hit) Notify(hit, "OnHover", true);
+        Notify(old, PointerEvent::Hover, {.on = false});
+        if (hit) Notify(hit, PointerEvent::Hover);
     }
     float scroll = Input::ScrollDelta();
     if (scroll != 0.0f) {
         s.lastEventPosition = pos;
-        Notify(hit ? hit : s.fallThrough.Get(), "OnScroll", scroll);
+        Notify(hit ? hit : s.fallThrough.Get(), PointerEvent::Scroll, {.scroll = scroll});
     }
 }
 
@@ -298,7 +298,7 @@ void InterfaceCamera::ProcessTouch(PointerTouch& touch, bool pressed, bool relea
         touch.totalDelta = glm::vec2(0.0f);
         touch.dragStarted = false;
         SceneObject* target = touch.pressed.Get();
-        Notify(target, "OnPress", true);
+        Notify(target, PointerEvent::Press);
         SetSelectedObject(target == s.fallThrough.Get() ? nullptr : target);
     } else if (touch.pressed && touch.delta != glm::vec2(0.0f)) {
         touch.totalDelta += touch.delta;
@@ -307,17 +307,17 @@ void InterfaceCamera::ProcessTouch(PointerTouch& touch, bool pressed, bool relea
             // A drag is not a click unless its receiver asks for the distance test.
             touch.dragStarted = true;
             if (touch.clickNotification == ClickNotification::Always) touch.clickNotification = ClickNotification::None;
-            Notify(touch.dragged.Get(), "OnDragStart");
+            Notify(touch.dragged.Get(), PointerEvent::DragStart);
             step = touch.totalDelta; // the first drag event carries the movement so far
         }
-        if (touch.dragStarted) Notify(touch.dragged.Get(), "OnDrag", step);
+        if (touch.dragStarted) Notify(touch.dragged.Get(), PointerEvent::Drag, {.delta = step});
     }
 
     if (released) {
         SceneObject* target = touch.pressed.Get();
-        if (touch.dragStarted) Notify(touch.dragged.Get(), "OnDragEnd");
+        if (touch.dragStarted) Notify(touch.dragged.Get(), PointerEvent::DragEnd);
         if (target) {
-            Notify(target, "OnPress", false);
+            Notify(target, PointerEvent::Press, {.on = false});
             bool click = false;
             if (touch.clickNotification == ClickNotification::Always) click = touch.current.Get() == target;
             else if (touch.clickNotification == ClickNotification::BasedOnDelta) click = glm::length(touch.totalDelta) < clickThreshold;
@@ -326,8 +326,8 @@ void InterfaceCamera::ProcessTouch(PointerTouch& touch, bool pressed, bool relea
                 bool isDouble = s.lastClicked.Get() == target && now - s.lastClickTime < _doubleClickTime;
                 s.lastClicked.Reset(target);
                 s.lastClickTime = isDouble ? -1000.0 : now;
-                Notify(target, "OnClick");
-                if (isDouble) Notify(target, "OnDoubleClick");
+                Notify(target, PointerEvent::Click);
+                if (isDouble) Notify(target, PointerEvent::DoubleClick);
             }
         }
         touch.pressed.Reset();

@@ -1,7 +1,9 @@
 #pragma once
-// How the interface camera talks to objects: components that implement PointerHandler receive the
-// pointer events of their object; MessageReceiver components receive named messages. Sending to
-// an object without any receiver is not an error.
+// How the interface camera talks to objects. Pointer events travel as a PointerEvent value from the
+// camera to the handler: components that implement PointerHandler get the typed call. Components
+// that implement MessageReceiver take messages by name; they get a pointer event under its name
+// ("OnClick", "OnPress", ...) and any other message sent by name. Sending to an object without any
+// receiver is not an error.
 
 #include <string>
 #include <string_view>
@@ -17,6 +19,19 @@ namespace Platform {
 
 class SceneObject;
 
+enum class PointerEvent { Hover, Press, Click, DoubleClick, Select, DragStart, Drag, DragEnd, Scroll };
+
+// The name a message receiver hears for the event ("OnHover", ...).
+std::string_view PointerEventName(PointerEvent event);
+
+// What comes with an event: `on` for Hover (over), Press (down) and Select (selected), `delta` for
+// Drag, `scroll` for Scroll.
+struct PointerEventArgs {
+    bool on = true;
+    glm::vec2 delta{0.0f};
+    float scroll = 0.0f;
+};
+
 class PointerHandler {
 public:
     virtual ~PointerHandler() = default;
@@ -29,8 +44,9 @@ public:
     virtual void OnDrag(glm::vec2 /*delta*/) {}
     virtual void OnDragEnd() {}
     virtual void OnScroll(float /*delta*/) {}
-    // The language of the localization table changed.
-    virtual void OnLocalize() {}
+
+    // Calls the hook of `event`.
+    void HandlePointerEvent(PointerEvent event, const PointerEventArgs& args);
 };
 
 using MessageArg = std::variant<std::monostate, bool, int, float, std::string, glm::vec2, SceneObject*>;
@@ -42,9 +58,12 @@ public:
     virtual bool OnMessage(std::string_view name, const MessageArg& arg) = 0;
 };
 
-// Calls `name` on every active and enabled receiver of `object`; true when any understood it.
-// The pointer event names ("OnClick", "OnPress", "OnDrag", ...) reach PointerHandler components too.
+// Calls `name` on every active and enabled MessageReceiver of `object`; true when any understood it.
 bool SendMessage(SceneObject* object, std::string_view name, const MessageArg& arg = {});
+
+// Delivers a pointer event to every active, enabled PointerHandler of `object`, then to its
+// message receivers under the event's name; true when any handler took it or a receiver understood it.
+bool SendPointerEvent(SceneObject* object, PointerEvent event, const PointerEventArgs& args = {});
 
 // Delivers one pointer event to every active, enabled PointerHandler of the object.
 template <class Fn>

@@ -298,11 +298,14 @@ TEST_F(EventTest, StateHookCanRefuseLooks) {
 class Listener : public Component, public MessageReceiver {
     PLATFORM_TYPE_NAME("Tests.Listener")
 public:
-    std::string heard;
+    std::vector<std::string> heard;
     bool OnMessage(std::string_view name, const MessageArg& arg) override {
-        if (name != "OnSpringDone") return false;
-        heard = std::holds_alternative<std::string>(arg) ? std::get<std::string>(arg) : "?";
-        return true;
+        std::string what(name);
+        if (auto* text = std::get_if<std::string>(&arg)) what += " " + *text;
+        if (auto* flag = std::get_if<bool>(&arg)) what += *flag ? " true" : " false";
+        if (auto* delta = std::get_if<glm::vec2>(&arg)) what += " " + std::to_string(static_cast<int>(delta->x));
+        heard.push_back(what);
+        return name != "OnIgnored";
     }
 };
 
@@ -310,12 +313,28 @@ TEST_F(EventTest, NamedMessagesNeedNoReceiver) {
     SceneObject* o = SceneObject::Create("Target");
     EXPECT_FALSE(SendMessage(o, "OnSpringDone"));
     EXPECT_FALSE(SendMessage(nullptr, "OnSpringDone"));
+    EXPECT_FALSE(SendPointerEvent(o, PointerEvent::Click));
     auto* l = o->AddComponent<Listener>();
     EXPECT_TRUE(SendMessage(o, "OnSpringDone", std::string("camera")));
-    EXPECT_EQ(l->heard, "camera");
+    EXPECT_FALSE(SendMessage(o, "OnIgnored"));
+    EXPECT_EQ(l->heard, (std::vector<std::string>{"OnSpringDone camera", "OnIgnored"}));
+}
+
+TEST_F(EventTest, PointerEventsReachHandlersTypedAndReceiversByName) {
+    SceneObject* o = SceneObject::Create("Target");
     auto* r = o->AddComponent<Recorder>();
-    EXPECT_TRUE(SendMessage(o, "OnClick"));
-    EXPECT_EQ(r->events, std::vector<std::string>{"click"});
+    EXPECT_FALSE(SendMessage(o, "OnClick")) << "a name reaches message receivers only";
+    EXPECT_TRUE(r->events.empty());
+    auto* l = o->AddComponent<Listener>();
+    EXPECT_TRUE(SendPointerEvent(o, PointerEvent::Click));
+    EXPECT_TRUE(SendPointerEvent(o, PointerEvent::Press, {.on = false}));
+    EXPECT_TRUE(SendPointerEvent(o, PointerEvent::Drag, {.delta = {7, 0}}));
+    EXPECT_EQ(r->events, (std::vector<std::string>{"click", "release"}));
+    EXPECT_EQ(r->dragged, glm::vec2(7, 0));
+    EXPECT_EQ(l->heard, (std::vector<std::string>{"OnClick", "OnPress false", "OnDrag 7"}));
+    r->SetEnabled(false);
+    l->SetEnabled(false);
+    EXPECT_FALSE(SendPointerEvent(o, PointerEvent::Click)) << "disabled components take nothing";
 }
 
 TEST_F(EventTest, CameraConversionsRoundTrip) {
