@@ -1,0 +1,32 @@
+#pragma once
+// The named sound cues of the interface and the board: each plays one sound group once at full
+// volume without delay.
+
+#include "framework/AudioController.h"
+
+namespace QRN::KX {
+
+class KX_AudioExtension {
+public:
+    static void PlaySoftClickSound() { Play("SoftButton"); }
+    static void PlayDefaultClickSound() { Play("ButtonMaster"); }
+    static void PlayNewRoundSound() { Play("NewRound02"); }
+    static void PlayWindowOpenSound() { Play("Slide"); }
+    static void PlayWindowCloseSound() { Play("Slide"); }
+    static void PlayDoorOpen() { Play("DoorsOpen"); }
+    static void PlayDefeatEnemy() { Play("DefeatEnemy"); }
+    static void PlayWoundHero() { Play("HeroWound04"); }
+    static void PlayDefeatHero() { Play("HeroDefeat05"); }
+    static void PlayMarchSound() { Play("Marching01"); }
+    static void PlayCrateInteract() { Play("CrateSound"); }
+    static void PlayTerminalInteract() { Play("tk9q_04"); }
+    static void PlayDoorInteract() { Play("DoorInteract"); }
+    static void PlayTokenInteract() { Play("NewRound01"); }
+
+private:
+    static void Play(const char* soundName) {
+        if (auto* audio = Common::AudioController::Instance()) audio->PlayFx(soundName, 1.0f, 0.0f);
+    }
+};
+
+} // namespace QRN::KX
