@@ -10,6 +10,7 @@
 #include "platform/system/FileSystem.h"
 #include "platform/system/Paths.h"
 #include "platform/time/Time.h"
+#include "ui/AspectRatio.h"
 
 namespace QRN::Common {
 
@@ -256,19 +257,11 @@ bool QRNTools::HasDelayElapsed(double timeLastChecked, double requiredDelay) {
 }
 
 namespace {
-// The screen's aspect ratio as whole numbers (16*9 for 1920 by 1080): the first multiple of the
-// ratio that two-decimal rounding (halves to even) leaves whole.
+// The screen's aspect ratio as whole numbers (16*9 for 1920 by 1080).
 std::string AspectRatioPrefix(int width, int height) {
     if (width <= 0 || height <= 0) return "0*0";
-    const float ratio = static_cast<float>(width) / static_cast<float>(height);
-    constexpr int kMaxMultiple = 10000; // a multiple within 1/200 of a whole number exists long before
-    for (int m = 1; m <= kMaxMultiple; ++m) {
-        const double v = static_cast<double>(ratio * static_cast<float>(m));
-        const double twoDecimals = std::nearbyint(v * 100.0) / 100.0;
-        if (twoDecimals == std::nearbyint(v))
-            return std::to_string(static_cast<long long>(twoDecimals)) + "*" + std::to_string(m);
-    }
-    return std::to_string(width) + "*" + std::to_string(height);
+    const glm::vec2 ratio = AspectRatio::GetAspectRatio(width, height);
+    return std::to_string(static_cast<long long>(ratio.x)) + "*" + std::to_string(static_cast<long long>(ratio.y));
 }
 
 // The first number n from 1 that the folder's "<prefix>_<n>..." files, in listing order, do not

@@ -1,0 +1,58 @@
+#include "ui/SmallWidgets.h"
+
+#include "framework/QRNDebug.h"
+#include "framework/Version.h"
+#include "platform/object/Reflection.h"
+#include "platform/object/SceneObject.h"
+#include "platform/widgets/Localization.h"
+#include "ui/InterfaceGate.h"
+
+namespace QRN::Common {
+
+void QRN_UILabel::Register() {
+    Platform::RegisterType<QRN_UILabel>(Platform::Field("MinHeight", &QRN_UILabel::_minHeight), Platform::Field("MinWidth", &QRN_UILabel::_minWidth));
+}
+
+void QRN_UIButton::SetState(Platform::ButtonState state, bool immediate) {
+    bool look = state == Platform::ButtonState::Hover || state == Platform::ButtonState::Pressed;
+    if (look && Id != KX::UI_Element::Invalid && !InterfaceGate::CanClickElement(Id)) return;
+    Button::SetState(state, immediate);
+}
+
+void QRN_UIButton::Register() { Platform::RegisterType<QRN_UIButton>(Platform::Field("Id", &QRN_UIButton::Id)); }
+
+void LabelClampHeight::Initialize() {
+    if (_initialized) return;
+    _label.Reset(GetComponent<Platform::Label>());
+    if (_label) _startingFontSize = _label->FontSize();
+    _initialized = true;
+}
+
+bool LabelClampHeight::NeedsResizing() const { return _label && static_cast<float>(_label->Height()) > _clampHeight; }
+
+void LabelClampHeight::ResizeHeight() {
+    Initialize();
+    Platform::Label* label = _label.Get();
+    if (!label) return;
+    label->SetFontSize(_startingFontSize);
+    for (int step = 0; step < kMaxSteps && NeedsResizing(); ++step) label->SetFontSize(label->FontSize() - 1);
+}
+
+void LabelClampHeight::Register() { Platform::RegisterType<LabelClampHeight>(Platform::Field("_clampHeight", &LabelClampHeight::_clampHeight)); }
+
+void UIVersion::Start() {
+    auto* label = GetComponent<Platform::Label>();
+    if (!label) return;
+    const std::string& version = Version::AppVersion();
+    if (!isUpdateLabel) {
+        label->SetText(version);
+        return;
+    }
+    Platform::FormatResult text = Platform::Localization::Format("UI_UPDATE_VERSION", {version});
+    if (!text.ok) QRNDebug::LogError("Malformed text of UI_UPDATE_VERSION", this);
+    label->SetText(text.ok ? text.text : version);
+}
+
+void UIVersion::Register() { Platform::RegisterType<UIVersion>(Platform::Field("isUpdateLabel", &UIVersion::isUpdateLabel)); }
+
+} // namespace QRN::Common
