@@ -385,31 +385,9 @@ KX_ProductModel* KX_Database::GetProductByCode(const std::string& code) const {
 
 namespace QRN::KX {
 
-bool KX_CampaignLanguageSupport::FromJsonText(const std::string& text, std::string& error) {
-    auto json = Platform::ParseJson(text, &error);
-    if (!json) return false;
-    if (!json->is_object()) return error = "expected an object", false;
-    KX_CampaignLanguageSupport read;
-    if (json->contains("CampaignId")) {
-        if (!(*json)["CampaignId"].is_string()) return error = "CampaignId: expected a string", false;
-        read.CampaignId = (*json)["CampaignId"].get<std::string>();
-    }
-    if (json->contains("TextLanguagesSupported")) {
-        const Platform::Json& flags = (*json)["TextLanguagesSupported"];
-        if (!flags.is_object()) return error = "TextLanguagesSupported: expected an object", false;
-        LanguageSupport& s = read.TextLanguagesSupported;
-        const std::pair<const char*, bool*> names[] = {{"Spanish", &s.Spanish},   {"French", &s.French},   {"German", &s.German},
-                                                       {"Italian", &s.Italian},   {"Portuguese", &s.Portuguese},
-                                                       {"Polish", &s.Polish},     {"Japanese", &s.Japanese},
-                                                       {"Chinese", &s.Chinese},   {"Czech", &s.Czech}};
-        for (auto [name, flag] : names) {
-            if (!flags.contains(name)) continue;
-            if (!flags[name].is_boolean()) return error = std::string("TextLanguagesSupported.") + name + ": expected true or false", false;
-            *flag = flags[name].get<bool>();
-        }
-    }
-    *this = read;
-    return true;
+bool KX_CampaignLanguageSupport::FromJson(const Platform::Json& json, std::string& error) {
+    if (!json.is_object()) return error = "expected an object", false;
+    return Platform::ReadRecordFrom(json, *this, &error);
 }
 
 } // namespace QRN::KX

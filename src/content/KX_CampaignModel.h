@@ -6,6 +6,7 @@
 
 #include "content/ContentBase.h"
 #include "content/Fame.h"
+#include "platform/system/JsonRecord.h"
 
 namespace QRN::KX {
 
@@ -35,6 +36,7 @@ struct DifficultySettings {
     int PerilReduction = 0;
     int QuestStartingPeril = 0;
 };
+PLATFORM_JSON_RECORD(DifficultySettings, StartingGoldPerHero, PerilReduction, QuestStartingPeril)
 
 class KX_CampaignModel : public KX_PurchasableModel {
 public:
@@ -104,6 +106,10 @@ public:
 };
 
 using LanguageSupport = KX_CampaignModel::LanguageSupport;
+PLATFORM_JSON_RECORD(LanguageSupport, Spanish, French, German, Italian, Portuguese, Polish, Japanese, Chinese, Czech)
+PLATFORM_JSON_RECORD(KX_CampaignModel::FameThresholds, Insignificant, Noteworthy, Impressive, Celebrated, Heroic,
+                     Legendary)
+PLATFORM_JSON_RECORD(KX_CampaignModel::FameTiers, Bronze, Silver, Gold, Platinum)
 
 // The language flags of one campaign, shipped apart from the campaigns ("CAM_1_SUPPORT").
 class KX_CampaignLanguageSupport {
@@ -112,8 +118,9 @@ public:
     LanguageSupport TextLanguagesSupported;
 
     static std::string RecordName(const std::string& campaignId) { return campaignId + "_SUPPORT"; }
-    // False with a reason for malformed text or wrongly typed fields.
-    bool FromJsonText(const std::string& text, std::string& error);
+    // False with a reason for wrongly typed fields; the record is then unchanged.
+    bool FromJson(const Platform::Json& json, std::string& error);
 };
+PLATFORM_JSON_RECORD(KX_CampaignLanguageSupport, CampaignId, TextLanguagesSupported)
 
 } // namespace QRN::KX

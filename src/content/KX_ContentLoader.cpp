@@ -1,11 +1,12 @@
 #include "content/KX_ContentLoader.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <functional>
 #include <map>
 #include <set>
 
-#include "content/ContentEnums.h"
 #include "content/ContentKinds.h"
 #include "framework/QRNDebug.h"
 #include "platform/assets/resources/Resources.h"
@@ -18,45 +19,18 @@ using Json = Platform::Json;
 
 namespace {
 
-// ---- enum names ----
-
-template <class E>
-const EnumTable& TableOf();
-
-#define KX_ENUM_TABLE(E, FLAGS, ...)                                  \
-    template <>                                                       \
-    const EnumTable& TableOf<E>() {                                   \
-        static const EnumTable t{FLAGS, {__VA_ARGS__}};               \
-        return t;                                                     \
-    }
-
-using G = KX_HeroModel::CharacterGender;
-using SE = KX_SkillModel::SkillExceptions;
-KX_ENUM_TABLE(ItemType, false, {"Weapon", 0}, {"Modification", 1}, {"Other", 2}, {"RewardSkill", 3}, {"Armor", 4}, {"Accessory", 5})
-KX_ENUM_TABLE(WeaponTraits, false, {"None", 0}, {"Melee", 1}, {"Ranged", 2}, {"Ranged_Pistol", 4}, {"Ranged_Long", 5})
-KX_ENUM_TABLE(ModTraits, false, {"None", 0}, {"Melee", 1}, {"Ranged", 2})
-KX_ENUM_TABLE(ItemDeck, false, {"Level1", 0}, {"Level2", 1}, {"Level3", 2}, {"Reward", 3}, {"Hero", 4}, {"Raid", 5})
-KX_ENUM_TABLE(G, false, {"Male", 0}, {"Female", 1})
-KX_ENUM_TABLE(HeroTraits, true, {"Hero", 1}, {"Ally", 2}, {"HeavyWeapon", 4}, {"Leader", 8}, {"Hulmar", 16})
-KX_ENUM_TABLE(SE, true, {"IsArmor", 1}, {"IsAccessory", 2}, {"IsWeapon", 4})
-KX_ENUM_TABLE(GroupRank, false, {"Regular", 0}, {"First", 1}, {"Second", 2}, {"Elite", 3}, {"Unique", 4}, {"EliteOnly", 5})
-KX_ENUM_TABLE(EnemyTraitsSet1, true, {"Mercenary", 1}, {"Hunter", 2}, {"Vorric", 4}, {"Creature", 8}, {"Villain", 16})
-KX_ENUM_TABLE(EnemySize, true, {"SMALL_1x1", 1}, {"MEDIUM_1x2", 2}, {"LARGE_2x2", 4}, {"HUGE_2x3", 8})
-KX_ENUM_TABLE(Mission, false, {"Story", 0}, {"Side", 1})
-KX_ENUM_TABLE(TaskTraits, true, {"Tier1", 1}, {"Tier2", 2}, {"Tier3", 4}, {"Tier4", 8}, {"Hero", 16}, {"Ally", 32})
-KX_ENUM_TABLE(PerilLevel, false, {"MINOR", 0}, {"MAJOR", 1}, {"DEADLY", 2})
-KX_ENUM_TABLE(ExpansionType, false, {"CoreSet", 10}, {"BigExpansion", 20}, {"SmallExpansion", 30}, {"AllyPack", 40},
-              {"VillainPack", 50}, {"GameMat", 60})
-#undef KX_ENUM_TABLE
-
-
-bool IsInt32(const Json& v) {
-    return v.is_number_integer() && v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX;
+// Integers are checked on their wide value: an unsigned one beyond 2^63 must not pass as negative.
+bool InRange(const Json& v, int64_t low, int64_t high) {
+    if (v.is_number_unsigned()) return v.get<uint64_t>() <= static_cast<uint64_t>(high);
+    return v.is_number_integer() && v.get<int64_t>() >= low && v.get<int64_t>() <= high;
 }
-bool IsUInt32(const Json& v) { return v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() <= UINT32_MAX; }
+bool IsInt32(const Json& v) { return InRange(v, INT32_MIN, INT32_MAX); }
+bool IsUInt32(const Json& v) { return InRange(v, 0, UINT32_MAX); }
 bool IsString(const Json& v) { return v.is_string(); }
 bool IsBool(const Json& v) { return v.is_boolean(); }
-bool IsNumber(const Json& v) { return v.is_number(); }
+bool IsFloat(const Json& v) {
+    return v.is_number() && std::fabs(v.get<double>()) <= std::numeric_limits<float>::max();
+}
 
 // Where a problem with the index-th record of a content file is reported.
 std::string RecordPlace(const std::string& file, size_t index) {
@@ -143,30 +117,32 @@ public:
         Scalar(obj, name, out, path, IsInt32, "expected a 32-bit integer");
     }
     void UInt(const char* name, unsigned int& out) { Scalar(J(), name, out, name, IsUInt32, "expected an integer from 0 up"); }
-    void Float(const char* name, float& out) { Scalar(J(), name, out, name, IsNumber, "expected a number"); }
+    void Float(const char* name, float& out) { Scalar(J(), name, out, name, IsFloat, "expected a number in the float range"); }
 
+    // A member name, a list of flag names, or a number checked on its wide value.
     template <class E>
     bool EnumValue(const Json& v, E& out, const std::string& path) {
-        const EnumTable& t = TableOf<E>();
+        const auto table = Platform::EnumNames<E>();
         int value = 0;
         if (v.is_number_integer()) {
+            if (!IsInt32(v)) return Problem(path, "value out of range: " + v.dump()), false;
             value = v.get<int>();
         } else if (v.is_string()) {
-            auto found = t.ValueOf(v.get<std::string>());
+            auto found = Platform::EnumFromName<E>(v.get<std::string>());
             if (!found) return Problem(path, "unknown value \"" + v.get<std::string>() + "\""), false;
-            value = *found;
-        } else if (t.flags && v.is_array()) {
+            value = static_cast<int>(*found);
+        } else if (table.flags && v.is_array()) {
             for (const Json& e : v) {
-                auto found = e.is_string() ? t.ValueOf(e.get<std::string>()) : std::nullopt;
+                auto found = e.is_string() ? Platform::EnumFromName<E>(e.get<std::string>()) : std::nullopt;
                 if (!found) return Problem(path, "unknown flag " + e.dump()), false;
-                value |= *found;
+                value |= static_cast<int>(*found);
             }
         } else {
-            return Problem(path, t.flags ? "expected a flag name, a list of flag names or an integer"
-                                         : "expected a value name or an integer"),
+            return Problem(path, table.flags ? "expected a flag name, a list of flag names or an integer"
+                                             : "expected a value name or an integer"),
                    false;
         }
-        if (!t.IsValid(value)) return Problem(path, "value out of range: " + std::to_string(value)), false;
+        if (!Platform::IsValidEnum(static_cast<E>(value))) return Problem(path, "value out of range: " + std::to_string(value)), false;
         out = static_cast<E>(value);
         return true;
     }
@@ -215,7 +191,7 @@ public:
 
     // Nested value records: `fill` reads its fields with the helpers that take an object.
     void Record(const char* name, const std::function<void(const Json&, const std::string&)>& fill,
-                std::initializer_list<const char*> fields) {
+                const std::vector<const char*>& fields) {
         const Json* v = Get(J(), name);
         if (!Scalars() || !v) return;
         if (!v->is_object()) return Problem(name, "expected an object");
@@ -224,6 +200,19 @@ public:
                 Problem(name, "unknown field \"" + it.key() + "\"");
         fill(*v, name);
     }
+
+    // A nested record of plain values, read through its field table; unknown keys are reported.
+    template <Platform::Record R>
+    void Table(const char* name, R& record) {
+        std::vector<const char*> keys;
+        Platform::ForEachField<R>([&](const auto& field) { keys.push_back(field.name); });
+        Record(name, [&](const Json& o, const std::string& p) {
+            Platform::ForEachField<R>([&](const auto& field) { Plain(o, field.name, record.*field.member, p + "." + field.name); });
+        }, keys);
+    }
+    void Plain(const Json& obj, const char* name, bool& out, const std::string& path) { Bool(obj, name, out, path); }
+    void Plain(const Json& obj, const char* name, int& out, const std::string& path) { Int(obj, name, out, path); }
+    void Plain(const Json& obj, const char* name, std::string& out, const std::string& path) { Str(obj, name, out, path); }
 
     template <class T>
     void Ref(const char* name, T*& out) {
@@ -315,28 +304,6 @@ private:
 
 // ---- the fields of each kind ----
 
-void LanguageFlags(Reader& r, const char* name, LanguageSupport& s) {
-    r.Record(name, [&](const Json& o, const std::string& p) {
-        r.Bool(o, "Spanish", s.Spanish, p + ".Spanish");
-        r.Bool(o, "French", s.French, p + ".French");
-        r.Bool(o, "German", s.German, p + ".German");
-        r.Bool(o, "Italian", s.Italian, p + ".Italian");
-        r.Bool(o, "Portuguese", s.Portuguese, p + ".Portuguese");
-        r.Bool(o, "Polish", s.Polish, p + ".Polish");
-        r.Bool(o, "Japanese", s.Japanese, p + ".Japanese");
-        r.Bool(o, "Chinese", s.Chinese, p + ".Chinese");
-        r.Bool(o, "Czech", s.Czech, p + ".Czech");
-    }, {"Spanish", "French", "German", "Italian", "Portuguese", "Polish", "Japanese", "Chinese", "Czech"});
-}
-
-void Difficulty(Reader& r, const char* name, DifficultySettings& d) {
-    r.Record(name, [&](const Json& o, const std::string& p) {
-        r.Int(o, "StartingGoldPerHero", d.StartingGoldPerHero, p + ".StartingGoldPerHero");
-        r.Int(o, "PerilReduction", d.PerilReduction, p + ".PerilReduction");
-        r.Int(o, "QuestStartingPeril", d.QuestStartingPeril, p + ".QuestStartingPeril");
-    }, {"StartingGoldPerHero", "PerilReduction", "QuestStartingPeril"});
-}
-
 void Packet(Reader& r, const char* name, LocalizationPacket& packet) { r.Str(name, packet.Key); }
 
 void Fields(Reader& r, KX_ProductModel& m) {
@@ -363,7 +330,7 @@ void Fields(Reader& r, KX_CampaignModel& m) {
     r.Asset("ObjectTemplate", m.ObjectTemplate);
     r.Ref("RequiredProduct", m.RequiredProduct);
     r.Refs("MultipleProductsRequired", m.MultipleProductsRequired);
-    LanguageFlags(r, "SupportedLanguage", m.SupportedLanguage);
+    r.Table("SupportedLanguage", m.SupportedLanguage);
     r.Asset("Image", m.Image);
     r.Ref("CutscenePrologue", m.CutscenePrologue);
     r.Ref("CutsceneVictory", m.CutsceneVictory);
@@ -379,24 +346,10 @@ void Fields(Reader& r, KX_CampaignModel& m) {
     r.Refs("ExtraItems", m.ExtraItems);
     r.Ref("StartingMission", m.StartingMission);
     r.Ref("NewPlayersStartingMission", m.NewPlayersStartingMission);
-    Difficulty(r, "DifficultyNormal", m.DifficultyNormal);
-    Difficulty(r, "DifficultyHard", m.DifficultyHard);
-    auto& f = m.CampaignFameThresholds;
-    r.Record("CampaignFameThresholds", [&](const Json& o, const std::string& p) {
-        r.Int(o, "Insignificant", f.Insignificant, p + ".Insignificant");
-        r.Int(o, "Noteworthy", f.Noteworthy, p + ".Noteworthy");
-        r.Int(o, "Impressive", f.Impressive, p + ".Impressive");
-        r.Int(o, "Celebrated", f.Celebrated, p + ".Celebrated");
-        r.Int(o, "Heroic", f.Heroic, p + ".Heroic");
-        r.Int(o, "Legendary", f.Legendary, p + ".Legendary");
-    }, {"Insignificant", "Noteworthy", "Impressive", "Celebrated", "Heroic", "Legendary"});
-    auto& t = m.RaidFameTiers;
-    r.Record("RaidFameTiers", [&](const Json& o, const std::string& p) {
-        r.Int(o, "Bronze", t.Bronze, p + ".Bronze");
-        r.Int(o, "Silver", t.Silver, p + ".Silver");
-        r.Int(o, "Gold", t.Gold, p + ".Gold");
-        r.Int(o, "Platinum", t.Platinum, p + ".Platinum");
-    }, {"Bronze", "Silver", "Gold", "Platinum"});
+    r.Table("DifficultyNormal", m.DifficultyNormal);
+    r.Table("DifficultyHard", m.DifficultyHard);
+    r.Table("CampaignFameThresholds", m.CampaignFameThresholds);
+    r.Table("RaidFameTiers", m.RaidFameTiers);
 }
 
 void Fields(Reader& r, KX_MissionModel& m) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/ContentBase.h"
+#include "platform/system/EnumNames.h"
 #include "content/KX_HeroModel.h"
 #include "platform/system/Color.h"
 
@@ -14,6 +15,16 @@ namespace QRN::KX {
 enum class GroupRank : int { Regular = 0, First = 1, Second = 2, Elite = 3, Unique = 4, EliteOnly = 5 };
 enum class EnemyTraitsSet1 : int { Mercenary = 1, Hunter = 2, Vorric = 4, Creature = 8, Villain = 16 };
 enum class EnemySize : int { SMALL_1x1 = 1, MEDIUM_1x2 = 2, LARGE_2x2 = 4, HUGE_2x3 = 8 };
+PLATFORM_ENUM_NAMES(GroupRank,
+    {GroupRank::Regular, "Regular"}, {GroupRank::First, "First"}, {GroupRank::Second, "Second"},
+    {GroupRank::Elite, "Elite"}, {GroupRank::Unique, "Unique"}, {GroupRank::EliteOnly, "EliteOnly"})
+PLATFORM_FLAG_NAMES(EnemyTraitsSet1,
+    {EnemyTraitsSet1::Mercenary, "Mercenary"}, {EnemyTraitsSet1::Hunter, "Hunter"},
+    {EnemyTraitsSet1::Vorric, "Vorric"}, {EnemyTraitsSet1::Creature, "Creature"},
+    {EnemyTraitsSet1::Villain, "Villain"})
+PLATFORM_FLAG_NAMES(EnemySize,
+    {EnemySize::SMALL_1x1, "SMALL_1x1"}, {EnemySize::MEDIUM_1x2, "MEDIUM_1x2"}, {EnemySize::LARGE_2x2, "LARGE_2x2"},
+    {EnemySize::HUGE_2x3, "HUGE_2x3"})
 
 // Elite, Unique and EliteOnly are the elite side; every other rank is the regular side.
 constexpr bool IsEliteSide(GroupRank rank) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/ContentBase.h"
+#include "platform/system/EnumNames.h"
 #include "content/KX_InventoryItemModel.h"
 
 namespace QRN::KX {
@@ -41,6 +42,9 @@ public:
     bool HasAny(SkillExceptions e) const { return TraitBits::HasAny(Exceptions, e); }
     bool HasAll(SkillExceptions e) const { return TraitBits::HasAll(Exceptions, e); }
 };
+PLATFORM_FLAG_NAMES(KX_SkillModel::SkillExceptions,
+    {KX_SkillModel::SkillExceptions::IsArmor, "IsArmor"}, {KX_SkillModel::SkillExceptions::IsAccessory, "IsAccessory"},
+    {KX_SkillModel::SkillExceptions::IsWeapon, "IsWeapon"})
 
 class KX_HeroModel : public ModelBase {
     PLATFORM_TYPE_NAME("QRN.KX.KX_HeroModel")
@@ -72,6 +76,12 @@ public:
     void GetSkillsAtLevel(int level, KX_SkillModel*& skillA, KX_SkillModel*& skillB) const;
     void UnloadRuntimeAssets();
 };
+PLATFORM_ENUM_NAMES(KX_HeroModel::CharacterGender,
+    {KX_HeroModel::CharacterGender::Male, "Male"}, {KX_HeroModel::CharacterGender::Female, "Female"})
+PLATFORM_FLAG_NAMES(KX_HeroModel::HeroTraits,
+    {KX_HeroModel::HeroTraits::Hero, "Hero"}, {KX_HeroModel::HeroTraits::Ally, "Ally"},
+    {KX_HeroModel::HeroTraits::HeavyWeapon, "HeavyWeapon"}, {KX_HeroModel::HeroTraits::Leader, "Leader"},
+    {KX_HeroModel::HeroTraits::Hulmar, "Hulmar"})
 
 using HeroTraits = KX_HeroModel::HeroTraits;
 

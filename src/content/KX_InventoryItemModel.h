@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/ContentBase.h"
+#include "platform/system/EnumNames.h"
 
 namespace QRN::KX {
 
@@ -12,6 +13,16 @@ enum class ItemType : int { Weapon = 0, Modification = 1, Other = 2, RewardSkill
 enum class WeaponTraits : int { None = 0, Melee = 1, Ranged = 2, Ranged_Pistol = 4, Ranged_Long = 5 };
 enum class ModTraits : int { Melee = 1, Ranged = 2 };
 enum class ItemDeck : int { Level1 = 0, Level2 = 1, Level3 = 2, Reward = 3, Hero = 4, Raid = 5 };
+PLATFORM_ENUM_NAMES(ItemType,
+    {ItemType::Weapon, "Weapon"}, {ItemType::Modification, "Modification"}, {ItemType::Other, "Other"},
+    {ItemType::RewardSkill, "RewardSkill"}, {ItemType::Armor, "Armor"}, {ItemType::Accessory, "Accessory"})
+PLATFORM_ENUM_NAMES(WeaponTraits,
+    {WeaponTraits::None, "None"}, {WeaponTraits::Melee, "Melee"}, {WeaponTraits::Ranged, "Ranged"},
+    {WeaponTraits::Ranged_Pistol, "Ranged_Pistol"}, {WeaponTraits::Ranged_Long, "Ranged_Long"})
+PLATFORM_ENUM_NAMES(ModTraits, {ModTraits{0}, "None"}, {ModTraits::Melee, "Melee"}, {ModTraits::Ranged, "Ranged"})
+PLATFORM_ENUM_NAMES(ItemDeck,
+    {ItemDeck::Level1, "Level1"}, {ItemDeck::Level2, "Level2"}, {ItemDeck::Level3, "Level3"},
+    {ItemDeck::Reward, "Reward"}, {ItemDeck::Hero, "Hero"}, {ItemDeck::Raid, "Raid"})
 
 // An 8-bit RGBA tint.
 struct ItemColor {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/ContentBase.h"
+#include "platform/system/EnumNames.h"
 #include "content/KX_HeroModel.h"
 
 namespace QRN::KX {
@@ -37,6 +38,7 @@ public:
 };
 
 enum class Mission : int { Story = 0, Side = 1 };
+PLATFORM_ENUM_NAMES(Mission, {Mission::Story, "Story"}, {Mission::Side, "Side"})
 
 class KX_MissionModel : public ModelBase, public ICampaignActivity {
     PLATFORM_TYPE_NAME("QRN.KX.KX_MissionModel")
@@ -116,6 +118,10 @@ public:
     bool HasAll(TaskTraits t) const { return TraitBits::HasAll(Traits, t); }
     bool IsAnAllyEncounter() const { return HasAny(TaskTraits::Ally); }
 };
+PLATFORM_FLAG_NAMES(KX_CampaignTaskModel::TaskTraits,
+    {KX_CampaignTaskModel::TaskTraits::Tier1, "Tier1"}, {KX_CampaignTaskModel::TaskTraits::Tier2, "Tier2"},
+    {KX_CampaignTaskModel::TaskTraits::Tier3, "Tier3"}, {KX_CampaignTaskModel::TaskTraits::Tier4, "Tier4"},
+    {KX_CampaignTaskModel::TaskTraits::Hero, "Hero"}, {KX_CampaignTaskModel::TaskTraits::Ally, "Ally"})
 
 using TaskTraits = KX_CampaignTaskModel::TaskTraits;
 

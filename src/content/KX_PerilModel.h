@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/ContentBase.h"
+#include "platform/system/EnumNames.h"
 #include "content/KX_EnemyModels.h"
 
 namespace QRN::KX {
@@ -28,6 +29,9 @@ public:
         return static_cast<int>(ExcludeIfAny1) != 0 || static_cast<int>(ExcludeIfAll1) != 0;
     }
 };
+PLATFORM_ENUM_NAMES(KX_PerilModel::PerilLevel,
+    {KX_PerilModel::PerilLevel::MINOR, "MINOR"}, {KX_PerilModel::PerilLevel::MAJOR, "MAJOR"},
+    {KX_PerilModel::PerilLevel::DEADLY, "DEADLY"})
 
 using PerilLevel = KX_PerilModel::PerilLevel;
 

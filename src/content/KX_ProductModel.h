@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/ContentBase.h"
+#include "platform/system/EnumNames.h"
 #include "content/KX_CollectionManager.h"
 
 namespace QRN::KX {
@@ -51,6 +52,12 @@ public:
     KX_CollectionManager::ProductType ProductMask() const;
     int PowerMeterValue() const;
 };
+PLATFORM_ENUM_NAMES(KX_ProductModel::ExpansionType,
+    {KX_ProductModel::ExpansionType::CoreSet, "CoreSet"},
+    {KX_ProductModel::ExpansionType::BigExpansion, "BigExpansion"},
+    {KX_ProductModel::ExpansionType::SmallExpansion, "SmallExpansion"},
+    {KX_ProductModel::ExpansionType::AllyPack, "AllyPack"},
+    {KX_ProductModel::ExpansionType::VillainPack, "VillainPack"}, {KX_ProductModel::ExpansionType::GameMat, "GameMat"})
 
 using ExpansionType = KX_ProductModel::ExpansionType;
 

@@ -174,7 +174,7 @@ Platform::Routine PersistentSceneObject::CoroutineLoadLanguageSupport() {
         if (!record) continue;
         KX::KX_CampaignLanguageSupport support;
         std::string error;
-        if (support.FromJsonText(record->data.dump(), error)) {
+        if (support.FromJson(record->data, error)) {
             campaign->SupportedLanguage = support.TextLanguagesSupported;
         } else {
             QRNDebug::LogError("Unable to read the language support of " + campaign->Id() + ": " + error);

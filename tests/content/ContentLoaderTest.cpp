@@ -1,6 +1,7 @@
 // The content files: reports on broken content, the bundled content, and model fields of templates.
 
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -334,16 +335,74 @@ TEST_F(BundledContent, GameDataIsARegisteredSingleton) {
     EXPECT_EQ(KX_GameData::Instance(), first);
 }
 
-TEST(LanguageSupportRecord, ReadsTheFlagsAndRefusesBadText) {
+// Numbers are checked on their wide value, never narrowed first; nesting beyond the bound is refused.
+TEST(ContentNumbers, OutOfRangeValuesAreProblemsNotOtherValues) {
+    struct Case {
+        const char* record;
+        const char* problem;  // empty: loads
+    };
+    const Case cases[] = {
+        {R"({"id": 1, "Rank": 4294967297})", "Rank: value out of range: 4294967297"},       // 2^32 + 1, not First
+        {R"({"id": 1, "Rank": 18446744073709551615})", "Rank: value out of range"},        // not -1
+        {R"({"id": 1, "TraitsSet1": 4294967298})", "TraitsSet1: value out of range"},
+        {R"({"id": 1, "Rank": 1})", ""},
+        {R"({"id": 4294967297})", "without an integer \"id\""},
+        {R"({"id": 1, "IsSharingMiniature": 1})", "IsSharingMiniature: expected true or false"},
+    };
+    for (const auto& c : cases) {
+        std::map<std::string, std::string> files = {
+            {"Db", R"({"kind": "Database", "files": ["Groups"]})"},
+            {"Groups", std::string(R"({"kind": "EnemyGroup", "records": [)") + c.record + "]}"},
+        };
+        std::vector<std::string> problems;
+        auto db = KX_ContentLoader::Load(
+            [&](const std::string& path) -> std::optional<std::string> {
+                auto it = files.find(path);
+                return it == files.end() ? std::nullopt : std::optional<std::string>(it->second);
+            },
+            "Db", &problems);
+        ASSERT_TRUE(db) << c.record;
+        if (!*c.problem) {
+            EXPECT_FALSE(AnyContains(problems, "out of range")) << c.record;
+            continue;
+        }
+        EXPECT_TRUE(AnyContains(problems, c.problem)) << c.record << " → " << (problems.empty() ? "" : problems.front());
+        for (auto* g : db->All<KX_EnemyGroupModel>("EnemyGroup")) EXPECT_EQ(g->Rank, GroupRank::Regular) << c.record;
+    }
+}
+
+TEST(ContentNumbers, FloatsBeyondTheFloatRangeAndDeepFilesAreRefused) {
+    std::map<std::string, std::string> files = {
+        {"Db", R"({"kind": "Database", "files": ["Allies", "Deep"]})"},
+        {"Allies", R"({"kind": "Ally", "records": [{"id": 1, "ThreatCost": 1e39}, {"id": 2, "ThreatCost": 2.5}]})"},
+        {"Deep", R"({"kind": "Ally", "records": )" + std::string(100000, '[') + std::string(100000, ']') + "}"},
+    };
+    std::vector<std::string> problems;
+    auto db = KX_ContentLoader::Load(
+        [&](const std::string& path) -> std::optional<std::string> { return files.at(path); }, "Db", &problems);
+    ASSERT_TRUE(db);
+    EXPECT_TRUE(AnyContains(problems, "Ally 1: ThreatCost: expected a number in the float range"));
+    EXPECT_TRUE(AnyContains(problems, "Deep.json: malformed JSON: JSON: nesting deeper than"));
+    auto* two = db->Find<KX_AllyModel>("Ally", "2");
+    ASSERT_TRUE(two);
+    EXPECT_EQ(two->ThreatCost, 2.5f);
+    EXPECT_EQ(db->Find<KX_AllyModel>("Ally", "1")->ThreatCost, KX_AllyModel{}.ThreatCost);
+}
+
+TEST(LanguageSupportRecord, ReadsTheFlagsAndRefusesWrongTypes) {
     KX_CampaignLanguageSupport record;
     std::string error;
-    ASSERT_TRUE(record.FromJsonText(R"({"CampaignId": "CAM_1", "TextLanguagesSupported": {"German": true, "Czech": true}})", error))
-        << error;
+    auto json = Platform::ParseJson(R"({"CampaignId": "CAM_1", "TextLanguagesSupported": {"German": true, "Czech": true}, "Later": 1})");
+    ASSERT_TRUE(json);
+    ASSERT_TRUE(record.FromJson(*json, error)) << error;
     EXPECT_EQ(record.CampaignId, "CAM_1");
     EXPECT_TRUE(record.TextLanguagesSupported.German && record.TextLanguagesSupported.Czech);
     EXPECT_FALSE(record.TextLanguagesSupported.Spanish);
     EXPECT_EQ(KX_CampaignLanguageSupport::RecordName("CAM_1"), "CAM_1_SUPPORT");
-    EXPECT_FALSE(record.FromJsonText("{\"CampaignId\": ", error));
-    EXPECT_FALSE(error.empty());
-    EXPECT_FALSE(record.FromJsonText(R"({"TextLanguagesSupported": {"German": "yes"}})", error));
+    for (const char* bad : {R"({"TextLanguagesSupported": {"German": "yes"}})", R"({"CampaignId": 3})", "[]"}) {
+        error.clear();
+        EXPECT_FALSE(record.FromJson(*Platform::ParseJson(bad), error)) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+        EXPECT_EQ(record.CampaignId, "CAM_1") << bad;
+    }
 }

@@ -16,6 +16,7 @@ using Platform::SceneObject;
 namespace {
 
 enum class Hue { Red, Green, Blue };
+PLATFORM_ENUM_NAMES(Hue, {Hue::Red, "Red", "Bright red"}, {Hue::Green, "Green"}, {Hue::Blue, "Blue"})
 
 class Marker : public Platform::Component {
     PLATFORM_TYPE_NAME("QRN.Tests.Marker")
@@ -31,14 +32,6 @@ class QRNToolsObjectsTest : public FrameworkTests::FixtureRuntimeTest {};
 
 } // namespace
 
-template <>
-struct QRN::Common::EnumInfo<Hue> {
-    static constexpr std::array Members{
-        EnumMember<Hue>{Hue::Red, "Red", "Bright red"},
-        EnumMember<Hue>{Hue::Green, "Green"},
-        EnumMember<Hue>{Hue::Blue, "Blue"},
-    };
-};
 
 TEST_F(QRNToolsObjectsTest, FullNameIsTheHierarchyPathWithoutTheScene) {
     auto* map = SceneObject::Create("Map");

@@ -230,39 +230,9 @@ private:
     SeededRandom _random;
 };
 
-template <>
-struct RecordFields<SoundVariation> {
-    static const auto& Fields() {
-        static const auto f = std::make_tuple(Field("name", &SoundVariation::name), Field("clip", &SoundVariation::clip),
-                                              Field("volume", &SoundVariation::volume), Field("pitch", &SoundVariation::pitch),
-                                              Field("loop", &SoundVariation::loop));
-        return f;
-    }
-};
-template <>
-struct RecordFields<SoundGroupConfig> {
-    static const auto& Fields() {
-        static const auto f = std::make_tuple(Field("name", &SoundGroupConfig::name), Field("volume", &SoundGroupConfig::volume),
-                                              Field("variations", &SoundGroupConfig::variations));
-        return f;
-    }
-};
-template <>
-struct RecordFields<PlaylistSong> {
-    static const auto& Fields() {
-        static const auto f = std::make_tuple(Field("name", &PlaylistSong::name), Field("clip", &PlaylistSong::clip),
-                                              Field("volume", &PlaylistSong::volume), Field("pitch", &PlaylistSong::pitch),
-                                              Field("loop", &PlaylistSong::loop));
-        return f;
-    }
-};
-template <>
-struct RecordFields<PlaylistConfig> {
-    static const auto& Fields() {
-        static const auto f = std::make_tuple(Field("name", &PlaylistConfig::name), Field("songs", &PlaylistConfig::songs),
-                                              Field("repeat", &PlaylistConfig::repeat), Field("fadeOutLastSong", &PlaylistConfig::fadeOutLastSong));
-        return f;
-    }
-};
+PLATFORM_JSON_RECORD(SoundVariation, name, clip, volume, pitch, loop)
+PLATFORM_JSON_RECORD(SoundGroupConfig, name, volume, variations)
+PLATFORM_JSON_RECORD(PlaylistSong, name, clip, volume, pitch, loop)
+PLATFORM_JSON_RECORD(PlaylistConfig, name, songs, repeat, fadeOutLastSong)
 
 } // namespace Platform

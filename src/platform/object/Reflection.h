@@ -15,15 +15,13 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <nlohmann/json.hpp>
 
 #include "platform/object/Reflectable.h"
 #include "platform/object/Ref.h"
 #include "platform/system/Color.h"
+#include "platform/system/JsonRecord.h"
 
 namespace Platform {
-
-using Json = nlohmann::ordered_json;
 
 class SceneObject;
 class Component;
@@ -162,13 +160,36 @@ struct FieldCodec<bool> {
     static Json Write(const bool& v, FieldContext&) { return v; }
 };
 
+namespace detail {
+// Numbers and enums are read as JSON records read them: checked on the wide value, finite, in range.
+template <class T>
+bool ReadChecked(const Json& j, T& v, FieldContext& ctx) {
+    try {
+        T read = v;
+        JsonDetail::FromJson(j, read);
+        v = read;
+        return true;
+    } catch (const JsonRecordError& e) {
+        return ctx.Error(e.what()), false;
+    }
+}
+template <class T>
+Json WriteChecked(const T& v, FieldContext& ctx) {
+    try {
+        return JsonDetail::ToJson(v);
+    } catch (const JsonRecordError& e) {
+        ctx.Error(e.what());
+        return nullptr;
+    }
+}
+} // namespace detail
+
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static std::string Kind() { return "int"; }
     static bool Read(const Json& j, T& v, FieldContext& ctx) {
-        if (!j.is_number_integer()) return ctx.Error("expected an integer"), false;
-        v = j.get<T>();
-        return true;
+        if (!j.is_number()) return ctx.Error("expected an integer"), false;
+        return detail::ReadChecked(j, v, ctx);
     }
     static Json Write(const T& v, FieldContext&) { return v; }
 };
@@ -178,20 +199,19 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static std::string Kind() { return "float"; }
     static bool Read(const Json& j, T& v, FieldContext& ctx) {
         if (!j.is_number()) return ctx.Error("expected a number"), false;
-        v = j.get<T>();
-        return true;
+        return detail::ReadChecked(j, v, ctx);
     }
-    static Json Write(const T& v, FieldContext&) { return static_cast<double>(v); }
+    static Json Write(const T& v, FieldContext& ctx) { return detail::WriteChecked(v, ctx); }
 };
 
-// Enums are stored as int; values outside the members are kept.
+// Enums are stored as int (or by member name where the enum has a name table); an enum without
+// names keeps values outside its members.
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static std::string Kind() { return "enum"; }
     static bool Read(const Json& j, T& v, FieldContext& ctx) {
-        if (!j.is_number_integer()) return ctx.Error("expected an enum value (integer)"), false;
-        v = static_cast<T>(j.get<std::underlying_type_t<T>>());
-        return true;
+        if (!j.is_number() && !(NamedEnum<T> && j.is_string())) return ctx.Error("expected an enum value (integer)"), false;
+        return detail::ReadChecked(j, v, ctx);
     }
     static Json Write(const T& v, FieldContext&) { return static_cast<std::underlying_type_t<T>>(v); }
 };
@@ -217,14 +237,14 @@ bool ReadFloats(const Json& j, V& v, FieldContext& ctx, const char* what) {
     if (!j.is_array() || j.size() != N) return ctx.Error(std::string("expected ") + what), false;
     for (int i = 0; i < N; ++i) {
         if (!j[i].is_number()) return ctx.Error(std::string("expected ") + what), false;
-        v[i] = j[i].get<float>();
+        if (!ReadChecked(j[i], v[i], ctx)) return false;
     }
     return true;
 }
 template <int N, class V>
-Json WriteFloats(const V& v) {
+Json WriteFloats(const V& v, FieldContext& ctx) {
     Json a = Json::array();
-    for (int i = 0; i < N; ++i) a.push_back(static_cast<double>(v[i]));
+    for (int i = 0; i < N; ++i) a.push_back(WriteChecked(v[i], ctx));
     return a;
 }
 } // namespace detail
@@ -233,19 +253,19 @@ template <>
 struct FieldCodec<glm::vec2> {
     static std::string Kind() { return "vector2"; }
     static bool Read(const Json& j, glm::vec2& v, FieldContext& c) { return detail::ReadFloats<2>(j, v, c, "[x, y]"); }
-    static Json Write(const glm::vec2& v, FieldContext&) { return detail::WriteFloats<2>(v); }
+    static Json Write(const glm::vec2& v, FieldContext& ctx) { return detail::WriteFloats<2>(v, ctx); }
 };
 template <>
 struct FieldCodec<glm::vec3> {
     static std::string Kind() { return "vector3"; }
     static bool Read(const Json& j, glm::vec3& v, FieldContext& c) { return detail::ReadFloats<3>(j, v, c, "[x, y, z]"); }
-    static Json Write(const glm::vec3& v, FieldContext&) { return detail::WriteFloats<3>(v); }
+    static Json Write(const glm::vec3& v, FieldContext& ctx) { return detail::WriteFloats<3>(v, ctx); }
 };
 template <>
 struct FieldCodec<glm::vec4> {
     static std::string Kind() { return "vector4"; }
     static bool Read(const Json& j, glm::vec4& v, FieldContext& c) { return detail::ReadFloats<4>(j, v, c, "[x, y, z, w]"); }
-    static Json Write(const glm::vec4& v, FieldContext&) { return detail::WriteFloats<4>(v); }
+    static Json Write(const glm::vec4& v, FieldContext& ctx) { return detail::WriteFloats<4>(v, ctx); }
 };
 
 // Colours as {"r":..,"g":..,"b":..,"a":..}; absent channels keep their value.
@@ -263,11 +283,11 @@ struct FieldCodec<Color> {
         for (auto [key, channel] : {std::pair{"r", &v.r}, {"g", &v.g}, {"b", &v.b}, {"a", &v.a}}) {
             if (!j.contains(key)) continue;
             if (!j[key].is_number()) return ctx.Error("expected a colour {r, g, b, a}"), false;
-            *channel = j[key].get<float>();
+            if (!detail::ReadChecked(j[key], *channel, ctx)) return false;
         }
         return true;
     }
-    static Json Write(const Color& v, FieldContext&) { return Json{{"r", v.r}, {"g", v.g}, {"b", v.b}, {"a", v.a}}; }
+    static Json Write(const Color& v, FieldContext& ctx) { return detail::WriteChecked(v, ctx); }
 };
 
 template <class T>
@@ -297,30 +317,27 @@ struct FieldCodec<std::vector<T>> {
     }
 };
 
-// Embedded records: specialise RecordFields<T> with `static auto Fields()` returning a tuple of
-// Field(...) specs, and the record reads and writes as a JSON object.
+// Embedded records: the record's field table (platform/system/JsonRecord.h), each field read and
+// written by its own codec, so records may hold references and content models.
 template <class T>
-struct RecordFields;
-
-template <class T>
-concept HasRecordFields = requires { RecordFields<T>::Fields(); };
-
-template <class T>
-struct FieldCodec<T, std::enable_if_t<HasRecordFields<T>>> {
+struct FieldCodec<T, std::enable_if_t<Record<T>>> {
     static std::string Kind() { return "record"; }
     static bool Read(const Json& j, T& v, FieldContext& ctx) {
         if (!j.is_object()) return ctx.Error("expected a record (object)"), false;
         bool ok = true;
-        std::apply(
-            [&](const auto&... spec) {
-                ((j.contains(spec.name) ? (ok = spec.read(v, j.at(spec.name), ctx) && ok) : ok), ...);
-            },
-            RecordFields<T>::Fields());
+        ForEachField<T>([&](const auto& field) {
+            using M = std::remove_cvref_t<decltype(v.*field.member)>;
+            auto it = j.find(field.name);
+            if (it != j.end()) ok = FieldCodec<M>::Read(*it, v.*field.member, ctx) && ok;
+        });
         return ok;
     }
     static Json Write(const T& v, FieldContext& ctx) {
         Json o = Json::object();
-        std::apply([&](const auto&... spec) { ((o[spec.name] = spec.write(v, ctx)), ...); }, RecordFields<T>::Fields());
+        ForEachField<T>([&](const auto& field) {
+            using M = std::remove_cvref_t<decltype(v.*field.member)>;
+            o[field.name] = FieldCodec<M>::Write(v.*field.member, ctx);
+        });
         return o;
     }
 };

@@ -22,15 +22,7 @@ struct AnimatorState {
     bool loop = false;
 };
 
-template <>
-struct RecordFields<AnimatorState> {
-    // A reference to one table: the record codec binds the tuple's elements as lvalues.
-    static const auto& Fields() {
-        static const auto fields =
-            std::make_tuple(Field("name", &AnimatorState::name), Field("length", &AnimatorState::length), Field("loop", &AnimatorState::loop));
-        return fields;
-    }
-};
+PLATFORM_JSON_RECORD(AnimatorState, name, length, loop)
 
 // A set of states from a JSON file (".anim"):
 //   { "default": "Idle", "states": [ { "name": "Idle", "length": 1.5, "loop": true } ] }

@@ -6,19 +6,6 @@
 
 namespace Platform {
 
-std::optional<Json> ParseJson(std::string_view text, std::string* error) {
-    try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const std::exception& e) {
-        JsonDetail::ReportReadFailure(std::string("JSON: malformed text: ") + e.what(), error);
-        return std::nullopt;
-    }
-}
-
-std::string DumpJson(const Json& json, bool indented) {
-    return json.dump(indented ? 4 : -1, ' ', false, Json::error_handler_t::replace);
-}
-
 double ShortFloat(float value) {
     if (!std::isfinite(value)) return static_cast<double>(value);
     char buffer[32];
@@ -26,22 +13,6 @@ double ShortFloat(float value) {
     double result = static_cast<double>(value);
     if (written.ec == std::errc()) std::from_chars(buffer, written.ptr, result);
     return result;
-}
-
-void to_json(Json& json, const Color& color) {
-    json = Json::object();
-    json["r"] = ShortFloat(color.r);
-    json["g"] = ShortFloat(color.g);
-    json["b"] = ShortFloat(color.b);
-    json["a"] = ShortFloat(color.a);
-}
-
-void from_json(const Json& json, Color& color) {
-    if (!JsonDetail::ExpectObject(json)) return;
-    JsonDetail::ReadField(json, "r", color.r);
-    JsonDetail::ReadField(json, "g", color.g);
-    JsonDetail::ReadField(json, "b", color.b);
-    JsonDetail::ReadField(json, "a", color.a);
 }
 
 namespace {

@@ -1,22 +1,36 @@
 #pragma once
-// JSON for plain records: keys in declaration order (base first), an absent key keeps the value the
-// constructor gave, unknown keys are ignored, and malformed or wrongly typed input is a reported
-// failure. Floats are written as the shortest text that reads back as the same 32-bit value.
+// JSON records, described once by a field table beside the record:
 //
 //   struct Hero { std::string Id; int Health = 3; std::vector<int> Items; };
 //   PLATFORM_JSON_RECORD(Hero, Id, Health, Items)     // at namespace scope, in Hero's namespace
 //
+// Keys are written in table order (a derived record's base first). Reading: an absent key keeps
+// the value the constructor gave, unknown keys are ignored, and malformed or wrongly typed input is
+// a reported failure that leaves the record as it was. Integers are checked against the field's
+// range on the wide value; non-finite numbers are refused on read and never written (the write
+// fails instead). Floats are written as the shortest text that reads back as the same 32-bit value.
+//
 // A JSON null is read like an absent key (the field keeps its value); a null list element reads as
-// a default-constructed element. Enums are written as their integer value.
+// a default-constructed element. Enums are written as their integer value; an enum with a name
+// table (platform/system/EnumNames.h) also reads its member names, and refuses values that are no
+// member (for flags: bits outside the members).
 //
 // Values that may be absent are std::optional<T> or std::shared_ptr<T>. An absent one is written as
 // T's empty form (an unset string as "", an unset list as [], a null record as a record of
 // default values), so the text never holds null; reading a value engages it ([] gives an empty list,
 // not an absent one).
+//
+// The table is a function RecordFieldsOf(const T*) found by argument-dependent look-up, returning a
+// tuple of Key(name, member). The macros write it; write it by hand where a key is not the
+// member's name:
+//
+//   inline constexpr auto RecordFieldsOf(const Hero*) { return std::make_tuple(Platform::Key("id", &Hero::Id)); }
+//
+// The same table serves the template and machine field codecs (platform/object/Reflection.h).
 
 #include "platform/system/Color.h"
-
-#include <nlohmann/json.hpp>
+#include "platform/system/EnumNames.h"
+#include "platform/system/Json.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -31,24 +45,41 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace Platform {
 
-using Json = nlohmann::ordered_json;
-
-// nullopt for malformed text; the reason goes to *error and to the log.
-std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr);
-// Compact, or indented by four spaces. Invalid UTF-8 in strings is replaced, never thrown.
-std::string DumpJson(const Json& json, bool indented);
 // The float as the double nearest its shortest round-trip decimal form (0.1f → 0.1, not 0.10000000149).
 double ShortFloat(float value);
 
-// Colours are {"r":..,"g":..,"b":..,"a":..}; absent channels keep their value.
-void to_json(Json& json, const Color& color);
-void from_json(const Json& json, Color& color);
+// ---- the field table ----
+
+template <class C, class M>
+struct RecordField {
+    const char* name;
+    M C::*member;
+};
+
+template <class C, class M>
+constexpr RecordField<C, M> Key(const char* name, M C::*member) {
+    return {name, member};
+}
+
+template <class T>
+concept Record = requires(const T* record) { RecordFieldsOf(record); };
+
+// Calls visit(field) for each entry of T's table, in order.
+template <Record T, class Visit>
+constexpr void ForEachField(Visit&& visit) {
+    std::apply([&](const auto&... field) { (visit(field), ...); }, RecordFieldsOf(static_cast<const T*>(nullptr)));
+}
+
+inline constexpr auto RecordFieldsOf(const Color*) {
+    return std::make_tuple(Key("r", &Color::r), Key("g", &Color::g), Key("b", &Color::b), Key("a", &Color::a));
+}
 
 // Raised inside record readers only; ReadRecord turns it into false plus a message.
 class JsonRecordError : public std::runtime_error {
@@ -101,9 +132,14 @@ void ReadField(const Json& json, const char* name, T& field) {
 }
 
 template <class T>
+inline constexpr bool kAlwaysFalse = false;
+
+template <class T>
 Json ToJson(const T& value) {
-    if constexpr (std::is_same_v<T, float>) {
-        return Json(ShortFloat(value));
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(value)) throw JsonRecordError("", "not a finite number");
+        if constexpr (std::is_same_v<T, float>) return Json(ShortFloat(value));
+        else return Json(static_cast<double>(value));
     } else if constexpr (IsOptional<T>::value) {
         return value ? ToJson(*value) : ToJson(typename T::value_type{});
     } else if constexpr (IsSharedPtr<T>::value) {
@@ -122,8 +158,21 @@ Json ToJson(const T& value) {
         return json;
     } else if constexpr (std::is_enum_v<T>) {
         return Json(static_cast<std::underlying_type_t<T>>(value));
-    } else {
+    } else if constexpr (Record<T>) {
+        Json json = Json::object();
+        ForEachField<T>([&](const auto& field) {
+            try {
+                json[field.name] = ToJson(value.*field.member);
+            } catch (const JsonRecordError& e) {
+                throw e.Within(field.name);
+            }
+        });
+        return json;
+    } else if constexpr (std::is_same_v<T, Json> || std::is_same_v<T, bool> || std::is_integral_v<T> ||
+                         std::is_same_v<T, std::string>) {
         return Json(value);
+    } else {
+        static_assert(kAlwaysFalse<T>, "no JSON form for this field type: give it a field table");
     }
 }
 
@@ -152,11 +201,45 @@ void ReadInteger(const Json& json, T& value) {
         double raw = json.get<double>();
         const double limit = std::ldexp(1.0, std::numeric_limits<T>::digits);
         const double low = std::is_signed_v<T> ? -limit : 0.0;
-        if (std::trunc(raw) != raw || raw < low || raw >= limit) TypeMismatch("an integer", json);
+        if (!(std::trunc(raw) == raw && raw >= low && raw < limit)) TypeMismatch("an integer", json);
         value = static_cast<T>(raw);
     } else {
         TypeMismatch("an integer", json);
     }
+}
+
+template <class T>
+void ReadNumber(const Json& json, T& value) {
+    if (!json.is_number()) TypeMismatch("a number", json);
+    double raw = json.get<double>();
+    if (!std::isfinite(raw)) TypeMismatch("a finite number", json);
+    if constexpr (std::is_same_v<T, float>) {
+        // Beyond half a step above the largest float there is no float to round to (and the
+        // conversion is undefined); the shortest text of the largest float lies just below that.
+        constexpr double kMax = std::numeric_limits<float>::max();
+        const double halfStep = (kMax - std::nextafter(std::numeric_limits<float>::max(), 0.0f)) / 2.0;
+        if (std::fabs(raw) >= kMax + halfStep) TypeMismatch("a number in range", json);
+    }
+    value = static_cast<T>(raw);
+}
+
+template <class T>
+void ReadEnum(const Json& json, T& value) {
+    using U = std::underlying_type_t<T>;
+    U raw{};
+    if constexpr (NamedEnum<T>) {
+        if (json.is_string()) {
+            auto member = EnumFromName<T>(json.get_ref<const std::string&>());
+            if (!member) TypeMismatch("a member name", json);
+            value = *member;
+            return;
+        }
+        ReadInteger(json, raw);
+        if (!IsValidEnum(static_cast<T>(raw))) TypeMismatch("a member", json);
+    } else {
+        ReadInteger(json, raw);
+    }
+    value = static_cast<T>(raw);
 }
 
 template <class T>
@@ -168,20 +251,9 @@ void FromJson(const Json& json, T& value) {
     } else if constexpr (std::is_integral_v<T>) {
         ReadInteger(json, value);
     } else if constexpr (std::is_enum_v<T>) {
-        std::underlying_type_t<T> raw{};
-        ReadInteger(json, raw);
-        value = static_cast<T>(raw);
+        ReadEnum(json, value);
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (!json.is_number()) TypeMismatch("a number", json);
-        double raw = json.get<double>();
-        if constexpr (std::is_same_v<T, float>) {
-            // Beyond half a step above the largest float there is no float to round to (and the
-            // conversion is undefined); the shortest text of the largest float lies just below that.
-            constexpr double kMax = std::numeric_limits<float>::max();
-            const double halfStep = (kMax - std::nextafter(std::numeric_limits<float>::max(), 0.0f)) / 2.0;
-            if (std::isfinite(raw) && std::fabs(raw) >= kMax + halfStep) TypeMismatch("a number in range", json);
-        }
-        value = static_cast<T>(raw);
+        ReadNumber(json, value);
     } else if constexpr (IsOptional<T>::value) {
         typename T::value_type inner = value ? *value : typename T::value_type{};
         FromJson(json, inner);
@@ -227,20 +299,18 @@ void FromJson(const Json& json, T& value) {
             result[key] = std::move(element);
         }
         value = std::move(result);
+    } else if constexpr (Record<T>) {
+        if (!ExpectObject(json)) return;
+        ForEachField<T>([&](const auto& field) { ReadField(json, field.name, value.*field.member); });
     } else {
-        // Records (through their from_json) and anything else the library converts.
-        try {
-            json.get_to(value);
-        } catch (const nlohmann::json::exception& e) {
-            throw JsonRecordError("", e.what());
-        }
+        static_assert(kAlwaysFalse<T>, "no JSON form for this field type: give it a field table");
     }
 }
 
 } // namespace JsonDetail
 
-// Reads a record over out's current values (from parsed JSON or from text). On failure out is left unchanged and the reason goes to
-// *error and to the log.
+// Reads a record over out's current values (from parsed JSON or from text). On failure out is left
+// unchanged and the reason goes to *error and to the log.
 template <class T>
 bool ReadRecordFrom(const Json& json, T& out, std::string* error = nullptr) {
     if (json.is_null()) {
@@ -250,9 +320,6 @@ bool ReadRecordFrom(const Json& json, T& out, std::string* error = nullptr) {
     T copy = out;
     try {
         JsonDetail::FromJson(json, copy);
-    } catch (const JsonRecordError& e) {
-        JsonDetail::ReportReadFailure(std::string("JSON: ") + e.what(), error);
-        return false;
     } catch (const std::exception& e) {
         JsonDetail::ReportReadFailure(std::string("JSON: ") + e.what(), error);
         return false;
@@ -268,55 +335,44 @@ bool ReadRecord(std::string_view text, T& out, std::string* error = nullptr) {
     return ReadRecordFrom(*json, out, error);
 }
 
+// The value as JSON; nullopt (and the reason logged and in *error) when it holds a non-finite number.
 template <class T>
-Json ToJsonValue(const T& value) {
-    return JsonDetail::ToJson(value);
+std::optional<Json> ToJsonValue(const T& value, std::string* error = nullptr) {
+    try {
+        return JsonDetail::ToJson(value);
+    } catch (const std::exception& e) {
+        JsonDetail::ReportReadFailure(std::string("JSON: cannot write: ") + e.what(), error);
+        return std::nullopt;
+    }
 }
 
 template <class T>
-std::string WriteRecord(const T& value, bool indented = false) {
-    return DumpJson(JsonDetail::ToJson(value), indented);
+std::optional<std::string> WriteRecord(const T& value, bool indented = false, std::string* error = nullptr) {
+    auto json = ToJsonValue(value, error);
+    if (!json) return std::nullopt;
+    return DumpJson(*json, indented);
 }
 
 } // namespace Platform
 
-#define PLATFORM_JSON_WRITE_FIELD(field) nlohmann_json_j[#field] = ::Platform::JsonDetail::ToJson(nlohmann_json_t.field);
-#define PLATFORM_JSON_READ_FIELD(field) ::Platform::JsonDetail::ReadField(nlohmann_json_j, #field, nlohmann_json_t.field);
-
-#define PLATFORM_JSON_WRITE_BODY(...)                                                                   \
-    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(PLATFORM_JSON_WRITE_FIELD, __VA_ARGS__))
-#define PLATFORM_JSON_READ_BODY(...)                                                                    \
-    if (!::Platform::JsonDetail::ExpectObject(nlohmann_json_j)) return;                                 \
-    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(PLATFORM_JSON_READ_FIELD, __VA_ARGS__))
+// The table of a record whose keys are its members' names.
+#define PLATFORM_JSON_KEY(field) std::make_tuple(::Platform::Key(#field, &PlatformJsonRecordType::field)),
+#define PLATFORM_JSON_KEYS(Type, ...)                                                                   \
+    using PlatformJsonRecordType = Type;                                                                \
+    return std::tuple_cat(NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(PLATFORM_JSON_KEY, __VA_ARGS__)) std::tuple<>());
 
 // At namespace scope in Type's namespace; the fields must be accessible there.
 #define PLATFORM_JSON_RECORD(Type, ...)                                                                 \
-    inline void to_json(::Platform::Json& nlohmann_json_j, const Type& nlohmann_json_t) {               \
-        nlohmann_json_j = ::Platform::Json::object();                                                   \
-        PLATFORM_JSON_WRITE_BODY(__VA_ARGS__)                                                           \
-    }                                                                                                   \
-    inline void from_json(const ::Platform::Json& nlohmann_json_j, Type& nlohmann_json_t) {             \
-        PLATFORM_JSON_READ_BODY(__VA_ARGS__)                                                            \
-    }
+    inline constexpr auto RecordFieldsOf(const Type*) { PLATFORM_JSON_KEYS(Type, __VA_ARGS__) }
 
 // Inside the class body, for records with private fields.
 #define PLATFORM_JSON_RECORD_INTRUSIVE(Type, ...)                                                       \
-    friend void to_json(::Platform::Json& nlohmann_json_j, const Type& nlohmann_json_t) {               \
-        nlohmann_json_j = ::Platform::Json::object();                                                   \
-        PLATFORM_JSON_WRITE_BODY(__VA_ARGS__)                                                           \
-    }                                                                                                   \
-    friend void from_json(const ::Platform::Json& nlohmann_json_j, Type& nlohmann_json_t) {             \
-        PLATFORM_JSON_READ_BODY(__VA_ARGS__)                                                            \
-    }
+    friend constexpr auto RecordFieldsOf(const Type*) { PLATFORM_JSON_KEYS(Type, __VA_ARGS__) }
 
 // Base must itself be a record; its keys come first.
 #define PLATFORM_JSON_RECORD_DERIVED(Type, Base, ...)                                                   \
-    inline void to_json(::Platform::Json& nlohmann_json_j, const Type& nlohmann_json_t) {               \
-        nlohmann_json_j = ::Platform::JsonDetail::ToJson(static_cast<const Base&>(nlohmann_json_t));    \
-        PLATFORM_JSON_WRITE_BODY(__VA_ARGS__)                                                           \
-    }                                                                                                   \
-    inline void from_json(const ::Platform::Json& nlohmann_json_j, Type& nlohmann_json_t) {             \
-        if (!::Platform::JsonDetail::ExpectObject(nlohmann_json_j)) return;                             \
-        ::Platform::JsonDetail::FromJson(nlohmann_json_j, static_cast<Base&>(nlohmann_json_t));         \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(PLATFORM_JSON_READ_FIELD, __VA_ARGS__))                \
+    inline constexpr auto RecordFieldsOf(const Type*) {                                                 \
+        using PlatformJsonRecordType = Type;                                                            \
+        return std::tuple_cat(RecordFieldsOf(static_cast<const Base*>(nullptr)),                        \
+                              NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(PLATFORM_JSON_KEY, __VA_ARGS__)) std::tuple<>()); \
     }

@@ -5,6 +5,7 @@
 #include "platform/system/Log.h"
 #include "platform/system/Paths.h"
 
+#include <cmath>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -34,16 +35,21 @@ std::optional<Value> DecodeEntry(const std::string& key, const Json& entry) {
         auto value = entry.find("v");
         if (type != entry.end() && value != entry.end() && type->is_string()) {
             const auto& name = type->get_ref<const std::string&>();
-            if (name == "int" && value->is_number_integer()) {
-                int parsed = 0;
-                try {
+            try {
+                // Checked on the wide value: an out-of-range or non-finite number is no value.
+                if (name == "int" && value->is_number_integer()) {
+                    int parsed = 0;
                     JsonDetail::FromJson(*value, parsed);
                     return parsed;
-                } catch (const JsonRecordError&) {
                 }
-            } else if (name == "float" && value->is_number()) {
-                return value->get<float>();
-            } else if (name == "string" && value->is_string()) {
+                if (name == "float" && value->is_number()) {
+                    float parsed = 0.0f;
+                    JsonDetail::FromJson(*value, parsed);
+                    return parsed;
+                }
+            } catch (const JsonRecordError&) {
+            }
+            if (name == "string" && value->is_string()) {
                 return value->get<std::string>();
             }
         }
@@ -130,7 +136,14 @@ void Set(std::string_view key, Value value) {
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) { return Get<int>(key, defaultValue); }
 void PlayerPrefs::SetInt(std::string_view key, int value) { Set(key, value); }
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) { return Get<float>(key, defaultValue); }
-void PlayerPrefs::SetFloat(std::string_view key, float value) { Set(key, value); }
+void PlayerPrefs::SetFloat(std::string_view key, float value) {
+    // A non-finite value could not be written back; the key keeps what it held.
+    if (!std::isfinite(value)) {
+        Log::Error("PlayerPrefs: '" + std::string(key) + "' cannot hold a non-finite number");
+        return;
+    }
+    Set(key, value);
+}
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
     return Get<std::string>(key, std::string(defaultValue));

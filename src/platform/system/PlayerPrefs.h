@@ -17,6 +17,7 @@ public:
     static int GetInt(std::string_view key, int defaultValue = 0);
     static void SetInt(std::string_view key, int value);
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    // A non-finite value is refused (logged); the key keeps what it held.
     static void SetFloat(std::string_view key, float value);
     static std::string GetString(std::string_view key, std::string_view defaultValue = {});
     static void SetString(std::string_view key, std::string_view value);

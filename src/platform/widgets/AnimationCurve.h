@@ -15,15 +15,7 @@ struct Keyframe {
     float outTangent = 0;
 };
 
-template <>
-struct RecordFields<Keyframe> {
-    // A static tuple: the record codec walks the specs by reference.
-    static auto& Fields() {
-        static auto s_fields = std::make_tuple(Field("time", &Keyframe::time), Field("value", &Keyframe::value),
-                               Field("inTangent", &Keyframe::inTangent), Field("outTangent", &Keyframe::outTangent));
-        return s_fields;
-    }
-};
+PLATFORM_JSON_RECORD(Keyframe, time, value, inTangent, outTangent)
 
 struct AnimationCurve {
     std::vector<Keyframe> keys;
@@ -36,12 +28,6 @@ struct AnimationCurve {
     bool Empty() const { return keys.empty(); }
 };
 
-template <>
-struct RecordFields<AnimationCurve> {
-    static auto& Fields() {
-        static auto s_fields = std::make_tuple(Field("keys", &AnimationCurve::keys));
-        return s_fields;
-    }
-};
+PLATFORM_JSON_RECORD(AnimationCurve, keys)
 
 } // namespace Platform

@@ -30,15 +30,7 @@ struct AnchorPoint {
     bool IsSet() const { return static_cast<bool>(target); }
 };
 
-template <>
-struct RecordFields<AnchorPoint> {
-    // A static tuple: the record codec walks the specs by reference.
-    static auto& Fields() {
-        static auto s_fields = std::make_tuple(Field("target", &AnchorPoint::target), Field("relative", &AnchorPoint::relative),
-                               Field("absolute", &AnchorPoint::absolute));
-        return s_fields;
-    }
-};
+PLATFORM_JSON_RECORD(AnchorPoint, target, relative, absolute)
 
 enum class AnchorUpdate { OnEnable = 0, OnUpdate = 1, OnStart = 2 };
 

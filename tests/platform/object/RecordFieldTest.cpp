@@ -10,17 +10,7 @@ struct Reward {
     std::vector<int> extras;
 };
 
-} // namespace
-
-template <>
-struct Platform::RecordFields<Reward> {
-    static auto Fields() {
-        return std::make_tuple(Platform::Field("gold", &Reward::gold), Platform::Field("item", &Reward::item),
-                               Platform::Field("extras", &Reward::extras));
-    }
-};
-
-namespace {
+PLATFORM_JSON_RECORD(Reward, gold, item, extras)
 
 TEST(RecordFieldTest, EmbeddedRecordReadsPresentKeysAndWritesAll) {
     Platform::FieldContext ctx;

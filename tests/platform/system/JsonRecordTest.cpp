@@ -11,6 +11,19 @@ namespace JsonRecordTestTypes {
 
 enum class Kind { A, B, C };
 
+enum class Rank : int { Low = 0, High = 5 };
+PLATFORM_ENUM_NAMES(Rank, {Rank::Low, "Low"}, {Rank::High, "High"})
+enum class Traits : int { Hero = 1, Ally = 2 };
+PLATFORM_FLAG_NAMES(Traits, {Traits::Hero, "Hero"}, {Traits::Ally, "Ally"})
+
+struct Named {
+    Rank Level = Rank::Low;
+    Traits Flags = Traits::Hero;
+    Kind Plain = Kind::A;
+    double Wide = 0.0;
+};
+PLATFORM_JSON_RECORD(Named, Level, Flags, Plain, Wide)
+
 struct Inner {
     int Value = 7;
     std::string Label = "inner";
@@ -140,7 +153,7 @@ TEST_F(JsonRecordTest, ReadingEngagesAbsentValues) {
 
     // What the writer gives for absent values reads back as the empty values.
     Absent again;
-    ASSERT_TRUE(ReadRecord(WriteRecord(Absent{}), again));
+    ASSERT_TRUE(ReadRecord(*WriteRecord(Absent{}), again));
     EXPECT_EQ(again.Text, "");
     EXPECT_EQ(again.Values, std::vector<int>{});
     ASSERT_TRUE(again.Record);
@@ -186,6 +199,65 @@ TEST_F(JsonRecordTest, NumbersOutsideTheFieldsRangeAreRefused) {
     }
 }
 
+TEST_F(JsonRecordTest, EnumsAreCheckedOnTheWideValueAndReadByName) {
+    struct Case {
+        const char* text;
+        bool ok;
+        Rank level = Rank::Low;
+        int flags = 1;
+        int plain = 0;
+    };
+    const Case cases[] = {
+        {R"({"Level":"High"})", true, Rank::High},
+        {R"({"Level":5})", true, Rank::High},
+        {R"({"Level":1})", false},                  // no member
+        {R"({"Level":"high"})", false},             // names are exact
+        {R"({"Level":4294967301})", false},         // 2^32 + 5 must not narrow to High
+        {R"({"Flags":3})", true, Rank::Low, 3},
+        {R"({"Flags":4})", false},                  // a bit outside the members
+        {R"({"Flags":-1})", false},
+        {R"({"Plain":7})", true, Rank::Low, 1, 7},  // an enum without names keeps any int
+        {R"({"Plain":4294967296})", false},
+        {R"({"Plain":"A"})", false},
+    };
+    for (const auto& c : cases) {
+        Named read;
+        std::string error;
+        EXPECT_EQ(ReadRecord(c.text, read, &error), c.ok) << c.text;
+        if (!c.ok) {
+            EXPECT_FALSE(error.empty()) << c.text;
+            continue;
+        }
+        EXPECT_EQ(read.Level, c.level) << c.text;
+        EXPECT_EQ(static_cast<int>(read.Flags), c.flags) << c.text;
+        EXPECT_EQ(static_cast<int>(read.Plain), c.plain) << c.text;
+    }
+}
+
+TEST_F(JsonRecordTest, NonFiniteNumbersAreNeverReadNorWritten) {
+    const double nonFinite[] = {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN()};
+    for (double value : nonFinite) {
+        // A tree built in code can hold them; a parsed text cannot.
+        Json json = {{"Wide", value}};
+        Named read;
+        std::string error;
+        EXPECT_FALSE(ReadRecordFrom(json, read, &error)) << value;
+        EXPECT_NE(error.find("Wide"), std::string::npos) << error;
+
+        Named record;
+        record.Wide = value;
+        error.clear();
+        EXPECT_FALSE(WriteRecord(record, false, &error).has_value()) << value;
+        EXPECT_NE(error.find("Wide"), std::string::npos) << error;
+        Sample sample;
+        sample.List = {Inner{}};
+        sample.Position.y = static_cast<float>(value);
+        EXPECT_FALSE(ToJsonValue(sample).has_value()) << value;
+    }
+    EXPECT_FALSE(ParseJson(R"({"Wide":1e400})").has_value());
+}
+
 TEST_F(JsonRecordTest, IntrusiveRecordsReachPrivateFields) {
     Private p;
     EXPECT_EQ(WriteRecord(p), R"({"_hidden":4})");
@@ -209,7 +281,7 @@ TEST_F(JsonRecordTest, RoundTripKeepsEveryValue) {
     for (bool indented : {false, true}) {
         Sample read;
         std::string error;
-        ASSERT_TRUE(ReadRecord(WriteRecord(s, indented), read, &error)) << error;
+        ASSERT_TRUE(ReadRecord(*WriteRecord(s, indented), read, &error)) << error;
         read.NotSerialized = s.NotSerialized;
         EXPECT_EQ(read, s) << "indented " << indented;
     }
@@ -229,7 +301,7 @@ TEST_F(JsonRecordTest, FloatsRoundTripExactlyAndShort) {
         {std::numeric_limits<float>::denorm_min(), "1e-45"},
     };
     for (const auto& c : cases) {
-        Json json = ToJsonValue(c.value);
+        Json json = *ToJsonValue(c.value);
         float back = 0.0f;
         JsonDetail::FromJson(json, back);
         EXPECT_EQ(std::memcmp(&back, &c.value, sizeof back), 0) << c.text;

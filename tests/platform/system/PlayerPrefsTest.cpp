@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace Platform {
 namespace {
 
@@ -133,6 +135,46 @@ TEST_F(PlayerPrefsTest, CorruptFileIsEmptyAndKeptUntilTheNextChange) {
     ASSERT_TRUE(PlayerPrefs::Save());
     PlayerPrefs::Reload();
     EXPECT_EQ(PlayerPrefs::GetInt("B"), 2);
+}
+
+TEST_F(PlayerPrefsTest, ADeeplyNestedFileIsCorruptNotACrash) {
+    const std::string deep = std::string(300000, '[') + std::string(300000, ']');
+    ASSERT_TRUE(FileSystem::WriteText(PrefsFile(), R"({"A": {"t": "int", "v": 1}, "B": )" + deep + "}"));
+    PlayerPrefs::Reload();
+    EXPECT_TRUE(LoggedError("corrupt"));
+    EXPECT_TRUE(LoggedError("nesting"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("A"));
+    PlayerPrefs::SetInt("A", 2);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("A"), 2);
+}
+
+TEST_F(PlayerPrefsTest, FloatsOutsideTheFloatRangeAreNoValue) {
+    ASSERT_TRUE(FileSystem::WriteText(PrefsFile(), R"({
+        "LARGEST": {"t": "float", "v": 3.4028235e38},
+        "HUGE": {"t": "float", "v": 1e39},
+        "NEG_HUGE": {"t": "float", "v": -1e300}
+    })"));
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetFloat("LARGEST"), std::numeric_limits<float>::max());
+    EXPECT_FALSE(PlayerPrefs::HasKey("HUGE"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("NEG_HUGE"));
+}
+
+TEST_F(PlayerPrefsTest, NonFiniteFloatsAreRefusedAndNeverWritten) {
+    PlayerPrefs::SetFloat("F", 0.5f);
+    for (float bad : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                      std::numeric_limits<float>::quiet_NaN()}) {
+        errors.clear();
+        PlayerPrefs::SetFloat("F", bad);
+        PlayerPrefs::SetFloat("G", bad);
+        EXPECT_TRUE(LoggedError("non-finite"));
+    }
+    EXPECT_EQ(PlayerPrefs::GetFloat("F"), 0.5f);
+    EXPECT_FALSE(PlayerPrefs::HasKey("G"));
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(FileSystem::ReadText(PrefsFile())->find("null"), std::string::npos);
 }
 
 TEST_F(PlayerPrefsTest, MalformedEntriesAreSkipped) {

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/system/Json.h"
 #include "platform/system/Log.h"
 #include "platform/system/Paths.h"
 #include "platform/time/Runtime.h"
@@ -38,18 +39,18 @@ std::optional<nlohmann::ordered_json> Resources::ReadFileJson(const std::filesys
                                                               const char* kind) {
     auto text = ReadFileText(file, error);
     if (!text) return std::nullopt;
-    nlohmann::ordered_json json;
-    try {
-        json = nlohmann::ordered_json::parse(*text);
-    } catch (const std::exception& e) {
-        error = "malformed JSON in " + file.string() + ": " + e.what();
+    std::string why;
+    auto parsed = ParseJson(*text, &why);
+    if (!parsed) {
+        error = "malformed JSON in " + file.string() + ": " + why;
         return std::nullopt;
     }
+    Json& json = *parsed;
     if (kind && !json.is_object()) {
         error = std::string(kind) + " must be a JSON object: " + file.string();
         return std::nullopt;
     }
-    return json;
+    return parsed;
 }
 
 Resources::Resources(std::filesystem::path root) : _root(std::move(root)), _previous(s_current) {

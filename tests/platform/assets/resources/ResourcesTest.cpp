@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <unistd.h>
 
 #include "platform/assets/resources/Resources.h"
 #include "platform/object/SceneObject.h"
+#include "platform/system/FileSystem.h"
 #include "platform/routine/Routine.h"
 #include "support/TestRuntime.h"
 
@@ -119,6 +121,14 @@ TEST_F(ResourcesTest, LoaderJsonReadSaysWhyAFileIsRefused) {
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
         EXPECT_NE(error.find(file.string()), std::string::npos) << error;
     }
+
+    // Nested far beyond any content: refused before anything walks it.
+    const auto deep = std::filesystem::path(::testing::TempDir()) / ("kx-deep-" + std::to_string(::getpid()) + ".json");
+    ASSERT_TRUE(FileSystem::WriteText(deep, "{\"children\": " + std::string(200000, '[') + std::string(200000, ']') + "}"));
+    std::string error;
+    EXPECT_FALSE(Resources::ReadFileJson(deep, error, "a template").has_value());
+    EXPECT_NE(error.find("nesting deeper than"), std::string::npos) << error;
+    std::filesystem::remove(deep);
 }
 
 // Awaits a background load and the sweep, as a loader sequence would.
