@@ -9,7 +9,9 @@
 #include "content/KX_Database.h"
 #include "platform/assets/resources/Resources.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/fsm/FsmGlobals.h"
 #include "platform/fsm/FsmRegistration.h"
+#include "platform/object/Layers.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Renderer.h"
 #include "platform/widgets/WidgetTypes.h"
@@ -37,9 +39,17 @@ void RegisterAllTypes() {
     QRN::KX::RegisterUiTypes();
 }
 
+bool LoadProjectSettings(Platform::Resources& resources) {
+    const bool layers = Platform::Layers::Load(resources);
+    const bool globals = Platform::FsmGlobals::Load(resources);
+    return layers && globals;
+}
+
 AppServices::AppServices(Platform::Runtime& runtime, bool useAudioDevice, const std::string& packageServer,
                          std::shared_ptr<Platform::IRenderBackend> renderBackend) {
     RegisterAllTypes();
+    // Before any scene loads: machines are checked against the declared globals.
+    (void)LoadProjectSettings(runtime.GetResources());
     QRN::KX::RegisterContentTypes(&runtime.GetResources());
     _render = std::make_unique<Platform::RenderService>(runtime, std::move(renderBackend));
     std::unique_ptr<Platform::IAudioOutput> output;

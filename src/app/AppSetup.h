@@ -17,6 +17,10 @@ std::string DefaultInstallDir();
 // Registers every component and action type the content can name; safe to call again.
 void RegisterAllTypes();
 
+// The settings read once at start-up: the layer tables and the declared global variables. Faults
+// are logged; false when any setting could not be read.
+bool LoadProjectSettings(Platform::Resources& resources);
+
 // The services of one run; made after the runtime, gone before it.
 class AppServices {
 public:

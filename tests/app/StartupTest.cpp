@@ -12,6 +12,8 @@
 #include "framework/AssetPackageManager.h"
 #include "framework/PersistentSceneObject.h"
 #include "platform/assets/packages/PackageTestServer.h"
+#include "platform/fsm/FsmGlobals.h"
+#include "platform/object/Layers.h"
 #include "platform/object/Scene.h"
 #include "platform/system/Application.h"
 #include "platform/system/Paths.h"
@@ -41,6 +43,8 @@ protected:
         _services.reset();
         QRN::KX::KX_UserCollectionManager::Clear();
         RuntimeTest::TearDown();
+        Platform::FsmGlobals::Clear();
+        Platform::Layers::Reset();
         KX_AssetLoader::ResetState();
         AssetPackageManager::ResetState();
         Platform::Localization::Clear();
@@ -101,6 +105,42 @@ TEST_F(StartupTest, LanguagesMergeEnglishFirstThenTheChosenOne) {
         EXPECT_EQ(Platform::Localization::Language(), c.language);
         EXPECT_EQ(CountLog("Unable to communicate"), 0);
     }
+}
+
+TEST_F(StartupTest, ProjectSettingsDeclareTheGlobalsAndLayersBeforeTheBootScene) {
+    MakeServices();
+    EXPECT_TRUE(_log.Errors().empty()) << _log.Errors().front();
+    using Platform::FsmVarKind;
+    struct Global {
+        const char* name;
+        FsmVarKind kind;
+    };
+    // Every global the app and the scripts share.
+    const Global globals[] = {
+        {"Peril", FsmVarKind::Int}, {"PartyGold", FsmVarKind::Int}, {"PlayerCount", FsmVarKind::Int},
+        {"Campaign/DayCounter", FsmVarKind::Int}, {"Fame", FsmVarKind::Int}, {"MedpackCount", FsmVarKind::Int},
+        {"Round", FsmVarKind::Int}, {"ExtraActivationIndex", FsmVarKind::Int}, {"Campaign/MinWeaponValue", FsmVarKind::Int},
+        {"Campaign/MaxWeaponValue", FsmVarKind::Int}, {"Campaign/ItemFameThreshold", FsmVarKind::Int},
+        {"Campaign/MaxSkillLevel", FsmVarKind::Int}, {"MissionFame", FsmVarKind::Int},
+        {"Campaign/ItemCurrencyBalance", FsmVarKind::Int}, {"Raid/ObjectivesBase", FsmVarKind::Int},
+        {"Raid/ObjectivesBonus", FsmVarKind::Int}, {"Raid/Enemies", FsmVarKind::Int}, {"Raid/Penalties", FsmVarKind::Int},
+        {"IsTutorial", FsmVarKind::Bool}, {"MinorPerilTriggered", FsmVarKind::Bool}, {"MajorPerilTriggered", FsmVarKind::Bool},
+        {"DeadlyPerilTriggered", FsmVarKind::Bool}, {"Campaign/HasPendingSkills", FsmVarKind::Bool},
+        {"PartyName", FsmVarKind::String}, {"Attrition", FsmVarKind::Float}, {"Campaign/Threat", FsmVarKind::Float},
+        {"Threat", FsmVarKind::Float}, {"EnemyCount", FsmVarKind::Int}, {"XPCount", FsmVarKind::Int},
+        {"Campaign/CurrentLocation", FsmVarKind::Int}, {"Campaign/CampaignDifficulty", FsmVarKind::Int},
+        {"Peril Reduction", FsmVarKind::Int}, {"Act", FsmVarKind::Int},
+    };
+    ASSERT_TRUE(Platform::FsmGlobals::IsDeclared());
+    EXPECT_EQ(Platform::FsmGlobals::Variables().Count(), std::size(globals));
+    for (const Global& g : globals) {
+        const Platform::FsmVariable* v = Platform::FsmGlobals::Variables().Find(g.name);
+        ASSERT_NE(v, nullptr) << g.name;
+        EXPECT_EQ(v->Kind(), g.kind) << g.name;
+        EXPECT_NE(Platform::FsmGlobals::StartValue(g.name), nullptr) << g.name;
+    }
+    EXPECT_EQ(Platform::Layers::NameToLayer("Nodes"), 8);
+    EXPECT_LT(Platform::SortingLayers::IndexOf("Default"), Platform::SortingLayers::IndexOf("Enemies"));
 }
 
 TEST_F(StartupTest, BootsThroughToTheFirstScenesWithTheCatalogue) {

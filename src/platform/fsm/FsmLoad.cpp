@@ -1,20 +1,13 @@
 // Reading and writing machine content, and the readers of the action field kinds.
 
 #include "platform/fsm/Fsm.h"
+#include "platform/fsm/FsmGlobals.h"
 
 namespace Platform {
 namespace {
 thread_local Fsm* t_loading = nullptr;
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
-
-// Restores ctx.where when a nested part of the definition is done.
-struct WhereScope {
-    FieldContext& ctx;
-    std::string saved;
-    WhereScope(FieldContext& c, const std::string& where) : ctx(c), saved(c.where) { ctx.where = where; }
-    ~WhereScope() { ctx.where = saved; }
-};
 } // namespace
 
 FsmLoadScope::FsmLoadScope(Fsm* fsm) : _previous(t_loading) { t_loading = fsm; }
@@ -153,7 +146,7 @@ bool Fsm::Load(const Json& definition, FieldContext& ctx) {
     }
     {
         WhereScope w(ctx, base + " globals");
-        ok = FsmVariables::Globals().Read(definition.value("globals", Json()), ctx, true) && ok;
+        ok = FsmGlobals::Check(definition.value("globals", Json()), ctx) && ok;
     }
     {
         WhereScope w(ctx, base);

@@ -132,56 +132,61 @@ void FsmVariables::CopyFrom(const FsmVariables& other) {
     for (auto& v : other._all) _all.push_back(v->Clone());
 }
 
-bool FsmVariables::Read(const Json& list, FieldContext& ctx, bool addOnlyMissing) {
+bool FsmVariables::EntryKind::Matches(const FsmVariable& v) const {
+    if (v.Kind() != kind) return false;
+    auto* a = dynamic_cast<const FsmVarArray*>(&v);
+    return !a || a->ElementKind() == elementKind;
+}
+
+std::optional<FsmVariables::EntryKind> FsmVariables::ReadEntryKind(const Json& entry, FieldContext& ctx) {
+    if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string() || !entry.contains("type") ||
+        !entry["type"].is_string()) {
+        ctx.Error("a variable needs a \"name\" and a \"type\": " + entry.dump());
+        return std::nullopt;
+    }
+    EntryKind out;
+    out.name = entry["name"].get<std::string>();
+    WhereScope w(ctx, ctx.where + " variable \"" + out.name + "\"");
+    auto kind = FsmVarKindFromName(entry["type"].get<std::string>());
+    if (!kind) {
+        ctx.Error("unknown variable type \"" + entry["type"].get<std::string>() + "\"");
+        return std::nullopt;
+    }
+    out.kind = *kind;
+    if (*kind == FsmVarKind::Array) {
+        auto e = entry.contains("elementType") && entry["elementType"].is_string()
+                     ? FsmVarKindFromName(entry["elementType"].get<std::string>())
+                     : std::nullopt;
+        if (!e || *e == FsmVarKind::Array) {
+            ctx.Error("an array variable needs an \"elementType\" of a plain kind");
+            return std::nullopt;
+        }
+        out.elementKind = *e;
+    }
+    return out;
+}
+
+bool FsmVariables::Read(const Json& list, FieldContext& ctx) {
     if (list.is_null()) return true;
     if (!list.is_array()) return ctx.Error("variables must be a list"), false;
     bool ok = true;
-    const std::string where = ctx.where;
     for (auto& entry : list) {
-        ctx.where = where;
-        if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string() || !entry.contains("type") ||
-            !entry["type"].is_string()) {
-            ctx.Error("a variable needs a \"name\" and a \"type\": " + entry.dump());
+        auto decl = ReadEntryKind(entry, ctx);
+        if (!decl) {
             ok = false;
             continue;
         }
-        const std::string name = entry["name"].get<std::string>();
-        ctx.where = where + " variable \"" + name + "\"";
-        auto kind = FsmVarKindFromName(entry["type"].get<std::string>());
-        if (!kind) {
-            ctx.Error("unknown variable type \"" + entry["type"].get<std::string>() + "\"");
+        WhereScope w(ctx, ctx.where + " variable \"" + decl->name + "\"");
+        if (Find(decl->name)) {
+            ctx.Error("defined twice");
             ok = false;
             continue;
         }
-        FsmVarKind element = FsmVarKind::Int;
-        if (*kind == FsmVarKind::Array) {
-            auto e = entry.contains("elementType") && entry["elementType"].is_string()
-                         ? FsmVarKindFromName(entry["elementType"].get<std::string>())
-                         : std::nullopt;
-            if (!e || *e == FsmVarKind::Array) {
-                ctx.Error("an array variable needs an \"elementType\" of a plain kind");
-                ok = false;
-                continue;
-            }
-            element = *e;
-        }
-        if (FsmVariable* existing = Find(name)) {
-            auto* arr = dynamic_cast<FsmVarArray*>(existing);
-            if (existing->Kind() != *kind || (arr && arr->ElementKind() != element)) {
-                ctx.Error(std::string("already defined as ") + FsmVarKindName(existing->Kind()));
-                ok = false;
-            } else if (!addOnlyMissing) {
-                ctx.Error("defined twice");
-                ok = false;
-            }
-            continue;
-        }
-        auto v = MakeFsmVariable(name, *kind, element);
+        auto v = MakeFsmVariable(decl->name, decl->kind, decl->elementKind);
         if (entry.contains("value") && !v->SetFromJson(entry["value"], ctx)) ok = false;
         if (entry.contains("display") && entry["display"].is_string()) v->SetDisplayName(entry["display"].get<std::string>());
         Add(std::move(v));
     }
-    ctx.where = where;
     return ok;
 }
 

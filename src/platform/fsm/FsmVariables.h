@@ -16,6 +16,16 @@
 
 namespace Platform {
 
+// Names the place of errors reported while it lives; restores the earlier place after.
+struct WhereScope {
+    FieldContext& ctx;
+    std::string saved;
+    WhereScope(FieldContext& c, const std::string& where) : ctx(c), saved(c.where) { ctx.where = where; }
+    ~WhereScope() { ctx.where = saved; }
+    WhereScope(const WhereScope&) = delete;
+    WhereScope& operator=(const WhereScope&) = delete;
+};
+
 enum class FsmVarKind { Bool, Int, Float, String, Object, Vector3, Color, Array };
 
 const char* FsmVarKindName(FsmVarKind kind);
@@ -157,10 +167,19 @@ public:
     // Replaces this set with copies of another's variables.
     void CopyFrom(const FsmVariables& other);
 
-    // Reads [{"name", "type", "value", "elementType"?, "display"?}, ...]. With `addOnlyMissing`,
-    // names already present are left as they are (the globals: the first definition wins, but a
-    // definition of another kind is an error).
-    bool Read(const Json& list, FieldContext& ctx, bool addOnlyMissing = false);
+    // Reads [{"name", "type", "value", "elementType"?, "display"?}, ...]; a name defined twice is
+    // an error.
+    bool Read(const Json& list, FieldContext& ctx);
+
+    // The name and kind of one entry of such a list; nothing (and an error) when malformed.
+    struct EntryKind {
+        std::string name;
+        FsmVarKind kind = FsmVarKind::Int;
+        FsmVarKind elementKind = FsmVarKind::Int;
+        // Whether `v` has this kind (and element kind).
+        bool Matches(const FsmVariable& v) const;
+    };
+    static std::optional<EntryKind> ReadEntryKind(const Json& entry, FieldContext& ctx);
     Json Write(FieldContext& ctx) const;
 
 private:

@@ -8,32 +8,6 @@
 
 namespace Platform {
 
-namespace {
-std::vector<std::string>& LayerList() {
-    static std::vector<std::string> layers{SortingLayers::kDefault};
-    return layers;
-}
-} // namespace
-
-void SortingLayers::SetLayers(std::vector<std::string> names) {
-    if (std::find(names.begin(), names.end(), kDefault) == names.end()) names.insert(names.begin(), kDefault);
-    LayerList() = std::move(names);
-}
-
-const std::vector<std::string>& SortingLayers::Layers() { return LayerList(); }
-
-int SortingLayers::IndexOf(const std::string& name) {
-    const auto& l = LayerList();
-    auto it = std::find(l.begin(), l.end(), name);
-    if (it == l.end()) it = std::find(l.begin(), l.end(), kDefault);
-    return static_cast<int>(it - l.begin());
-}
-
-bool SortingLayers::Exists(const std::string& name) {
-    const auto& l = LayerList();
-    return std::find(l.begin(), l.end(), name) != l.end();
-}
-
 Bounds Renderer::WorldBounds() const { return LocalBounds().Transformed(GetTransform().LocalToWorldMatrix()); }
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {

@@ -8,23 +8,12 @@
 #include <vector>
 
 #include "platform/object/Component.h"
+#include "platform/object/Layers.h"
 #include "platform/physics/Geometry.h"
 #include "platform/render/Material.h"
 #include "platform/render/Texture.h"
 
 namespace Platform {
-
-// The ordered sorting layers of the project; a renderer on a later layer draws over earlier ones.
-class SortingLayers {
-public:
-    static constexpr const char* kDefault = "Default";
-    // Replaces the list; "Default" is added in front when missing.
-    static void SetLayers(std::vector<std::string> names);
-    static const std::vector<std::string>& Layers();
-    // Position in the list; an unknown name sorts with "Default".
-    static int IndexOf(const std::string& name);
-    static bool Exists(const std::string& name);
-};
 
 class Renderer : public Component {
     PLATFORM_TYPE_NAME("Platform.Renderer")

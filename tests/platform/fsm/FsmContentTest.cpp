@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FsmTestSupport.h"
+#include "platform/fsm/FsmGlobals.h"
 #include "platform/object/Template.h"
 
 using namespace Platform;
@@ -123,7 +124,10 @@ TEST_F(FsmContentTest, SubMachineFromTemplateRelaysEvents) {
 }
 
 TEST_F(FsmContentTest, GlobalVariablesAreSharedBetweenMachines) {
-    const char* writer = R"({"globals": [{"name": "Score", "type": "int", "value": 1}, {"name": "Tutorial", "type": "bool", "display": "Is tutorial"}],
+    FieldContext ctx;
+    ASSERT_TRUE(FsmGlobals::Declare(Json::parse(R"([{"name": "Score", "type": "int", "value": 1},
+        {"name": "Tutorial", "type": "bool", "display": "Is tutorial"}])"), ctx));
+    const char* writer = R"({"globals": [{"name": "Score", "type": "int", "value": 1}, {"name": "Tutorial", "type": "bool"}],
         "states": [{"name": "Idle", "transitions": [{"event": "WRITE", "to": "Write"}]},
         {"name": "Write", "actions": [{"type": "Platform.Actions.SetIntValue", "fields": {"intVariable": {"global": "Score"}, "intValue": 5}}]}]})";
     const char* reader = R"({"globals": [{"name": "Score", "type": "int", "value": 99}], "states": [
@@ -134,9 +138,10 @@ TEST_F(FsmContentTest, GlobalVariablesAreSharedBetweenMachines) {
         {"name": "Same"}, {"name": "Less"}]})";
     auto* w = Make(writer, "Writer");
     auto* r = Make(reader, "Reader");
+    EXPECT_TRUE(_log.Errors().empty());
     FsmVariables& g = FsmVariables::Globals();
     ASSERT_NE(g.FindInt("Score"), nullptr);
-    EXPECT_EQ(g.FindInt("Score")->Value, 1); // the first definition wins
+    EXPECT_EQ(g.FindInt("Score")->Value, 1); // the declaration holds, not a machine's value
     EXPECT_EQ(g.FindBool("Score"), nullptr);
     EXPECT_EQ(g.FindBool("Tutorial")->DisplayName(), "Is tutorial");
     ASSERT_EQ(g.IntVariables().size(), 1u);
@@ -146,11 +151,42 @@ TEST_F(FsmContentTest, GlobalVariablesAreSharedBetweenMachines) {
     EXPECT_EQ(g.FindInt("Score")->Value, 5);
     M(r).SendEvent("READ");
     EXPECT_EQ(M(r).ActiveStateName(), "Same");
+}
 
-    // A global declared with another kind is refused.
+TEST_F(FsmContentTest, MachineGlobalsAreCheckedAgainstTheDeclaration) {
+    FieldContext ctx;
+    ASSERT_TRUE(FsmGlobals::Declare(Json::parse(R"([{"name": "Score", "type": "int"},
+        {"name": "Marks", "type": "array", "elementType": "int"}])"), ctx));
+    struct Case {
+        const char* globals;
+        const char* expected; // null: loads without an error
+    };
+    const Case cases[] = {
+        {R"([{"name": "Score", "type": "int"}, {"name": "Marks", "type": "array", "elementType": "int"}])", nullptr},
+        {R"([{"name": "Score", "type": "float"}])", R"(globals variable "Score": declared as int)"},
+        {R"([{"name": "Marks", "type": "array", "elementType": "bool"}])", R"(variable "Marks": declared as array of int)"},
+        {R"([{"name": "Lives", "type": "int"}])", R"(variable "Lives": not a declared global variable)"},
+        {R"([{"name": "Score"}])", R"(a variable needs a "name" and a "type")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.globals);
+        _log.Clear();
+        FsmVariables& g = FsmVariables::Globals();
+        Make(std::string(R"({"globals": )") + c.globals + R"(, "states": [{"name": "A"}]})");
+        if (c.expected) {
+            EXPECT_TRUE(_log.Contains(c.expected)) << (_log.Errors().empty() ? "" : _log.Errors()[0]);
+        } else {
+            EXPECT_TRUE(_log.Errors().empty());
+        }
+        // A machine never adds to the set or changes a declared kind.
+        EXPECT_EQ(g.Count(), 2u);
+        EXPECT_NE(g.FindInt("Score"), nullptr);
+    }
+    // A reference to an undeclared global is refused as well.
     _log.Clear();
-    Make(R"({"globals": [{"name": "Score", "type": "float"}], "states": [{"name": "A"}]})");
-    EXPECT_TRUE(_log.Contains(R"(variable "Score": already defined as int)"));
+    Make(R"({"states": [{"name": "A", "actions": [{"type": "Platform.Actions.SetIntValue",
+        "fields": {"intVariable": {"global": "Lives"}, "intValue": 1}}]}]})");
+    EXPECT_TRUE(_log.Contains(R"(unknown global variable "Lives")"));
 }
 
 TEST_F(FsmContentTest, OwnVariablesInOrderByNameAndKind) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/TestRuntime.h"
+#include "platform/fsm/FsmGlobals.h"
 #include "platform/fsm/FsmRegistration.h"
 #include "platform/fsm/StateMachineComponent.h"
 #include "platform/object/Reflection.h"
@@ -124,7 +125,7 @@ protected:
     void SetUp() override {
         RuntimeTest::SetUp();
         RegisterTestActions();
-        Platform::FsmVariables::Globals().Clear();
+        Platform::FsmGlobals::Clear();
         Trace().clear();
     }
 

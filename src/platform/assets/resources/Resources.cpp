@@ -100,6 +100,16 @@ std::optional<std::filesystem::path> Resources::Resolve(const std::string& path,
     return std::nullopt;
 }
 
+std::optional<nlohmann::ordered_json> Resources::ReadJsonObject(const std::string& path, const char* kind,
+                                                                std::string& error) const {
+    auto file = Resolve(path, {".json"});
+    if (!file) {
+        error = std::string(kind) + " is missing: " + path;
+        return std::nullopt;
+    }
+    return ReadFileJson(*file, error, kind);
+}
+
 bool Resources::Exists(const std::string& path) const {
     std::vector<std::string> all;
     for (auto& [type, entry] : _loaders) all.insert(all.end(), entry.extensions.begin(), entry.extensions.end());

@@ -68,6 +68,10 @@ public:
     }
     std::shared_ptr<ResourceRequest> LoadAsyncTyped(std::type_index type, const std::string& path);
 
+    // A JSON object at a resource path, read without caching (settings read once); nothing, with
+    // `error` saying why, when it is missing, malformed or not an object (`kind` names it).
+    std::optional<nlohmann::ordered_json> ReadJsonObject(const std::string& path, const char* kind, std::string& error) const;
+
     bool Exists(const std::string& path) const;
     // Drops the cache entry; holders keep their copy.
     void Unload(const std::string& path);
