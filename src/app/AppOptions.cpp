@@ -1,6 +1,7 @@
 #include "app/AppOptions.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace App {
 namespace {
@@ -8,9 +9,10 @@ bool ParseInt(const std::string& s, long long& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
+// Finite numbers only ("nan" and "inf" would run for ever).
 bool ParseDouble(const std::string& s, double& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
 }
 } // namespace
 
@@ -87,8 +89,8 @@ std::optional<AppOptions> ParseArguments(const std::vector<std::string>& args, s
             o.frames = static_cast<int>(n);
         } else if (a == "--seconds") {
             if (!value(v)) return std::nullopt;
-            if (!ParseDouble(v, o.seconds) || o.seconds < 0) {
-                error = "--seconds takes a number of seconds";
+            if (!ParseDouble(v, o.seconds) || o.seconds < 0 || o.seconds > 100000000) {
+                error = "--seconds takes a number of seconds from 0 to 100000000";
                 return std::nullopt;
             }
         } else {

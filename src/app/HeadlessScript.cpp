@@ -1,6 +1,7 @@
 #include "app/HeadlessScript.h"
 
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 #include "platform/system/Log.h"
@@ -8,15 +9,19 @@
 namespace App {
 namespace {
 
+// Finite numbers only: "nan" and "inf" would make waits that never end.
 bool ParseNumber(const std::string& s, double& out) {
     try {
         size_t used = 0;
         out = std::stod(s, &used);
-        return used == s.size();
+        return used == s.size() && std::isfinite(out);
     } catch (...) {
         return false;
     }
 }
+
+// The same bound as the --frames option; seconds likewise.
+constexpr double kMaxWait = 100000000;
 
 std::vector<std::string> Words(const std::string& line) {
     std::istringstream in(line);
@@ -46,7 +51,8 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, s
         };
         const std::string& verb = words[0];
         if (verb == "wait" && words.size() == 3 && (words[1] == "frames" || words[1] == "seconds")) {
-            if (!ParseNumber(words[2], c.number) || c.number < 0) return fail("wait takes a number that is not negative");
+            if (!ParseNumber(words[2], c.number) || c.number < 0 || c.number > kMaxWait)
+                return fail("wait takes a number from 0 to 100000000");
             c.kind = words[1] == "frames" ? ScriptCommand::Kind::WaitFrames : ScriptCommand::Kind::WaitSeconds;
         } else if (verb == "tap" && words.size() == 3) {
             if (!ParseNumber(words[1], c.x) || !ParseNumber(words[2], c.y)) return fail("tap takes two numbers");

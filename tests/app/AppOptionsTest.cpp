@@ -21,10 +21,11 @@ TEST(AppOptionsTest, ParsesEveryOption) {
 
 TEST(AppOptionsTest, RefusesBadInput) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--seed", "-1"}, {"--seed", "abc"}, {"--frames", "1.5"}, {"--seconds", "-2"}, {"--data-dir"}, {"--bogus"}};
+        {"--seed", "-1"}, {"--seed", "abc"}, {"--frames", "1.5"}, {"--seconds", "-2"}, {"--data-dir"}, {"--bogus"},
+        {"--seconds", "nan"}, {"--seconds", "inf"}, {"--seconds", "-inf"}, {"--seconds", "1e300"}};
     for (auto& args : cases) {
         std::string error;
-        EXPECT_FALSE(App::ParseArguments(args, error)) << args[0];
+        EXPECT_FALSE(App::ParseArguments(args, error)) << args[0] << " " << (args.size() > 1 ? args[1] : "");
         EXPECT_FALSE(error.empty());
     }
 }
@@ -41,6 +42,19 @@ TEST(HeadlessScriptTest, ParsesCommandsAndNamesTheBadLine) {
     EXPECT_FALSE(App::ParseScript("wait frames 2\njump 3\n", error));
     EXPECT_NE(error.find("line 2"), std::string::npos);
     EXPECT_FALSE(App::ParseScript("wait frames -1\n", error));
+}
+
+// Waits that would never end, or overflow the frame count, are refused on their line.
+TEST(HeadlessScriptTest, RefusesNonFiniteAndOutOfRangeNumbers) {
+    const char* cases[] = {"wait seconds nan", "wait seconds inf", "wait frames infinity", "wait frames 1e10",
+                           "wait frames 3000000000", "wait seconds 1e300", "tap nan 4", "tap 4 -inf"};
+    for (const char* bad : cases) {
+        std::string error;
+        EXPECT_FALSE(App::ParseScript(std::string("wait frames 1\n# note\n") + bad + "\n", error)) << bad;
+        EXPECT_EQ(error.rfind("line 3: ", 0), 0u) << bad << " → " << error;
+    }
+    std::string error;
+    EXPECT_TRUE(App::ParseScript("wait frames 100000000\nwait seconds 0.25\n", error)) << error;
 }
 
 class HeadlessRunTest : public TestSupport::RuntimeTest {};

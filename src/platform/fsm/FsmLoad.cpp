@@ -281,7 +281,8 @@ bool Fsm::Load(const Json& definition, FieldContext& ctx) {
 Json Fsm::ToJson(FieldContext& ctx) const {
     Json o = Json::object();
     o["name"] = _name;
-    o["startState"] = _startState;
+    // A machine without states has no start state; the loader refuses a named one that is missing.
+    if (!_startState.empty()) o["startState"] = _startState;
     Json events = Json::array();
     for (FsmEvent* e : _events) {
         if (e->IsSystem()) continue;

@@ -22,6 +22,10 @@ bool AnyTrue(const std::vector<FsmBool>& list) {
     return false;
 }
 // Stores the outcome first (the event may leave the state at once), then sends its event.
+// Script integers wrap in two's complement, as the original runtime's do; computed on unsigned
+// values, where wrapping is defined.
+int WrappingAdd(int a, int b) { return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
+
 void StoreAndSend(FsmStateAction& action, bool result, FsmBool& store, FsmEvent* onTrue, FsmEvent* onFalse) {
     store.SetValue(result);
     action.SendEvent(result ? onTrue : onFalse);
@@ -122,7 +126,7 @@ void RandomInt::OnReset() {
 
 void RandomInt::OnEnter() {
     const int lo = min.Value();
-    const int hi = inclusiveMax ? max.Value() + 1 : max.Value();
+    const int hi = inclusiveMax ? WrappingAdd(max.Value(), 1) : max.Value();
     int value = Random::Range(lo, hi);
     // Only a range of more than one value can avoid a repeat.
     if (noRepeat.Value() && _hasLast && std::abs(static_cast<long long>(hi) - lo) > 1) {
@@ -208,10 +212,10 @@ void SetBool::OnUpdate() { DoSet(); }
 // ---- plain value actions ----
 
 void IntAdd::OnEnter() {
-    variable.SetValue(variable.Value() + add.Value());
+    variable.SetValue(WrappingAdd(variable.Value(), add.Value()));
     if (!everyFrame) Finish();
 }
-void IntAdd::OnUpdate() { variable.SetValue(variable.Value() + add.Value()); }
+void IntAdd::OnUpdate() { variable.SetValue(WrappingAdd(variable.Value(), add.Value())); }
 
 void FloatAdd::DoAdd() { variable.SetValue(variable.Value() + (perSecond ? add.Value() * Time::DeltaTime() : add.Value())); }
 void FloatAdd::OnEnter() {

@@ -12,6 +12,8 @@ FormatResult Fail(std::string why, size_t at) {
     return r;
 }
 
+FormatResult TooLong(size_t at) { return Fail("formatted text beyond " + std::to_string(kMaxFormatOutput) + " bytes", at); }
+
 // Reads a decimal number of at most 6 digits; false when there is none.
 bool ReadNumber(std::string_view s, size_t& i, int& value) {
     size_t start = i;
@@ -55,6 +57,8 @@ FormatResult CompositeFormat(std::string_view f, const std::vector<std::string>&
             while (i < f.size() && f[i] == ' ') ++i;
             if (i < f.size() && f[i] == '-') left = true, ++i;
             if (!ReadNumber(f, i, width)) return Fail("expected an alignment", open);
+            if (width > kMaxFormatAlignment)
+                return Fail("alignment " + std::to_string(width) + " beyond " + std::to_string(kMaxFormatAlignment), open);
             while (i < f.size() && f[i] == ' ') ++i;
         }
         if (i < f.size() && f[i] == ':') {
@@ -70,8 +74,10 @@ FormatResult CompositeFormat(std::string_view f, const std::vector<std::string>&
             return Fail("argument " + std::to_string(index) + " out of range (" + std::to_string(args.size()) + " given)", open);
         const std::string& a = args[static_cast<size_t>(index)];
         std::string pad(a.size() < static_cast<size_t>(width) ? static_cast<size_t>(width) - a.size() : 0, ' ');
+        if (out.size() + pad.size() + a.size() > kMaxFormatOutput) return TooLong(open);
         out += left ? a + pad : pad + a;
     }
+    if (out.size() > kMaxFormatOutput) return TooLong(f.size());
     FormatResult r;
     r.ok = true;
     r.text = std::move(out);

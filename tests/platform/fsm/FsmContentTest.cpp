@@ -71,6 +71,26 @@ TEST_F(FsmContentTest, FieldsThatStillReadKeepTheirValuesBesideAnError) {
     EXPECT_EQ(p->label, "kept");
 }
 
+// What the writer writes, the loader reads, down to a machine with nothing in it.
+TEST_F(FsmContentTest, AWrittenMachineLoadsBackAsItWas) {
+    const char* cases[] = {
+        R"({"name": "Empty"})",
+        R"({"name": "Vars", "variables": [{"name": "N", "type": "int", "value": 4}]})",
+        R"({"name": "Two", "events": ["GO"], "states": [{"name": "A", "transitions": [{"event": "GO", "to": "B"}]}, {"name": "B"}],
+            "startState": "B"})",
+    };
+    for (const char* definition : cases) {
+        _log.Clear();
+        auto* first = Make(definition);
+        FieldContext ctx;
+        const Json written = M(first).ToJson(ctx);
+        auto* second = SceneObject::Create("Copy")->AddComponent<StateMachineComponent>();
+        EXPECT_TRUE(second->SetDefinition(written, "copy")) << written.dump();
+        EXPECT_TRUE(_log.Errors().empty()) << written.dump();
+        EXPECT_EQ(M(second).ToJson(ctx), written);
+    }
+}
+
 TEST_F(FsmContentTest, MalformedOrMissingTemplateFileIsReported) {
     SceneObject* o = SceneObject::Create("Holder");
     auto* c = o->AddComponent<StateMachineComponent>();

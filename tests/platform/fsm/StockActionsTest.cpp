@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "FsmTestSupport.h"
 #include "platform/fsm/StockActions.h"
 #include "platform/system/Random.h"
@@ -141,7 +143,8 @@ TEST_F(StockActionsTest, RandomIntDrawsOnceFromTheGlobalGenerator) {
         bool inclusive;
         int bound;
     };
-    const Case cases[] = {{1, 6, true, 7}, {1, 6, false, 6}, {5, 5, false, 5}, {3, 1, false, 1}};
+    // An inclusive maximum of INT_MAX wraps to INT_MIN, as script integers do: the range runs down.
+    const Case cases[] = {{1, 6, true, 7}, {1, 6, false, 6}, {5, 5, false, 5}, {3, 1, false, 1}, {0, INT_MAX, true, INT_MIN}};
     for (const Case& k : cases) {
         SCOPED_TRACE(std::to_string(k.min) + ".." + std::to_string(k.max));
         Random::InitState(777);
@@ -251,6 +254,18 @@ TEST_F(StockActionsTest, ValueActionsAndComparisons) {
     EXPECT_EQ(v.FindString("S")->Value, "door");
     EXPECT_TRUE(v.FindBool("B")->Value);
     EXPECT_EQ(M(c).ActiveStateName(), "Greater");
+}
+
+TEST_F(StockActionsTest, IntAddWrapsInTwosComplement) {
+    struct Case {
+        int start, add, expected;
+    };
+    const Case cases[] = {{INT_MAX, 1, INT_MIN}, {INT_MIN, -1, INT_MAX}, {INT_MAX, INT_MAX, -2}, {-7, 3, -4}};
+    for (const Case& k : cases) {
+        auto* c = MakeOne({{"type", "Platform.Actions.IntAdd"}, {"fields", {{"intVariable", {{"var", "I"}}}, {"add", k.add}}}}, {},
+                          Json::array({{{"name", "I"}, {"type", "int"}, {"value", k.start}}}));
+        EXPECT_EQ(M(c).Variables().FindInt("I")->Value, k.expected) << k.start << " + " << k.add;
+    }
 }
 
 TEST_F(StockActionsTest, FloatAddPerSecondAccumulatesFrameTime) {

@@ -120,6 +120,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormatTest,
                                            FormatCase{"{0:{1}}", false, ""}, FormatCase{"end {", false, ""},
                                            FormatCase{"{ 0}", false, ""}, FormatCase{"{1 ,3}{0 }", true, " bba"}));
 
+// A small table must not be able to ask for gigabytes.
+TEST(FormatLimits, AlignmentAndOutputAreCapped) {
+    const std::string big(40000, 'x');
+    struct Case {
+        std::string format;
+        bool ok;
+        size_t size;
+    };
+    const Case cases[] = {
+        {"{0,1000}", true, 1000},
+        {"{0,-1000}", true, 1000},
+        {"{0,1001}", false, 0},
+        {"{0,999999}{0,999999}{0,999999}", false, 0},
+        {"{1}", true, 40000},
+        {"{1}{1}", false, 0},
+        {std::string(kMaxFormatOutput, 'y'), true, kMaxFormatOutput},
+        {std::string(kMaxFormatOutput, 'y') + "{0}", false, 0},
+    };
+    for (const auto& c : cases) {
+        FormatResult r = CompositeFormat(c.format, {"a", big});
+        EXPECT_EQ(r.ok, c.ok) << c.format.substr(0, 30);
+        if (c.ok) EXPECT_EQ(r.text.size(), c.size) << c.format.substr(0, 30);
+        else EXPECT_NE(r.error.find("beyond"), std::string::npos) << r.error;
+    }
+}
+
 TEST_F(LocalizationTest, FormatOfAKeyUsesItsText) {
     ASSERT_TRUE(Localization::LoadCSV("KEY,English\nUI_ROUND_X,Round {0} of {1}\nUI_BAD,Broken {3}\n"));
     Localization::SetLanguage("English");
