@@ -25,7 +25,8 @@ public:
 
 private:
     static void Play(const char* soundName) {
-        if (auto* audio = Common::AudioController::Instance()) audio->PlayFx(soundName, 1.0f, 0.0f);
+        // Without an audio controller (tests, tools) the cue is silent.
+        if (Common::AudioController::IsInitialized()) Common::AudioController::Instance()->PlayFx(soundName, 1.0f, 0.0f);
     }
 };
 

@@ -69,7 +69,7 @@ void GameViewButton::SetLabel(const std::string& labelText) {
     if (_label) _label->SetText(labelText);
 }
 
-void GameViewButton::SetLocalization(const KX::LocalizationPacket& labelLocalization) {
+void GameViewButton::SetLocalization(const LocalizationPacket& labelLocalization) {
     EnsureInitialized();
     if (_localizedButtonText) _localizedButtonText->SetKey(labelLocalization.Key);
 }

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "content/ContentBase.h"
 #include "platform/object/Delegate.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/SpriteWidget.h"
+#include "ui/PacketTypes.h"
 
 namespace QRN::Common {
 
@@ -35,7 +35,7 @@ public:
     void SetColor(const Platform::Color& color);
     void SetSprite(const std::string& spriteName);
     void SetLabel(const std::string& labelText);
-    void SetLocalization(const KX::LocalizationPacket& labelLocalization);
+    void SetLocalization(const LocalizationPacket& labelLocalization);
 
     Platform::Button* ToolkitButton() const { return _button.Get(); }
     Platform::Label* PlainLabel() const { return _label.Get(); }

@@ -6,6 +6,8 @@
 #include "ui/GameViewHighlight.h"
 #include "ui/GameViewManager.h"
 #include "ui/KX_AssetLoader.h"
+#include "ui/MessageButtonController.h"
+#include "ui/MessagePopup.h"
 #include "ui/PageIndicator.h"
 #include "ui/QRN_UIScrollView.h"
 #include "ui/SmallWidgets.h"
@@ -45,6 +47,8 @@ void RegisterUiTypes() {
     InheritFields<Common::QRN_UIButton, Platform::Button>();
     Common::LabelClampHeight::Register();
     Common::UIVersion::Register();
+    Common::MessageButtonController::RegisterComponentType();
+    Common::MessagePopup::RegisterComponentType();
 }
 
 } // namespace QRN::KX
