@@ -8,6 +8,7 @@
 #include "ui/KX_AssetLoader.h"
 #include "ui/MessageButtonController.h"
 #include "ui/MessagePopup.h"
+#include "ui/MultipleChoicePopup.h"
 #include "ui/PageIndicator.h"
 #include "ui/QRN_UIScrollView.h"
 #include "ui/SmallWidgets.h"
@@ -49,6 +50,7 @@ void RegisterUiTypes() {
     Common::UIVersion::Register();
     Common::MessageButtonController::RegisterComponentType();
     Common::MessagePopup::RegisterComponentType();
+    Common::MultipleChoicePopup::RegisterComponentType();
 }
 
 } // namespace QRN::KX

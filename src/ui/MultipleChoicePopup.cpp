@@ -1,0 +1,28 @@
+#include "ui/MultipleChoicePopup.h"
+
+#include "platform/object/SceneObject.h"
+
+namespace QRN::Common {
+
+void MultipleChoicePopup::Show(const LocalizationPacket& messageLocalization, const std::vector<MessageChoiceItem>* choices,
+                               ChoiceSelectedDelegate callback) {
+    _callback = std::move(callback);
+    if (_localizedText) _localizedText->SetKey(messageLocalization.Key);
+    InitiailzeChoices(choices);
+    Object().SetActive(true);
+}
+
+void MultipleChoicePopup::InitializeButton(GameViewButton* button, const MessageChoiceItem* model) {
+    if (button && model) button->SetLocalization(model->Localization);
+}
+
+void MultipleChoicePopup::OnModelSelected(const MessageChoiceItem* model) {
+    if (_callback) _callback(model);
+}
+
+void MultipleChoicePopup::RegisterComponentType() {
+    Platform::RegisterType<MultipleChoicePopup>(Platform::Field("_localizedText", &MultipleChoicePopup::_localizedText),
+                                                Platform::Field("_linkedButtons", &MultipleChoicePopup::_linkedButtons));
+}
+
+} // namespace QRN::Common

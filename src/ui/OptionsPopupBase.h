@@ -1,0 +1,86 @@
+#pragma once
+// A popup that binds an array of models to a fixed set of answer buttons and reports the model
+// whose button was clicked. A click hides the popup and unhooks the buttons before the answer is
+// handed on, so one question yields at most one answer. No input delay, no on-top test. The
+// models stay the caller's: they must live until the answer or the Hide.
+
+#include <vector>
+
+#include "framework/QRNDebug.h"
+#include "platform/widgets/Controls.h"
+#include "ui/GameViewButton.h"
+
+namespace QRN::Common {
+
+template <class T>
+class OptionsPopupBase : public Platform::Component {
+public:
+    Platform::Ref<Platform::Localize> _localizedText;
+    std::vector<Platform::Ref<GameViewButton>> _linkedButtons;
+
+    // Nothing without models or buttons; otherwise one shown button per model (as far as the
+    // buttons go), every button hooked.
+    void InitiailzeChoices(const std::vector<T>* models) {
+        if (!models || _linkedButtons.empty()) return;
+        HideAllButtons();
+        for (size_t i = 0; i < _linkedButtons.size() && i < models->size(); ++i) {
+            GameViewButton* button = _linkedButtons[i].Get();
+            if (!button) continue;
+            InitializeButton(button, &(*models)[i]);
+            button->SetVisible(true, false);
+        }
+        Register();
+        _models = models;
+    }
+
+    void Register() {
+        Unregister();
+        Platform::Ref<OptionsPopupBase> self(this);
+        for (auto& ref : _linkedButtons) {
+            GameViewButton* button = ref.Get();
+            if (!button) continue;
+            Platform::DelegateId id = button->Clicked.Add([self](GameViewButton* clicked) {
+                if (OptionsPopupBase* popup = self.Get()) popup->OnChoiceClicked(clicked);
+            });
+            _hooks.emplace_back(ref, id);
+        }
+    }
+    void Unregister() {
+        for (auto& [button, id] : _hooks)
+            if (button) button->Clicked.Remove(id);
+        _hooks.clear();
+    }
+    void HideAllButtons() {
+        for (auto& button : _linkedButtons)
+            if (button) button->SetVisible(false, false);
+    }
+    void Hide() {
+        Cleanup();
+        Object().SetActive(false);
+    }
+
+    void OnChoiceClicked(GameViewButton* buttonClicked) {
+        Hide();
+        const std::vector<T>* models = _models;
+        for (size_t i = 0; i < _linkedButtons.size(); ++i) {
+            if (!buttonClicked || _linkedButtons[i].Get() != buttonClicked) continue;
+            if (!models || i >= models->size()) break;
+            OnModelSelected(&(*models)[i]);
+            return;
+        }
+        QRNDebug::LogError("Unable to find clicked button", this);
+    }
+
+protected:
+    virtual void OnModelSelected(const T* model) = 0;
+    virtual void InitializeButton(GameViewButton* button, const T* model) = 0;
+    virtual void Cleanup() { Unregister(); }
+    void OnDestroy() override { Unregister(); }
+
+    const std::vector<T>* _models = nullptr;
+
+private:
+    std::vector<std::pair<Platform::Ref<GameViewButton>, Platform::DelegateId>> _hooks;
+};
+
+} // namespace QRN::Common
