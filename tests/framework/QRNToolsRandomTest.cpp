@@ -23,7 +23,7 @@ TEST(QRNToolsRandomTest, DrawCountsAndRanges) {
         {"RandomBool", [] { return QRNTools::RandomBool() ? 1 : 0; }, 1, 0, 1},
         {"RandomPercent*100", [] { return static_cast<int>(QRNTools::RandomPercent() * 100); }, 1, 0, 100},
         {"GetRandomIndex(null)", [] { return QRNTools::GetRandomIndex<int>(nullptr); }, 0, -1, -1},
-        {"GetRandomIndex(empty)", [] { return QRNTools::GetRandomIndex(std::vector<int>{}); }, 0, 0, 0},
+        {"GetRandomIndex(empty)", [] { return QRNTools::GetRandomIndex(std::vector<int>{}); }, 1, 0, 0},
         {"GetRandomIndex(4)", [] { return QRNTools::GetRandomIndex(std::vector<int>{1, 2, 3, 4}); }, 1, 0, 3},
         {"GetRandomElement(empty)", [] { return QRNTools::GetRandomElement(std::vector<int>{}); }, 0, 0, 0},
         {"GetRandomElement(one)", [] { return QRNTools::GetRandomElement(std::vector<int>{9}); }, 0, 9, 9},

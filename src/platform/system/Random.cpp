@@ -79,7 +79,6 @@ uint32_t Random::Seed() {
 }
 
 int Random::Range(int min, int max) {
-    if (min == max) return min;
     return Xorshift128::IntRange(Draw(), min, max);
 }
 
@@ -99,7 +98,6 @@ float Random::UnitInclusiveFromBits(uint32_t bits) {
 }
 
 int SeededRandom::Next(int min, int maxExclusive) {
-    if (min == maxExclusive) return min;
     return Xorshift128::IntRange(_engine.Next(), min, maxExclusive);
 }
 

@@ -13,8 +13,8 @@ public:
     void SetSeed(uint32_t seed);
     uint32_t Next();
 
-    // One draw each. Integers: [min, max); min when min == max; for max < min, a value in (max, min].
-    // The spread uses a modulo, so every call makes exactly one draw.
+    // Maps one draw to an integer: [min, max); min when min == max; for max < min, a value in
+    // (max, min]. The spread uses a modulo, so every call of a range costs exactly one draw.
     static int IntRange(uint32_t draw, int min, int max);
 
 private:
@@ -30,7 +30,8 @@ public:
     // clock at first use.
     static uint32_t Seed();
 
-    // [min, max); min when min == max (without a draw); for max < min, a value in (max, min].
+    // [min, max); for max < min, a value in (max, min]. Always one draw, so a seeded game replays
+    // draw for draw: min == max answers min after its draw.
     static int Range(int min, int max);
     // Both ends possible, always one draw; a reversed range gives a value between max and min.
     static float Range(float min, float max);
@@ -46,7 +47,8 @@ public:
 class SeededRandom {
 public:
     explicit SeededRandom(uint32_t seed) : _engine(seed) {}
-    // [min, maxExclusive); min when equal; for maxExclusive < min, a value in (maxExclusive, min].
+    // [min, maxExclusive); for maxExclusive < min, a value in (maxExclusive, min]. Always one draw;
+    // min when equal.
     int Next(int min, int maxExclusive);
     // [0, 1), 53 bits from two draws.
     double NextDouble();

@@ -47,11 +47,18 @@ TEST(RandomTest, SeedZeroDoesNotStick) {
     EXPECT_GT(std::set<uint32_t>(values.begin(), values.end()).size(), 15u);
 }
 
-TEST(RandomTest, EmptyRangeGivesMinWithoutADraw) {
+TEST(RandomTest, SingleValueRangeAnswersItAfterOneDraw) {
+    // A seeded game replays draw for draw only when a one-value range costs a draw like any other.
+    const int values[] = {-5, 0, 3, INT_MAX, INT_MIN};
     Random::InitState(77);
-    uint32_t expectedNext = Reference(77, 1)[0];
-    for (int v : {-5, 0, 3, INT_MAX, INT_MIN}) EXPECT_EQ(Random::Range(v, v), v);
-    EXPECT_EQ(Random::NextUInt(), expectedNext);
+    const auto expected = Reference(77, 6);
+    for (int v : values) EXPECT_EQ(Random::Range(v, v), v);
+    EXPECT_EQ(Random::NextUInt(), expected[5]);
+
+    SeededRandom own(42), reference(42);
+    for (int v : values) EXPECT_EQ(own.Next(v, v), v);
+    for (int i = 0; i < 5; ++i) reference.NextUInt();
+    EXPECT_EQ(own.NextUInt(), reference.NextUInt());
 }
 
 TEST(RandomTest, IntegerRangesStayInBounds) {
@@ -141,7 +148,6 @@ TEST(SeededRandomTest, IsDeterministicAndSeparateFromTheGlobalGenerator) {
         EXPECT_GE(d, 0.0);
         EXPECT_LT(d, 1.0);
     }
-    EXPECT_EQ(a.Next(4, 4), 4);
     for (uint32_t expected : expectedGlobal) EXPECT_EQ(Random::NextUInt(), expected);
 }
 
