@@ -1,8 +1,7 @@
 #pragma once
 // What every content model stands on: the model base with its id, lazily loaded asset references,
-// text-key packets and the localization hook used to order products by their shown names.
+// text-key packets and the shown texts that order products by their names.
 
-#include <functional>
 #include <string>
 
 #include "framework/CutsceneModel.h"
@@ -28,18 +27,14 @@ struct LocalizationPacket {
     std::string Key;
 };
 
-// Text of a key in the current language; the interface layer installs the real table.
+// Shown texts of content records, read from the localization table.
 class ContentText {
 public:
-    using Localizer = std::function<std::string(const std::string& key)>;
-    static std::string Get(const std::string& key) { return s_localizer ? s_localizer(key) : key; }
-    static void SetLocalizer(Localizer localizer) { s_localizer = std::move(localizer); }
+    // The text of a key in the current language; the key itself when the table has none.
+    static std::string Get(const std::string& key);
     // Orders shown texts as a reader would: letters before case and accents ("apple" < "Banana" <
     // "Éclair" < "zebra"); negative, 0 or positive. UTF-8 in, byte order as the last tie-break.
     static int Compare(const std::string& a, const std::string& b);
-
-private:
-    inline static Localizer s_localizer;
 };
 
 } // namespace QRN::KX

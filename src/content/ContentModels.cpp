@@ -9,6 +9,7 @@
 #include "content/KX_Database.h"
 #include "framework/QRNDebug.h"
 #include "platform/system/JsonRecord.h"
+#include "platform/widgets/Localization.h"
 
 namespace QRN::KX {
 
@@ -253,6 +254,8 @@ std::u32string Letters(const std::vector<Weights>& weights) {
 }
 
 } // namespace
+
+std::string ContentText::Get(const std::string& key) { return Platform::Localization::Get(key); }
 
 int ContentText::Compare(const std::string& a, const std::string& b) {
     const std::vector<Weights> wa = WeighText(a), wb = WeighText(b);

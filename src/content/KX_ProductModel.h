@@ -34,7 +34,8 @@ public:
     virtual ~KX_ProductModel() = default;
 
     std::string Code;
-    ExpansionType Type = ExpansionType::CoreSet;
+    // No member has the value 0: a record without "Type" is in no category ("Other", power 0).
+    ExpansionType Type{};
     std::string NameKey;
     std::string DescriptionKey;
     std::string ContentsKey;

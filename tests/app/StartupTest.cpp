@@ -8,6 +8,7 @@
 #include "app/AppSetup.h"
 #include "content/KX_Database.h"
 #include "content/KX_GameData.h"
+#include "content/KX_ProductModel.h"
 #include "content/KX_UserCollectionManager.h"
 #include "framework/AssetPackageManager.h"
 #include "framework/PersistentSceneObject.h"
@@ -158,6 +159,19 @@ TEST_F(StartupTest, BootsThroughToTheFirstScenesWithTheCatalogue) {
     // Texts of the merged tables are in.
     EXPECT_NE(Platform::Localization::Get("UI_PLAY"), "UI_PLAY");
     EXPECT_TRUE(_log.Errors().empty()) << testing::PrintToString(_log.Errors());
+}
+
+TEST_F(StartupTest, ProductsOfOneKindAreOrderedByTheirShownNames) {
+    Boot();
+    ASSERT_TRUE(RunStartup());
+    auto* tidewreck = QRN::KX::KX_UserCollectionManager::GetProduct("TRV03", false);
+    auto* regent = QRN::KX::KX_UserCollectionManager::GetProduct("TRV05", false);
+    ASSERT_TRUE(tidewreck && regent);
+    // The keys sort TRV03 first; the shown names "The Hollow Regent" < "Tidewreck Station".
+    QRN::KX::KX_ProductModel first = *tidewreck, second = *regent;
+    first.Type = second.Type = QRN::KX::ExpansionType::BigExpansion;
+    EXPECT_GT(first.CompareTo(&second), 0);
+    EXPECT_LT(second.CompareTo(&first), 0);
 }
 
 TEST_F(StartupTest, ASecondBootObjectGoesWithItsWholeObject) {

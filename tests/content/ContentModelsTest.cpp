@@ -6,6 +6,7 @@
 
 #include "ContentTestUtil.h"
 #include "content/KX_Database.h"
+#include "platform/widgets/Localization.h"
 #include "support/TestRuntime.h"
 
 using namespace QRN::KX;
@@ -96,9 +97,10 @@ TEST(CampaignLookups, CutsceneOrderAndPerils) {
 }
 
 TEST(ProductModel, OrderCategoryAndPower) {
-    ContentText::SetLocalizer([](const std::string& key) {
-        return key == "NAME_Z" ? "Zephyr" : key == "NAME_A" ? "Amber" : key == "NAME_E" ? "\xC3\x89ther" : key;
-    });
+    // Names come from the localization table; their keys sort the other way round.
+    Platform::Localization::Clear();
+    ASSERT_TRUE(Platform::Localization::LoadCSV("KEY,English\nNAME_Z,Zephyr\nNAME_A,Amber\nNAME_E,\xC3\x89ther\n"));
+    Platform::Localization::SetLanguage("English");
     KX_ProductModel core, villain, zephyr, amber, ether, otherCore;
     core.Type = ExpansionType::CoreSet;
     core.NameKey = "NAME_Z"; // a core set comes first whatever its name
@@ -113,7 +115,7 @@ TEST(ProductModel, OrderCategoryAndPower) {
     std::sort(list.begin(), list.end(), [](auto* a, auto* b) { return a->CompareTo(b) < 0; });
     EXPECT_EQ(list, (std::vector<KX_ProductModel*>{&core, &amber, &ether, &zephyr, &villain}));
     EXPECT_EQ(core.CompareTo(&otherCore), 0);
-    ContentText::SetLocalizer(nullptr);
+    Platform::Localization::Clear();
 
     using P = KX_CollectionManager::ProductType;
     const std::vector<std::tuple<int, P, int>> table = {
@@ -126,6 +128,16 @@ TEST(ProductModel, OrderCategoryAndPower) {
         EXPECT_EQ(p.ProductMask(), mask) << type;
         EXPECT_EQ(p.PowerMeterValue(), power) << type;
     }
+}
+
+TEST(ProductModel, ARecordWithoutATypeIsInNoCategory) {
+    auto loaded = ContentTest::LoadInline({{"Product", R"([{"code": "PLAIN"}, {"code": "CORE", "Type": "CoreSet"}])"}});
+    ASSERT_TRUE(loaded.problems.empty()) << loaded.problems.front();
+    const KX_ProductModel* plain = loaded.db->Find<KX_ProductModel>("Product", "PLAIN");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->ProductMask(), KX_CollectionManager::ProductType::Other);
+    EXPECT_EQ(plain->PowerMeterValue(), 0);
+    EXPECT_EQ(loaded.db->Find<KX_ProductModel>("Product", "CORE")->PowerMeterValue(), 100);
 }
 
 TEST(ContentText, ShownTextsInReadingOrder) {
