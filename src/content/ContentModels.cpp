@@ -9,6 +9,7 @@
 #include "content/KX_Database.h"
 #include "framework/QRNDebug.h"
 #include "platform/system/JsonRecord.h"
+#include "platform/system/Utf8.h"
 #include "platform/widgets/Localization.h"
 
 namespace QRN::KX {
@@ -201,21 +202,6 @@ struct Weights {
     bool upper = false;
 };
 
-// A byte that does not start a whole UTF-8 sequence is weighed alone.
-char32_t NextCodePoint(const std::string& s, size_t& i) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    const size_t extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    if (extra == 0 || c >= 0xF8 || i + extra >= s.size()) return ++i, c;
-    char32_t cp = c & (0x3F >> extra);
-    for (size_t k = 1; k <= extra; ++k) {
-        const unsigned char next = static_cast<unsigned char>(s[i + k]);
-        if ((next & 0xC0) != 0x80) return ++i, c;
-        cp = (cp << 6) | (next & 0x3F);
-    }
-    i += extra + 1;
-    return cp;
-}
-
 Weights WeightsOf(char32_t cp) {
     Weights w;
     w.base[0] = cp;
@@ -241,7 +227,12 @@ Weights WeightsOf(char32_t cp) {
 
 std::vector<Weights> WeighText(const std::string& s) {
     std::vector<Weights> out;
-    for (size_t i = 0; i < s.size();) out.push_back(WeightsOf(NextCodePoint(s, i)));
+    // A byte that does not start a whole UTF-8 sequence is weighed alone.
+    for (size_t i = 0; i < s.size();) {
+        const Platform::Utf8::CodePoint cp = Platform::Utf8::Decode(s, i);
+        out.push_back(WeightsOf(cp.value));
+        i += cp.length;
+    }
     return out;
 }
 

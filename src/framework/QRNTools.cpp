@@ -9,6 +9,7 @@
 #include "platform/system/Application.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/Paths.h"
+#include "platform/system/Utf8.h"
 #include "platform/time/Time.h"
 #include "ui/AspectRatio.h"
 
@@ -185,9 +186,11 @@ Platform::Routine QRNTools::CoroutineAnimateLocalPosition(Platform::Transform* t
 }
 
 std::string QRNTools::ToCapital(std::string_view s) {
-    if (s.empty()) return {};
-    std::string out(s);
-    out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
+    const Platform::Utf8::CodePoint first = Platform::Utf8::Decode(s, 0);
+    if (!first.valid) return std::string(s); // empty, or not a whole character: left as it is
+    std::string out;
+    Platform::Utf8::Append(out, Platform::Utf8::ToUpper(first.value));
+    out.append(s.substr(first.length));
     return out;
 }
 

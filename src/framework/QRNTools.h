@@ -315,6 +315,7 @@ public:
 
     // ---- text, values, files, timing ----
 
+    // The first letter in upper case (accented Latin letters too), the rest as it is.
     static std::string ToCapital(std::string_view s);
     // "rrggbb" (no leading mark), alpha 1. A text that is not six hex digits gives opaque black
     // and an error line.

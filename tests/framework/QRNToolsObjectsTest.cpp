@@ -184,9 +184,22 @@ TEST_F(QRNToolsObjectsTest, AnimateLocalPositionMovesInAStraightLineAndLandsExac
 }
 
 TEST_F(QRNToolsObjectsTest, TextConversions) {
-    EXPECT_EQ(QRNTools::ToCapital("red"), "Red");
-    EXPECT_EQ(QRNTools::ToCapital(""), "");
-    EXPECT_EQ(QRNTools::ToCapital("Red team"), "Red team");
+    // Words of the five interface languages; only the first letter changes.
+    const std::pair<const char*, const char*> capitals[] = {
+        {"red", "Red"},
+        {"", ""},
+        {"Red team", "Red team"},
+        {"\xC3\xA9lite", "\xC3\x89lite"},                      // élite
+        {"\xC3\xA0 gauche", "\xC3\x80 gauche"},                // à gauche
+        {"\xC3\xBC" "berf\xC3\xA4llig", "\xC3\x9C" "berf\xC3\xA4llig"}, // überfällig: ä stays
+        {"\xC3\xB1u", "\xC3\x91u"},                            // ñu
+        {"\xC5\x93uvre", "\xC5\x92uvre"},                      // œuvre
+        {"\xC3\xBF", "\xC5\xB8"},                              // ÿ grows a byte
+        {"\xC3\x9F" "e", "\xC3\x9F" "e"},                      // ß has no single capital
+        {"1st", "1st"},
+        {"\xC3", "\xC3"},                                        // a cut-off character is left alone
+    };
+    for (auto [text, expected] : capitals) EXPECT_EQ(QRNTools::ToCapital(text), expected) << text;
     Platform::Color c = QRNTools::HexToColor("FF8000");
     EXPECT_EQ(c, Platform::Color(1.0f, 128.0f / 255.0f, 0.0f, 1.0f));
     EXPECT_EQ(QRNTools::HexToColor("00ff0080"), Platform::Color(0, 1, 0, 1));
