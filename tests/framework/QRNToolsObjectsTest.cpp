@@ -4,6 +4,7 @@
 #include "framework/EnumExtension.h"
 #include "framework/QRNTools.h"
 #include "platform/assets/resources/Resources.h"
+#include "platform/object/Reflection.h"
 #include "platform/object/SceneObject.h"
 #include "platform/system/Application.h"
 #include "platform/system/FileSystem.h"
@@ -22,6 +23,10 @@ class Marker : public Platform::Component {
     PLATFORM_TYPE_NAME("QRN.Tests.Marker")
 public:
     int value = 0;
+};
+
+class SpecialMarker : public Marker {
+    PLATFORM_TYPE_NAME("QRN.Tests.SpecialMarker")
 };
 
 class Host : public Platform::Component {
@@ -133,6 +138,14 @@ TEST_F(QRNToolsObjectsTest, ComponentLookUps) {
     EXPECT_FALSE(QRNTools::HasComponent<Marker>(static_cast<SceneObject*>(nullptr)));
     EXPECT_TRUE(QRNTools::HasComponent(child, "QRN.Tests.Marker"));
     EXPECT_FALSE(QRNTools::HasComponent(root, "QRN.Tests.Marker"));
+    // By name as by type: a derived component counts.
+    Platform::RegisterType<Marker>();
+    auto* special = SceneObject::Create("Special", root);
+    special->AddComponent<SpecialMarker>();
+    EXPECT_TRUE(QRNTools::HasComponent<Marker>(special));
+    EXPECT_TRUE(QRNTools::HasComponent(special, "QRN.Tests.Marker"));
+    EXPECT_TRUE(QRNTools::HasComponent(special, "QRN.Tests.SpecialMarker"));
+    EXPECT_FALSE(QRNTools::HasComponent(child, "QRN.Tests.SpecialMarker"));
 
     _log.Clear();
     EXPECT_EQ(QRNTools::GetComponentInChildren<Marker>(root, false), visible);

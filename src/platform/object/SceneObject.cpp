@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/object/Lifecycle.h"
+#include "platform/object/Reflection.h"
 #include "platform/object/Scene.h"
 #include "platform/time/Runtime.h"
 
@@ -185,8 +186,10 @@ Component* SceneObject::AddComponentInstance(std::unique_ptr<Component> componen
 }
 
 Component* SceneObject::GetComponentByTypeName(std::string_view fullTypeName) const {
+    // A registered type also finds the types derived from it, as the typed look-up does.
+    const TypeInfo* type = TypeRegistry::Instance().Find(std::string(fullTypeName));
     for (auto& c : _components)
-        if (c->IsAlive() && fullTypeName == c->TypeName()) return c.get();
+        if (c->IsAlive() && (fullTypeName == c->TypeName() || (type && type->isInstance(c.get())))) return c.get();
     return nullptr;
 }
 

@@ -67,6 +67,8 @@ public:
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInParent() const;
+    // The first component of the named type, or of a type derived from it when the named type is
+    // registered.
     Component* GetComponentByTypeName(std::string_view fullTypeName) const;
 
     // Marked destroyed now (references read empty), removed at the end of the frame.
