@@ -252,13 +252,13 @@ KX_EnemyBonusModel* KX_UserCollectionManager::GetEnemyBonus(int id) { return Fin
 std::vector<KX_ProductModel*>& KX_UserCollectionManager::GetProductCollection(bool o) { return o ? L().ownedProducts : L().allProducts; }
 std::vector<KX_CampaignModel*>& KX_UserCollectionManager::GetCampaigns(bool o) { return o ? L().ownedCampaigns : L().allCampaigns; }
 
-std::vector<KX_CampaignModel*> KX_UserCollectionManager::GetCampaigns(bool ownedOnly, bool excludeRaid) {
+KX_UserCollectionManager::CampaignList KX_UserCollectionManager::GetCampaigns(bool ownedOnly, bool excludeRaid) {
     std::vector<KX_CampaignModel*>& chosen = GetCampaigns(ownedOnly);
-    if (!excludeRaid) return chosen;
+    if (!excludeRaid) return CampaignList::Own(chosen);
     std::vector<KX_CampaignModel*> out;
     for (KX_CampaignModel* c : chosen)
         if (c && !c->IsRaid) out.push_back(c);
-    return out;
+    return CampaignList::Built(std::move(out));
 }
 
 std::vector<KX_CampaignModel*> KX_UserCollectionManager::GetRaids(bool ownedOnly) {

@@ -12,6 +12,29 @@ namespace QRN::KX {
 
 class KX_UserCollectionManager {
 public:
+    // A campaign list as GetCampaigns(ownedOnly, excludeRaid) answers it: the catalogue's own list
+    // object, or a list built for the caller.
+    class CampaignList {
+    public:
+        using List = std::vector<KX_CampaignModel*>;
+        static CampaignList Own(List& list) { return CampaignList(&list, {}); }
+        static CampaignList Built(List list) { return CampaignList(nullptr, std::move(list)); }
+
+        List& operator*() { return _own ? *_own : _built; }
+        const List& operator*() const { return _own ? *_own : _built; }
+        List* operator->() { return &**this; }
+        const List* operator->() const { return &**this; }
+        List::iterator begin() { return (**this).begin(); }
+        List::iterator end() { return (**this).end(); }
+        List::const_iterator begin() const { return (**this).begin(); }
+        List::const_iterator end() const { return (**this).end(); }
+
+    private:
+        CampaignList(List* own, List built) : _own(own), _built(std::move(built)) {}
+        List* _own;
+        List _built;
+    };
+
     // Builds the all-lists from `database` (unique adds), owns the core set, then loads ownership.
     static void Initialize(const KX_Database* database);
     // The same from the current database (KX_Database::Current()).
@@ -49,7 +72,8 @@ public:
     // The catalogue's own lists (not copies), except where a new list is built.
     static std::vector<KX_ProductModel*>& GetProductCollection(bool ownedOnly);
     static std::vector<KX_CampaignModel*>& GetCampaigns(bool ownedOnly);
-    static std::vector<KX_CampaignModel*> GetCampaigns(bool ownedOnly, bool excludeRaid);
+    // Without excludeRaid the chosen list itself; with it a new list without the raids.
+    static CampaignList GetCampaigns(bool ownedOnly, bool excludeRaid);
     static std::vector<KX_CampaignModel*> GetRaids(bool ownedOnly);
     static std::vector<KX_MissionModel*>& GetStoryMissions(bool ownedOnly);
     static std::vector<KX_MissionModel*>& GetSideMissions(bool ownedOnly);

@@ -157,11 +157,14 @@ TEST_F(CatalogueTest, CampaignsAndRaids) {
     Catalogue::Initialize(_db.get());
     auto& first = Catalogue::GetCampaigns(false);
     EXPECT_EQ(&first, &Catalogue::GetCampaigns(false));
-    EXPECT_EQ(Catalogue::GetCampaigns(false, false), first);
+    // Without excluding raids the answer is the list object itself; excluding them, a new one.
+    EXPECT_EQ(&*Catalogue::GetCampaigns(false, false), &first);
+    EXPECT_EQ(&*Catalogue::GetCampaigns(true, false), &Catalogue::GetCampaigns(true));
     auto noRaids = Catalogue::GetCampaigns(false, true);
-    ASSERT_EQ(noRaids.size(), 2u);
-    EXPECT_EQ(noRaids[0]->Id(), "C1");
-    EXPECT_EQ(noRaids[1]->Id(), "C2");
+    EXPECT_NE(&*noRaids, &first);
+    ASSERT_EQ(noRaids->size(), 2u);
+    EXPECT_EQ((*noRaids)[0]->Id(), "C1");
+    EXPECT_EQ((*noRaids)[1]->Id(), "C2");
     auto raids = Catalogue::GetRaids(true);
     ASSERT_EQ(raids.size(), 1u);
     EXPECT_EQ(raids[0]->Id(), "R1");
