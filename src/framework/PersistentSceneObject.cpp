@@ -125,14 +125,19 @@ Platform::Routine PersistentSceneObject::CoroutineLoadMainLocalization(std::stri
 }
 
 Platform::Routine PersistentSceneObject::CoroutineLoadCampaignLocalization(std::string fileName, std::string languageCode) {
+    // A table already merged ends the step at once, its nested step included.
+    if (IsTableMerged(fileName + "_" + languageCode)) co_return;
     co_await CoroutineLoadTable(CampaignPackageName(fileName), fileName + "_" + languageCode);
     // The tutorial campaign's texts lean on the first campaign's.
     if (fileName == "CAM_T") co_await CoroutineLoadCampaignLocalization("CAM_1", languageCode);
 }
 
+bool PersistentSceneObject::IsTableMerged(const std::string& table) const {
+    return std::find(_loadedLocalizationFiles.begin(), _loadedLocalizationFiles.end(), table) != _loadedLocalizationFiles.end();
+}
+
 Platform::Routine PersistentSceneObject::CoroutineLoadTable(std::string package, std::string table) {
-    if (std::find(_loadedLocalizationFiles.begin(), _loadedLocalizationFiles.end(), table) != _loadedLocalizationFiles.end())
-        co_return;
+    if (IsTableMerged(table)) co_return;
     auto op = AssetPackageManager::LoadAssetAsync<Platform::TextAsset>(package, table);
     if (op) {
         co_await op;
@@ -143,8 +148,7 @@ Platform::Routine PersistentSceneObject::CoroutineLoadTable(std::string package,
     if (asset) {
         std::string error;
         if (Platform::Localization::LoadCSV(asset->text, &error)) {
-            if (std::find(_loadedLocalizationFiles.begin(), _loadedLocalizationFiles.end(), table) == _loadedLocalizationFiles.end())
-                _loadedLocalizationFiles.push_back(table);
+            if (!IsTableMerged(table)) _loadedLocalizationFiles.push_back(table);
         } else {
             QRNDebug::LogError("Unable to read the text table " + table + ": " + error);
         }

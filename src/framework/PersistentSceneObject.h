@@ -60,6 +60,7 @@ protected:
     void Update() override;
 
 private:
+    bool IsTableMerged(const std::string& table) const;
     Platform::Routine CoroutineLoadTable(std::string package, std::string table);
 
     std::vector<std::string> _loadedLocalizationFiles;

@@ -17,6 +17,8 @@
 #include "platform/object/Layers.h"
 #include "platform/object/Scene.h"
 #include "platform/system/Application.h"
+#include "platform/system/FileSystem.h"
+#include "platform/system/JsonRecord.h"
 #include "platform/system/Paths.h"
 #include "platform/system/PlayerPrefs.h"
 #include "platform/widgets/Localization.h"
@@ -241,6 +243,30 @@ TEST_F(StartupTest, TableAlreadyMergedEndsInTheSameFrame) {
     auto handle = boot->StartCoroutine(boot->CoroutineLoadMainLocalization("en", "main", "Localization_"));
     EXPECT_FALSE(handle.IsRunning());
     EXPECT_EQ(boot->LoadedLocalizationFiles().size(), 2u);
+}
+
+TEST_F(StartupTest, ACampaignTableAlreadyMergedSkipsItsNestedTable) {
+    // The installed copy plus a tutorial package; the first campaign has no French table.
+    TestSupport::TempDir sources, install;
+    std::filesystem::copy(TestSupport::SourceDir() / "assets/Packages", sources.Path(), std::filesystem::copy_options::recursive);
+    auto packages = Platform::ParseJson(*Platform::FileSystem::ReadText(sources.Path() / "packages.json"));
+    ASSERT_TRUE(packages);
+    (*packages)["packages"].push_back({{"name", "localization/camt"}, {"assets", {{{"file", "T.csv"}, {"name", "CAM_T_fr"}}}}});
+    TestSupport::WritePackageSources(sources.Path(), packages->dump());
+    ASSERT_TRUE(TestSupport::PackInto(sources.Path(), install.Path()));
+    Platform::Paths::SetInstallPath(install.Path());
+
+    PersistentSceneObject* boot = Boot();
+    ASSERT_TRUE(RunStartup());
+    auto first = boot->StartCoroutine(boot->CoroutineLoadCampaignLocalization("CAM_T", "fr"));
+    ASSERT_TRUE(Rt().StepUntil([&] { return !first.IsRunning(); }, 600));
+    const std::vector<std::string> merged = {"Localization_en", "Tasks_en", "CAM_T_fr"};
+    EXPECT_EQ(boot->LoadedLocalizationFiles(), merged);
+
+    auto again = boot->StartCoroutine(boot->CoroutineLoadCampaignLocalization("CAM_T", "fr"));
+    EXPECT_FALSE(again.IsRunning());
+    EXPECT_FALSE(AssetPackageManager::IsBusy());
+    EXPECT_EQ(boot->LoadedLocalizationFiles(), merged);
 }
 
 TEST_F(StartupTest, InputDelayIsClampedAndCountsDownToZero) {
