@@ -127,8 +127,6 @@ int main(int argc, char** argv) {
     rt.seed = options->seed;
     Platform::Paths::SetInstallPath(App::DefaultInstallDir());
     Platform::Runtime runtime(rt);
-    // Temporary files of writes a crash broke off.
-    Platform::FileSystem::SweepAtomicLeftovers(Platform::Paths::PersistentDataPath());
     Platform::Application::SetOpenerEnabled(true);
     // Headless: no sound device is opened.
     App::AppServices services(runtime, window != nullptr, options->packageServer, window ? window->RenderBackend() : nullptr);

@@ -7,6 +7,7 @@
 #include "framework/CutsceneModel.h"
 #include "framework/ModelBase.h"
 #include "framework/RuntimeAssets.h"
+#include "ui/LocalizationPacket.h"
 
 namespace QRN::KX {
 
@@ -22,10 +23,7 @@ using RuntimeSceneObject = Common::RuntimeSceneObject;
 using RuntimeFsmTemplate = Common::RuntimeFsmTemplate;
 using RuntimeAudioClip = Common::RuntimeAudioClip;
 
-// One text key.
-struct LocalizationPacket {
-    std::string Key;
-};
+using LocalizationPacket = Common::LocalizationPacket;
 
 // Shown texts of content records, read from the localization table.
 class ContentText {

@@ -14,6 +14,8 @@
 #include "ui/SmallWidgets.h"
 #include "ui/TemplatePool.h"
 #include "ui/UIDialogs.h"
+#include "ui/UILocalizationPacket.h"
+#include "ui/UILocalize.h"
 #include "ui/UITweenShowHide.h"
 
 namespace QRN::KX {
@@ -51,6 +53,8 @@ void RegisterUiTypes() {
     Common::MessageButtonController::RegisterComponentType();
     Common::MessagePopup::RegisterComponentType();
     Common::MultipleChoicePopup::RegisterComponentType();
+    Common::UILocalize::Register();
+    Common::UILocalizationPacket::Register();
 }
 
 } // namespace QRN::KX

@@ -1,0 +1,64 @@
+#pragma once
+// What the game state and the party ask of the parts built on top of them: the campaign object,
+// the mission controller, the enemy activation engine, the in-game trackers and the HUD. Each of
+// those installs its entry while it exists; an empty entry means the object is not there, and the
+// caller then does what the game does without it.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace QRN::KX {
+
+class KX_Ally;
+class KX_Hero;
+class KX_Player;
+class KX_MissionModel;
+
+struct KX_GameHooks {
+    using Players = std::vector<std::shared_ptr<KX_Player>>;
+    using Allies = std::vector<std::shared_ptr<KX_Ally>>;
+
+    // The campaign object (world map): its completed mission count and its restricted ally ids.
+    std::function<int()> CompletedMissionCount;
+    std::function<void(int allyModelId)> AddRestrictedAllyId;
+
+    // The mission controller: god mode and the mission being played.
+    std::function<bool()> IsGodModeOn;
+    std::function<KX_MissionModel*()> CurrentMission;
+    // The round flow's reactions to the party's taps and status changes.
+    std::function<void(bool activated)> OnHeroActivationStatusChanged;
+    std::function<void(int playerIndex, int status)> OnHeroStatusChanged;
+    std::function<void(bool activated)> OnAllyActivationStatusChanged;
+
+    // The enemy activation engine: an activation is running and not in its inactive state.
+    std::function<bool()> IsEnemyActivationInProgress;
+
+    // The in-game interface.
+    std::function<void(int count)> SetMedPackCount;
+    std::function<void(const Players&)> InitializeHeroTracker;
+    std::function<void(const Allies&)> InitializeAllyTracker;
+    std::function<void(KX_Hero&, bool noneRemaining, bool hasActivated)> SetHeroViewActivationStatus;
+    std::function<void()> UpdateMiniviewsActivationStatus;
+    std::function<void(KX_Hero&)> SetHeroViewStatus;
+    std::function<void(KX_Ally&, bool activated)> SetAllyViewActivationStatus;
+    std::function<void()> RefreshAllyViews;
+    std::function<void(bool heroesTurn, bool enemiesTurn)> SetTurnBanner;
+    std::function<void()> UpdateRules;
+    std::function<void()> PlayWoundHero;
+    std::function<void()> PlayDefeatHero;
+
+    static KX_GameHooks& Get() {
+        static KX_GameHooks hooks;
+        return hooks;
+    }
+    // Calls an entry when it is installed.
+    template <class F, class... Args>
+    static void Call(const F& entry, Args&&... args) {
+        if (entry) entry(std::forward<Args>(args)...);
+    }
+};
+
+} // namespace QRN::KX

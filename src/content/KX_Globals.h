@@ -1,0 +1,43 @@
+#pragma once
+// Names shared by the app and the scripts: the global state-machine variables.
+
+namespace QRN::KX {
+
+class KX_Globals {
+public:
+    static constexpr const char* FsmGlobalVariablePlayerCount = "PlayerCount";
+    static constexpr const char* FsmGlobalVariableRound = "Round";
+    static constexpr const char* FsmGlobalVariableExtraActivationIndex = "ExtraActivationIndex";
+    static constexpr const char* FsmGlobalVariableEnemyCount = "EnemyCount";
+    static constexpr const char* FsmGlobalVariablePeril = "Peril";
+    static constexpr const char* FsmGlobalVariablePartyGold = "PartyGold";
+    static constexpr const char* FsmGlobalVariableMedpackCount = "MedpackCount";
+    static constexpr const char* FsmGlobalVariableXP = "XPCount";
+    static constexpr const char* FsmGlobalVariableDayCounter = "Campaign/DayCounter";
+    static constexpr const char* FsmGlobalVariableFame = "Fame";
+    static constexpr const char* FsmGlobalVariableMissionFame = "MissionFame";
+    static constexpr const char* FsmGlobalVariableIsTutorial = "IsTutorial";
+    static constexpr const char* FsmGlobalVariableCampaignThreat = "Campaign/Threat";
+    static constexpr const char* FsmGlobalVariableMissionThreat = "Threat";
+    static constexpr const char* FsmGlobalVariableMinorPerilTriggered = "MinorPerilTriggered";
+    static constexpr const char* FsmGlobalVariableMajorPerilTriggered = "MajorPerilTriggered";
+    static constexpr const char* FsmGlobalVariableDeadlyPerilTriggered = "DeadlyPerilTriggered";
+    static constexpr const char* FsmGlobalVariablePartyName = "PartyName";
+    static constexpr const char* FsmGlobalVariableCurrentLocation = "Campaign/CurrentLocation";
+    static constexpr const char* FsmGlobalVariableCampaignDifficulty = "Campaign/CampaignDifficulty";
+    static constexpr const char* FsmGlobalVariablePerilReduction = "Peril Reduction";
+    static constexpr const char* FsmGlobalVariableAct = "Act";
+    static constexpr const char* FsmGlobalVariableAttrition = "Attrition";
+    static constexpr const char* FsmGlobalVariableHasPendingSkills = "Campaign/HasPendingSkills";
+    static constexpr const char* FsmGlobalVariableMinWeaponValue = "Campaign/MinWeaponValue";
+    static constexpr const char* FsmGlobalVariableMaxWeaponValue = "Campaign/MaxWeaponValue";
+    static constexpr const char* FsmGlobalVariableItemFameThreshold = "Campaign/ItemFameThreshold";
+    static constexpr const char* FsmGlobalVariableMaxSkillLevel = "Campaign/MaxSkillLevel";
+    static constexpr const char* FsmGlobalVariableItemCurrencyBalance = "Campaign/ItemCurrencyBalance";
+    static constexpr const char* FsmGlobalVariableRaidObjectivesBase = "Raid/ObjectivesBase";
+    static constexpr const char* FsmGlobalVariableRaidObjectivesBonus = "Raid/ObjectivesBonus";
+    static constexpr const char* FsmGlobalVariableRaidEnemies = "Raid/Enemies";
+    static constexpr const char* FsmGlobalVariableRaidPenalties = "Raid/Penalties";
+};
+
+} // namespace QRN::KX

@@ -1,0 +1,95 @@
+#include "engine/KX_Hero.h"
+
+#include <algorithm>
+
+#include "content/KX_GameData.h"
+#include "content/KX_GameHooks.h"
+#include "content/KX_MissionModel.h"
+#include "platform/widgets/Localization.h"
+
+namespace QRN::KX {
+
+namespace {
+KX_GameHooks& Hooks() { return KX_GameHooks::Get(); }
+} // namespace
+
+std::string KX_Hero::Name() const { return _model ? Platform::Localization::Get(_model->NameKey) : std::string(); }
+
+std::shared_ptr<Platform::Sprite> KX_Hero::ImageSmall() const { return _model ? _model->Icon.Asset() : nullptr; }
+
+bool KX_Hero::CanActivate() const {
+    return _remainingActivation > 0 && (!HasActivated() || KX_GameData::HasAllHeroesActivatedOnceThisRound(false));
+}
+
+bool KX_Hero::Activate() {
+    if (!CanActivate()) return false;
+    if (Hooks().IsEnemyActivationInProgress && Hooks().IsEnemyActivationInProgress()) return false;
+    _remainingActivation = std::max(0, _remainingActivation - 1);
+    ++_activationsUsed;
+    KX_GameHooks::Call(Hooks().SetHeroViewActivationStatus, *this, _remainingActivation == 0, _activationsUsed > 0);
+    KX_GameHooks::Call(Hooks().UpdateMiniviewsActivationStatus);
+    KX_GameHooks::Call(Hooks().OnHeroActivationStatusChanged, true);
+    return true;
+}
+
+bool KX_Hero::Defeat() {
+    switch (_heroStatus) {
+        case HeroStatus::Incapacitated:
+        case HeroStatus::Withdrawn:
+            return false;
+        case HeroStatus::Wounded: {
+            KX_GameHooks::Call(Hooks().PlayDefeatHero);
+            KX_MissionModel* mission = Hooks().CurrentMission ? Hooks().CurrentMission() : nullptr;
+            _heroStatus = (mission && mission->IncapacitatedInsteadOfWithdrawn) ? HeroStatus::Incapacitated : HeroStatus::Withdrawn;
+            break;
+        }
+        case HeroStatus::Normal:
+            KX_GameHooks::Call(Hooks().PlayWoundHero);
+            _heroStatus = HeroStatus::Wounded;
+            break;
+    }
+    KX_GameHooks::Call(Hooks().SetHeroViewStatus, *this);
+    KX_GameHooks::Call(Hooks().OnHeroStatusChanged, KX_GameData::GetPlayerIndex(this), static_cast<int>(_heroStatus));
+    return true;
+}
+
+bool KX_Hero::Heal() {
+    switch (_heroStatus) {
+        case HeroStatus::Normal:
+            return false;
+        case HeroStatus::Wounded:
+            _heroStatus = HeroStatus::Normal;
+            break;
+        case HeroStatus::Incapacitated:
+        case HeroStatus::Withdrawn:
+            _heroStatus = HeroStatus::Wounded;
+            break;
+    }
+    KX_GameHooks::Call(Hooks().SetHeroViewStatus, *this);
+    return true;
+}
+
+void KX_Hero::ShowNotActivated() {
+    KX_GameHooks::Call(Hooks().SetHeroViewStatus, *this);
+    KX_GameHooks::Call(Hooks().SetHeroViewActivationStatus, *this, false, false);
+    KX_GameHooks::Call(Hooks().OnHeroActivationStatusChanged, false);
+}
+
+void KX_Hero::ResetForRound() {
+    _activationsUsed = 0;
+    if (_heroStatus == HeroStatus::Withdrawn) {
+        _remainingActivation = 0;
+        return;
+    }
+    _remainingActivation = KX_GameData::DefaultStartingActivation();
+    ShowNotActivated();
+}
+
+void KX_Hero::Reset() {
+    _activationsUsed = 0;
+    _heroStatus = HeroStatus::Normal;
+    _remainingActivation = KX_GameData::DefaultStartingActivation();
+    ShowNotActivated();
+}
+
+} // namespace QRN::KX

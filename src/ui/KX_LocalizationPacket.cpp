@@ -1,0 +1,202 @@
+#include "ui/KX_LocalizationPacket.h"
+
+#include "content/KX_GameData.h"
+#include "content/MasterMessageCache.h"
+#include "engine/KX_Ally.h"
+#include "engine/KX_Player.h"
+#include "framework/QRNDebug.h"
+#include "platform/widgets/Localization.h"
+
+namespace QRN::KX {
+
+namespace {
+
+KX_LocalizationPacket::InsertTextSource& EnemyNameSource() {
+    static KX_LocalizationPacket::InsertTextSource source;
+    return source;
+}
+
+std::function<std::string()>& CurrentObjectiveSource() {
+    static std::function<std::string()> source;
+    return source;
+}
+
+std::string HeroPlaceholder(int field) { return std::string("(Hero ") + PlayerFieldTypeName(static_cast<PlayerFieldType>(field)) + ")"; }
+
+// The hero of a valid seat of the current game; null otherwise.
+KX_Hero* HeroOfSeat(int index) {
+    auto* players = KX_GameData::Players();
+    if (!players || index < 0 || index >= KX_GameData::PlayerCount() || index >= static_cast<int>(players->size())) return nullptr;
+    const auto& player = (*players)[static_cast<size_t>(index)];
+    return player ? player->Hero.get() : nullptr;
+}
+
+} // namespace
+
+const char* PlayerFieldTypeName(PlayerFieldType field) {
+    switch (field) {
+        case PlayerFieldType::HeroName: return "HeroName";
+        case PlayerFieldType::Class: return "Class";
+    }
+    return "";
+}
+
+void KX_LocalizationPacket::SetEnemyNameSource(InsertTextSource source) { EnemyNameSource() = std::move(source); }
+void KX_LocalizationPacket::SetCurrentObjectiveSource(std::function<std::string()> source) { CurrentObjectiveSource() = std::move(source); }
+
+KX_LocalizationPacket::KX_LocalizationPacket(std::string key, LocalizationFilterType defaultFilterType)
+    : LocalizationPacket(std::move(key)) {
+    CalculateArguments();
+    for (auto& insert : Inserts) insert.Filter = defaultFilterType;
+}
+
+void KX_LocalizationPacket::CalculateArguments() {
+    _argCount = 0;
+    if (Key.empty() || !Platform::Localization::Exists(Key)) return;
+    const std::string text = Platform::Localization::Get(Key);
+    for (int i = 0; i < 8; ++i)
+        if (text.find("{" + std::to_string(i) + "}") != std::string::npos) ++_argCount;
+}
+
+KX_LocalizationPacket::PacketInsert* KX_LocalizationPacket::GetInsert(int index) {
+    if (index < 0 || index >= MAX_INSERT_COUNT) return nullptr;
+    return &Inserts[static_cast<size_t>(index)];
+}
+
+void KX_LocalizationPacket::ResolveArguments() {
+    CalculateArguments();
+    if (_argCount > MAX_INSERT_COUNT) return;
+    if (_argCount == 0) {
+        LocalizedValue = Platform::Localization::Get(Key);
+        CompressedValue = MasterMessageCache::CompressMessage(this, -1, 0);
+        return;
+    }
+    std::vector<std::string> args(MAX_INSERT_COUNT);
+    for (int i = 0; i < MAX_INSERT_COUNT; ++i) {
+        auto& insert = Inserts[static_cast<size_t>(i)];
+        insert.IsUsed = i < _argCount;
+        if (insert.IsUsed) args[static_cast<size_t>(i)] = ResolveInsert(insert);
+    }
+    auto result = Platform::Localization::Format(Key, args);
+    if (!result.ok) {
+        Common::QRNDebug::LogException("Localization packet " + Key + ": " + result.error);
+        return;
+    }
+    LocalizedValue = result.text;
+    CompressedValue = MasterMessageCache::CompressMessage(this, -1, 0);
+}
+
+bool KX_LocalizationPacket::IsValid(std::string& errorMessage) const {
+    if (_argCount > MAX_INSERT_COUNT) {
+        errorMessage = "Cannot have more than " + std::to_string(MAX_INSERT_COUNT) + " unique arguments!";
+        return false;
+    }
+    for (int i = 0; i < _argCount; ++i) {
+        const auto& insert = Inserts[static_cast<size_t>(i)];
+        if (insert.Filter != LocalizationFilterType::LocalizationKey) continue;
+        if (!insert.LocalizationKey) {
+            errorMessage = "Empty Key detected!";
+            return false;
+        }
+        if (!insert.LocalizationKey->IsValid(errorMessage)) return false;
+    }
+    return LocalizationPacket::IsValid(errorMessage);
+}
+
+std::string KX_LocalizationPacket::ResolveInsert(PacketInsert& insert) {
+    if (!insert.IsUsed) return {};
+    switch (insert.Filter) {
+        case LocalizationFilterType::Variable_Bool:
+            insert.CompressedIntData = (!insert.VariableBool.IsNone() && insert.VariableBool.Value()) ? 1 : 0;
+            break;
+        case LocalizationFilterType::Variable_Int:
+            if (!insert.VariableInt.IsNone()) insert.CompressedIntData = insert.VariableInt.Value() + insert.Delta;
+            break;
+        case LocalizationFilterType::Variable_String:
+            insert.CompressedStringData = insert.VariableString.IsNone() ? "(String Variable)" : insert.VariableString.Value();
+            break;
+        case LocalizationFilterType::RandomHero:
+            insert.CompressedIntData = KX_GameData::GetRandomPlayerIndex(true);
+            break;
+        case LocalizationFilterType::EnemyGroup: {
+            std::optional<std::string> name;
+            if (EnemyNameSource()) name = EnemyNameSource()(insert);
+            insert.CompressedStringData = name ? *name : "(Enemy Group)";
+            break;
+        }
+        case LocalizationFilterType::PlayerIndex:
+            if (insert.PlayerIndex.IsNone()) return HeroPlaceholder(static_cast<int>(insert.PlayerField));
+            insert.CompressedIntData = insert.PlayerIndex.Value();
+            insert.CompressedExtraData = static_cast<int>(insert.PlayerField);
+            break;
+        case LocalizationFilterType::GoldAmount: {
+            int gold = insert.GoldAmount.IsNone() ? 0 : insert.GoldAmount.Value();
+            if (insert.MultiplyByPlayerCount) {
+                auto* globals = KX_GameData::GlobalVariables();
+                gold *= globals ? globals->PlayerCount() : 0;
+            }
+            insert.CompressedIntData = gold;
+            break;
+        }
+        case LocalizationFilterType::LocalizationKey:
+            if (insert.LocalizationKey) insert.CompressedStringData = insert.LocalizationKey->Key;
+            break;
+        case LocalizationFilterType::CurrentObjective:
+            insert.CompressedStringData = CurrentObjectiveSource() ? CurrentObjectiveSource()() : std::string();
+            break;
+        case LocalizationFilterType::RawText:
+            insert.CompressedStringData = insert.RawText;
+            break;
+        case LocalizationFilterType::AllyIndex:
+            if (!insert.VariableInt.IsNone()) insert.CompressedIntData = insert.VariableInt.Value();
+            break;
+        default:
+            return {};
+    }
+    return DecompressInsert(insert);
+}
+
+std::string KX_LocalizationPacket::DecompressInsert(const PacketInsert& insert) {
+    return DecompressInsert(static_cast<int>(insert.Filter), insert.CompressedIntData, insert.CompressedStringData,
+                            insert.CompressedExtraData);
+}
+
+std::string KX_LocalizationPacket::DecompressInsert(int insertType, int intData, const std::string& stringData, int extraData) {
+    switch (static_cast<LocalizationFilterType>(insertType)) {
+        case LocalizationFilterType::Variable_Bool:
+            return intData == 1 ? "true" : "false";
+        case LocalizationFilterType::Variable_Int:
+        case LocalizationFilterType::GoldAmount:
+            return std::to_string(intData);
+        case LocalizationFilterType::Variable_String:
+        case LocalizationFilterType::LocalizationKey:
+            return Platform::Localization::Get(stringData);
+        case LocalizationFilterType::RandomHero: {
+            KX_Hero* hero = HeroOfSeat(intData);
+            return hero && hero->Model() ? Platform::Localization::Get(hero->Model()->NameKey) : std::string();
+        }
+        case LocalizationFilterType::EnemyGroup:
+        case LocalizationFilterType::CurrentObjective:
+        case LocalizationFilterType::RawText:
+            return stringData;
+        case LocalizationFilterType::PlayerIndex: {
+            if (extraData == static_cast<int>(PlayerFieldType::HeroName)) {
+                KX_Hero* hero = HeroOfSeat(intData);
+                if (hero && hero->Model()) return Platform::Localization::Get(hero->Model()->NameKey);
+            }
+            return HeroPlaceholder(extraData);
+        }
+        case LocalizationFilterType::AllyIndex: {
+            auto* allies = KX_GameData::AlliesInMission();
+            if (!allies || intData < 0) return {};
+            int nonNull = 0;
+            for (const auto& ally : *allies) nonNull += ally ? 1 : 0;
+            if (intData >= nonNull || intData >= static_cast<int>(allies->size())) return {};
+            const auto& ally = (*allies)[static_cast<size_t>(intData)];
+            return ally ? ally->Name() : std::string();
+        }
+    }
+    return {};
+}
+
+} // namespace QRN::KX

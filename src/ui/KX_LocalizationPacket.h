@@ -1,0 +1,95 @@
+#pragma once
+// A localization key with up to five typed inserts filling its "{0}".."{4}" with live game values.
+// Resolving it gives the display text and, per insert, a compact language-independent value from
+// which the game log renders the same text again later, in whatever language is current then.
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/fsm/FsmFields.h"
+#include "platform/object/Ref.h"
+#include "ui/LocalizationPacket.h"
+
+namespace QRN::KX {
+
+class KX_EnemyGroup;
+class KX_EnemySpawnPoint;
+
+// There is no member 7.
+enum class LocalizationFilterType : int {
+    Variable_Bool = 0, Variable_Int = 1, Variable_String = 2, RandomHero = 3, EnemyGroup = 4, PlayerIndex = 5,
+    GoldAmount = 6, LocalizationKey = 8, CurrentObjective = 9, RawText = 10, AllyIndex = 11
+};
+
+enum class PlayerFieldType : int { HeroName = 0, Class = 1 };
+
+const char* PlayerFieldTypeName(PlayerFieldType field);
+
+class KX_LocalizationPacket : public Common::LocalizationPacket {
+public:
+    static constexpr int MAX_INSERT_COUNT = 5;
+
+    struct WeightedKey {
+        float Weight = 0.0f;
+        std::string Key;
+    };
+
+    struct PacketInsert {
+        bool IsUsed = false;
+        LocalizationFilterType Filter = LocalizationFilterType::LocalizationKey;
+        Platform::Ref<KX_EnemySpawnPoint> EnemySpawnPoint;
+        Platform::Ref<KX_EnemyGroup> EnemyGroup;
+        bool IsEnemyPlural = false;
+        bool ShowColor = true;
+        bool MultiplyByPlayerCount = false;
+        Platform::FsmInt VariableInt;
+        Platform::FsmBool VariableBool;
+        Platform::FsmString VariableString;
+        Platform::FsmInt PlayerIndex;
+        PlayerFieldType PlayerField = PlayerFieldType::HeroName;
+        Platform::FsmInt GoldAmount;
+        int Delta = 0;
+        std::optional<Common::LocalizationPacket> LocalizationKey;
+        std::string RawText;
+        std::array<WeightedKey, 4> LocalizationOptions{};
+        int CompressedIntData = 0;
+        std::string CompressedStringData;
+        // Written and read in the log as one byte.
+        int CompressedExtraData = 0;
+    };
+
+    // Where the inserts that name board objects or interface texts take their text. The enemy
+    // groups and the log page install these; without them the inserts show their placeholders.
+    using InsertTextSource = std::function<std::optional<std::string>(const PacketInsert&)>;
+    static void SetEnemyNameSource(InsertTextSource source);
+    static void SetCurrentObjectiveSource(std::function<std::string()> source);
+
+    KX_LocalizationPacket() : KX_LocalizationPacket(std::string(), LocalizationFilterType::LocalizationKey) {}
+    KX_LocalizationPacket(std::string key, LocalizationFilterType defaultFilterType);
+
+    std::array<PacketInsert, MAX_INSERT_COUNT> Inserts{};
+    std::string LocalizedValue;
+    std::string CompressedValue;
+
+    // Counts the distinct placeholders "{0}".."{7}" of the key's text.
+    void CalculateArguments();
+    int UniqueArgCount() const { return _argCount; }
+    // Null outside 0 to 4.
+    PacketInsert* GetInsert(int index);
+    // Renders the used inserts into LocalizedValue and CompressedValue; more than five
+    // placeholders or a format error leave both as they were (the error is logged).
+    void ResolveArguments();
+    bool IsValid(std::string& errorMessage) const override;
+
+    static std::string ResolveInsert(PacketInsert& insert);
+    static std::string DecompressInsert(const PacketInsert& insert);
+    // The renderer the game log uses: the text of one insert from its compact values.
+    static std::string DecompressInsert(int insertType, int intData, const std::string& stringData, int extraData);
+
+private:
+    int _argCount = 0;
+};
+
+} // namespace QRN::KX

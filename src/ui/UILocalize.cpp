@@ -1,0 +1,62 @@
+#include "ui/UILocalize.h"
+
+#include "platform/object/Reflection.h"
+#include "platform/object/SceneObject.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Controls.h"
+#include "platform/widgets/InterfaceRoot.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/Localization.h"
+#include "platform/widgets/SpriteWidget.h"
+
+namespace QRN::Common {
+
+void UILocalize::SetValue(const std::string& value) {
+    if (value.empty()) return;
+    if (auto* label = GetComponent<Platform::Label>()) {
+        auto* input = label->GetComponentInParent<Platform::TextInput>();
+        if (input && input->GetLabel() == label)
+            input->SetDefaultText(value);
+        else
+            label->SetText(value);
+        return;
+    }
+    if (auto* sprite = GetComponent<Platform::SpriteWidget>()) {
+        auto* button = sprite->GetComponentInParent<Platform::Button>();
+        if (button && button->TweenTarget() == sprite->ObjectPtr()) button->SetNormalSprite(value);
+        sprite->SetSpriteName(value);
+        sprite->MakePixelPerfect();
+    }
+}
+
+void UILocalize::SetKey(std::string newKey) {
+    key = std::move(newKey);
+    OnLocalize();
+}
+
+void UILocalize::OnLocalize() {
+    if (key.empty())
+        if (auto* label = GetComponent<Platform::Label>()) key = label->Text();
+    if (key.empty()) return;
+    SetValue(Platform::Localization::Get(key));
+}
+
+void UILocalize::Start() {
+    if (mStarted) return;
+    mStarted = true;
+    if (localizeOnStart) OnLocalize();
+}
+
+void UILocalize::LocalizeAllLabels() {
+    for (Platform::InterfaceRoot* root : Platform::InterfaceRoot::List()) {
+        if (!root || !root->ObjectPtr()) continue;
+        for (UILocalize* label : root->ObjectPtr()->GetComponentsInChildren<UILocalize>(true)) label->OnLocalize();
+    }
+}
+
+void UILocalize::Register() {
+    Platform::RegisterType<UILocalize>(Platform::Field("localizeOnStart", &UILocalize::localizeOnStart),
+                                       Platform::Field("key", &UILocalize::key));
+}
+
+} // namespace QRN::Common

@@ -1,0 +1,36 @@
+#pragma once
+// Puts the text of a localization key on the label of its object (or a localized picture name on
+// its sprite): once on its first frame, again when re-keyed, and on every label of every interface
+// root after a language change.
+
+#include <string>
+
+#include "platform/object/Component.h"
+
+namespace QRN::Common {
+
+class UILocalize : public Platform::Component {
+    PLATFORM_TYPE_NAME("QRN.Common.UILocalize")
+public:
+    bool localizeOnStart = true;
+    // When empty, the label's current text serves as the key.
+    std::string key;
+
+    // Shows a text; empty is ignored.
+    void SetValue(const std::string& value);
+    void SetKey(std::string newKey);
+    void OnLocalize();
+    bool Started() const { return mStarted; }
+
+    // Every UILocalize under every interface root, inactive ones included, localizes again.
+    static void LocalizeAllLabels();
+
+    static void Register();
+
+protected:
+    void Start() override;
+
+    bool mStarted = false;
+};
+
+} // namespace QRN::Common

@@ -1,0 +1,162 @@
+// Packets: each insert rendered, compact values rendered again, format errors, labels.
+
+#include <gtest/gtest.h>
+
+#include "content/GameTestSupport.h"
+#include "platform/widgets/InterfaceRoot.h"
+#include "platform/widgets/Label.h"
+#include "ui/KX_LocalizationPacket.h"
+#include "ui/UILocalizationPacket.h"
+
+using namespace GameTests;
+using QRN::Common::LocalizationPacket;
+using Filter = LocalizationFilterType;
+
+namespace {
+
+class LocalizationPacketTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        UseTexts("KEY,English,German\n"
+                 "UI_ONE,<{0}>,<{0}>\n"
+                 "UI_TWO,{0} and {1},{0} und {1}\n"
+                 "UI_GAP,{0} {0} {3},{0} {0} {3}\n"
+                 "UI_SIX,{0}{1}{2}{3}{4}{5},x\n"
+                 "UI_BAD,{0} {x,x\n"
+                 "UI_PLAIN,Plain,Schlicht\n"
+                 "ALLY_MILITIA_NAME,Militia,Miliz\n"
+                 "HERO_KAEL_NAME,Kael,Kael-de\n");
+    }
+    std::string Render(Filter filter, const std::function<void(KX_LocalizationPacket::PacketInsert&)>& fill) {
+        KX_LocalizationPacket packet("UI_ONE", filter);
+        fill(packet.Inserts[0]);
+        packet.ResolveArguments();
+        return packet.LocalizedValue;
+    }
+};
+
+} // namespace
+
+TEST_F(LocalizationPacketTest, EachInsertTypeRenders) {
+    NewGame(4);
+    auto militia = std::make_shared<KX_Ally>(KX_UserCollectionManager::GetAlly(1, false), 0, 0, false);
+    KX_GameData::AddAllyToMission(militia);
+    auto boolVar = std::make_shared<Platform::FsmVarBool>("B", true);
+    auto stringVar = std::make_shared<Platform::FsmVarString>("S", "UI_PLAIN");
+    struct Case {
+        Filter filter;
+        std::function<void(KX_LocalizationPacket::PacketInsert&)> fill;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {Filter::Variable_Bool, [&](auto& i) { i.VariableBool.SetVariable(boolVar); }, "<true>"},
+        {Filter::Variable_Bool, [](auto&) {}, "<false>"},
+        {Filter::Variable_Int, [](auto& i) { i.VariableInt.SetConstant(4); i.Delta = 3; }, "<7>"},
+        {Filter::Variable_String, [&](auto& i) { i.VariableString.SetVariable(stringVar); }, "<Plain>"},
+        {Filter::Variable_String, [](auto&) {}, "<(String Variable)>"},
+        {Filter::EnemyGroup, [](auto&) {}, "<(Enemy Group)>"},
+        {Filter::PlayerIndex, [](auto& i) { i.PlayerIndex.SetConstant(0); }, "<Kael>"},
+        {Filter::PlayerIndex, [](auto& i) { i.PlayerIndex.SetConstant(7); }, "<(Hero HeroName)>"},
+        {Filter::PlayerIndex, [](auto& i) { i.PlayerIndex.SetConstant(0); i.PlayerField = PlayerFieldType::Class; }, "<(Hero Class)>"},
+        {Filter::PlayerIndex, [](auto&) {}, "<(Hero HeroName)>"},
+        {Filter::GoldAmount, [](auto& i) { i.GoldAmount.SetConstant(3); i.MultiplyByPlayerCount = true; }, "<12>"},
+        {Filter::LocalizationKey, [](auto& i) { i.LocalizationKey = LocalizationPacket("UI_PLAIN"); }, "<Plain>"},
+        {Filter::RawText, [](auto& i) { i.RawText = "raw {1}"; }, "<raw {1}>"},
+        {Filter::AllyIndex, [](auto& i) { i.VariableInt.SetConstant(0); }, "<Militia>"},
+        {Filter::AllyIndex, [](auto& i) { i.VariableInt.SetConstant(1); }, "<>"},
+        {static_cast<Filter>(7), [](auto&) {}, "<>"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Render(c.filter, c.fill), c.shown) << static_cast<int>(c.filter);
+
+    for (auto& player : *KX_GameData::Players()) player->Hero->SetStatus(KX_Hero::HeroStatus::Wounded);
+    EXPECT_EQ(Render(Filter::RandomHero, [](auto&) {}), "<>") << "no healthy hero";
+    (*KX_GameData::Players())[0]->Hero->SetStatus(KX_Hero::HeroStatus::Normal);
+    EXPECT_EQ(Render(Filter::RandomHero, [](auto&) {}), "<Kael>");
+}
+
+TEST_F(LocalizationPacketTest, CompactValuesFollowTheLanguageWhereTheyShould) {
+    NewGame(2);
+    const std::string kael = KX_LocalizationPacket::DecompressInsert(static_cast<int>(Filter::PlayerIndex), 0, "", 0);
+    const std::string key = KX_LocalizationPacket::DecompressInsert(static_cast<int>(Filter::LocalizationKey), 0, "UI_PLAIN", 0);
+    Platform::Localization::SetLanguage("German");
+    EXPECT_EQ(kael, "Kael");
+    EXPECT_EQ(KX_LocalizationPacket::DecompressInsert(static_cast<int>(Filter::PlayerIndex), 0, "", 0), "Kael-de");
+    EXPECT_EQ(KX_LocalizationPacket::DecompressInsert(static_cast<int>(Filter::LocalizationKey), 0, "UI_PLAIN", 0), "Schlicht");
+    EXPECT_EQ(KX_LocalizationPacket::DecompressInsert(static_cast<int>(Filter::EnemyGroup), 0, "Raiders", 0), "Raiders");
+    EXPECT_EQ(KX_LocalizationPacket::DecompressInsert(static_cast<int>(Filter::Variable_Bool), 1, "", 0), "true");
+    EXPECT_EQ(KX_LocalizationPacket::DecompressInsert(12, 0, "x", 0), "");
+    EXPECT_EQ(key, "Plain");
+}
+
+TEST_F(LocalizationPacketTest, CountsFormatErrorsAndValidity) {
+    KX_LocalizationPacket gap("UI_GAP", Filter::Variable_Int);
+    EXPECT_EQ(gap.UniqueArgCount(), 2);
+    gap.Inserts[0].VariableInt.SetConstant(5);
+    gap.Inserts[1].VariableInt.SetConstant(6);
+    gap.ResolveArguments();
+    EXPECT_EQ(gap.LocalizedValue, "5 5 ") << "placeholders past the count stay empty";
+
+    KX_LocalizationPacket plain("UI_PLAIN", Filter::Variable_Int);
+    plain.ResolveArguments();
+    EXPECT_EQ(plain.LocalizedValue, "Plain");
+    EXPECT_EQ(plain.CompressedValue, "[-1|UI_PLAIN|0]\n");
+
+    KX_LocalizationPacket six("UI_SIX", Filter::Variable_Int);
+    six.LocalizedValue = "before";
+    six.ResolveArguments();
+    EXPECT_EQ(six.LocalizedValue, "before");
+    std::string error;
+    EXPECT_FALSE(six.IsValid(error));
+    EXPECT_EQ(error, "Cannot have more than 5 unique arguments!");
+
+    KX_LocalizationPacket bad("UI_BAD", Filter::Variable_Int);
+    bad.LocalizedValue = "kept";
+    _log.Clear();
+    bad.ResolveArguments();
+    EXPECT_EQ(bad.LocalizedValue, "kept");
+    EXPECT_FALSE(_log.Lines().empty());
+
+    EXPECT_FALSE(LocalizationPacket("").IsValid(error));
+    EXPECT_EQ(error, "Empty Key detected!");
+    EXPECT_FALSE(LocalizationPacket("UI_NONE").IsValid(error));
+    EXPECT_EQ(error, "Unknown Key detected!");
+    KX_LocalizationPacket withKey("UI_ONE", Filter::LocalizationKey);
+    withKey.Inserts[0].LocalizationKey = LocalizationPacket("UI_NONE");
+    EXPECT_FALSE(withKey.IsValid(error));
+    EXPECT_EQ(error, "Unknown Key detected!");
+    EXPECT_TRUE(LocalizationPacket("UI_ONE").Equals(&withKey));
+    EXPECT_FALSE(LocalizationPacket("UI_ONE").Equals(nullptr));
+}
+
+TEST_F(LocalizationPacketTest, LabelsShowKeysPacketsAndTextsAndFollowALanguageChange) {
+    auto* root = Platform::SceneObject::Create("UI Root");
+    root->AddComponent<Platform::InterfaceRoot>();
+    auto* a = Platform::SceneObject::Create("A", root);
+    a->AddComponent<Platform::Label>();
+    auto* onStart = a->AddComponent<QRN::Common::UILocalize>();
+    onStart->key = "UI_PLAIN";
+    auto* b = Platform::SceneObject::Create("B", root);
+    auto* labelB = b->AddComponent<Platform::Label>();
+    auto* fromCode = b->AddComponent<QRN::Common::UILocalizationPacket>();
+    fromCode->key = "UI_PLAIN";
+    fromCode->UpdateText("From code");
+    Step();
+    EXPECT_EQ(a->GetComponent<Platform::Label>()->Text(), "Plain");
+    EXPECT_EQ(labelB->Text(), "From code") << "the first frame does not replace a text set from code";
+    fromCode->UpdateText("");
+    EXPECT_EQ(labelB->Text(), "From code");
+
+    KX_LocalizationPacket unresolved("UI_PLAIN", Filter::RawText);
+    fromCode->UpdateLocalization(&unresolved);
+    EXPECT_EQ(labelB->Text(), "Plain");
+    KX_LocalizationPacket empty;
+    fromCode->UpdateLocalization(&empty);
+    EXPECT_EQ(labelB->Text(), "Plain");
+
+    a->SetActive(false);
+    Platform::Localization::SetLanguage("German");
+    QRN::Common::UILocalize::LocalizeAllLabels();
+    EXPECT_EQ(a->GetComponent<Platform::Label>()->Text(), "Schlicht") << "hidden labels follow too";
+    EXPECT_EQ(labelB->Text(), "Schlicht");
+}
