@@ -7,7 +7,7 @@ namespace QRN::Common {
 
 void GameViewButton::Initialize() {
     _button.Reset(GetComponent<Platform::Button>());
-    _localizedButtonText.Reset(GetComponentInChildren<Platform::Localize>(true));
+    _localizedButtonText.Reset(GetComponentInChildren<UILocalizationPacket>(true));
     _sprite.Reset(GetComponent<Platform::SpriteWidget>());
     _label.Reset(GetComponentInChildren<Platform::Label>(false));
     _initialized = true;
@@ -40,7 +40,7 @@ void GameViewButton::SetEnabled(bool isEnabled) {
     Platform::Button* button = _button.Get();
     if (!button) return;
     button->SetButtonEnabled(isEnabled);
-    Platform::Localize* text = _localizedButtonText.Get();
+    UILocalizationPacket* text = _localizedButtonText.Get();
     if (Platform::Label* label = text ? text->GetComponent<Platform::Label>() : nullptr)
         label->SetColor(button->StateColor(isEnabled ? Platform::ButtonState::Normal : Platform::ButtonState::Disabled));
 }
@@ -71,7 +71,7 @@ void GameViewButton::SetLabel(const std::string& labelText) {
 
 void GameViewButton::SetLocalization(const LocalizationPacket& labelLocalization) {
     EnsureInitialized();
-    if (_localizedButtonText) _localizedButtonText->SetKey(labelLocalization.Key);
+    if (_localizedButtonText) _localizedButtonText->UpdateLocalization(&labelLocalization);
 }
 
 void GameViewButton::RegisterComponentType() { Platform::RegisterType<GameViewButton>(); }

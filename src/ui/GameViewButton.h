@@ -52,7 +52,7 @@ private:
         if (!_initialized) Initialize();
     }
     Platform::Ref<Platform::Button> _button;
-    Platform::Ref<Platform::Localize> _localizedButtonText;
+    Platform::Ref<UILocalizationPacket> _localizedButtonText;
     Platform::Ref<Platform::SpriteWidget> _sprite;
     Platform::Ref<Platform::Label> _label;
     bool _initialized = false;

@@ -187,7 +187,7 @@ void MessagePopup::ShowAllyRouletteMessage(const LocalizationPacket& messageText
 // ---- layout ----
 
 void MessagePopup::InitializePopup(const LocalizationPacket& text, const PopupOptions& placement) {
-    if (_localizedText) _localizedText->SetKey(text.Key);
+    if (_localizedText) _localizedText->UpdateLocalization(&text);
     InitializePorthole(placement);
     _placement = placement;
     if (Platform::TweenAlpha* tween = _tweenAlpha.Get()) {

@@ -40,7 +40,7 @@ public:
     static constexpr float kCameraMoveTime = 1.0f;
     static constexpr float kAnchorZoom = 0.5f;
 
-    Platform::Ref<Platform::Localize> _localizedText;
+    Platform::Ref<UILocalizationPacket> _localizedText;
     Platform::Ref<MessageButtonController> _buttonController;
     Platform::Ref<Platform::Widget> _spriteIconInside;
     Platform::Ref<Platform::Widget> _spriteIconOutside;

@@ -1,6 +1,5 @@
 #include "ui/MessagePopupTypes.h"
 
-#include "platform/widgets/Localization.h"
 
 namespace QRN::Common {
 
@@ -9,15 +8,7 @@ bool MessageChoiceItem::IsValid(std::string& errorMessage) const {
         errorMessage = "Null event detected!";
         return false;
     }
-    if (Localization.Key.empty()) {
-        errorMessage = "Empty Key detected!";
-        return false;
-    }
-    if (!Platform::Localization::Exists(Localization.Key)) {
-        errorMessage = "Unknown Key detected!";
-        return false;
-    }
-    return true;
+    return Localization.IsValid(errorMessage);
 }
 
 } // namespace QRN::Common

@@ -7,7 +7,7 @@ namespace QRN::Common {
 void MultipleChoicePopup::Show(const LocalizationPacket& messageLocalization, const std::vector<MessageChoiceItem>* choices,
                                ChoiceSelectedDelegate callback) {
     _callback = std::move(callback);
-    if (_localizedText) _localizedText->SetKey(messageLocalization.Key);
+    if (_localizedText) _localizedText->UpdateLocalization(&messageLocalization);
     InitiailzeChoices(choices);
     Object().SetActive(true);
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/QRNDebug.h"
-#include "platform/widgets/Controls.h"
+#include "ui/PacketTypes.h"
 #include "ui/GameViewButton.h"
 
 namespace QRN::Common {
@@ -15,7 +15,7 @@ namespace QRN::Common {
 template <class T>
 class OptionsPopupBase : public Platform::Component {
 public:
-    Platform::Ref<Platform::Localize> _localizedText;
+    Platform::Ref<UILocalizationPacket> _localizedText;
     std::vector<Platform::Ref<GameViewButton>> _linkedButtons;
 
     // Nothing without models or buttons; otherwise one shown button per model (as far as the

@@ -1,10 +1,5 @@
 #pragma once
-// The text-key packet the interface framework takes (a key; typed inserts come with the packets).
+// The text-key packets the interface framework takes, and the label that shows them.
 
-#include "content/ContentBase.h"
-
-namespace QRN::Common {
-
-using LocalizationPacket = KX::LocalizationPacket;
-
-} // namespace QRN::Common
+#include "ui/LocalizationPacket.h"
+#include "ui/UILocalizationPacket.h"

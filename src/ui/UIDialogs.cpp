@@ -3,7 +3,7 @@
 namespace QRN::Common {
 
 void UICancelConfirmDialog::SetMessage(const std::string& key) {
-    if (LabelMessage) LabelMessage->SetKey(key);
+    if (LabelMessage) LabelMessage->UpdateLocalization(key);
 }
 
 void UICancelConfirmDialog::Show(bool tween) {
@@ -32,7 +32,7 @@ void UICancelConfirmDialog::Register() {
 }
 
 void UIErrorDialog::SetErrorMessage(const std::string& key) {
-    if (LabelErrorMessage) LabelErrorMessage->SetKey(key);
+    if (LabelErrorMessage) LabelErrorMessage->UpdateLocalization(key);
 }
 
 void UIErrorDialog::Register() {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/widgets/Controls.h"
+#include "ui/PacketTypes.h"
 #include "ui/UITweenShowHide.h"
 
 namespace QRN::Common {
@@ -15,7 +15,7 @@ public:
     using CancelConfirmDecisionDelegate = std::function<void(bool confirm)>;
     // Set by the dialog's owner; it stays set for the next showing.
     CancelConfirmDecisionDelegate CancelConfirmDecision;
-    Platform::Ref<Platform::Localize> LabelMessage;
+    Platform::Ref<UILocalizationPacket> LabelMessage;
 
     void SetMessage(const std::string& key);
     // Each answers with the decision, then hides the dialog. Only the first answer of a showing
@@ -35,7 +35,7 @@ private:
 class UIErrorDialog : public UITweenShowHide {
     PLATFORM_TYPE_NAME("QRN.Common.UIErrorDialog")
 public:
-    Platform::Ref<Platform::Localize> LabelErrorMessage;
+    Platform::Ref<UILocalizationPacket> LabelErrorMessage;
 
     void SetErrorMessage(const std::string& key);
 

@@ -10,6 +10,7 @@
 #include "ui/MessagePopup.h"
 #include "ui/MultipleChoicePopup.h"
 #include "ui/PageIndicator.h"
+#include "ui/QRN_UIPopupList.h"
 #include "ui/QRN_UIScrollView.h"
 #include "ui/SmallWidgets.h"
 #include "ui/TemplatePool.h"
@@ -55,6 +56,7 @@ void RegisterUiTypes() {
     Common::MultipleChoicePopup::RegisterComponentType();
     Common::UILocalize::Register();
     Common::UILocalizationPacket::Register();
+    Common::QRN_UIPopupList::RegisterComponentType();
 }
 
 } // namespace QRN::KX

@@ -43,7 +43,7 @@ protected:
         label = text->AddComponent<QRN_UILabel>();
         label->SetOverflow(LabelOverflow::ResizeHeight);
         label->SetMinHeight(40);
-        popup->_localizedText.Reset(text->AddComponent<Localize>());
+        popup->_localizedText.Reset(text->AddComponent<QRN::Common::UILocalizationPacket>());
         popup->_spriteIconInside.Reset(SceneObject::Create("IconInside", o)->AddComponent<Widget>());
         popup->_spriteIconOutside.Reset(SceneObject::Create("IconOutside", o)->AddComponent<Widget>());
 
@@ -85,7 +85,7 @@ protected:
         b->AddComponent<Button>();
         SceneObject* text = SceneObject::Create("Label", b);
         text->AddComponent<Label>();
-        text->AddComponent<Localize>();
+        text->AddComponent<QRN::Common::UILocalizationPacket>();
         return b->AddComponent<GameViewButton>();
     }
     static void Click(const Ref<GameViewButton>& b) { b->ToolkitButton()->OnClick(); }

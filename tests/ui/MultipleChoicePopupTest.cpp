@@ -16,7 +16,7 @@ protected:
         choice = o->AddComponent<MultipleChoicePopup>();
         SceneObject* text = SceneObject::Create("Text", o);
         questionLabel = text->AddComponent<Label>();
-        choice->_localizedText.Reset(text->AddComponent<Localize>());
+        choice->_localizedText.Reset(text->AddComponent<QRN::Common::UILocalizationPacket>());
         for (int i = 0; i < 5; ++i) choice->_linkedButtons.emplace_back(MakeButton(o, "Answer" + std::to_string(i)));
         Step();
     }

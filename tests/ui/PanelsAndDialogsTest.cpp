@@ -12,6 +12,7 @@
 #include "ui/GameViewManager.h"
 #include "ui/UIDialogs.h"
 #include "ui/UITweenShowHide.h"
+#include "ui/UILocalizationPacket.h"
 #include "ui/UiTypes.h"
 
 using namespace Platform;
@@ -160,7 +161,7 @@ protected:
         toolkit = o->AddComponent<Button>();
         SceneObject* text = SceneObject::Create("Text", o);
         label = text->AddComponent<Label>();
-        text->AddComponent<Localize>();
+        text->AddComponent<QRN::Common::UILocalizationPacket>();
         button = o->AddComponent<GameViewButton>();
         Step();
     }
