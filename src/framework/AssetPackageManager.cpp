@@ -315,8 +315,15 @@ void AssetPackageManager::ResetState() {
 }
 
 void AssetPackageManager::SaveManifest(const DownloadRequest& request) {
+    // Most starts fetch the manifest they saved last time: leave that file alone rather than
+    // rewrite and flush it at every start.
+    const std::string path = SavedManifestPath();
+    if (Platform::FileSystem::Exists(path)) {
+        auto saved = Platform::FileSystem::ReadBytes(path);
+        if (saved && *saved == request.Bytes()) return;
+    }
     // Atomic, so a crash mid-write never leaves a half manifest to be loaded offline next time.
-    if (!Platform::FileSystem::WriteAtomic(SavedManifestPath(), std::span<const uint8_t>(request.Bytes())))
+    if (!Platform::FileSystem::WriteAtomic(path, std::span<const uint8_t>(request.Bytes())))
         Log(LogType::Error, "Could not save the manifest copy to " + SavedManifestPath());
 }
 

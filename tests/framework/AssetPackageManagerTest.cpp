@@ -120,6 +120,29 @@ TEST_F(AssetPackageManagerTest, ASecondLoadOfACachedPackageMakesNoRequest) {
     EXPECT_EQ(_server.CountRequests("/Linux/Linux?nocache="), 2);
 }
 
+TEST_F(AssetPackageManagerTest, TheSavedManifestIsWrittenOnlyWhenItChanged) {
+    Serve();
+    ASSERT_TRUE(InitializeFrom(ServerBase()));
+    const std::filesystem::path saved = AssetPackageManager::SavedManifestPath();
+    const auto served = FileSystem::ReadBytes(ServedFolder() / "Linux");
+    ASSERT_EQ(FileSystem::ReadBytes(saved), served);
+    const auto longAgo = std::filesystem::last_write_time(saved) - std::chrono::hours(24);
+    std::filesystem::last_write_time(saved, longAgo);
+
+    // The next start fetches the same manifest: the file is not touched.
+    AssetPackageManager::ResetState();
+    Restart();
+    ASSERT_TRUE(InitializeFrom(ServerBase()));
+    EXPECT_EQ(std::filesystem::last_write_time(saved), longAgo);
+
+    // Another manifest replaces the copy.
+    FileSystem::WriteText(saved, "an older manifest");
+    AssetPackageManager::ResetState();
+    Restart();
+    ASSERT_TRUE(InitializeFrom(ServerBase()));
+    EXPECT_EQ(FileSystem::ReadBytes(saved), served);
+}
+
 TEST_F(AssetPackageManagerTest, ServerStoppedWithASavedCopyInitializesTwoFramesAfterTheFailure) {
     Serve();
     ASSERT_TRUE(InitializeFrom(ServerBase()));
