@@ -1,0 +1,178 @@
+// Saving and loading a full mid-mission game, beside writing and syncing the same bytes raw and
+// parsing the same text with the JSON library alone.
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+#include "content/KX_ContentLoader.h"
+#include "content/KX_GameData.h"
+#include "content/KX_SaveLoader.h"
+#include "content/KX_UserCollectionManager.h"
+#include "engine/KX_Ally.h"
+#include "engine/KX_Player.h"
+#include "engine/KX_Survivor.h"
+#include "platform/fsm/FsmVariables.h"
+#include "platform/system/FileSystem.h"
+#include "platform/time/Runtime.h"
+
+namespace {
+
+using namespace QRN::KX;
+using namespace QRN::Common;
+
+std::filesystem::path AssetsRoot() {
+    for (auto dir = std::filesystem::current_path(); !dir.empty(); dir = dir.parent_path()) {
+        if (std::filesystem::exists(dir / "assets" / "Resources" / "Database")) return dir / "assets";
+        if (dir == dir.parent_path()) break;
+    }
+    return "assets";
+}
+
+// A runtime with the bundled content and a four-hero game in round 6 of a mission: a board of
+// 60 tiles, 40 nodes and 30 machines, 12 enemy groups, 4 perils, allies, survivors and items.
+struct SavedGameBench {
+    std::unique_ptr<Platform::Runtime> runtime;
+    std::shared_ptr<KX_Database> db;
+
+    SavedGameBench() {
+        Platform::Runtime::Options options;
+        options.assetsRoot = AssetsRoot();
+        options.persistentDataPath = std::filesystem::temp_directory_path() / "kx-bench-saves";
+        options.seed = 1;
+        runtime = std::make_unique<Platform::Runtime>(options);
+        auto& g = Platform::FsmVariables::Globals();
+        g.Clear();
+        for (int i = 0; i < 40; ++i) g.Add<Platform::FsmVarInt>("Int" + std::to_string(i), i);
+        for (const char* name : {"Peril", "PartyGold", "PlayerCount", "Campaign/DayCounter", "Fame", "MedpackCount", "Round",
+                                 "ExtraActivationIndex", "Campaign/MinWeaponValue", "Campaign/MaxWeaponValue",
+                                 "Campaign/ItemFameThreshold", "Campaign/MaxSkillLevel", "MissionFame",
+                                 "Campaign/ItemCurrencyBalance", "Raid/ObjectivesBase", "Raid/ObjectivesBonus", "Raid/Enemies",
+                                 "Raid/Penalties"})
+            g.Add<Platform::FsmVarInt>(name, 1);
+        for (const char* name : {"IsTutorial", "MinorPerilTriggered", "MajorPerilTriggered", "DeadlyPerilTriggered", "Campaign/HasPendingSkills"})
+            g.Add<Platform::FsmVarBool>(name, false);
+        g.Add<Platform::FsmVarString>("PartyName", "Bench party");
+        for (const char* name : {"Attrition", "Campaign/Threat", "Threat"}) g.Add<Platform::FsmVarFloat>(name, 0.25f);
+        db = KX_ContentLoader::Load(runtime->GetResources(), "Database/Database", nullptr);
+        KX_UserCollectionManager::Initialize(db.get());
+        Platform::SceneObject::Create("Boot")->AddComponent<KX_GameData>();
+
+        auto game = std::make_shared<SerializedGame>();
+        game->Campaign = KX_UserCollectionManager::GetCampaign("CAM_1", true);
+        game->Players.emplace();
+        for (int i = 1; i <= 4; ++i) {
+            auto player = std::make_shared<KX_Player>(KX_UserCollectionManager::GetHero(i, false));
+            player->EquippedSkills = std::vector<int>{i * 100 + 1, i * 100 + 2, i * 100 + 3};
+            game->Players->push_back(player);
+        }
+        game->Items = std::vector<KX_InventoryItemModel*>{KX_UserCollectionManager::GetItem(8, false), KX_UserCollectionManager::GetItem(12, false)};
+        KX_GameData::GlobalVariables()->ResetAll(4);
+        KX_GameData::Initialize(game, 0);
+        for (int id : {1, 2, 3}) KX_GameData::AddAllyToAssets(std::make_shared<KX_Ally>(KX_UserCollectionManager::GetAlly(id, false), 0, 0, false));
+        KX_GameData::AddAllyToMission(std::make_shared<KX_Ally>(KX_UserCollectionManager::GetAlly(1, false), 0, 0, false));
+        KX_GameData::Survivors()->push_back(std::make_shared<KX_Survivor>(KX_UserCollectionManager::GetSurvivor(7001, false), true));
+        game->CurrentQuest = KX_UserCollectionManager::GetMission(3001, false);
+
+        auto mission = std::make_shared<SerializedMission>();
+        mission->SceneData = std::make_shared<SerializedScene>();
+        auto machine = [](int i) {
+            auto fsm = std::make_shared<SavedFsm>();
+            fsm->Name = "Machine" + std::to_string(i);
+            fsm->SceneObjectPath = "Mission/Board/Objects/Object" + std::to_string(i);
+            fsm->ActiveStateName = "Waiting";
+            fsm->IntVars.emplace();
+            fsm->BoolVars.emplace();
+            for (int v = 0; v < 6; ++v) {
+                fsm->IntVars->push_back(SavedFsmInt("Counter" + std::to_string(v), v * i));
+                fsm->BoolVars->push_back(SavedFsmBool("Flag" + std::to_string(v), v % 2 == 0));
+            }
+            fsm->FloatVars = std::vector<std::optional<SavedFsmFloat>>{SavedFsmFloat("Weight", 0.1f * static_cast<float>(i))};
+            return fsm;
+        };
+        for (int i = 0; i < 60; ++i) {
+            auto tile = std::make_shared<SavedTile>();
+            tile->SceneObjectPath = "Mission/Board/Tiles/Tile" + std::to_string(i);
+            tile->Visible = i % 3 != 0;
+            mission->SceneData->TileSaveData.push_back(tile);
+        }
+        for (int i = 0; i < 40; ++i) {
+            auto node = std::make_shared<SavedNode>();
+            node->SceneObjectPath = "Mission/Board/Nodes/Node" + std::to_string(i);
+            node->RendererColor = Platform::Color(0.2f, 0.4f, 0.6f, 1.0f);
+            node->WorldX = 1.25f * static_cast<float>(i);
+            node->WorldY = -0.5f * static_cast<float>(i);
+            mission->SceneData->NodeSaveData.push_back(node);
+        }
+        for (int i = 0; i < 30; ++i) mission->SceneData->FSMSaveData.push_back(machine(i));
+        for (int i = 0; i < 12; ++i) {
+            auto group = std::make_shared<SerializedEnemyGroup>();
+            group->Id = i + 1;
+            group->EstimatedThreat = 2.5f + static_cast<float>(i);
+            group->SpawnPointPath = "Mission/Board/Spawns/Spawn" + std::to_string(i);
+            group->GroupColor = Platform::Color(1.0f, 0.1f, 0.1f, 1.0f);
+            mission->EnemiesInPlay.push_back(group);
+            mission->ActivatedSpawnPointPaths.push_back(group->SpawnPointPath);
+            mission->ActivatedSpawnPointIds.push_back(group->Id);
+        }
+        for (int i = 0; i < 4; ++i) {
+            auto peril = std::make_shared<SerializedPeril>();
+            peril->Id = i + 1;
+            peril->FSMSaveData = std::vector<std::shared_ptr<SavedFsm>>{machine(100 + i)};
+            mission->ActivePerilEffects.push_back(peril);
+        }
+        KX_GameData::Game()->Mission->State = mission;
+        KX_LevelLoader::SetCurrentScene(Scene::Game);
+        KX_GameData::Save(true, false, true);
+    }
+    ~SavedGameBench() {
+        KX_UserCollectionManager::Clear();
+        runtime.reset();
+        Platform::FsmVariables::Globals().Clear();
+        std::filesystem::remove_all(std::filesystem::temp_directory_path() / "kx-bench-saves");
+    }
+    std::string Path() const { return KX_SaveLoader::GetFilePath(0, false); }
+};
+
+void BM_SaveMidMissionGame(benchmark::State& state) {
+    SavedGameBench bench;
+    for (auto _ : state) benchmark::DoNotOptimize(KX_GameData::Save(true, false, true));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(std::filesystem::file_size(bench.Path())));
+}
+BENCHMARK(BM_SaveMidMissionGame)->Unit(benchmark::kMicrosecond);
+
+void BM_RawWriteAndSync(benchmark::State& state) {
+    SavedGameBench bench;
+    const std::string text = Platform::FileSystem::ReadText(bench.Path()).value();
+    const std::string path = bench.Path() + ".raw";
+    for (auto _ : state) {
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        benchmark::DoNotOptimize(::write(fd, text.data(), text.size()));
+        ::fsync(fd);
+        ::close(fd);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_RawWriteAndSync)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadMidMissionGame(benchmark::State& state) {
+    SavedGameBench bench;
+    for (auto _ : state) {
+        auto record = KX_GameData::ReadFromDisk(0, false);
+        benchmark::DoNotOptimize(KX_GameData::Load(record, Scene::Game));
+    }
+}
+BENCHMARK(BM_LoadMidMissionGame)->Unit(benchmark::kMicrosecond);
+
+void BM_BareJsonParse(benchmark::State& state) {
+    SavedGameBench bench;
+    const std::string text = Platform::FileSystem::ReadText(bench.Path()).value();
+    for (auto _ : state) benchmark::DoNotOptimize(nlohmann::ordered_json::parse(text));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_BareJsonParse)->Unit(benchmark::kMicrosecond);
+
+} // namespace
