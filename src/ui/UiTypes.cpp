@@ -5,6 +5,7 @@
 #include "ui/GameViewButton.h"
 #include "ui/GameViewHighlight.h"
 #include "ui/GameViewManager.h"
+#include "ui/InfiniteListPopulator.h"
 #include "ui/KX_AssetLoader.h"
 #include "ui/MessageButtonController.h"
 #include "ui/MessagePopup.h"
@@ -15,6 +16,7 @@
 #include "ui/SmallWidgets.h"
 #include "ui/TemplatePool.h"
 #include "ui/UIDialogs.h"
+#include "ui/UIDragScrollViewInfinite.h"
 #include "ui/UILocalizationPacket.h"
 #include "ui/UILocalize.h"
 #include "ui/UITweenShowHide.h"
@@ -57,6 +59,10 @@ void RegisterUiTypes() {
     Common::UILocalize::Register();
     Common::UILocalizationPacket::Register();
     Common::QRN_UIPopupList::RegisterComponentType();
+    Common::InfiniteItemBehavior::Register();
+    Common::InfiniteListPopulator::Register();
+    Platform::RegisterType<Common::UIDragScrollViewInfinite>();
+    InheritFields<Common::UIDragScrollViewInfinite, Platform::DragScrollView>();
 }
 
 } // namespace QRN::KX
