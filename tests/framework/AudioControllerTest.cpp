@@ -2,6 +2,7 @@
 
 #include "framework/AmbientController.h"
 #include "framework/AudioController.h"
+#include "framework/CutsceneController.h"
 #include "framework/FrameworkRegistration.h"
 #include "framework/QRNPlayerPrefs.h"
 #include "platform/audio/AudioTestSupport.h"
@@ -141,6 +142,33 @@ TEST_F(AudioControllerTest, AGroupNamedAfterItsClipPlaysThatClip) {
     EXPECT_FLOAT_EQ(Out().Plays("BeepClip")[0].volume, 0.5f);
     audio->PlayFx(nullptr, "Beep", 1.0f, 0.0f);
     EXPECT_EQ(Out().Plays().size(), 1u) << "no clip, nothing played";
+}
+
+} // namespace
+
+
+namespace {
+
+TEST_F(AudioControllerTest, CutsceneAudioPlaysItsClipAndTheUnusedPlayerStopsIt) {
+    Platform::SceneObject* o = Platform::SceneObject::Create("Cutscene");
+    o->SetActive(false);
+    auto* source = o->AddComponent<Platform::AudioSource>();
+    auto* audio = o->AddComponent<QRN::Common::CutsceneAudio>();
+    auto* player = o->AddComponent<QRN::Common::CutsceneController>();
+    player->CutsceneAudioComponent.Reset(audio);
+    o->SetActive(true);
+    audio->LoadCutsceneAudio(Clip("Narration", 4));
+    audio->Play();
+    EXPECT_TRUE(audio->IsPlaying());
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_EQ(QRN::Common::CutsceneController::GetPrefabResourcePathForCutscene(static_cast<QRN::Common::Cutscene>(3)), "3");
+    QRN::Common::CutsceneController::PlayCutscene(static_cast<QRN::Common::Cutscene>(3));
+    EXPECT_TRUE(_log.Contains("No cutscene template at 3"));
+    player->OnCutsceneTapped();
+    EXPECT_FALSE(audio->IsPlaying());
+    EXPECT_FALSE(source->IsPlaying());
+    audio->Unload();
+    EXPECT_EQ(source->Clip(), nullptr);
 }
 
 } // namespace
