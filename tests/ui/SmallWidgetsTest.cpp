@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/Version.h"
 #include "platform/widgets/Panel.h"
 #include "platform/widgets/WidgetTestSupport.h"
 #include "ui/AspectRatio.h"
@@ -206,6 +207,29 @@ TEST_F(SmallWidgetTest, ClampedLabelsShrinkAtMostTenPoints) {
     clamp->SetClampHeight(1000);
     clamp->ResizeHeight();
     EXPECT_EQ(label->FontSize(), 20) << "starts again from the starting size";
+}
+
+} // namespace
+
+
+namespace {
+
+TEST_F(SmallWidgetTest, TheVersionLabelShowsTheVersionOrTheUpdateText) {
+    Localization::LoadCSV("KEY,English\nUI_UPDATE_VERSION,Update to {0} now\n");
+    Localization::SetLanguage("English");
+    const std::string& version = QRN::Common::Version::AppVersion();
+    ASSERT_FALSE(version.empty());
+    SceneObject* plain = SceneObject::Create("Version", root);
+    auto* plainLabel = plain->AddComponent<Label>();
+    plain->AddComponent<UIVersion>();
+    SceneObject* update = SceneObject::Create("Update", root);
+    update->SetActive(false);
+    auto* updateLabel = update->AddComponent<Label>();
+    update->AddComponent<UIVersion>()->isUpdateLabel = true;
+    update->SetActive(true);
+    Step();
+    EXPECT_EQ(plainLabel->Text(), version);
+    EXPECT_EQ(updateLabel->Text(), "Update to " + version + " now");
 }
 
 } // namespace
