@@ -24,14 +24,13 @@ void Localize::OnLocalize() {
 }
 
 void Localize::OnEnable() {
-    Ref<Localize> self(this);
-    _subscription = Localization::OnLanguageChanged().Add([self] {
-        if (Localize* l = self.Get(); l && l->IsActiveAndEnabled()) l->OnLocalize();
+    _languageChanged = Localization::OnLanguageChanged().Subscribe(this, [this] {
+        if (IsActiveAndEnabled()) OnLocalize();
     });
     OnLocalize();
 }
 
-void Localize::OnDisable() { Localization::OnLanguageChanged().Remove(_subscription); }
+void Localize::OnDisable() { _languageChanged.Reset(); }
 
 // ---- text input ----
 
@@ -150,13 +149,9 @@ void PopupList::Show() {
         label->SetText(items[i]);
         row->AddComponent<WidgetCollider>();
         auto* button = row->AddComponent<Button>();
-        Ref<PopupList> self(this);
-        std::string item = items[i];
-        button->onClick.Add([self, item] {
-            if (PopupList* p = self.Get()) {
-                p->SetValue(item);
-                p->Close();
-            }
+        button->onClick.Add(this, [this, item = items[i]] {
+            SetValue(item);
+            Close();
         });
     }
 }

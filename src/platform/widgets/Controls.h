@@ -29,7 +29,7 @@ protected:
 private:
     std::string _key;
     bool _localized = false;
-    DelegateId _subscription = 0;
+    Subscription _languageChanged;
 };
 
 // Text typed while the object is selected goes into `value`; the label shows the value, or the

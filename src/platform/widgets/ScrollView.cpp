@@ -238,16 +238,10 @@ ScrollView* CenterOnChild::FindScrollView() const { return Object().GetComponent
 
 void CenterOnChild::Start() {
     if (ScrollView* v = FindScrollView()) {
-        _subscribed.Reset(v);
-        Ref<CenterOnChild> self(this);
-        _subscription = v->onDragFinished.Add([self] {
-            if (CenterOnChild* c = self.Get(); c && c->IsActiveAndEnabled()) c->Recenter();
+        _dragFinished = v->onDragFinished.Subscribe(this, [this] {
+            if (IsActiveAndEnabled()) Recenter();
         });
     }
-}
-
-void CenterOnChild::OnDestroy() {
-    if (ScrollView* v = _subscribed.Get()) v->onDragFinished.Remove(_subscription);
 }
 
 void CenterOnChild::Recenter() {

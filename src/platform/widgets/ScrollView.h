@@ -131,14 +131,12 @@ public:
 
 protected:
     void Start() override;
-    void OnDestroy() override;
 
 private:
     ScrollView* FindScrollView() const;
     float _springStrength = 8.0f;
     Ref<SceneObject> _centered;
-    Ref<ScrollView> _subscribed;
-    DelegateId _subscription = 0;
+    Subscription _dragFinished;
 };
 
 } // namespace Platform

@@ -72,6 +72,9 @@ public:
     // Finished callbacks, called after the tween has switched itself off.
     DelegateId AddOnFinished(std::function<void()> fn) { return _onFinished.Add(std::move(fn)); }
     DelegateId SetOnFinished(std::function<void()> fn) { return _onFinished.Set(std::move(fn)); }
+    // Bound to `owner`: dropped once the owner is destroyed.
+    DelegateId AddOnFinished(const Tracked* owner, std::function<void()> fn) { return _onFinished.Add(owner, std::move(fn)); }
+    DelegateId SetOnFinished(const Tracked* owner, std::function<void()> fn) { return _onFinished.Set(owner, std::move(fn)); }
     bool RemoveOnFinished(DelegateId id) { return _onFinished.Remove(id); }
     void ClearOnFinished() { _onFinished.Clear(); }
     Delegate<>& OnFinished() { return _onFinished; }
