@@ -17,10 +17,7 @@ void GameViewButton::Register() {
     EnsureInitialized();
     Unregister();
     if (!_button) return;
-    Platform::Ref<GameViewButton> self(this);
-    _button->onClick.Add([self] {
-        if (GameViewButton* button = self.Get()) button->OnButtonClicked();
-    });
+    _button->onClick.Add(this, [this] { OnButtonClicked(); });
 }
 
 void GameViewButton::Unregister() {

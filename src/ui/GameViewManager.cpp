@@ -8,10 +8,7 @@ void GameViewManager::Register() {
     Unregister();
     GameViewButton* button = _buttonGameMenu.Get();
     if (!button) return;
-    Platform::Ref<GameViewManager> self(this);
-    _buttonEntry = button->Clicked.Add([self](GameViewButton* clicked) {
-        if (GameViewManager* manager = self.Get()) manager->OnGameMenuButtonClicked(clicked);
-    });
+    _buttonEntry = button->Clicked.Add(this, [this](GameViewButton* clicked) { OnGameMenuButtonClicked(clicked); });
     _hookedButton.Reset(button);
 }
 

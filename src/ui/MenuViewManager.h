@@ -190,10 +190,7 @@ private:
     // The menu hears each cell's clicks once.
     void Hook(MiniViewBase<>* view) {
         Unhook(view);
-        Platform::Ref<MenuViewManager> self(this);
-        Platform::DelegateId id = view->ViewClicked.Add([self](MiniViewBase<>* clicked) {
-            if (MenuViewManager* menu = self.Get()) menu->OnMiniViewClicked(clicked);
-        });
+        Platform::DelegateId id = view->ViewClicked.Add(this, [this](MiniViewBase<>* clicked) { OnMiniViewClicked(clicked); });
         _hooks.emplace_back(Platform::Ref<MiniViewBase<>>(view), id);
     }
     void Unhook(MiniViewBase<>* view) {
@@ -211,10 +208,7 @@ private:
         _hookedUnselect.Reset();
         GameViewButton* button = _buttonUnselect.Get();
         if (!hook || !button) return;
-        Platform::Ref<MenuViewManager> self(this);
-        _unselectEntry = button->Clicked.Add([self](GameViewButton* clicked) {
-            if (MenuViewManager* menu = self.Get()) menu->OnUnselectButtonClicked(clicked);
-        });
+        _unselectEntry = button->Clicked.Add(this, [this](GameViewButton* clicked) { OnUnselectButtonClicked(clicked); });
         _hookedUnselect.Reset(button);
     }
 

@@ -36,10 +36,7 @@ void MessageButtonController::Hook(GameViewButton* button, Handler handler) {
             break;
         }
     }
-    Platform::Ref<MessageButtonController> self(this);
-    Platform::DelegateId id = button->Clicked.Add([self, handler](GameViewButton* clicked) {
-        if (MessageButtonController* controller = self.Get()) (controller->*handler)(clicked);
-    });
+    Platform::DelegateId id = button->Clicked.Add(this, [this, handler](GameViewButton* clicked) { (this->*handler)(clicked); });
     _hooks.push_back({Platform::Ref<GameViewButton>(button), handler, id});
 }
 

@@ -29,10 +29,7 @@ void SetActive(Platform::Component* part, bool active) {
 template <class... Args>
 void MessagePopup::Connect(Relay relay, Platform::Delegate<Args...>& event, void (MessagePopup::*handler)(Args...)) {
     Disconnect(relay);
-    Platform::Ref<MessagePopup> self(this);
-    Platform::DelegateId id = event.Add([self, handler](Args... args) {
-        if (MessagePopup* popup = self.Get()) (popup->*handler)(args...);
-    });
+    Platform::DelegateId id = event.Add(this, [this, handler](Args... args) { (this->*handler)(args...); });
     Platform::Ref<MessageButtonController> controller(_buttonController.Get());
     _relays[relay] = [controller, &event, id] {
         if (controller) event.Remove(id);

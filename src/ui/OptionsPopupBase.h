@@ -35,13 +35,10 @@ public:
 
     void Register() {
         Unregister();
-        Platform::Ref<OptionsPopupBase> self(this);
         for (auto& ref : _linkedButtons) {
             GameViewButton* button = ref.Get();
             if (!button) continue;
-            Platform::DelegateId id = button->Clicked.Add([self](GameViewButton* clicked) {
-                if (OptionsPopupBase* popup = self.Get()) popup->OnChoiceClicked(clicked);
-            });
+            Platform::DelegateId id = button->Clicked.Add(this, [this](GameViewButton* clicked) { OnChoiceClicked(clicked); });
             _hooks.emplace_back(ref, id);
         }
     }

@@ -141,9 +141,8 @@ void QRN_UIPopupList::RemoveItemByData(const ItemData& itemDatum) {
 // ---- life cycle ----
 
 void QRN_UIPopupList::OnEnable() {
-    Platform::Ref<QRN_UIPopupList> self(this);
-    _languageSubscription = Platform::Localization::OnLanguageChanged().Add([self] {
-        if (QRN_UIPopupList* list = self.Get(); list && list->IsActiveAndEnabled()) list->OnLocalize();
+    _languageSubscription = Platform::Localization::OnLanguageChanged().Add(this, [this] {
+        if (IsActiveAndEnabled()) OnLocalize();
     });
     if (onChange.HasListeners()) {
         eventReceiver.Reset();
@@ -177,9 +176,8 @@ void QRN_UIPopupList::OnDisable() {
 void QRN_UIPopupList::Start() {
     if (Platform::Label* legacy = textLabel.Get()) {
         Platform::Ref<Platform::Label> shown(legacy);
-        Platform::Ref<QRN_UIPopupList> self(this);
-        onChange.Add([shown, self] {
-            if (shown && self) shown->SetText(self->mSelectedItem.value_or(""));
+        onChange.Add(this, [this, shown] {
+            if (shown) shown->SetText(mSelectedItem.value_or(""));
         });
         textLabel.Reset();
     }
@@ -362,17 +360,14 @@ void QRN_UIPopupList::Show() {
         widest = std::max(widest, label->PrintedSize().x);
         auto* listener = Platform::PointerEventListener::Get(label->ObjectPtr());
         listener->parameter = items[i];
-        Platform::Ref<QRN_UIPopupList> self(this);
         Platform::Ref<Platform::Label> item(label);
-        listener->onHover.Add([self, item](Platform::SceneObject*, bool over) {
-            if (self && item) self->OnItemHover(item.Get(), over);
+        listener->onHover.Add(this, [this, item](Platform::SceneObject*, bool over) {
+            if (item) OnItemHover(item.Get(), over);
         });
-        listener->onPress.Add([self, item](Platform::SceneObject*, bool pressed) {
-            if (self && item) self->OnItemPress(item.Get(), pressed);
+        listener->onPress.Add(this, [this, item](Platform::SceneObject*, bool pressed) {
+            if (item) OnItemPress(item.Get(), pressed);
         });
-        listener->onClick.Add([self](Platform::SceneObject*) {
-            if (self) self->Close();
-        });
+        listener->onClick.Add(this, [this](Platform::SceneObject*) { Close(); });
         if ((mSelectedItem && *mSelectedItem == items[i]) || (!mSelectedItem && i == 0)) toHighlight = label;
         mLabelList.emplace_back(label);
         y -= h + padding.y;

@@ -12,10 +12,7 @@ void QRN_UIScrollView::Awake() {
     _springPanel.Reset();
     _isSpringActive = false;
     if (RelatedGrid) _baseValue = 2.0f * CellHeight() + 7.0f;
-    Platform::Ref<QRN_UIScrollView> self(this);
-    _dragFinished = onDragFinished.Add([self] {
-        if (QRN_UIScrollView* view = self.Get()) view->SnapGridCell();
-    });
+    _dragFinished = onDragFinished.Add(this, [this] { SnapGridCell(); });
 }
 
 void QRN_UIScrollView::OnDestroy() { onDragFinished.Remove(_dragFinished); }
