@@ -35,12 +35,20 @@ bool OutOfRange(int value, int low, int high, const char* name, std::string& err
     return true;
 }
 
+template <class E>
+bool NotAMember(int value, const char* name, std::string& error) {
+    if (Platform::IsValidEnum(static_cast<E>(value))) return false;
+    error = std::string(name) + " " + std::to_string(value) + " is no member of its enum";
+    return true;
+}
+
 // Lengths, counts and enum values the decoder relies on.
 bool Validate(const SerializedGame& record, std::string& error) {
-    if (OutOfRange(record.CampaignDifficulty, 0, 3, "CampaignDifficulty", error)) return false;
-    if (OutOfRange(record.CurrentScene, 0, 6, "CurrentScene", error)) return false;
+    if (NotAMember<CampaignDifficulty>(record.CampaignDifficulty, "CampaignDifficulty", error)) return false;
+    if (NotAMember<Scene>(record.CurrentScene, "CurrentScene", error)) return false;
     if (OutOfRange(record.IsMidGameSave, 0, 1, "IsMidGameSave", error)) return false;
-    if (record.CampaignData && OutOfRange(record.CampaignData->Difficulty, 0, 1, "CampaignData.Difficulty", error)) return false;
+    if (record.CampaignData && NotAMember<SerializedCampaign::QuestDifficulty>(record.CampaignData->Difficulty, "CampaignData.Difficulty", error))
+        return false;
     const size_t seats = SizeOf(record.HeroIds);
     if (ShortArray(record.RemainingActivationCount, seats, "RemainingActivationCount", error)) return false;
     if (ShortArray(record.ActivationsUsed, seats, "ActivationsUsed", error)) return false;
@@ -56,7 +64,7 @@ bool Validate(const SerializedGame& record, std::string& error) {
             return false;
         }
         for (int status : quest->HeroHealthStates)
-            if (OutOfRange(status, 0, 3, "HeroHealthStates", error)) return false;
+            if (NotAMember<KX_Hero::HeroStatus>(status, "HeroHealthStates", error)) return false;
     }
     return true;
 }

@@ -37,6 +37,8 @@ public:
     std::shared_ptr<Common::SerializedScene> SceneData = std::make_shared<Common::SerializedScene>();
 };
 
+PLATFORM_ENUM_NAMES(SerializedCampaign::QuestDifficulty, {SerializedCampaign::QuestDifficulty::Basic, "Basic"},
+                    {SerializedCampaign::QuestDifficulty::Advanced, "Advanced"})
 PLATFORM_JSON_RECORD(SerializedTask, Id, Priority, IsActive, IsEligible)
 PLATFORM_JSON_RECORD(SerializedCampaign, ActiveMissionIds, CompletedMissionIds, SpawnedMissionIds, RestrictedAllyIds, Tasks,
                      StoreItemIds, StoreItemsCycling, MissionWon, MissionLost, PendingTaskId, Difficulty, SeedShop,

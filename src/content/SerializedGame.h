@@ -24,6 +24,8 @@ class KX_Ally;
 class KX_Survivor;
 
 enum class CampaignDifficulty : int { Normal = 0, Hard = 1, Heroic = 2, Legendary = 3 };
+PLATFORM_ENUM_NAMES(CampaignDifficulty, {CampaignDifficulty::Normal, "Normal"}, {CampaignDifficulty::Hard, "Hard"},
+                    {CampaignDifficulty::Heroic, "Heroic"}, {CampaignDifficulty::Legendary, "Legendary"})
 
 class SerializedAlly {
 public:

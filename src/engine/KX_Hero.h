@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/KX_HeroModel.h"
+#include "platform/system/EnumNames.h"
 
 namespace Platform {
 class Sprite;
@@ -57,5 +58,8 @@ private:
     int _activationsUsed = 0;
     HeroStatus _heroStatus = HeroStatus::Normal;
 };
+
+PLATFORM_ENUM_NAMES(KX_Hero::HeroStatus, {KX_Hero::HeroStatus::Normal, "Normal"}, {KX_Hero::HeroStatus::Wounded, "Wounded"},
+                    {KX_Hero::HeroStatus::Incapacitated, "Incapacitated"}, {KX_Hero::HeroStatus::Withdrawn, "Withdrawn"})
 
 } // namespace QRN::KX

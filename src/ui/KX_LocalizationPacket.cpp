@@ -21,7 +21,8 @@ std::function<std::string()>& CurrentObjectiveSource() {
     return source;
 }
 
-std::string HeroPlaceholder(int field) { return std::string("(Hero ") + PlayerFieldTypeName(static_cast<PlayerFieldType>(field)) + ")"; }
+// Names the field; a value outside the enum shows as its number.
+std::string HeroPlaceholder(int field) { return "(Hero " + Platform::EnumName(static_cast<PlayerFieldType>(field)) + ")"; }
 
 // The hero of a valid seat of the current game; null otherwise.
 KX_Hero* HeroOfSeat(int index) {
@@ -32,14 +33,6 @@ KX_Hero* HeroOfSeat(int index) {
 }
 
 } // namespace
-
-const char* PlayerFieldTypeName(PlayerFieldType field) {
-    switch (field) {
-        case PlayerFieldType::HeroName: return "HeroName";
-        case PlayerFieldType::Class: return "Class";
-    }
-    return "";
-}
 
 void KX_LocalizationPacket::SetEnemyNameSource(InsertTextSource source) { EnemyNameSource() = std::move(source); }
 void KX_LocalizationPacket::SetCurrentObjectiveSource(std::function<std::string()> source) { CurrentObjectiveSource() = std::move(source); }

@@ -10,6 +10,7 @@
 
 #include "platform/fsm/FsmFields.h"
 #include "platform/object/Ref.h"
+#include "platform/system/EnumNames.h"
 #include "ui/LocalizationPacket.h"
 
 namespace QRN::KX {
@@ -25,7 +26,14 @@ enum class LocalizationFilterType : int {
 
 enum class PlayerFieldType : int { HeroName = 0, Class = 1 };
 
-const char* PlayerFieldTypeName(PlayerFieldType field);
+PLATFORM_ENUM_NAMES(LocalizationFilterType, {LocalizationFilterType::Variable_Bool, "Variable_Bool"},
+                    {LocalizationFilterType::Variable_Int, "Variable_Int"}, {LocalizationFilterType::Variable_String, "Variable_String"},
+                    {LocalizationFilterType::RandomHero, "RandomHero"}, {LocalizationFilterType::EnemyGroup, "EnemyGroup"},
+                    {LocalizationFilterType::PlayerIndex, "PlayerIndex"}, {LocalizationFilterType::GoldAmount, "GoldAmount"},
+                    {LocalizationFilterType::LocalizationKey, "LocalizationKey"},
+                    {LocalizationFilterType::CurrentObjective, "CurrentObjective"}, {LocalizationFilterType::RawText, "RawText"},
+                    {LocalizationFilterType::AllyIndex, "AllyIndex"})
+PLATFORM_ENUM_NAMES(PlayerFieldType, {PlayerFieldType::HeroName, "HeroName"}, {PlayerFieldType::Class, "Class"})
 
 class KX_LocalizationPacket : public Common::LocalizationPacket {
 public:
