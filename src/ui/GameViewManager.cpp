@@ -1,21 +1,18 @@
 #include "ui/GameViewManager.h"
 
-#include <algorithm>
-
 namespace QRN::Common {
 
 void GameViewManager::Register() {
     Unregister();
     GameViewButton* button = _buttonGameMenu.Get();
     if (!button) return;
-    _buttonEntry = button->Clicked.Add(this, [this](GameViewButton* clicked) { OnGameMenuButtonClicked(clicked); });
+    button->Clicked.AddOnce(this, [this](GameViewButton* clicked) { OnGameMenuButtonClicked(clicked); });
     _hookedButton.Reset(button);
 }
 
 void GameViewManager::Unregister() {
-    if (GameViewButton* button = _hookedButton.Get()) button->Clicked.Remove(_buttonEntry);
+    if (GameViewButton* button = _hookedButton.Get()) button->Clicked.RemoveOwnedBy(this);
     _hookedButton.Reset();
-    _buttonEntry = 0;
 }
 
 void GameViewManager::OnGameMenuButtonClicked(GameViewButton*) {
@@ -33,17 +30,10 @@ void GameViewManager::UnregisterGameMenuCallback(CallbackKey key) {
 }
 
 void GameViewManager::ImplRegisterGameMenuCallback(CallbackKey key, GameMenuClickedDelegate callback) {
-    if (!callback) return;
-    ImplUnregisterGameMenuCallback(key);
-    _callbacks.emplace_back(key, GameMenuClicked.Add(std::move(callback)));
+    if (callback) GameMenuClicked.AddOnce(key, std::move(callback));
 }
 
-void GameViewManager::ImplUnregisterGameMenuCallback(CallbackKey key) {
-    auto it = std::find_if(_callbacks.begin(), _callbacks.end(), [key](const auto& entry) { return entry.first == key; });
-    if (it == _callbacks.end()) return;
-    GameMenuClicked.Remove(it->second);
-    _callbacks.erase(it);
-}
+void GameViewManager::ImplUnregisterGameMenuCallback(CallbackKey key) { GameMenuClicked.RemoveOwnedBy(key); }
 
 void GameViewManager::RegisterComponentType() {
     Platform::RegisterType<GameViewManager>(Platform::Field("_buttonGameMenu", &GameViewManager::_buttonGameMenu));

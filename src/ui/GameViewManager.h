@@ -12,8 +12,9 @@ class GameViewManager : public SingletonBehaviour<GameViewManager> {
     PLATFORM_TYPE_NAME("QRN.Common.GameViewManager")
 public:
     using GameMenuClickedDelegate = std::function<void()>;
-    // Callbacks are told apart by an owner token chosen by the caller (any stable address).
-    using CallbackKey = const void*;
+    // A callback belongs to an owner (the listening component): it is held once per owner and
+    // dropped when the owner is destroyed.
+    using CallbackKey = const Platform::Tracked*;
 
     Platform::Delegate<> GameMenuClicked;
     Platform::Ref<GameViewButton> _buttonGameMenu;
@@ -24,7 +25,7 @@ public:
     virtual void Unregister();
     void OnGameMenuButtonClicked(GameViewButton* button);
 
-    // Held once per key: a second registration with the same key replaces the first.
+    // Held once per owner: a second registration of the same owner replaces the first.
     static void RegisterGameMenuCallback(CallbackKey key, GameMenuClickedDelegate callback);
     static void UnregisterGameMenuCallback(CallbackKey key);
     void ImplRegisterGameMenuCallback(CallbackKey key, GameMenuClickedDelegate callback);
@@ -33,9 +34,7 @@ public:
     static void RegisterComponentType();
 
 private:
-    Platform::DelegateId _buttonEntry = 0;
     Platform::Ref<GameViewButton> _hookedButton;
-    std::vector<std::pair<CallbackKey, Platform::DelegateId>> _callbacks;
 };
 
 } // namespace QRN::Common

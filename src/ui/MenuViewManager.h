@@ -189,32 +189,21 @@ private:
 
     // The menu hears each cell's clicks once.
     void Hook(MiniViewBase<>* view) {
-        Unhook(view);
-        Platform::DelegateId id = view->ViewClicked.Add(this, [this](MiniViewBase<>* clicked) { OnMiniViewClicked(clicked); });
-        _hooks.emplace_back(Platform::Ref<MiniViewBase<>>(view), id);
+        view->ViewClicked.AddOnce(this, [this](MiniViewBase<>* clicked) { OnMiniViewClicked(clicked); });
     }
     void Unhook(MiniViewBase<>* view) {
-        for (auto it = _hooks.begin(); it != _hooks.end();) {
-            if (!it->first || it->first.Get() == view) {
-                if (MiniViewBase<>* hooked = it->first.Get()) hooked->ViewClicked.Remove(it->second);
-                it = _hooks.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        if (view) view->ViewClicked.RemoveOwnedBy(this);
     }
     void HookUnselectButton(bool hook) {
-        if (GameViewButton* hooked = _hookedUnselect.Get()) hooked->Clicked.Remove(_unselectEntry);
+        if (GameViewButton* hooked = _hookedUnselect.Get()) hooked->Clicked.RemoveOwnedBy(this);
         _hookedUnselect.Reset();
         GameViewButton* button = _buttonUnselect.Get();
         if (!hook || !button) return;
-        _unselectEntry = button->Clicked.Add(this, [this](GameViewButton* clicked) { OnUnselectButtonClicked(clicked); });
+        button->Clicked.AddOnce(this, [this](GameViewButton* clicked) { OnUnselectButtonClicked(clicked); });
         _hookedUnselect.Reset(button);
     }
 
-    std::vector<std::pair<Platform::Ref<MiniViewBase<>>, Platform::DelegateId>> _hooks;
     Platform::Ref<GameViewButton> _hookedUnselect;
-    Platform::DelegateId _unselectEntry = 0;
 };
 
 } // namespace QRN::Common

@@ -28,24 +28,21 @@ void MessageButtonController::Awake() {
 // ---- hooks ----
 
 void MessageButtonController::Hook(GameViewButton* button, Handler handler) {
-    if (!button) return;
-    for (auto it = _hooks.begin(); it != _hooks.end(); ++it) {
-        if (it->button.Get() == button && it->handler == handler) {
-            button->Clicked.Remove(it->id);
-            _hooks.erase(it);
-            break;
-        }
-    }
-    Platform::DelegateId id = button->Clicked.Add(this, [this, handler](GameViewButton* clicked) { (this->*handler)(clicked); });
-    _hooks.push_back({Platform::Ref<GameViewButton>(button), handler, id});
+    // One handler per button: a new hook replaces the controller's earlier one there.
+    if (button) button->Clicked.AddOnce(this, [this, handler](GameViewButton* clicked) { (this->*handler)(clicked); });
 }
 
 void MessageButtonController::Unhook(GameViewButton* button) {
-    std::erase_if(_hooks, [button](const HookEntry& h) {
-        if (h.button.Get() != button) return false;
-        if (button) button->Clicked.Remove(h.id);
-        return true;
-    });
+    if (button) button->Clicked.RemoveOwnedBy(this);
+}
+
+std::vector<GameViewButton*> MessageButtonController::AllButtons() const {
+    std::vector<GameViewButton*> all = {_buttonCancel.Get(),          _buttonConfirm.Get(),   _buttonNext.Get(),
+                                        _buttonNextRight.Get(),       _buttonIncrease.Get(),  _buttonDecrease.Get(),
+                                        _buttonConfirmChallenge.Get(), _buttonCancelMultipleChoice.Get(), _buttonConfirmColorPick.Get()};
+    for (const auto* list : {&_linkedButtons, &_colorButtons})
+        for (const auto& b : *list) all.push_back(b.Get());
+    return all;
 }
 
 void MessageButtonController::Register() {
@@ -55,9 +52,7 @@ void MessageButtonController::Register() {
 }
 
 void MessageButtonController::Unregister() {
-    for (HookEntry& h : _hooks)
-        if (GameViewButton* button = h.button.Get()) button->Clicked.Remove(h.id);
-    _hooks.clear();
+    for (GameViewButton* button : AllButtons()) Unhook(button);
     CanProceed = nullptr;
 }
 

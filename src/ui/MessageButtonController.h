@@ -114,6 +114,7 @@ private:
     // Hooks a handler on a button once (removing an earlier hook of it first).
     void Hook(GameViewButton* button, Handler handler);
     void Unhook(GameViewButton* button);
+    std::vector<GameViewButton*> AllButtons() const;
     bool Gate() const { return _inputEnabled && IsPopupOnTop(); }
     // A deciding click: input off, delay stopped, every handler unhooked.
     void CloseRequest();
@@ -124,12 +125,6 @@ private:
     static void SetVisible(Platform::Component* part, bool visible);
     Platform::Routine CoroutineWaitForDelay(float delay);
 
-    struct HookEntry {
-        Platform::Ref<GameViewButton> button;
-        Handler handler;
-        Platform::DelegateId id;
-    };
-    std::vector<HookEntry> _hooks;
     int _sum = 0;
     bool _inputEnabled = false;
     Platform::RoutineHandle _inputDelay;

@@ -35,17 +35,12 @@ public:
 
     void Register() {
         Unregister();
-        for (auto& ref : _linkedButtons) {
-            GameViewButton* button = ref.Get();
-            if (!button) continue;
-            Platform::DelegateId id = button->Clicked.Add(this, [this](GameViewButton* clicked) { OnChoiceClicked(clicked); });
-            _hooks.emplace_back(ref, id);
-        }
+        for (auto& button : _linkedButtons)
+            if (button) button->Clicked.AddOnce(this, [this](GameViewButton* clicked) { OnChoiceClicked(clicked); });
     }
     void Unregister() {
-        for (auto& [button, id] : _hooks)
-            if (button) button->Clicked.Remove(id);
-        _hooks.clear();
+        for (auto& button : _linkedButtons)
+            if (button) button->Clicked.RemoveOwnedBy(this);
     }
     void HideAllButtons() {
         for (auto& button : _linkedButtons)
@@ -75,9 +70,6 @@ protected:
     void OnDestroy() override { Unregister(); }
 
     const std::vector<T>* _models = nullptr;
-
-private:
-    std::vector<std::pair<Platform::Ref<GameViewButton>, Platform::DelegateId>> _hooks;
 };
 
 } // namespace QRN::Common

@@ -229,17 +229,21 @@ TEST_F(ButtonTest, TheGameMenuRelayHoldsEachCallbackOnce) {
     manager->_buttonGameMenu.Reset(button);
     o->SetActive(true);
     int calls = 0;
-    int owner = 0;
-    GameViewManager::RegisterGameMenuCallback(&owner, [&] { ++calls; });
-    GameViewManager::RegisterGameMenuCallback(&owner, [&] { ++calls; });
+    auto* owner = SceneObject::Create("MenuPage", root)->AddComponent<Widget>();
+    GameViewManager::RegisterGameMenuCallback(owner, [&] { ++calls; });
+    GameViewManager::RegisterGameMenuCallback(owner, [&] { ++calls; });
     toolkit->OnClick();
     EXPECT_EQ(calls, 1);
-    GameViewManager::UnregisterGameMenuCallback(&owner);
+    GameViewManager::UnregisterGameMenuCallback(owner);
     toolkit->OnClick();
     EXPECT_EQ(calls, 1);
-    GameViewManager::RegisterGameMenuCallback(&owner, nullptr);
+    GameViewManager::RegisterGameMenuCallback(owner, nullptr);
     toolkit->OnClick();
     EXPECT_EQ(calls, 1);
+    GameViewManager::RegisterGameMenuCallback(owner, [&] { ++calls; });
+    DestroyImmediate(owner->ObjectPtr());
+    toolkit->OnClick();
+    EXPECT_EQ(calls, 1) << "a destroyed owner's callback is dropped";
 }
 
 } // namespace
