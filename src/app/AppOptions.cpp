@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/Window.h"
+
 namespace App {
 namespace {
 bool ParseInt(const std::string& s, long long& out) {
@@ -14,7 +16,19 @@ bool ParseDouble(const std::string& s, double& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
 }
+// "WxH" with both sides from 1 to 16384.
+bool ParseSize(const std::string& s, int& width, int& height) {
+    const size_t x = s.find_first_of("xX");
+    long long w = 0, h = 0;
+    if (x == std::string::npos || !ParseInt(s.substr(0, x), w) || !ParseInt(s.substr(x + 1), h)) return false;
+    if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
 } // namespace
+
+std::string VersionText() { return std::string("kx_app ") + KX_APP_VERSION + " (build " + KX_APP_BUILD + ")"; }
 
 std::string UsageText() {
     return "Usage: kx_app [options]\n"
@@ -24,21 +38,41 @@ std::string UsageText() {
            "\n"
            "Options:\n"
            "  --help                 show this text and exit\n"
-           "  --assets DIR           the app's assets folder (content, scenes, tables)\n"
-           "  --data-dir DIR         the persistent data folder (saves, preferences, caches)\n"
+           "  --version              show the version and build number and exit\n"
+           "  --assets DIR           the assets folder (content, scenes, text tables and package sources;\n"
+           "                         default: the one the app was built from)\n"
+           "  --check-content        load the assets folder's content, print the report and exit\n"
+           "  --data-dir DIR         the data folder for preferences, saves and the log (default:\n"
+           "                         $XDG_DATA_HOME/kx-companion, else ~/.local/share/kx-companion)\n"
            "  --headless             run without a window, even where a display exists\n"
            "  --window               insist on a window (exit 1 when none can be opened)\n"
-           "  --screenshot FILE      save the window's last frame as a BMP picture at exit\n"
-           "  --script FILE          input script (taps, waits, dumps), in a window too\n"
+           "  --size WxH             the screen size in pixels, in both modes (default 1280x720)\n"
+           "  --screenshot FILE.png  save the window's last frame as a PNG picture at exit\n"
+           "  --script FILE          play an input script (taps, waits, dumps; see docs/input-scripts.md)\n"
            "  --seed N               seed of the random generator\n"
            "  --package-server URL   base address of the asset-package server\n"
            "  --scene NAME           the boot scene (default Boot)\n"
            "  --frames N             run N frames, then exit\n"
-           "  --seconds S            run S seconds of game time, then exit\n";
+           "  --seconds S            run S seconds of game time, then exit\n"
+           "  --verbose              show every log line on the terminal\n"
+           "  --quiet                show only errors on the terminal (no report)\n"
+           "\n"
+           "Headless runs without --frames, --seconds or --script run 600 frames. The log goes to\n"
+           "<data folder>/Logs/kx_app.log (the last runs are kept as kx_app.1.log ...). Downloaded and\n"
+           "packed asset packages are cached in $XDG_CACHE_HOME/kx-companion (else ~/.cache/kx-companion),\n"
+           "or in <data folder>/Cache when --data-dir is given.\n"
+           "\n"
+           "Exit codes:\n"
+           "  0  the app booted on usable content and every script step (and the screenshot) worked\n"
+           "  1  content that cannot be used, a start-up that did not finish, a failed script step,\n"
+           "     screenshot or window; with --check-content: the content has errors\n"
+           "  2  a bad command line or input script, an assets folder that cannot be read (or has no\n"
+           "     Resources/), a data folder that cannot be written\n";
 }
 
 std::optional<AppOptions> ParseArguments(const std::vector<std::string>& args, std::string& error) {
     AppOptions o;
+    bool quiet = false, verbose = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -52,6 +86,12 @@ std::optional<AppOptions> ParseArguments(const std::vector<std::string>& args, s
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--check-content") {
+            o.checkContent = true;
+        } else if (a == "--quiet" || a == "--verbose") {
+            (a == "--quiet" ? quiet : verbose) = true;
         } else if (a == "--headless" || a == "--window") {
             const DisplayMode mode = a == "--headless" ? DisplayMode::Headless : DisplayMode::Window;
             if (o.display != DisplayMode::Auto && o.display != mode) {
@@ -61,6 +101,10 @@ std::optional<AppOptions> ParseArguments(const std::vector<std::string>& args, s
             o.display = mode;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return std::nullopt;
+            if (!IsPngName(o.screenshot)) {
+                error = "--screenshot writes PNG pictures: the name must end in .png";
+                return std::nullopt;
+            }
         } else if (a == "--assets") {
             if (!value(o.assetsDir)) return std::nullopt;
         } else if (a == "--data-dir") {
@@ -71,6 +115,12 @@ std::optional<AppOptions> ParseArguments(const std::vector<std::string>& args, s
             if (!value(o.packageServer)) return std::nullopt;
         } else if (a == "--scene") {
             if (!value(o.bootScene)) return std::nullopt;
+        } else if (a == "--size") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseSize(v, o.width, o.height)) {
+                error = "--size takes WIDTHxHEIGHT in pixels, each from 1 to 16384 (e.g. 1280x720)";
+                return std::nullopt;
+            }
         } else if (a == "--seed") {
             long long n = 0;
             if (!value(v)) return std::nullopt;
@@ -98,6 +148,11 @@ std::optional<AppOptions> ParseArguments(const std::vector<std::string>& args, s
             return std::nullopt;
         }
     }
+    if (quiet && verbose) {
+        error = "--quiet and --verbose exclude each other";
+        return std::nullopt;
+    }
+    o.verbosity = quiet ? Verbosity::Quiet : verbose ? Verbosity::Verbose : Verbosity::Normal;
     if (!o.screenshot.empty() && o.display == DisplayMode::Headless) {
         error = "--screenshot needs a window (drop --headless)";
         return std::nullopt;

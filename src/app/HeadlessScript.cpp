@@ -31,11 +31,15 @@ std::vector<std::string> Words(const std::string& line) {
     return words;
 }
 
+constexpr const char* kForms =
+    "wait frames N | wait seconds S | tap X Y | tap-object PATH | dump hierarchy | dump texts | quit";
+
 } // namespace
 
 std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, std::string& error) {
     std::vector<ScriptCommand> out;
-    std::istringstream in(text);
+    // Editors may start a UTF-8 file with a byte-order mark.
+    std::istringstream in(text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? text.substr(3) : text);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -54,6 +58,8 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, s
             if (!ParseNumber(words[2], c.number) || c.number < 0 || c.number > kMaxWait)
                 return fail("wait takes a number from 0 to 100000000");
             c.kind = words[1] == "frames" ? ScriptCommand::Kind::WaitFrames : ScriptCommand::Kind::WaitSeconds;
+            if (c.kind == ScriptCommand::Kind::WaitFrames && c.number != std::floor(c.number))
+                return fail("wait frames takes a whole number of frames");
         } else if (verb == "tap" && words.size() == 3) {
             if (!ParseNumber(words[1], c.x) || !ParseNumber(words[2], c.y)) return fail("tap takes two numbers");
             c.kind = ScriptCommand::Kind::Tap;
@@ -69,7 +75,8 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, s
         } else if (verb == "quit" && words.size() == 1) {
             c.kind = ScriptCommand::Kind::Quit;
         } else {
-            return fail("unknown command: " + line);
+            const bool known = verb == "wait" || verb == "tap" || verb == "tap-object" || verb == "dump" || verb == "quit";
+            return fail(std::string(known ? "malformed command: " : "unknown command: ") + verb + "; expected one of: " + kForms);
         }
         out.push_back(std::move(c));
     }

@@ -1,5 +1,5 @@
 #pragma once
-// Scripted input for headless runs: one command a line.
+// Scripted input: one command a line (docs/input-scripts.md).
 //
 //   # a comment
 //   wait frames 30          wait seconds 2.5

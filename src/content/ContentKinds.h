@@ -35,6 +35,12 @@ KX_CONTENT_KIND(KX_EnemyTargetModel, "EnemyTarget")
 KX_CONTENT_KIND(KX_EnemySurgePriorityModel, "EnemySurgePriority")
 #undef KX_CONTENT_KIND
 
+// Every kind name, in the order reports list them.
+inline constexpr const char* kContentKindNames[] = {
+    "Product", "Campaign", "Location", "Mission", "Task", "Peril", "MissionRule", "MiniQuest", "Hero", "Ally",
+    "Skill", "Item", "Survivor", "Cutscene", "EnemyType", "EnemyGroup", "EnemyAction", "EnemyBonus", "EnemyTarget",
+    "EnemySurgePriority"};
+
 template <class T>
 concept ContentRecord = requires { ContentKind<T>::Name; };
 

@@ -849,6 +849,7 @@ std::shared_ptr<KX_Database> KX_ContentLoader::Load(const TextSource& source, co
     }
     for (const std::string& p : found) Common::QRNDebug::LogError("Content: " + p);
     if (problems) problems->insert(problems->end(), found.begin(), found.end());
+    if (db) db->Problems = std::move(found);
     return db;
 }
 

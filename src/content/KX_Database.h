@@ -50,6 +50,17 @@ public:
         return out;
     }
 
+    // How many records of a kind were loaded.
+    size_t Count(const std::string& kind) const {
+        auto k = _order.find(kind);
+        return k == _order.end() ? 0 : k->second.size();
+    }
+
+    // What the loader reported: errors (content left out or dropped) and warnings (content that
+    // loads but that nothing uses, texts that are missing).
+    std::vector<std::string> Problems;
+    std::vector<std::string> Warnings;
+
     // The database that content-model fields of templates resolve against (the last one loaded).
     static std::shared_ptr<KX_Database> Current() { return s_current.lock(); }
     static void SetCurrent(const std::shared_ptr<KX_Database>& db) { s_current = db; }

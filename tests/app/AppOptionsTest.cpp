@@ -17,12 +17,28 @@ TEST(AppOptionsTest, ParsesEveryOption) {
     EXPECT_EQ(o->packageServer, "http://127.0.0.1:8000");
     EXPECT_EQ(o->frames, 10);
     EXPECT_EQ(o->script, "s.txt");
+    EXPECT_EQ(o->verbosity, App::Verbosity::Normal);
+    EXPECT_EQ(o->width, 1280);
+    EXPECT_EQ(o->height, 720);
+}
+
+TEST(AppOptionsTest, SizeAndVerbosity) {
+    std::string error;
+    auto o = App::ParseArguments({"--size", "800x600", "--quiet", "--check-content", "--version"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->width, 800);
+    EXPECT_EQ(o->height, 600);
+    EXPECT_EQ(o->verbosity, App::Verbosity::Quiet);
+    EXPECT_TRUE(o->checkContent);
+    EXPECT_TRUE(o->version);
+    EXPECT_EQ(App::ParseArguments({"--verbose"}, error)->verbosity, App::Verbosity::Verbose);
 }
 
 TEST(AppOptionsTest, RefusesBadInput) {
     const std::vector<std::vector<std::string>> cases = {
         {"--seed", "-1"}, {"--seed", "abc"}, {"--frames", "1.5"}, {"--seconds", "-2"}, {"--data-dir"}, {"--bogus"},
-        {"--seconds", "nan"}, {"--seconds", "inf"}, {"--seconds", "-inf"}, {"--seconds", "1e300"}};
+        {"--seconds", "nan"}, {"--seconds", "inf"}, {"--seconds", "-inf"}, {"--seconds", "1e300"},
+        {"--size", "0x10"}, {"--size", "10"}, {"--size", "10x"}, {"--size", "20000x10"}, {"--size", "-5x10"}};
     for (auto& args : cases) {
         std::string error;
         EXPECT_FALSE(App::ParseArguments(args, error)) << args[0] << " " << (args.size() > 1 ? args[1] : "");

@@ -20,11 +20,13 @@ TEST(WindowOptionsTest, ModeAndScreenshot) {
         {{"--headless"}, true, DisplayMode::Headless, ""},
         {{"--window"}, true, DisplayMode::Window, ""},
         {{"--window", "--window"}, true, DisplayMode::Window, ""},
-        {{"--screenshot", "out.bmp"}, true, DisplayMode::Auto, "out.bmp"},
-        {{"--window", "--screenshot", "a.bmp"}, true, DisplayMode::Window, "a.bmp"},
+        {{"--screenshot", "out.png"}, true, DisplayMode::Auto, "out.png"},
+        {{"--window", "--screenshot", "a.PNG"}, true, DisplayMode::Window, "a.PNG"},
         {{"--headless", "--window"}, false, DisplayMode::Auto, ""},
         {{"--window", "--headless"}, false, DisplayMode::Auto, ""},
-        {{"--headless", "--screenshot", "a.bmp"}, false, DisplayMode::Auto, ""},
+        {{"--headless", "--screenshot", "a.png"}, false, DisplayMode::Auto, ""},
+        {{"--screenshot", "a.bmp"}, false, DisplayMode::Auto, ""},
+        {{"--screenshot", "png"}, false, DisplayMode::Auto, ""},
         {{"--screenshot"}, false, DisplayMode::Auto, ""},
     };
     for (const auto& c : cases) {

@@ -1,8 +1,10 @@
 #include "platform/system/Log.h"
 
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -11,6 +13,8 @@ namespace {
 
 struct LogState {
     std::shared_ptr<spdlog::logger> logger;
+    std::shared_ptr<spdlog::sinks::sink> console;
+    std::shared_ptr<spdlog::sinks::sink> file;
     std::map<int, Log::Listener> listeners;
     int nextId = 1;
     LogLevel consoleLevel = LogLevel::Info;
@@ -19,9 +23,11 @@ struct LogState {
 LogState& State() {
     static LogState state = [] {
         LogState s;
-        s.logger = spdlog::stderr_color_mt("kx");
-        s.logger->set_pattern("[%l] %v");
+        s.console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+        s.console->set_pattern("[%l] %v");
+        s.logger = std::make_shared<spdlog::logger>("kx", s.console);
         s.logger->set_level(spdlog::level::info);
+        s.logger->flush_on(spdlog::level::warn);
         return s;
     }();
     return state;
@@ -47,7 +53,8 @@ void Log::Exception(std::string_view message, const LogContext* context) { Write
 void Log::Write(LogLevel level, std::string_view message, const LogContext* context) {
     LogState& state = State();
     std::string text(message);
-    if (level >= state.consoleLevel) {
+    // The console sink filters by its own level; the file takes every line.
+    if (level >= state.consoleLevel || state.file) {
         if (context) {
             state.logger->log(ToSpd(level), "{} (context: {})", text, context->LogContextName());
         } else {
@@ -70,6 +77,34 @@ int Log::AddListener(Listener listener) {
 
 void Log::RemoveListener(int id) { State().listeners.erase(id); }
 
-void Log::SetConsoleLevel(LogLevel level) { State().consoleLevel = level; }
+void Log::SetConsoleLevel(LogLevel level) {
+    LogState& state = State();
+    state.consoleLevel = level;
+    state.console->set_level(ToSpd(level));
+}
+
+bool Log::OpenFile(const std::filesystem::path& file, std::size_t maxBytes, std::size_t keptFiles, std::string& error) {
+    LogState& state = State();
+    CloseFile();
+    try {
+        auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(file.string(), maxBytes, keptFiles, true);
+        sink->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
+        state.logger->sinks().push_back(sink);
+        state.file = sink;
+        return true;
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+}
+
+void Log::CloseFile() {
+    LogState& state = State();
+    if (!state.file) return;
+    state.file->flush();
+    auto& sinks = state.logger->sinks();
+    sinks.erase(std::remove(sinks.begin(), sinks.end(), state.file), sinks.end());
+    state.file.reset();
+}
 
 } // namespace Platform

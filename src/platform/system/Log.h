@@ -1,6 +1,8 @@
 #pragma once
 // The platform log: three levels plus exceptions, with an optional context object.
 
+#include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -32,6 +34,13 @@ public:
 
     // Lowest level written to the console (Info by default; tests may raise it to keep output short).
     static void SetConsoleLevel(LogLevel level);
+
+    // Also writes every line to a file, rotated: each call starts a new file and keeps the last
+    // `keptFiles` ones beside it (name.1.log ...), and a file that grows past `maxBytes` is
+    // rotated too. False with the reason when the file cannot be opened.
+    static bool OpenFile(const std::filesystem::path& file, std::size_t maxBytes, std::size_t keptFiles, std::string& error);
+    // Flushes and closes the file (lines go only to the terminal afterwards).
+    static void CloseFile();
 };
 
 } // namespace Platform

@@ -15,6 +15,8 @@ struct PathState {
     std::mutex mutex;
     std::optional<fs::path> persistent;
     bool persistentReady = false;
+    bool persistentSet = false;
+    std::optional<fs::path> cache;
     std::optional<fs::path> assets;
     std::optional<fs::path> install;
 };
@@ -38,12 +40,18 @@ fs::path Absolute(const fs::path& path) {
     return ec ? path.lexically_normal() : result.lexically_normal();
 }
 
-fs::path DefaultPersistentPath() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
+// The user's folder of an XDG kind: $<variable>/kx-companion, else ~/<fallback>/kx-companion.
+std::optional<fs::path> UserFolder(const char* variable, const char* fallback) {
+    const char* xdg = std::getenv(variable);
     // XDG says a relative value is to be ignored.
     if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "kx-companion";
     const char* home = std::getenv("HOME");
-    if (home && *home) return fs::path(home) / ".local" / "share" / "kx-companion";
+    if (home && *home) return fs::path(home) / fallback / "kx-companion";
+    return std::nullopt;
+}
+
+fs::path DefaultPersistentPath() {
+    if (auto folder = UserFolder("XDG_DATA_HOME", ".local/share")) return *folder;
     std::error_code ec;
     fs::path temp = fs::temp_directory_path(ec);
     Log::Warning("Paths: neither XDG_DATA_HOME nor HOME is set; keeping data in the temporary folder");
@@ -82,7 +90,21 @@ void Paths::SetPersistentDataPath(fs::path path) {
     Locked([&](PathState& s) {
         s.persistent = Absolute(path);
         s.persistentReady = false;
+        s.persistentSet = true;
     });
+}
+
+void Paths::SetCachePath(fs::path path) { Locked([&](PathState& s) { s.cache = Absolute(path); }); }
+
+fs::path Paths::CachePath() {
+    auto chosen = Locked([](PathState& s) -> std::optional<fs::path> {
+        if (s.cache) return s.cache;
+        if (s.persistentSet) return *s.persistent / "Cache";
+        return std::nullopt;
+    });
+    if (chosen) return *chosen;
+    if (auto folder = UserFolder("XDG_CACHE_HOME", ".cache")) return Absolute(*folder);
+    return PersistentDataPath() / "Cache";
 }
 
 fs::path Paths::PersistentDataPath() {
@@ -126,6 +148,8 @@ void Paths::ResetForTests() {
     Locked([](PathState& s) {
         s.persistent.reset();
         s.persistentReady = false;
+        s.persistentSet = false;
+        s.cache.reset();
         s.assets.reset();
         s.install.reset();
     });

@@ -16,6 +16,12 @@ public:
     static void SetPersistentDataPath(std::filesystem::path path);
     static std::filesystem::path PersistentDataPath();
 
+    // Caches that can be made again (downloaded and packed asset packages). Default: under the
+    // data folder ("Cache") when that was set explicitly, else $XDG_CACHE_HOME/kx-companion, else
+    // ~/.cache/kx-companion. Not created here.
+    static void SetCachePath(std::filesystem::path path);
+    static std::filesystem::path CachePath();
+
     // The app's assets/ folder. Default: the first "assets" folder found next to the executable or
     // in one of its parents, else ./assets.
     static void SetAssetsRoot(std::filesystem::path path);

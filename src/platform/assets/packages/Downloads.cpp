@@ -270,7 +270,7 @@ bool Downloads::CheckAddress(const std::string& url, std::string* error) {
     return false;
 }
 
-std::filesystem::path Downloads::CacheFolder() { return Paths::PersistentDataPath() / "PackageCache"; }
+std::filesystem::path Downloads::CacheFolder() { return Paths::CachePath() / "Packages"; }
 
 std::filesystem::path Downloads::CacheFile(const std::string& hash) { return CacheFolder() / (hash + ".kxp"); }
 

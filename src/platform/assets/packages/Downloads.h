@@ -6,7 +6,7 @@
 // folder (Paths::InstallPath()). Anything else is refused. Redirects are not followed.
 // Time-outs run on the runtime clock (real time; the manual clock in tests).
 //
-// The package cache lives in PersistentDataPath()/"PackageCache" and names each file by the
+// The package cache lives in Paths::CachePath()/"Packages" and names each file by the
 // SHA-256 of its content. A package is checked against its expected hash before it is cached or
 // handed out; a cached file that no longer matches is dropped and fetched again.
 

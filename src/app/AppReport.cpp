@@ -1,0 +1,65 @@
+#include "app/AppReport.h"
+
+#include <string>
+
+#include "content/ContentKinds.h"
+#include "content/KX_Database.h"
+#include "framework/PersistentSceneObject.h"
+#include "platform/object/Scene.h"
+#include "platform/time/Runtime.h"
+#include "platform/widgets/DrawList.h"
+#include "platform/widgets/Localization.h"
+
+namespace App {
+namespace {
+
+void PrintTree(std::ostream& out, Platform::SceneObject& o, int depth) {
+    out << std::string(static_cast<size_t>(depth) * 2, ' ') << o.Name();
+    if (!o.ActiveSelf()) out << " (inactive)";
+    out << "\n";
+    for (auto* c : o.Children()) PrintTree(out, *c, depth + 1);
+}
+
+} // namespace
+
+void PrintHierarchy(std::ostream& out, Platform::Runtime& runtime) {
+    out << "Loaded scenes:";
+    for (int i = 0; i < runtime.Scenes().SceneCount(); ++i) out << " " << runtime.Scenes().SceneAt(i)->Name();
+    out << "\nObjects:\n";
+    for (auto* root : runtime.AllRootObjects()) PrintTree(out, *root, 1);
+}
+
+void PrintTexts(std::ostream& out) {
+    out << "Visible texts:\n";
+    for (const auto& text : Platform::DrawList::VisibleTexts()) out << "  " << text << "\n";
+}
+
+void PrintContent(std::ostream& out, const QRN::KX::KX_Database& database) {
+    out << "Content:";
+    bool first = true;
+    for (const char* kind : QRN::KX::kContentKindNames) {
+        out << (first ? " " : ", ") << database.Count(kind) << " " << kind;
+        first = false;
+    }
+    out << "\n";
+    out << "Content problems: " << database.Problems.size() << " errors, " << database.Warnings.size() << " warnings\n";
+    for (const auto& p : database.Problems) out << "  error: " << p << "\n";
+    for (const auto& w : database.Warnings) out << "  warning: " << w << "\n";
+}
+
+void PrintStartup(std::ostream& out) {
+    using QRN::Common::PersistentSceneObject;
+    auto* boot = PersistentSceneObject::IsInitialized() ? PersistentSceneObject::Instance() : nullptr;
+    if (!boot) {
+        out << "No boot object\n";
+        return;
+    }
+    out << "Start-up " << (boot->StartupFinished() ? "finished" : "not finished") << "; language "
+        << (Platform::Localization::Language().empty() ? "(none)" : Platform::Localization::Language()) << "\n";
+    out << "Text tables:";
+    for (const auto& t : boot->LoadedLocalizationFiles()) out << " " << t;
+    out << "\n";
+    if (const auto* db = boot->Database()) PrintContent(out, *db);
+}
+
+} // namespace App

@@ -1,0 +1,23 @@
+#pragma once
+// What the app prints on the terminal: the hierarchy and texts a script asks for, and the report
+// at exit (frames run, start-up, text tables, content counts and problems).
+
+#include <ostream>
+
+namespace Platform {
+class Runtime;
+}
+namespace QRN::KX {
+class KX_Database;
+}
+
+namespace App {
+
+void PrintHierarchy(std::ostream& out, Platform::Runtime& runtime);
+void PrintTexts(std::ostream& out);
+// One line per kind of content with its count, then the problems found while loading it.
+void PrintContent(std::ostream& out, const QRN::KX::KX_Database& database);
+// The start-up state of the boot object, its text tables and the content.
+void PrintStartup(std::ostream& out);
+
+} // namespace App

@@ -1,0 +1,358 @@
+#include "app/AppRun.h"
+
+#include <csignal>
+#include <fstream>
+#include <iostream>
+
+#include "app/AppReport.h"
+#include "app/AppSetup.h"
+#include "app/InstalledPackages.h"
+#include "content/KX_ContentLoader.h"
+#include "content/KX_Database.h"
+#include "framework/PersistentSceneObject.h"
+#include "framework/QRNTools.h"
+#include "framework/Version.h"
+#include "platform/input/Input.h"
+#include "platform/object/Scene.h"
+#include "platform/system/Application.h"
+#include "platform/system/FileSystem.h"
+#include "platform/system/Log.h"
+#include "platform/system/Paths.h"
+#include "platform/time/Runtime.h"
+#include "platform/widgets/InterfaceCamera.h"
+
+namespace App {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
+constexpr int kDefaultHeadlessFrames = 600;
+constexpr std::size_t kLogFileBytes = 1024 * 1024;
+constexpr std::size_t kLogFilesKept = 3;
+
+volatile std::sig_atomic_t s_stopSignal = 0;
+
+void OnStopSignal(int signal) { s_stopSignal = signal; }
+
+// SIGINT and SIGTERM end the run the way closing the window does: at the end of the frame.
+void HandleStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = &OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+QRN::Common::PersistentSceneObject* BootObject() {
+    using QRN::Common::PersistentSceneObject;
+    return PersistentSceneObject::IsInitialized() ? PersistentSceneObject::Instance() : nullptr;
+}
+
+bool StartupFinished() {
+    auto* boot = BootObject();
+    return boot && boot->StartupFinished();
+}
+
+// A folder the app can read: the assets folder with its Resources.
+bool ReadableFolder(const fs::path& folder, std::string& why) {
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        why = ec ? ec.message() : "no such folder";
+        return false;
+    }
+    fs::directory_iterator it(folder, ec);
+    if (ec) {
+        why = ec.message();
+        return false;
+    }
+    return true;
+}
+
+// A folder the app can write: made when missing, then a file created and removed in it.
+bool WritableFolder(const fs::path& folder, std::string& why) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec || !fs::is_directory(folder)) {
+        why = ec ? ec.message() : "not a folder";
+        return false;
+    }
+    const fs::path probe = folder / ".kx-write-check";
+    {
+        std::ofstream out(probe, std::ios::binary | std::ios::trunc);
+        if (!out || !(out << "ok") || !(out.flush())) {
+            why = "cannot create files in it";
+            return false;
+        }
+    }
+    fs::remove(probe, ec);
+    return true;
+}
+
+} // namespace
+
+AppRun::AppRun() = default;
+
+AppRun::~AppRun() {
+    _player.reset();
+    _services.reset();
+    _runtime.reset();
+    _window.reset();
+    Platform::Log::CloseFile();
+}
+
+void AppRun::Fail(const std::string& message) { std::cerr << "kx_app: " << message << "\n"; }
+
+int AppRun::Main(const std::vector<std::string>& args) {
+    if (!ParseCommandLine(args)) return kExitUsage;
+    if (_options.help) {
+        std::cout << UsageText();
+        return kExitOk;
+    }
+    if (_options.version) {
+        std::cout << VersionText() << "\n";
+        return kExitOk;
+    }
+    if (!CheckFolders()) return kExitUsage;
+    SetUpLogging();
+    if (_options.checkContent) return CheckContent();
+    if (!LoadScript()) return kExitUsage;
+    if (!OpenDisplay()) return kExitFailed;
+    if (!PreparePackages()) return kExitFailed;
+    StartRuntime();
+    if (!Boot()) return kExitFailed;
+    StartScript();
+    RunFrames();
+    return Finish();
+}
+
+bool AppRun::ParseCommandLine(const std::vector<std::string>& args) {
+    std::string error;
+    auto options = ParseArguments(args, error);
+    if (!options) {
+        Fail(error);
+        std::cerr << "Try 'kx_app --help' for the options.\n";
+        return false;
+    }
+    _options = std::move(*options);
+    return true;
+}
+
+bool AppRun::CheckFolders() {
+    _assets = _options.assetsDir.empty() ? Platform::Paths::AssetsRoot() : fs::absolute(_options.assetsDir).lexically_normal();
+    std::string why;
+    if (!ReadableFolder(_assets, why) || !ReadableFolder(_assets / "Resources", why)) {
+        Fail("the assets folder " + _assets.string() + " cannot be read (" + why + "); it must hold Resources/");
+        return false;
+    }
+    Platform::Paths::SetAssetsRoot(_assets);
+    if (!_options.dataDir.empty()) Platform::Paths::SetPersistentDataPath(_options.dataDir);
+    const fs::path data = _options.dataDir.empty() ? Platform::Paths::PersistentDataPath() : fs::absolute(_options.dataDir);
+    if (!WritableFolder(data, why)) {
+        Fail("the data folder " + data.string() + " cannot be written (" + why + ")");
+        return false;
+    }
+    return true;
+}
+
+void AppRun::SetUpLogging() {
+    using Platform::LogLevel;
+    switch (_options.verbosity) {
+        case Verbosity::Quiet: Platform::Log::SetConsoleLevel(LogLevel::Error); break;
+        case Verbosity::Normal: Platform::Log::SetConsoleLevel(LogLevel::Warning); break;
+        case Verbosity::Verbose: Platform::Log::SetConsoleLevel(LogLevel::Info); break;
+    }
+    const fs::path folder = Platform::Paths::PersistentDataPath() / "Logs";
+    std::string error;
+    if (!Platform::FileSystem::CreateDirectory(folder) || !Platform::Log::OpenFile(folder / "kx_app.log", kLogFileBytes, kLogFilesKept, error))
+        Platform::Log::Warning("No log file in " + folder.string() + (error.empty() ? "" : ": " + error));
+    Platform::Log::Info(VersionText() + ", assets " + _assets.string());
+}
+
+int AppRun::CheckContent() {
+    Platform::Runtime::Options rt;
+    rt.assetsRoot = _assets;
+    _runtime = std::make_unique<Platform::Runtime>(rt);
+    _services = std::make_unique<AppServices>(*_runtime, false, std::string());
+    auto database = _runtime->GetResources().TryLoad<QRN::KX::KX_Database>(QRN::KX::KX_ContentLoader::kDatabasePath);
+    if (!database) {
+        Fail("the content database " + (_assets / "Resources" / QRN::KX::KX_ContentLoader::kDatabasePath).string() +
+             ".json cannot be read");
+        return kExitFailed;
+    }
+    PrintContent(std::cout, *database);
+    return database->Problems.empty() ? kExitOk : kExitFailed;
+}
+
+bool AppRun::LoadScript() {
+    if (_options.script.empty()) return true;
+    auto text = Platform::FileSystem::ReadText(_options.script);
+    if (!text) {
+        Fail("cannot read the script " + _options.script);
+        return false;
+    }
+    std::string error;
+    _script = ParseScript(*text, error);
+    if (!_script) {
+        Fail(_options.script + ": " + error);
+        return false;
+    }
+    return true;
+}
+
+bool AppRun::OpenDisplay() {
+    const bool wanted = _options.display == DisplayMode::Window || (_options.display == DisplayMode::Auto && HasDisplay());
+    if (wanted) {
+        std::string why;
+        WindowOptions options;
+        options.width = _options.width;
+        options.height = _options.height;
+        _window = OpenWindow(options, why);
+        if (!_window && _options.display == DisplayMode::Window) {
+            Fail("cannot open a window: " + why);
+            return false;
+        }
+        if (!_window) Platform::Log::Info("No window (" + why + ")");
+    }
+    if (!_window && _options.display == DisplayMode::Auto && Reporting()) std::cout << "no display: running headless\n";
+    if (!_window && !_options.screenshot.empty()) Platform::Log::Warning("No window: no screenshot is saved");
+    if (!_window) {
+        Platform::Device::SetScreenSize(_options.width, _options.height);
+        return true;
+    }
+    _window->SetKeepLastFrame(!_options.screenshot.empty());
+    // The developer screenshot routine writes what the window shows.
+    IWindow* window = _window.get();
+    QRN::Common::QRNTools::SetScreenCaptureWriter([window](const fs::path& file) {
+        std::string error;
+        if (window->SaveScreenshot(file.string(), error)) return true;
+        Platform::Log::Error(error);
+        return false;
+    });
+    return true;
+}
+
+bool AppRun::PreparePackages() {
+    std::string error;
+    auto installed = PrepareInstalledPackages(_assets, error);
+    if (!installed) {
+        Fail(error);
+        return false;
+    }
+    Platform::Paths::SetInstallPath(*installed);
+    return true;
+}
+
+void AppRun::StartRuntime() {
+    Platform::Runtime::Options rt;
+    rt.realTime = _window != nullptr;
+    rt.assetsRoot = _assets;
+    if (!_options.dataDir.empty()) rt.persistentDataPath = _options.dataDir;
+    rt.seed = _options.seed;
+    _runtime = std::make_unique<Platform::Runtime>(rt);
+    Platform::Application::SetOpenerEnabled(true);
+    // Headless: no sound device is opened.
+    _services = std::make_unique<AppServices>(*_runtime, _window != nullptr, _options.packageServer,
+                                              _window ? _window->RenderBackend() : nullptr);
+    if (_window) (void)_window->BeginFrame(); // the window's size before the first scene loads
+}
+
+bool AppRun::Boot() {
+    if (Reporting()) std::cout << "Assets: " << _assets.string() << "\n";
+    const std::string& version = QRN::Common::Version::RawVersion();
+    if (version.empty() || version == "err") {
+        Fail("the version resource " + (_assets / "Resources" / "_version.txt").string() + " is missing or empty (\"<version>#<build>\")");
+        return false;
+    }
+    if (!_runtime->Scenes().LoadSceneNow(_options.bootScene)) {
+        Fail("the boot scene '" + _options.bootScene + "' could not be loaded from " + (_assets / "Resources" / "Scenes").string());
+        return false;
+    }
+    auto* boot = BootObject();
+    if (_options.bootScene == "Boot" && (!boot || !boot->Database())) {
+        Fail("the content database " + (_assets / "Resources" / QRN::KX::KX_ContentLoader::kDatabasePath).string() +
+             ".json cannot be used (see the errors above)");
+        return false;
+    }
+    return true;
+}
+
+void AppRun::StartScript() {
+    if (!_script) return;
+    ScriptActions actions;
+    actions.tapPoint = [](float x, float y) { Platform::Input::Tap(x, y); };
+    Platform::Runtime* runtime = _runtime.get();
+    actions.tapObject = [runtime](const std::string& path) {
+        Platform::SceneObject* o = runtime->Find(path);
+        glm::vec2 point;
+        if (!o || !Platform::InterfaceCamera::ScreenPointOf(*o, point)) return false;
+        Platform::Input::Tap(point.x, point.y);
+        return true;
+    };
+    actions.dumpHierarchy = [runtime] { PrintHierarchy(std::cout, *runtime); };
+    actions.dumpTexts = [] { PrintTexts(std::cout); };
+    actions.quit = [] { Platform::Application::Quit(); };
+    _player = std::make_unique<HeadlessScript>(std::move(*_script), std::move(actions));
+    (void)_runtime->StartRoutine(_player->CoroutineRun());
+}
+
+void AppRun::RunFrames() {
+    HandleStopSignals();
+    int frames = _options.frames;
+    // Headless without limits: a fixed number of frames; a window runs until it is closed.
+    if (frames < 0 && _options.seconds < 0 && !_player && !_window) frames = kDefaultHeadlessFrames;
+    while (!Platform::Application::QuitRequested()) {
+        if (s_stopSignal) {
+            Platform::Log::Info("Stopped by signal " + std::to_string(static_cast<int>(s_stopSignal)));
+            break;
+        }
+        if (frames >= 0 && _framesRun >= frames) break;
+        if (_options.seconds >= 0 && Platform::Time::TimeSinceStart() >= _options.seconds) break;
+        if (_player && _player->Finished() && frames < 0 && _options.seconds < 0) break;
+        if (!StartupFinished() && Platform::Time::TimeSinceStart() > kStartupLimitSeconds) {
+            _startupTimedOut = true;
+            break;
+        }
+        if (_window) {
+            const float real = _window->BeginFrame();
+            _runtime->Step(real);
+            _window->EndFrame();
+        } else {
+            _runtime->Step(kHeadlessFrameTime);
+        }
+        ++_framesRun;
+    }
+}
+
+int AppRun::Finish() {
+    bool failed = false;
+    if (_window && !_options.screenshot.empty()) {
+        std::string why;
+        if (!_window->SaveScreenshot(_options.screenshot, why)) {
+            Fail(why);
+            failed = true;
+        } else if (Reporting()) {
+            std::cout << "Screenshot: " << _options.screenshot << "\n";
+        }
+    }
+    if (Reporting()) {
+        std::cout << "Ran " << _framesRun << " frames (" << Platform::Time::TimeSinceStart() << " s of game time)\n";
+        PrintStartup(std::cout);
+        PrintHierarchy(std::cout, *_runtime);
+    }
+    if (_options.bootScene == "Boot" && !StartupFinished()) {
+        if (_startupTimedOut)
+            Fail("the start-up did not finish within " + std::to_string(static_cast<int>(kStartupLimitSeconds)) + " s (see the log)");
+        else
+            Fail("the run ended before the start-up finished (after " + std::to_string(_framesRun) + " frames)");
+        failed = true;
+    }
+    if (_player && _player->Failures() > 0) {
+        Fail(std::to_string(_player->Failures()) + " script step(s) failed");
+        failed = true;
+    }
+    return failed ? kExitFailed : kExitOk;
+}
+
+} // namespace App

@@ -1,0 +1,282 @@
+// The built app as a user runs it: options, failures, the input script, the log file, signals and
+// the packing of a copied assets folder.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/system/FileSystem.h"
+#include "support/TestRuntime.h"
+
+extern char** environ;
+
+namespace {
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(const fs::path& file) {
+    auto text = Platform::FileSystem::ReadText(file);
+    return text ? *text : std::string();
+}
+
+void WriteAll(const fs::path& file, const std::string& text) { ASSERT_TRUE(Platform::FileSystem::WriteText(file, text)) << file; }
+
+class AppExecutableTest : public ::testing::Test {
+protected:
+    // Runs the app with `args`; with `stopAfter`, sends SIGTERM once that much time has passed.
+    RunResult Run(std::vector<std::string> args, std::optional<std::chrono::milliseconds> stopAfter = std::nullopt) {
+        const fs::path out = _dir.Path() / "out.txt", err = _dir.Path() / "err.txt";
+        std::vector<std::string> argv{KX_APP_EXECUTABLE};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<char*> cargs;
+        for (auto& a : argv) cargs.push_back(a.data());
+        cargs.push_back(nullptr);
+        // No display: the automatic mode goes headless without trying a window.
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            std::string var(*e);
+            if (var.rfind("DISPLAY=", 0) == 0 || var.rfind("WAYLAND_DISPLAY=", 0) == 0 || var.rfind("SDL_VIDEODRIVER=", 0) == 0) continue;
+            env.push_back(var);
+        }
+        std::vector<char*> cenv;
+        for (auto& v : env) cenv.push_back(v.data());
+        cenv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        RunResult r;
+        const int spawned = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, cargs.data(), cenv.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
+            ADD_FAILURE() << "cannot start " << argv[0];
+            return r;
+        }
+        if (stopAfter) {
+            std::this_thread::sleep_for(*stopAfter);
+            kill(pid, SIGTERM);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        r.out = ReadAll(out);
+        r.err = ReadAll(err);
+        return r;
+    }
+    // The common options of a headless run on its own data folder.
+    std::vector<std::string> Headless(std::vector<std::string> more = {}) {
+        std::vector<std::string> args{"--headless", "--data-dir", Data().string()};
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    }
+    fs::path Data() const { return _dir.Path() / "data"; }
+    fs::path Script(const std::string& text) {
+        const fs::path file = _dir.Path() / "script.txt";
+        WriteAll(file, text);
+        return file;
+    }
+    // A copy of the bundled assets that a test may change.
+    fs::path CopyAssets() {
+        const fs::path copy = _dir.Path() / "assets";
+        fs::copy(TestSupport::SourceDir() / "assets", copy, fs::copy_options::recursive);
+        return copy;
+    }
+
+    TestSupport::TempDir _dir;
+};
+
+TEST_F(AppExecutableTest, HelpAndVersion) {
+    RunResult help = Run({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* part : {"Exit codes:", "--version", "--check-content", "--size WxH", "docs/input-scripts.md", "~/.local/share/kx-companion",
+                             "~/.cache/kx-companion", "--screenshot FILE.png", "--quiet", "--verbose"})
+        EXPECT_NE(help.out.find(part), std::string::npos) << part;
+    RunResult version = Run({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.rfind("kx_app 1.", 0), 0u) << version.out;
+    EXPECT_NE(version.out.find("(build "), std::string::npos) << version.out;
+}
+
+TEST_F(AppExecutableTest, CommandLineErrorsGiveTheReasonAndPointToHelp) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {{"--bogus"}, "unknown option: --bogus"},
+        {{"--frames"}, "missing value for --frames"},
+        {{"--screenshot", "shot.bmp"}, "must end in .png"},
+        {{"--size", "1280"}, "--size takes"},
+        {{"--quiet", "--verbose"}, "exclude each other"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = Run(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args[0];
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("Try 'kx_app --help'"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("Usage:"), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(AppExecutableTest, UnusableFoldersStopTheAppWithOneLineNamingThem) {
+    const fs::path file = _dir.Path() / "a-file";
+    WriteAll(file, "x");
+    struct Case {
+        std::vector<std::string> args;
+        std::string named;
+    };
+    const std::vector<Case> cases = {
+        {{"--headless", "--assets", (_dir.Path() / "none").string()}, "the assets folder " + (_dir.Path() / "none").string()},
+        {{"--headless", "--assets", _dir.Path().string()}, "the assets folder " + _dir.Path().string()}, // no Resources/
+        {{"--headless", "--data-dir", (file / "data").string()}, "the data folder " + (file / "data").string()},
+    };
+    for (const Case& c : cases) {
+        RunResult r = Run(c.args);
+        EXPECT_EQ(r.exitCode, 2) << r.err;
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+}
+
+TEST_F(AppExecutableTest, AHeadlessRunBootsAndReportsEveryKindOfContent) {
+    RunResult r = Run(Headless({"--frames", "60"}));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("Start-up finished"), std::string::npos) << r.out;
+    for (const char* count : {"6 Product", "2 Campaign", "7 Hero", "9 EnemyType", "Content problems: 0 errors"})
+        EXPECT_NE(r.out.find(count), std::string::npos) << count << "\n" << r.out;
+    EXPECT_NE(r.out.find("Loaded scenes: Titlescreen UI"), std::string::npos);
+
+    // Too few frames to boot: not a success.
+    RunResult early = Run(Headless({"--frames", "2"}));
+    EXPECT_EQ(early.exitCode, 1);
+    EXPECT_NE(early.err.find("before the start-up finished"), std::string::npos) << early.err;
+
+    // Without a display the automatic mode says so in one line.
+    RunResult automatic = Run({"--data-dir", Data().string(), "--frames", "60"});
+    EXPECT_EQ(automatic.exitCode, 0);
+    EXPECT_EQ(automatic.out.rfind("no display: running headless\n", 0), 0u) << automatic.out;
+}
+
+TEST_F(AppExecutableTest, UnusableContentEndsTheRunNamingTheFile) {
+    const fs::path assets = CopyAssets();
+    struct Case {
+        std::string file;    // below Resources/
+        std::string content; // written over it
+    };
+    const std::vector<Case> cases = {
+        {"Database/Database.json", "{ \"kind\": \"Database\", "},
+        {"_version.txt", ""},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = assets / "Resources" / c.file;
+        const std::string original = ReadAll(file);
+        WriteAll(file, c.content);
+        RunResult r = Run(Headless({"--assets", assets.string(), "--frames", "60"}));
+        WriteAll(file, original);
+        EXPECT_EQ(r.exitCode, 1) << c.file;
+        EXPECT_NE(r.err.find(file.string()), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(AppExecutableTest, CheckContentReportsAndFailsOnErrors) {
+    RunResult good = Run({"--check-content", "--data-dir", Data().string()});
+    EXPECT_EQ(good.exitCode, 0) << good.err;
+    EXPECT_NE(good.out.find("Content problems: 0 errors"), std::string::npos) << good.out;
+    EXPECT_EQ(good.out.find("Loaded scenes"), std::string::npos); // no frames are run
+
+    RunResult broken = Run({"--check-content", "--data-dir", Data().string(), "--assets", TestSupport::FixturePath("content/broken").string()});
+    EXPECT_EQ(broken.exitCode, 1);
+    EXPECT_EQ(broken.out.find("Content problems: 0 errors"), std::string::npos) << broken.out;
+    EXPECT_NE(broken.out.find("  error: "), std::string::npos) << broken.out;
+}
+
+TEST_F(AppExecutableTest, ScriptErrorsNameTheLineAndTheExpectedForms) {
+    struct Case {
+        std::string text;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"wait frames 2\njump 3\n", "line 2: unknown command: jump; expected one of: wait frames N | wait seconds S"},
+        {"wait 3\n", "line 1: malformed command: wait; expected one of:"},
+        {"# half a frame\nwait frames 1.5\n", "line 2: wait frames takes a whole number"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = Run(Headless({"--script", Script(c.text).string()}));
+        EXPECT_EQ(r.exitCode, 2) << c.text;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    }
+    RunResult missing = Run(Headless({"--script", (_dir.Path() / "none.txt").string()}));
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_NE(missing.err.find("cannot read the script"), std::string::npos);
+}
+
+TEST_F(AppExecutableTest, AScriptPlaysWithAByteOrderMarkAndCountsFailedSteps) {
+    RunResult r = Run(Headless({"--script", Script("\xEF\xBB\xBFwait seconds 0.5\ndump texts\nquit\n").string()}));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("Visible texts:\n  Play\n"), std::string::npos) << r.out;
+
+    RunResult failed = Run(Headless({"--script", Script("wait seconds 0.5\ntap-object Nowhere/At All\n").string()}));
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_NE(failed.err.find("line 2: nothing to tap at Nowhere/At All"), std::string::npos) << failed.err;
+}
+
+TEST_F(AppExecutableTest, QuietShowsOnlyErrorsAndTheLogFileRotates) {
+    RunResult quiet = Run(Headless({"--frames", "60", "--quiet"}));
+    EXPECT_EQ(quiet.exitCode, 0);
+    EXPECT_TRUE(quiet.out.empty()) << quiet.out;
+    EXPECT_TRUE(quiet.err.empty()) << quiet.err;
+    const fs::path log = Data() / "Logs" / "kx_app.log";
+    EXPECT_NE(ReadAll(log).find("kx_app 1."), std::string::npos);
+
+    RunResult verbose = Run(Headless({"--frames", "60", "--verbose"}));
+    EXPECT_EQ(verbose.exitCode, 0);
+    EXPECT_NE(verbose.err.find("[info] kx_app 1."), std::string::npos) << verbose.err;
+    // Each run starts its own file and keeps the earlier ones.
+    EXPECT_TRUE(fs::exists(Data() / "Logs" / "kx_app.1.log"));
+    EXPECT_NE(ReadAll(log).find("kx_app 1."), std::string::npos);
+}
+
+TEST_F(AppExecutableTest, TerminationStopsAHeadlessRunCleanlyWithTheReport) {
+    RunResult r = Run(Headless({"--frames", "100000000"}), std::chrono::milliseconds(1500));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("Start-up finished"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Loaded scenes:"), std::string::npos) << r.out;
+}
+
+TEST_F(AppExecutableTest, ACopiedAssetsFolderBringsItsOwnTextTables) {
+    const fs::path assets = CopyAssets();
+    const fs::path table = assets / "Packages" / "localization" / "Localization_en.csv";
+    const fs::path script = Script("wait seconds 0.5\ndump texts\nquit\n");
+    std::string text = ReadAll(table);
+    const size_t at = text.find("UI_PLAY,Play");
+    ASSERT_NE(at, std::string::npos);
+    for (const std::string shown : {"Begin", "Set Out"}) {
+        text.replace(at, text.find('\n', at) - at, "UI_PLAY," + shown);
+        WriteAll(table, text);
+        // A source newer than the copy is packed again.
+        fs::last_write_time(table, fs::file_time_type::clock::now() + std::chrono::seconds(shown == "Begin" ? 1 : 2));
+        RunResult r = Run(Headless({"--assets", assets.string(), "--script", script.string()}));
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.out.find("Visible texts:\n  " + shown + "\n"), std::string::npos) << r.out;
+    }
+    EXPECT_TRUE(fs::is_directory(Data() / "Cache" / "Installed"));
+}
+
+} // namespace
