@@ -222,6 +222,8 @@ bool AppRun::OpenDisplay() {
         return true;
     }
     _window->SetKeepLastFrame(!_options.screenshot.empty());
+    // The board reads fingers (taps, one-finger drags): in a window the left button is one.
+    Platform::Input::SetMouseAsFinger(true);
     // The developer screenshot routine writes what the window shows.
     IWindow* window = _window.get();
     QRN::Common::QRNTools::SetScreenCaptureWriter([window](const fs::path& file) {

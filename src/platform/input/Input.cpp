@@ -29,11 +29,15 @@ struct Input::State {
     float scroll = 0;
     std::string text;
     RuntimeAttachment attachment;
+    bool mouseAsFinger = false;
+    bool mouseFingerDown = false; // as injected, ahead of what the frames have applied
 
     void Reset() {
         RuntimeAttachment keep = attachment;
+        const bool asFinger = mouseAsFinger;
         *this = State{};
         attachment = keep;
+        mouseAsFinger = asFinger;
     }
 };
 
@@ -164,8 +168,34 @@ void Input::Drag(glm::vec2 from, glm::vec2 to, int steps, int fingerId) {
     InjectTouchEnded(fingerId, to);
 }
 
-void Input::InjectMousePosition(glm::vec2 position) { S().mousePosition = position; }
-void Input::InjectMouseButton(MouseButton button, bool down) { S().buttonQueue.push_back({button, down}); }
+void Input::InjectMousePosition(glm::vec2 position) {
+    State& s = S();
+    s.mousePosition = position;
+    if (!s.mouseAsFinger || !s.mouseFingerDown) return;
+    // Moves within one frame make one move: replace a move still waiting behind the others.
+    auto& queue = s.touchQueue[kMouseFingerId];
+    if (!queue.empty() && queue.back().phase == TouchPhase::Moved) queue.back().position = position;
+    else queue.push_back({TouchPhase::Moved, position});
+}
+
+void Input::InjectMouseButton(MouseButton button, bool down) {
+    State& s = S();
+    s.buttonQueue.push_back({button, down});
+    if (!s.mouseAsFinger || button != MouseButton::Left || down == s.mouseFingerDown) return;
+    s.mouseFingerDown = down;
+    s.touchQueue[kMouseFingerId].push_back({down ? TouchPhase::Began : TouchPhase::Ended, s.mousePosition});
+}
+
+void Input::SetMouseAsFinger(bool on) {
+    State& s = Raw();
+    if (s.mouseAsFinger == on) return;
+    // A finger held by the mouse ends with the option.
+    if (!on && s.mouseFingerDown) s.touchQueue[kMouseFingerId].push_back({TouchPhase::Ended, s.mousePosition});
+    s.mouseAsFinger = on;
+    s.mouseFingerDown = false;
+}
+
+bool Input::MouseAsFinger() { return Raw().mouseAsFinger; }
 void Input::InjectScroll(float delta) { S().scrollQueue.push_back(delta); }
 void Input::InjectText(const std::string& text) { S().textQueue.push_back(text); }
 

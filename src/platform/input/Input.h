@@ -66,6 +66,14 @@ public:
     static void InjectScroll(float delta);
     static void InjectText(const std::string& text);
 
+    // The mouse as a finger: while on, the left mouse button is also finger 0 of the touch list
+    // (pressed: began at the mouse position; moved while held, the moves of one frame as one;
+    // released: ended). The other buttons and the wheel stay mouse input. Off unless asked for
+    // (the window turns it on); it outlives a runtime and survives Clear.
+    static void SetMouseAsFinger(bool on);
+    static bool MouseAsFinger();
+    static constexpr int kMouseFingerId = 0;
+
     // True while queued events wait to be applied.
     static bool HasPendingInput();
     // Drops every touch, queued event and button state.

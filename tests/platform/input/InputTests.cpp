@@ -77,6 +77,80 @@ TEST_F(InputTest, MouseButtonsAndWheelLastOneFrame) {
     EXPECT_FALSE(Input::GetMouseButtonDown(MouseButton::Right));
 }
 
+class MouseAsFingerTest : public InputTest {
+protected:
+    void TearDown() override {
+        Input::SetMouseAsFinger(false);
+        InputTest::TearDown();
+    }
+};
+
+TEST_F(MouseAsFingerTest, OffByDefaultTheMouseMakesNoTouch) {
+    EXPECT_FALSE(Input::MouseAsFinger());
+    Input::InjectMousePosition({30, 40});
+    Input::InjectMouseButton(MouseButton::Left, true);
+    Step();
+    EXPECT_TRUE(Input::GetMouseButton(MouseButton::Left));
+    EXPECT_EQ(Input::TouchCount(), 0);
+}
+
+TEST_F(MouseAsFingerTest, TheLeftButtonPressesDragsAndReleasesFingerZero) {
+    Input::SetMouseAsFinger(true);
+    Input::InjectMousePosition({10, 10}); // not held: no touch
+    Step();
+    EXPECT_EQ(Input::TouchCount(), 0);
+
+    Input::InjectMouseButton(MouseButton::Left, true);
+    Input::InjectMousePosition({20, 10}); // the moves of one frame arrive as one
+    Input::InjectMousePosition({30, 15});
+    Step();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, Input::kMouseFingerId);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(10, 10));
+    EXPECT_TRUE(Input::GetMouseButtonDown(MouseButton::Left)); // still a mouse button too
+    Step();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(30, 15));
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, glm::vec2(20, 5));
+    Step();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+
+    // Other buttons and the wheel stay mouse input.
+    Input::InjectMouseButton(MouseButton::Right, true);
+    Input::InjectScroll(2.0f);
+    Input::InjectMousePosition({35, 15});
+    Input::InjectMouseButton(MouseButton::Left, false);
+    Step(); // the move
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_FLOAT_EQ(Input::ScrollDelta(), 2.0f);
+    EXPECT_TRUE(Input::GetMouseButton(MouseButton::Right));
+    Step(); // the release
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(35, 15));
+    Step();
+    EXPECT_EQ(Input::TouchCount(), 0);
+    EXPECT_FALSE(Input::HasPendingInput());
+}
+
+TEST_F(MouseAsFingerTest, TheOptionOutlivesAClearAndTurningItOffEndsAHeldFinger) {
+    Input::SetMouseAsFinger(true);
+    Input::Clear();
+    EXPECT_TRUE(Input::MouseAsFinger());
+    Input::InjectMousePosition({5, 5});
+    Input::InjectMouseButton(MouseButton::Left, true);
+    Step();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    Input::SetMouseAsFinger(false);
+    Step();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    Input::InjectMousePosition({9, 9}); // the button is still held, but no longer a finger
+    Step(2);
+    EXPECT_EQ(Input::TouchCount(), 0);
+}
+
 TEST_F(InputTest, ANewRuntimeStartsWithNoInput) {
     Input::InjectTouchBegan(0, {1, 1});
     Step();
