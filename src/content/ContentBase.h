@@ -30,9 +30,6 @@ class ContentText {
 public:
     // The text of a key in the current language; the key itself when the table has none.
     static std::string Get(const std::string& key);
-    // Orders shown texts as a reader would: letters before case and accents ("apple" < "Banana" <
-    // "Éclair" < "zebra"); negative, 0 or positive. UTF-8 in, byte order as the last tie-break.
-    static int Compare(const std::string& a, const std::string& b);
 };
 
 } // namespace QRN::KX

@@ -9,7 +9,7 @@
 #include "content/KX_Database.h"
 #include "framework/QRNDebug.h"
 #include "platform/system/JsonRecord.h"
-#include "platform/system/Utf8.h"
+#include "platform/widgets/Culture.h"
 #include "platform/widgets/Localization.h"
 
 namespace QRN::KX {
@@ -190,77 +190,7 @@ bool KX_MissionModel::IsWithinThreatRange(float threat, bool ceilOnly) const {
     return threat <= static_cast<float>(RandomGroupThreatCeiling);
 }
 
-// ---- text order ----
-
-namespace {
-
-// One character's sort weights: its base letters (accents and case removed), and whether it
-// carries an accent or is upper case.
-struct Weights {
-    char32_t base[2] = {0, 0};
-    bool accent = false;
-    bool upper = false;
-};
-
-Weights WeightsOf(char32_t cp) {
-    Weights w;
-    w.base[0] = cp;
-    if (cp >= 'A' && cp <= 'Z') {
-        w.base[0] = cp + 32;
-        w.upper = true;
-        return w;
-    }
-    if (cp < 0xC0 || cp > 0xFF || cp == 0xD7 || cp == 0xF7) return w;
-    // Latin-1 letters; an upper-case one is its lower-case letter less 0x20 (ß has none).
-    w.upper = cp < 0xDF;
-    const char32_t lower = w.upper ? cp + 0x20 : cp;
-    static constexpr char kBase[] = "aaaaaaaceeeeiiiidnooooo-ouuuuyty"; // 0xE0 to 0xFF
-    if (lower == 0xE6 || lower == 0xDF) { // æ and ß weigh as "ae" and "ss"
-        w.base[0] = lower == 0xE6 ? 'a' : 's';
-        w.base[1] = lower == 0xE6 ? 'e' : 's';
-        return w;
-    }
-    w.base[0] = static_cast<unsigned char>(kBase[lower - 0xE0]);
-    w.accent = true;
-    return w;
-}
-
-std::vector<Weights> WeighText(const std::string& s) {
-    std::vector<Weights> out;
-    // A byte that does not start a whole UTF-8 sequence is weighed alone.
-    for (size_t i = 0; i < s.size();) {
-        const Platform::Utf8::CodePoint cp = Platform::Utf8::Decode(s, i);
-        out.push_back(WeightsOf(cp.value));
-        i += cp.length;
-    }
-    return out;
-}
-
-std::u32string Letters(const std::vector<Weights>& weights) {
-    std::u32string out;
-    for (const Weights& w : weights)
-        for (char32_t c : w.base)
-            if (c) out += c;
-    return out;
-}
-
-} // namespace
-
 std::string ContentText::Get(const std::string& key) { return Platform::Localization::Get(key); }
-
-int ContentText::Compare(const std::string& a, const std::string& b) {
-    const std::vector<Weights> wa = WeighText(a), wb = WeighText(b);
-    const std::u32string la = Letters(wa), lb = Letters(wb);
-    if (la != lb) return la < lb ? -1 : 1;
-    // The same letters: the unaccented text first, then the lower-case one, then byte order.
-    const size_t n = std::min(wa.size(), wb.size());
-    for (size_t i = 0; i < n; ++i)
-        if (wa[i].accent != wb[i].accent) return wa[i].accent ? 1 : -1;
-    for (size_t i = 0; i < n; ++i)
-        if (wa[i].upper != wb[i].upper) return wa[i].upper ? 1 : -1;
-    const int bytes = a.compare(b);
-    return bytes < 0 ? -1 : bytes > 0 ? 1 : 0;
-}
 
 // ---- products ----
 
@@ -270,7 +200,7 @@ int KX_ProductModel::CompareTo(const KX_ProductModel* other) const {
     const bool otherCore = other->Type == ExpansionType::CoreSet;
     if (core || otherCore) return core == otherCore ? 0 : (core ? -1 : 1);
     if (Type != other->Type) return static_cast<int>(Type) < static_cast<int>(other->Type) ? -1 : 1;
-    return ContentText::Compare(ContentText::Get(NameKey), ContentText::Get(other->NameKey));
+    return Platform::Culture::Compare(ContentText::Get(NameKey), ContentText::Get(other->NameKey));
 }
 
 KX_CollectionManager::ProductType KX_ProductModel::ProductMask() const {

@@ -140,31 +140,6 @@ TEST(ProductModel, ARecordWithoutATypeIsInNoCategory) {
     EXPECT_EQ(loaded.db->Find<KX_ProductModel>("Product", "CORE")->PowerMeterValue(), 100);
 }
 
-TEST(ContentText, ShownTextsInReadingOrder) {
-    struct Case {
-        const char* a;
-        const char* b;
-        int order;
-    };
-    const std::vector<Case> cases = {
-        {"apple", "Banana", -1},
-        {"Banana", "apple", 1},
-        {"\xC3\x89" "clair", "Zebra", -1},          // Éclair: the accent does not move it past Z
-        {"\xC3\x84" "pfel", "Apfel", 1},            // Äpfel: the same letters, the unaccented first
-        {"apfel", "Apfel", -1},                      // the same letters, lower case first
-        {"Stra\xC3\x9F" "e", "Strasze", -1},        // ß weighs as "ss"
-        {"Abc", "Abc", 0},
-        {"Ab", "Abc", -1},
-        {"", "a", -1},
-        {"x\xE2\x82", "x", 1},                      // a cut-off sequence is weighed byte by byte
-        {"\xC3", "b", -1},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(ContentText::Compare(c.a, c.b), c.order) << c.a << " / " << c.b;
-        EXPECT_EQ(ContentText::Compare(c.b, c.a), -c.order) << c.b << " / " << c.a;
-    }
-}
-
 TEST(MissionModel, ThreatRangeBoundsAreInclusive) {
     KX_MissionModel m;
     m.RandomGroupThreatFloor = 5;
