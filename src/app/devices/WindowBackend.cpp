@@ -43,6 +43,18 @@ void FillRect(SDL_Renderer* renderer, const SDL_Rect& rect, const Platform::Colo
     SDL_RenderFillRect(renderer, &rect);
 }
 
+// Top edge in one colour, bottom edge in the other, blended between.
+void FillGradient(SDL_Renderer* renderer, const SDL_Rect& rect, const Platform::Color& top, const Platform::Color& bottom) {
+    if (rect.w <= 0 || rect.h <= 0 || (top.a <= 0.0f && bottom.a <= 0.0f)) return;
+    auto vertex = [](int x, int y, const Platform::Color& c) {
+        return SDL_Vertex{{static_cast<float>(x), static_cast<float>(y)}, {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}, {0, 0}};
+    };
+    const SDL_Vertex v[4] = {vertex(rect.x, rect.y, top), vertex(rect.x + rect.w, rect.y, top),
+                             vertex(rect.x + rect.w, rect.y + rect.h, bottom), vertex(rect.x, rect.y + rect.h, bottom)};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer, nullptr, v, 4, indices, 6);
+}
+
 } // namespace
 
 // Records each render phase's board items as screen rectangles while the camera and objects
@@ -409,7 +421,8 @@ void WindowBackend::DrawInterface() {
 
         if (item.kind == "sprite") {
             // The toolkit's atlases describe pictures without pixels: a tinted rectangle.
-            FillRect(_renderer, rect, item.color);
+            if (item.gradient) FillGradient(_renderer, rect, item.gradientTop, item.gradientBottom);
+            else FillRect(_renderer, rect, item.color);
         } else if (item.kind == "texture") {
             std::shared_ptr<Platform::Texture> asset;
             if (auto* w = dynamic_cast<Platform::TextureWidget*>(item.widget.Get()))

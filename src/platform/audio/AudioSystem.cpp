@@ -351,6 +351,12 @@ void AudioSystem::StopAllPlaylistsAfterCurrentSong() {
     for (auto& c : _controllers) c->StopAfterCurrentSong();
 }
 
+int AudioSystem::PlayClip(std::shared_ptr<AudioClip> clip, float volume, float pitch) {
+    if (!clip) return 0;
+    const std::string owner = clip->name;
+    return StartVoice(std::move(clip), AudioBus::Effects, owner, volume, pitch, false);
+}
+
 int AudioSystem::StartVoice(std::shared_ptr<AudioClip> clip, AudioBus bus, const std::string& owner, float volume, float pitch, bool loop) {
     return StartVoiceAt(std::move(clip), bus, owner, volume, pitch, loop, nullptr, 1.0f);
 }

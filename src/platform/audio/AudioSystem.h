@@ -131,6 +131,9 @@ public:
     // Plays the group once at volume after delay seconds: the named variation, or a random one
     // when variationName is empty. False (and a warning) for an unknown group or variation.
     bool PlaySound(const std::string& group, float volume = 1.0f, float delay = 0.0f, const std::string& variationName = "");
+    // Plays a clip once on the effects bus (interface sounds): silent while effects are muted, like
+    // every effect. The voice, or 0 for no clip.
+    int PlayClip(std::shared_ptr<AudioClip> clip, float volume = 1.0f, float pitch = 1.0f);
     // Stops every playing instance of the group, and its delayed ones.
     void StopAllOfSound(const std::string& group);
     // Fades every playing instance out over seconds, then stops it; delayed ones are dropped.

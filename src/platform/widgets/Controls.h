@@ -1,5 +1,6 @@
 #pragma once
-// Small controls: a label localized by key, a text input, and a drop-down list.
+// Small controls: a label localized by key, a text input, a drop-down list, and the key-navigation
+// mark.
 
 #include <string>
 #include <vector>
@@ -100,6 +101,12 @@ private:
     int _fontSize = 16;
     Ref<SceneObject> _list;
     static inline PopupList* s_current = nullptr;
+};
+
+// Marks a widget as a stop of key navigation. The app moves no focus by keys: what controls read
+// is the component's enabled flag (a drop-down list switches it off while it is open).
+class KeyNavigation : public Component {
+    PLATFORM_TYPE_NAME("Platform.Widgets.KeyNavigation")
 };
 
 } // namespace Platform

@@ -32,6 +32,9 @@ struct DrawItem {
     std::string atlas;
     std::string spriteName;
     glm::vec4 border{0.0f};           // left, bottom, right, top
+    bool gradient = false;            // top to bottom, colours final (the tint applied)
+    Color gradientTop;
+    Color gradientBottom;
     // textures
     std::string texture;
     glm::vec4 uvRect{0, 0, 1, 1};

@@ -99,6 +99,11 @@ void SpriteWidget::FillDrawItem(DrawItem& item) const {
     item.atlas = _atlas;
     item.spriteName = _spriteName;
     item.border = Border();
+    if (!_applyGradient) return;
+    auto tint = [&item](const Color& g) { return Color(item.color.r * g.r, item.color.g * g.g, item.color.b * g.b, item.color.a * g.a); };
+    item.gradient = true;
+    item.gradientTop = tint(_gradientTop);
+    item.gradientBottom = tint(_gradientBottom);
 }
 
 void TextureWidget::SetTexture(AssetPtr texture) {

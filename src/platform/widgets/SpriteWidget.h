@@ -53,6 +53,15 @@ public:
     // Sets the size to the picture's pixel size.
     void MakePixelPerfect() override;
 
+    // A vertical gradient over the picture: the top edge tinted by the top colour, the bottom edge
+    // by the bottom colour, on top of the widget's colour. Off unless asked for.
+    bool ApplyGradient() const { return _applyGradient; }
+    void SetApplyGradient(bool on) { _applyGradient = on; }
+    const Color& GradientTop() const { return _gradientTop; }
+    void SetGradientTop(const Color& c) { _gradientTop = c; }
+    const Color& GradientBottom() const { return _gradientBottom; }
+    void SetGradientBottom(const Color& c) { _gradientBottom = c; }
+
     void FillDrawItem(DrawItem& item) const override;
     const char* DrawKind() const override { return "sprite"; }
 
@@ -63,6 +72,9 @@ private:
     std::string _spriteName;
     SpriteType _type = SpriteType::Simple;
     float _fillAmount = 1.0f;
+    bool _applyGradient = false;
+    Color _gradientTop{1, 1, 1, 1};
+    Color _gradientBottom{0.7f, 0.7f, 0.7f, 1};
 };
 
 class TextureWidget : public Widget {

@@ -2,8 +2,10 @@
 
 #include <tuple>
 
+#include "platform/assets/resources/Resources.h"
 #include "platform/object/Reflection.h"
 #include "platform/widgets/Button.h"
+#include "platform/widgets/ClickSound.h"
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/InterfaceCamera.h"
 #include "platform/widgets/InterfaceRoot.h"
@@ -47,7 +49,9 @@ void RegisterWidgetTypes() {
         Field("spacingX", &Label::_spacingX), Field("spacingY", &Label::_spacingY)));
     Register<SpriteWidget>(widget, std::make_tuple(
         Field("atlas", &SpriteWidget::_atlas), Field("spriteName", &SpriteWidget::_spriteName),
-        Field("type", &SpriteWidget::_type), Field("fillAmount", &SpriteWidget::_fillAmount)));
+        Field("type", &SpriteWidget::_type), Field("fillAmount", &SpriteWidget::_fillAmount),
+        Field("applyGradient", &SpriteWidget::_applyGradient), Field("gradientTop", &SpriteWidget::_gradientTop),
+        Field("gradientBottom", &SpriteWidget::_gradientBottom)));
     Register<TextureWidget>(widget, std::make_tuple(Field("texture", &TextureWidget::_texture), Field("uvRect", &TextureWidget::_uvRect)));
 
     Register<Panel>(std::make_tuple(
@@ -81,6 +85,9 @@ void RegisterWidgetTypes() {
     Register<TextInput>(std::make_tuple(Field("label", &TextInput::_label), Field("defaultText", &TextInput::_defaultText),
                                         Field("value", &TextInput::_value), Field("characterLimit", &TextInput::_characterLimit)));
     Register<Localize>(std::make_tuple(Field("key", &Localize::_key)));
+    Register<KeyNavigation>();
+    Register<ClickSound>(std::make_tuple(Field("clip", &ClickSound::clip), Field("trigger", &ClickSound::trigger),
+                                         Field("volume", &ClickSound::volume), Field("pitch", &ClickSound::pitch)));
 
     auto layout = std::make_tuple(Field("repositionNow", &LayoutGroup::repositionNow), Field("sorting", &LayoutGroup::_sorting),
                                   Field("pivot", &LayoutGroup::_pivot), Field("hideInactive", &LayoutGroup::_hideInactive));

@@ -170,6 +170,23 @@ TEST_F(WindowTest, ItemsAreDrawnInOrderWithTheirAlpha) {
     EXPECT_EQ(Box([](Rgb c) { return c.r + c.g + c.b > 0; }).z, -1);
 }
 
+TEST_F(WindowTest, GradientSpritesBlendFromTopToBottom) {
+    auto* sprite = Add<SpriteWidget>("Bar", 0, 0, 40, 100, Color(1, 1, 1, 1));
+    sprite->SetApplyGradient(true);
+    sprite->SetGradientTop(Color(1, 0, 0, 1));
+    sprite->SetGradientBottom(Color(0, 0, 1, 1));
+    Frame();
+    const Rgb top = At(kWidth / 2, kHeight / 2 + 48);
+    const Rgb bottom = At(kWidth / 2, kHeight / 2 - 48);
+    const Rgb middle = At(kWidth / 2, kHeight / 2);
+    EXPECT_GT(top.r, 230);
+    EXPECT_LT(top.b, 25);
+    EXPECT_GT(bottom.b, 230);
+    EXPECT_LT(bottom.r, 25);
+    EXPECT_NEAR(middle.r, 128, 12);
+    EXPECT_NEAR(middle.b, 128, 12);
+}
+
 TEST_F(WindowTest, LabelTextIsDrawnInsideItsRectangle) {
     if (!window->HasFont()) GTEST_SKIP() << "no DejaVuSans.ttf on this machine";
     // Screen rectangle x 150..270, y 45..75 from the bottom.
