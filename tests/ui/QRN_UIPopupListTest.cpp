@@ -246,3 +246,29 @@ TEST_F(PopupListTest, AnAnimatedListFadesInAndIsRemovedAfterItsCloseEvenWhenSwit
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PopupListTest, ALocalizedListRedrawsOnALanguageChangeAndKeyNavigationPausesWhileOpen) {
+    Localization::LoadCSV("KEY,English,German\nLANG_EN,English,Englisch\n");
+    Localization::SetLanguage("English");
+    list->isLocalized = true;
+    list->SetValue("LANG_EN");
+    changes.clear();
+    Localization::SetLanguage("German");
+    EXPECT_EQ(changes, std::vector<std::string>{"LANG_EN"}) << "listeners redraw the selection";
+    list->isLocalized = false;
+    Localization::SetLanguage("English");
+    EXPECT_EQ(changes.size(), 1u);
+
+    auto* keys = list->ObjectPtr()->AddComponent<Widget>();
+    list->keyNavigation.Reset(keys);
+    EXPECT_FALSE(list->handleEvents());
+    list->Show();
+    EXPECT_FALSE(keys->Enabled()) << "arrow keys do not move the focus away while it is open";
+    EXPECT_TRUE(list->handleEvents());
+    list->Close();
+    EXPECT_TRUE(keys->Enabled());
+}
+
+} // namespace
