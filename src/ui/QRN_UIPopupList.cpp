@@ -5,6 +5,8 @@
 
 #include "platform/object/Reflection.h"
 #include "platform/object/SceneObject.h"
+#include "platform/widgets/ClickSound.h"
+#include "platform/widgets/Controls.h"
 #include "platform/widgets/InterfaceCamera.h"
 #include "platform/widgets/Localization.h"
 #include "platform/widgets/Tweens.h"
@@ -141,6 +143,7 @@ void QRN_UIPopupList::RemoveItemByData(const ItemData& itemDatum) {
 // ---- life cycle ----
 
 void QRN_UIPopupList::OnEnable() {
+    if (!keyNavigation) keyNavigation.Reset(GetComponent<Platform::KeyNavigation>());
     _languageSubscription = Platform::Localization::OnLanguageChanged().Add(this, [this] {
         if (IsActiveAndEnabled()) OnLocalize();
     });
@@ -224,6 +227,8 @@ void QRN_UIPopupList::Select(Platform::Label* label, bool instant) {
     Highlight(label, instant);
     auto* listener = label->GetComponent<Platform::PointerEventListener>();
     SetValue(listener ? listener->parameter : items[index]);
+    // The list picks the item itself, so it plays the widget's click sounds.
+    Platform::ClickSound::PlayAttached(Object(), Platform::ClickSoundTrigger::OnClick);
 }
 
 // ---- highlight ----

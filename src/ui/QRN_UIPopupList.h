@@ -70,7 +70,7 @@ public:
     bool isLocalized = false;
     OpenOn openOn = OpenOn::ClickOrTap;
     Platform::Delegate<> onChange;
-    // The key-navigation component of the widget, when it has one.
+    // The key-navigation component of the widget, when it has one (found on the object when unset).
     Platform::Ref<Platform::Component> keyNavigation;
     // Legacy settings, converted when the list is enabled or starts.
     Platform::Ref<Platform::SceneObject> eventReceiver;

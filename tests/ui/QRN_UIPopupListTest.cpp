@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioSystem.h"
+#include "platform/widgets/ClickSound.h"
+#include "platform/widgets/Controls.h"
 #include "platform/widgets/Panel.h"
 #include "platform/widgets/WidgetTestSupport.h"
 #include "ui/QRN_UIPopupList.h"
@@ -261,14 +264,37 @@ TEST_F(PopupListTest, ALocalizedListRedrawsOnALanguageChangeAndKeyNavigationPaus
     Localization::SetLanguage("English");
     EXPECT_EQ(changes.size(), 1u);
 
-    auto* keys = list->ObjectPtr()->AddComponent<Widget>();
-    list->keyNavigation.Reset(keys);
+    list->ObjectPtr()->SetActive(false);
+    auto* keys = list->ObjectPtr()->AddComponent<KeyNavigation>();
+    list->ObjectPtr()->SetActive(true);
+    EXPECT_EQ(list->keyNavigation.Get(), keys) << "found on the widget";
     EXPECT_FALSE(list->handleEvents());
     list->Show();
     EXPECT_FALSE(keys->Enabled()) << "arrow keys do not move the focus away while it is open";
     EXPECT_TRUE(list->handleEvents());
     list->Close();
     EXPECT_TRUE(keys->Enabled());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PopupListTest, ChoosingAnItemPlaysTheWidgetsClickSounds) {
+    AudioSystem audio(Rt(), std::make_unique<RecordingAudioOutput>());
+    auto* sound = list->ObjectPtr()->AddComponent<ClickSound>();
+    sound->clip = AudioClip::Make("Tick", 0.1);
+    sound->volume = 0.5f;
+    auto* hover = list->ObjectPtr()->AddComponent<ClickSound>();
+    hover->clip = AudioClip::Make("Whoosh", 0.1);
+    hover->trigger = ClickSoundTrigger::OnMouseOver;
+    list->Show();
+    Press(1);
+    EXPECT_TRUE(audio.Recording()->Plays("Tick").empty()) << "a refused item plays nothing";
+    Press(2);
+    ASSERT_EQ(audio.Recording()->Plays("Tick").size(), 1u);
+    EXPECT_FLOAT_EQ(audio.Recording()->Plays("Tick")[0].volume, 0.5f);
+    EXPECT_TRUE(audio.Recording()->Plays("Whoosh").empty()) << "only the click sounds";
 }
 
 } // namespace
