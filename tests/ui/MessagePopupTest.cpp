@@ -3,6 +3,7 @@
 #include "MessagePopupTestSupport.h"
 #include "content/KX_EnemyModels.h"
 #include "ui/BoardCameraLink.h"
+#include "ui/KX_LocalizationPacket.h"
 
 using namespace PopupTests;
 
@@ -329,6 +330,20 @@ TEST_F(PopupTest, ACameraMoveThatEndsAfterAHideShowsNothing) {
     board.finished();
     EXPECT_FALSE(popup->Object().ActiveSelf());
     BoardCameraLink::Uninstall(&board);
+}
+
+} // namespace
+
+
+namespace {
+
+TEST_F(PopupTest, AResolvedPacketShowsItsRenderedText) {
+    QRN::KX::KX_LocalizationPacket packet("UI_STORY", QRN::KX::LocalizationFilterType::RawText);
+    packet.LocalizedValue = "Round 3 begins.";
+    popup->ShowConfirmCancelMessage(packet, packet, {"UI_NO"}, PopupOptions::Top, [](bool) {});
+    EXPECT_EQ(label->Text(), "Round 3 begins.");
+    EXPECT_EQ(Text(controller->_buttonConfirm), "Round 3 begins.") << "button labels take packets too";
+    EXPECT_EQ(Text(controller->_buttonCancel), "No");
 }
 
 } // namespace
