@@ -143,6 +143,35 @@ TEST_F(FsmContentTest, SubMachineFromTemplateRelaysEvents) {
     EXPECT_FALSE(sub.Started()); // stopped by the action's exit
 }
 
+TEST_F(FsmContentTest, ASubMachineRunsWhileItsActionRunsAndRestartsFromItsStartState) {
+    auto* c = Make(R"({"variables": [{"name": "Start", "type": "int", "value": 3}], "states": [
+        {"name": "Run", "actions": [{"type": "Test.RunSub", "fields": {"control": {"template": "Fsm/Steps",
+            "overrides": [{"name": "Count", "value": {"var": "Start"}}]}}}]}]})");
+    Fsm& host = M(c);
+    ASSERT_EQ(host.SubFsms().size(), 1u);
+    Fsm& sub = *host.SubFsms()[0];
+    EXPECT_TRUE(sub.Active()); // enabled by its action: started
+    EXPECT_EQ(sub.ActiveStateName(), "First");
+    host.SendEvent("STEP"); // a global event reaches it through the action (which never consumes it)
+    EXPECT_EQ(sub.ActiveStateName(), "Second");
+    sub.Variables().FindInt("Count")->Value = 9;
+
+    // Disabling the host's component stops the host, whose action stops the sub-machine.
+    c->SetEnabled(false);
+    EXPECT_FALSE(host.Started());
+    EXPECT_FALSE(sub.Started());
+    Step(3);
+    EXPECT_FALSE(sub.Started());
+
+    // Enabling starts the host again, and the sub-machine from its start state with the overrides.
+    c->SetEnabled(true);
+    Step();
+    EXPECT_TRUE(sub.Active());
+    EXPECT_EQ(sub.ActiveStateName(), "First");
+    EXPECT_EQ(sub.Variables().FindInt("Count")->Value, 3);
+    EXPECT_EQ(host.SubFsms().size(), 1u); // made once, when the host was built
+}
+
 TEST_F(FsmContentTest, GlobalVariablesAreSharedBetweenMachines) {
     FieldContext ctx;
     ASSERT_TRUE(FsmGlobals::Declare(Json::parse(R"([{"name": "Score", "type": "int", "value": 1},
