@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/render/Renderer.h"
 #include "platform/widgets/Layout.h"
 #include "platform/widgets/Panel.h"
 #include "platform/widgets/Widget.h"
@@ -35,21 +36,31 @@ T* BeginFromCurrent(SceneObject* object, float duration, const V& target) {
 float TweenAlpha::Value() const {
     if (auto* w = GetComponent<Widget>()) return w->Alpha();
     if (auto* p = GetComponent<Panel>()) return p->Alpha();
+    if (auto* r = GetComponent<Renderer>()) return r->GetColor().a;
     return 1.0f;
 }
 void TweenAlpha::SetValue(float alpha) {
-    if (auto* w = GetComponent<Widget>()) w->SetAlpha(alpha);
-    else if (auto* p = GetComponent<Panel>()) p->SetAlpha(alpha);
+    if (auto* w = GetComponent<Widget>()) {
+        w->SetAlpha(alpha);
+    } else if (auto* p = GetComponent<Panel>()) {
+        p->SetAlpha(alpha);
+    } else if (auto* r = GetComponent<Renderer>()) {
+        Color c = r->GetColor();
+        c.a = alpha;
+        r->SetColor(c);
+    }
 }
 TweenAlpha* TweenAlpha::Begin(SceneObject* o, float d, float alpha) { return BeginFromCurrent<TweenAlpha>(o, d, alpha); }
 
 // ---- colour ----
 Color TweenColor::Value() const {
-    auto* w = GetComponent<Widget>();
-    return w ? w->GetColor() : Color{};
+    if (auto* w = GetComponent<Widget>()) return w->GetColor();
+    if (auto* r = GetComponent<Renderer>()) return r->GetColor();
+    return Color{};
 }
 void TweenColor::SetValue(const Color& c) {
     if (auto* w = GetComponent<Widget>()) w->SetColor(c);
+    else if (auto* r = GetComponent<Renderer>()) r->SetColor(c);
 }
 void TweenColor::OnUpdate(float f, bool) { SetValue(LerpColor(from, to, f)); }
 TweenColor* TweenColor::Begin(SceneObject* o, float d, const Color& c) { return BeginFromCurrent<TweenColor>(o, d, c); }

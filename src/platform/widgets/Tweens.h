@@ -11,7 +11,7 @@
 
 namespace Platform {
 
-// Alpha of the object's widget, else its panel.
+// Alpha of the object's widget, else its panel, else its renderer's colour (board sprites).
 class TweenAlpha : public Tween {
     PLATFORM_TYPE_NAME("Platform.Widgets.TweenAlpha")
 public:
@@ -25,7 +25,7 @@ protected:
     void OnUpdate(float f, bool) override { SetValue(from + (to - from) * f); }
 };
 
-// Colour (with alpha) of the object's widget.
+// Colour (with alpha) of the object's widget, else its renderer's colour (board sprites).
 class TweenColor : public Tween {
     PLATFORM_TYPE_NAME("Platform.Widgets.TweenColor")
 public:

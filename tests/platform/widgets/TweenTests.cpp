@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/object/Template.h"
+#include "platform/render/Renderer.h"
 #include "platform/widgets/Tweens.h"
 #include "platform/widgets/Widget.h"
 #include "WidgetTestSupport.h"
@@ -297,6 +298,42 @@ TEST_F(TweenTest, KindsApplyTheirProperty) {
     custom->Sample(0.5f);
     EXPECT_EQ(steps, std::vector<float>{0.5f});
     EXPECT_FLOAT_EQ(custom->Value(), 15.0f);
+}
+
+TEST_F(TweenTest, AlphaAndColourDriveABoardSpriteWithoutAWidget) {
+    SceneObject* token = SceneObject::Create("Token");
+    auto* sprite = token->AddComponent<SpriteRenderer>();
+    sprite->SetColor(Color(1, 1, 1, 1));
+    auto* alpha = token->AddComponent<TweenAlpha>();
+    alpha->SetEnabled(false);
+    alpha->from = 0.375f;
+    alpha->to = 0.625f;
+    alpha->SetDuration(1.0f);
+    alpha->PlayForward();
+    EXPECT_FLOAT_EQ(sprite->GetColor().a, 0.375f);
+    Step(4, kDt); // half way
+    EXPECT_FLOAT_EQ(sprite->GetColor().a, 0.5f);
+    EXPECT_FLOAT_EQ(alpha->Value(), 0.5f);
+    EXPECT_EQ(sprite->GetColor().r, 1.0f); // alpha alone
+    Step(4, kDt);
+    EXPECT_FLOAT_EQ(sprite->GetColor().a, 0.625f);
+    EXPECT_FALSE(alpha->IsRunning());
+
+    TweenColor* colour = TweenColor::Begin(token, 1.0f, Color(0, 0, 1, 1));
+    ASSERT_NE(colour, nullptr);
+    EXPECT_EQ(colour->from, Color(1, 1, 1, 0.625f)); // begun from the renderer's colour
+    colour->Sample(0.5f);
+    EXPECT_EQ(sprite->GetColor(), Color(0.5f, 0.5f, 1, 0.8125f));
+
+    // A widget on the object wins over its renderer.
+    SceneObject* both = SceneObject::Create("Both", root);
+    auto* w = both->AddComponent<Widget>();
+    auto* r = both->AddComponent<SpriteRenderer>();
+    auto* onBoth = both->AddComponent<TweenAlpha>();
+    onBoth->from = 0.0f;
+    onBoth->Sample(0.0f);
+    EXPECT_FLOAT_EQ(w->Alpha(), 0.0f);
+    EXPECT_FLOAT_EQ(r->GetColor().a, 1.0f);
 }
 
 TEST_F(TweenTest, TemplateTweenPlaysWithItsConfiguredFields) {
