@@ -158,6 +158,16 @@ void BM_RawWriteAndSync(benchmark::State& state) {
 }
 BENCHMARK(BM_RawWriteAndSync)->Unit(benchmark::kMicrosecond);
 
+// The same bytes through the platform's atomic write (temporary file, sync, rename, folder sync):
+// what any save that survives a crash costs at least.
+void BM_RawAtomicWrite(benchmark::State& state) {
+    SavedGameBench bench;
+    const std::string text = Platform::FileSystem::ReadText(bench.Path()).value();
+    const std::string path = bench.Path() + ".atomic";
+    for (auto _ : state) benchmark::DoNotOptimize(Platform::FileSystem::WriteAtomic(path, text));
+}
+BENCHMARK(BM_RawAtomicWrite)->Unit(benchmark::kMicrosecond);
+
 void BM_LoadMidMissionGame(benchmark::State& state) {
     SavedGameBench bench;
     for (auto _ : state) {

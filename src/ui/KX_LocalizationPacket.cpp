@@ -87,11 +87,7 @@ bool KX_LocalizationPacket::IsValid(std::string& errorMessage) const {
     for (int i = 0; i < _argCount; ++i) {
         const auto& insert = Inserts[static_cast<size_t>(i)];
         if (insert.Filter != LocalizationFilterType::LocalizationKey) continue;
-        if (!insert.LocalizationKey) {
-            errorMessage = "Empty Key detected!";
-            return false;
-        }
-        if (!insert.LocalizationKey->IsValid(errorMessage)) return false;
+        if (!insert.LocalizationKey.IsValid(errorMessage)) return false;
     }
     return LocalizationPacket::IsValid(errorMessage);
 }
@@ -132,7 +128,7 @@ std::string KX_LocalizationPacket::ResolveInsert(PacketInsert& insert) {
             break;
         }
         case LocalizationFilterType::LocalizationKey:
-            if (insert.LocalizationKey) insert.CompressedStringData = insert.LocalizationKey->Key;
+            if (!insert.LocalizationKey.Key.empty()) insert.CompressedStringData = insert.LocalizationKey.Key;
             break;
         case LocalizationFilterType::CurrentObjective:
             insert.CompressedStringData = CurrentObjectiveSource() ? CurrentObjectiveSource()() : std::string();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/fsm/FsmFields.h"
+#include "platform/object/Reflection.h"
 #include "platform/object/Ref.h"
 #include "platform/system/EnumNames.h"
 #include "ui/LocalizationPacket.h"
@@ -59,7 +60,8 @@ public:
         PlayerFieldType PlayerField = PlayerFieldType::HeroName;
         Platform::FsmInt GoldAmount;
         int Delta = 0;
-        std::optional<Common::LocalizationPacket> LocalizationKey;
+        // An empty key counts as no packet.
+        Common::LocalizationPacket LocalizationKey;
         std::string RawText;
         std::array<WeightedKey, 4> LocalizationOptions{};
         int CompressedIntData = 0;
@@ -100,4 +102,35 @@ private:
     int _argCount = 0;
 };
 
+// Script actions configure packets in content. The board references (EnemySpawnPoint,
+// EnemyGroup) are set from code until their types can be named here.
+PLATFORM_JSON_RECORD(KX_LocalizationPacket::WeightedKey, Weight, Key)
+PLATFORM_JSON_RECORD(KX_LocalizationPacket::PacketInsert, IsUsed, Filter, IsEnemyPlural, ShowColor, MultiplyByPlayerCount,
+                     VariableInt, VariableBool, VariableString, PlayerIndex, PlayerField, GoldAmount, Delta, LocalizationKey,
+                     RawText, LocalizationOptions, CompressedIntData, CompressedStringData, CompressedExtraData)
+PLATFORM_JSON_RECORD_DERIVED(KX_LocalizationPacket, Common::LocalizationPacket, Inserts)
+
 } // namespace QRN::KX
+
+namespace Platform {
+
+// A fixed number of entries: a list in content fills them from the first; the rest keep their values.
+template <class T, size_t N>
+struct FieldCodec<std::array<T, N>> {
+    static std::string Kind() { return "array<" + FieldCodec<T>::Kind() + ">"; }
+    static bool Read(const Json& j, std::array<T, N>& v, FieldContext& ctx) {
+        if (j.is_null()) return true;
+        if (!j.is_array()) return ctx.Error("expected a list"), false;
+        if (j.size() > N) return ctx.Error("a list of at most " + std::to_string(N) + " entries"), false;
+        bool ok = true;
+        for (size_t i = 0; i < j.size(); ++i) ok = FieldCodec<T>::Read(j[i], v[i], ctx) && ok;
+        return ok;
+    }
+    static Json Write(const std::array<T, N>& v, FieldContext& ctx) {
+        Json a = Json::array();
+        for (const auto& e : v) a.push_back(FieldCodec<T>::Write(e, ctx));
+        return a;
+    }
+};
+
+} // namespace Platform

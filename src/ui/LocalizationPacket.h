@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/system/JsonRecord.h"
+
 namespace QRN::Common {
 
 class LocalizationPacket {
@@ -32,5 +34,7 @@ public:
 
     bool operator==(const LocalizationPacket& other) const { return Equals(&other); }
 };
+
+PLATFORM_JSON_RECORD(LocalizationPacket, Key)
 
 } // namespace QRN::Common

@@ -160,3 +160,24 @@ TEST_F(LocalizationPacketTest, LabelsShowKeysPacketsAndTextsAndFollowALanguageCh
     EXPECT_EQ(a->GetComponent<Platform::Label>()->Text(), "Schlicht") << "hidden labels follow too";
     EXPECT_EQ(labelB->Text(), "Schlicht");
 }
+
+TEST_F(LocalizationPacketTest, ScriptContentConfiguresAPacket) {
+    auto gold = Platform::FsmVariables::Globals().FindShared("PartyGold");
+    ASSERT_TRUE(gold);
+    auto json = Platform::ParseJson(R"({"Key": "UI_TWO", "Inserts": [
+        {"Filter": "GoldAmount", "GoldAmount": {"global": "PartyGold"}},
+        {"Filter": 8, "LocalizationKey": {"Key": "UI_PLAIN"}}]})");
+    ASSERT_TRUE(json);
+    KX_LocalizationPacket packet;
+    std::vector<std::string> errors;
+    Platform::FieldContext ctx;
+    ctx.errors = &errors;
+    ASSERT_TRUE(Platform::FieldCodec<KX_LocalizationPacket>::Read(*json, packet, ctx)) << testing::PrintToString(errors);
+    std::static_pointer_cast<Platform::FsmVarInt>(gold)->Value = 75;
+    packet.ResolveArguments();
+    EXPECT_EQ(packet.LocalizedValue, "75 and Plain");
+    EXPECT_EQ(packet.Inserts[2].Filter, Filter::LocalizationKey) << "entries past the list keep their values";
+
+    auto tooMany = Platform::ParseJson(R"({"Inserts": [{}, {}, {}, {}, {}, {}]})");
+    EXPECT_FALSE(Platform::FieldCodec<KX_LocalizationPacket>::Read(*tooMany, packet, ctx));
+}
