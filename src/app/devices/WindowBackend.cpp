@@ -248,6 +248,9 @@ std::unique_ptr<WindowBackend> WindowBackend::Open(const Options& options, std::
     // Touches come as touches and the mouse as the mouse; no events made up from the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The software renderer's frames go to the display as they are; a GL path for the window
+    // surface would rasterise every frame a second time (on a virtual display, in software).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no video: ") + SDL_GetError();
         return nullptr;
@@ -354,6 +357,10 @@ void WindowBackend::HandleEvents() {
         case SDL_QUIT:
             Platform::Application::Quit();
             break;
+        case SDL_WINDOWEVENT:
+            // What the window shows may be gone: draw the next frame even if nothing changed.
+            _redraw = true;
+            break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID) Platform::Input::InjectMousePosition(point(e.motion.x, e.motion.y));
             break;
@@ -394,21 +401,69 @@ void WindowBackend::HandleEvents() {
     in.Flush();
 }
 
-void WindowBackend::Draw() {
+void WindowBackend::Draw() { Draw(Platform::DrawList::Build()); }
+
+void WindowBackend::Draw(const std::vector<Platform::DrawItem>& items) {
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
     SDL_RenderClear(_renderer);
     DrawBoard();
-    DrawInterface();
+    DrawInterface(items);
     SDL_RenderSetClipRect(_renderer, nullptr);
+}
+
+uint64_t WindowBackend::Signature(const std::vector<Platform::DrawItem>& items) const {
+    // FNV-1a over everything a frame's pixels depend on.
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+    };
+    auto mixText = [&mix](const std::string& text) {
+        const size_t size = text.size();
+        mix(&size, sizeof size);
+        mix(text.data(), size);
+    };
+    auto mixColor = [&mix](const Platform::Color& c) {
+        const float v[4] = {c.r, c.g, c.b, c.a};
+        mix(v, sizeof v);
+    };
+    mix(&_width, sizeof _width);
+    mix(&_height, sizeof _height);
+    for (const auto& b : _board->items) {
+        mix(&b.rect, sizeof b.rect);
+        mixColor(b.color);
+    }
+    for (const Platform::DrawItem& item : items) {
+        if (!item.hasScreenRect) continue;
+        mixText(item.kind);
+        mix(&item.screenRect, sizeof item.screenRect);
+        mixColor(item.color);
+        mix(&item.clipped, sizeof item.clipped);
+        if (item.clipped) mix(&item.clip, sizeof item.clip);
+        const void* widget = item.widget.Get();
+        mix(&widget, sizeof widget);
+        mixText(item.texture);
+        mix(&item.uvRect, sizeof item.uvRect);
+        mix(&item.fontSize, sizeof item.fontSize);
+        mix(&item.alignment, sizeof item.alignment);
+        for (const auto& line : item.lines) {
+            for (const auto& run : line.runs) {
+                mixText(run.text);
+                mixColor(run.color);
+            }
+            mixText("\n");
+        }
+    }
+    return h;
 }
 
 void WindowBackend::DrawBoard() {
     for (const auto& item : _board->items) FillRect(_renderer, ToSdl(item.rect, _height), item.color);
 }
 
-void WindowBackend::DrawInterface() {
-    for (const Platform::DrawItem& item : Platform::DrawList::Build()) {
+void WindowBackend::DrawInterface(const std::vector<Platform::DrawItem>& items) {
+    for (const Platform::DrawItem& item : items) {
         if (!item.hasScreenRect) continue;
         if (item.clipped) {
             SDL_Rect clip = ToSdl(item.clip, _height);
@@ -526,14 +581,23 @@ bool WindowBackend::CaptureFrame() {
 }
 
 void WindowBackend::EndFrame() {
-    Draw();
-    if (_keepLastFrame) CaptureFrame();
-    SDL_RenderPresent(_renderer);
-    _fonts->EndFrame();
-    // At most 60 frames a second: the software renderer needs no more.
+    // An unchanged frame is not drawn again: an idle window costs little more than the frame's
+    // update.
+    std::vector<Platform::DrawItem> items = Platform::DrawList::Build();
+    const uint64_t signature = Signature(items);
+    if (_redraw || signature != _lastSignature || (_keepLastFrame && _lastFrame.empty())) {
+        Draw(items);
+        if (_keepLastFrame) CaptureFrame();
+        SDL_RenderPresent(_renderer);
+        _fonts->EndFrame();
+        _lastSignature = signature;
+        _redraw = false;
+        ++_presentedFrames;
+    }
+    // At most 60 frames a second: the rest of the frame is spent waiting, woken early by input.
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - _frameStart) / static_cast<double>(SDL_GetPerformanceFrequency());
     const double rest = 1.0 / 60.0 - spent;
-    if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000.0));
+    if (rest > 0.001) SDL_WaitEventTimeout(nullptr, static_cast<int>(rest * 1000.0));
 }
 
 bool WindowBackend::SaveScreenshot(const std::string& path, std::string& error) {

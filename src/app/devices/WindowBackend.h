@@ -10,6 +10,7 @@
 
 #include "app/Window.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/widgets/DrawList.h"
 
 struct SDL_Renderer;
 struct SDL_Window;
@@ -36,9 +37,14 @@ public:
     float BeginFrame() override;
     // Clears and draws the board items of the last render phase, then the interface.
     void Draw();
-    // Draw, keep a copy for the screenshot when one is wanted, present, then wait out the rest of
-    // the frame time (60 frames a second at most).
+    void Draw(const std::vector<Platform::DrawItem>& items);
+    // Draws and presents the frame when it differs from the one on screen (or the window asked
+    // for it), keeps a copy for the screenshot when one is wanted, then waits for input or the
+    // rest of the frame time (60 frames a second at most).
     void EndFrame() override;
+
+    // How many frames EndFrame drew and presented.
+    int PresentedFrames() const { return _presentedFrames; }
 
     // Keep a copy of every frame so that SaveScreenshot has the last one.
     void SetKeepLastFrame(bool keep) override { _keepLastFrame = keep; }
@@ -66,7 +72,9 @@ private:
     void HandleEvents();
     void UpdateScreenSize();
     void DrawBoard();
-    void DrawInterface();
+    void DrawInterface(const std::vector<Platform::DrawItem>& items);
+    // What the frame's pixels depend on, as one number.
+    uint64_t Signature(const std::vector<Platform::DrawItem>& items) const;
     bool CaptureFrame();
 
     SDL_Window* _window = nullptr;
@@ -82,6 +90,9 @@ private:
     uint64_t _lastCounter = 0;
     uint64_t _frameStart = 0;
     bool _keepLastFrame = false;
+    bool _redraw = true;
+    uint64_t _lastSignature = 0;
+    int _presentedFrames = 0;
     std::vector<uint8_t> _lastFrame; // ARGB8888 rows from the top
     int _lastFrameWidth = 0;
     int _lastFrameHeight = 0;

@@ -152,6 +152,23 @@ TEST_F(WindowTest, SpritesLandAtTheirRectangleWithYFlipped) {
     EXPECT_FALSE(IsRed(At(60, kHeight - 1 - 180))); // where it would be without the flip
 }
 
+TEST_F(WindowTest, AnUnchangedFrameIsNotDrawnAgain) {
+    auto* swatch = Add<SpriteWidget>("Swatch", -100, 60, 40, 20, Color(1, 0, 0, 1));
+    auto frame = [&] {
+        window->BeginFrame();
+        Step();
+        window->EndFrame();
+        return window->PresentedFrames();
+    };
+    const int first = frame();
+    EXPECT_GE(first, 1);
+    EXPECT_EQ(frame(), first);
+    EXPECT_EQ(frame(), first);
+    swatch->SetColor(Color(0, 1, 0, 1));
+    EXPECT_EQ(frame(), first + 1);
+    EXPECT_EQ(frame(), first + 1);
+}
+
 TEST_F(WindowTest, ItemsAreDrawnInOrderWithTheirAlpha) {
     Add<SpriteWidget>("Back", 0, 0, 100, 40, Color(1, 0, 0, 1), 0);
     // Half-transparent blue over the right half of the red one and beyond.
