@@ -81,8 +81,13 @@ void MasterMessageCache::AddMessage(const std::string& key, int index, int extra
 std::string MasterMessageCache::CompressMessage(const KX_LocalizationPacket* messagePacket, int index, int extraInfo) {
     (void)extraInfo;
     if (!messagePacket) return {};
-    // More than five placeholders cannot be carried; such a packet is never resolved.
+    // A line cannot carry more than five inserts, and its reader would refuse one that claims
+    // more: such a packet (which fails its validity check) is shown but not logged.
     const int count = messagePacket->UniqueArgCount();
+    if (count > KX_LocalizationPacket::MAX_INSERT_COUNT) {
+        QRNDebug::LogError("Cannot log " + messagePacket->Key + ": more than 5 unique arguments");
+        return {};
+    }
     std::string line = "[" + std::to_string(index) + "|";
     AppendEscaped(line, messagePacket->Key);
     line += "|" + std::to_string(count);

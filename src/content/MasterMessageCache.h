@@ -28,7 +28,7 @@ public:
     void AddMessage(const KX_LocalizationPacket& messagePacket, int index, int extraInfo);
     void AddMessage(const std::string& key, int index, int extraInfo);
 
-    // Empty for no packet; extraInfo is not written.
+    // Empty for no packet or one with more than five placeholders; extraInfo is not written.
     static std::string CompressMessage(const KX_LocalizationPacket* messagePacket, int index, int extraInfo);
     static std::string CompressKey(const std::string& messageKey, int index, int extraInfo);
     // Null for an empty line or one that breaks the line grammar (with the reason in *error).

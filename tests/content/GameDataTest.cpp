@@ -97,9 +97,11 @@ TEST_F(GameDataTest, ItemsToAward) {
     auto* items = KX_GameData::GroupItems();
     items->push_back(KX_UserCollectionManager::GetItem(8, false));
     items->push_back(KX_UserCollectionManager::GetItem(9, false));
+    _log.Clear();
     auto awarded = KX_GameData::GenerateItemsToAward(100000);
     ASSERT_TRUE(awarded.has_value());
-    EXPECT_LE(awarded->size(), 5u);
+    ASSERT_EQ(awarded->size(), 5u) << "five items, as saves of old relied on";
+    EXPECT_TRUE(_log.Contains("Trying to award more than 4 items"));
     for (auto* item : *awarded) {
         EXPECT_FALSE(item->IsArmor()) << "two heroes already wear two armors";
         EXPECT_FALSE(item->IsWeapon() || item->IsModification() || item->IsRewardSkill());

@@ -21,6 +21,7 @@ protected:
                  "UI_GOLD,Gain {0} credits,{0} Credits erhalten\n"
                  "UI_SAY,{0} says: {1},{0} sagt: {1}\n"
                  "UI_LITERAL,Keep {0} as is,Bleibt {0}\n"
+                 "UI_SIX,{0}{1}{2}{3}{4}{5},x\n"
                  "HERO_KAEL_NAME,Kael,Kael-de\n");
         _path = (DataDir() / "logs" / "LogA.txt").string();
     }
@@ -38,6 +39,8 @@ TEST_F(GameLogTest, LinesAreWrittenAsTheFormatSays) {
     EXPECT_EQ(MasterMessageCache::CompressMessage(&gold, 3, 0), "[3|UI_GOLD|1|6|12||0]\n");
     EXPECT_EQ(gold.CompressedValue, "[-1|UI_GOLD|1|6|12||0]\n");
     EXPECT_EQ(MasterMessageCache::CompressMessage(nullptr, 3, 0), "");
+    KX_LocalizationPacket six("UI_SIX", LocalizationFilterType::RawText);
+    EXPECT_EQ(MasterMessageCache::CompressMessage(&six, 3, 0), "") << "a line could not carry six inserts";
 }
 
 TEST_F(GameLogTest, FreeTextWithDelimitersAndLineBreaksReadsBackWhole) {

@@ -234,6 +234,14 @@ TEST_F(SavedGameTest, AFailedSaveLeavesBothFilesAndAnswersFalse) {
     }
 }
 
+TEST_F(SavedGameTest, SkillListsAreClampedToEightEntries) {
+    auto game = NewGame(2, 0);
+    (*game->Players)[0]->EquippedSkills = std::vector<int>{101, 102, 103, 104, 105, 106, 107, 108, 201, 202};
+    ASSERT_TRUE(KX_GameData::Save(false, false, true));
+    EXPECT_EQ(*(*game->SkillsInfo)[0]->EquippedSkills, (std::vector<int>{101, 102, 103, 104, 105, 106, 107, 108}));
+    EXPECT_EQ(*game->HeroXP, (std::vector<int>{0, 0}));
+}
+
 TEST_F(SavedGameTest, SaveInMemoryOnlyTouchesNoFile) {
     NewGame(2, 0);
     KX_LevelLoader::SetCurrentScene(Scene::Game);

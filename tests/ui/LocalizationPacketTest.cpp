@@ -5,6 +5,7 @@
 #include "content/GameTestSupport.h"
 #include "platform/widgets/InterfaceRoot.h"
 #include "platform/widgets/Label.h"
+#include "platform/widgets/SpriteWidget.h"
 #include "ui/KX_LocalizationPacket.h"
 #include "ui/UILocalizationPacket.h"
 
@@ -141,7 +142,11 @@ TEST_F(LocalizationPacketTest, LabelsShowKeysPacketsAndTextsAndFollowALanguageCh
     auto* fromCode = b->AddComponent<QRN::Common::UILocalizationPacket>();
     fromCode->key = "UI_PLAIN";
     fromCode->UpdateText("From code");
+    auto* picture = Platform::SceneObject::Create("Picture", root);
+    auto* sprite = picture->AddComponent<Platform::SpriteWidget>();
+    picture->AddComponent<QRN::Common::UILocalize>()->key = "UI_PLAIN";
     Step();
+    EXPECT_EQ(sprite->SpriteName(), "Plain") << "a key can name a picture per language";
     EXPECT_EQ(a->GetComponent<Platform::Label>()->Text(), "Plain");
     EXPECT_EQ(labelB->Text(), "From code") << "the first frame does not replace a text set from code";
     fromCode->UpdateText("");
