@@ -13,6 +13,7 @@
 #include "framework/QRNDebug.h"
 #include "framework/QRNTools.h"
 #include "platform/system/FileSystem.h"
+#include "platform/system/Random.h"
 
 namespace QRN::KX {
 
@@ -231,7 +232,8 @@ int KX_GameData::GetRandomPlayerIndex(bool healthyOnly) {
         Common::QRNTools::AddUniqueItem(indices, i);
     }
     if (indices.empty()) return -1;
-    return Common::QRNTools::GetRandomElement(indices);
+    // One draw, even when one seat qualifies: a seeded game replays draw for draw.
+    return indices[static_cast<size_t>(Platform::Random::Range(0, static_cast<int>(indices.size())))];
 }
 
 int KX_GameData::GetCurrentMessageIndex() {

@@ -266,8 +266,8 @@ bool KX_GameSerializer::Decompress(KX::SerializedGame& record) {
     }
     const size_t seats = SizeOf(record.HeroIds);
     if (!record.Players) record.Players.emplace();
-    // Seats follow the hero ids; a record decoded before keeps its player objects.
-    record.Players->resize(seats);
+    // A record decoded before keeps its player objects; seats the ids add are made.
+    if (record.Players->size() < seats) record.Players->resize(seats);
     for (size_t i = 0; i < seats; ++i) {
         auto& player = (*record.Players)[i];
         if (!player) {

@@ -5,6 +5,7 @@
 #include "content/GameTestSupport.h"
 #include "content/KX_SaveLoader.h"
 #include "platform/system/FileSystem.h"
+#include "platform/system/Random.h"
 
 using namespace GameTests;
 
@@ -66,7 +67,12 @@ TEST_F(GameDataTest, RandomPlayersMedpacksAndSkillSelection) {
     for (auto& player : *KX_GameData::Players()) player->Hero->SetStatus(KX_Hero::HeroStatus::Wounded);
     EXPECT_EQ(KX_GameData::GetRandomPlayerIndex(true), -1);
     (*KX_GameData::Players())[2]->Hero->SetStatus(KX_Hero::HeroStatus::Normal);
+    Platform::Random::InitState(99);
     EXPECT_EQ(KX_GameData::GetRandomPlayerIndex(true), 2);
+    const uint32_t afterOneDraw = Platform::Random::NextUInt();
+    Platform::Random::InitState(99);
+    Platform::Random::NextUInt();
+    EXPECT_EQ(Platform::Random::NextUInt(), afterOneDraw) << "a single healthy seat still costs one draw";
     const int any = KX_GameData::GetRandomPlayerIndex(false);
     EXPECT_TRUE(any >= 0 && any < 3);
 
