@@ -6,7 +6,7 @@
 
 #include "platform/object/SceneObject.h"
 #include "platform/routine/Routine.h"
-#include "platform/time/Runtime.h"
+#include "platform/world/Runtime.h"
 
 namespace {
 

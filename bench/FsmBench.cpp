@@ -8,7 +8,7 @@
 
 #include "platform/fsm/FsmRegistration.h"
 #include "platform/fsm/StateMachineComponent.h"
-#include "platform/time/Runtime.h"
+#include "platform/world/Runtime.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "engine/KX_Survivor.h"
 #include "platform/fsm/FsmVariables.h"
 #include "platform/system/FileSystem.h"
-#include "platform/time/Runtime.h"
+#include "platform/world/Runtime.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "content/ContentKinds.h"
 #include "content/KX_Database.h"
 #include "framework/PersistentSceneObject.h"
-#include "platform/object/Scene.h"
-#include "platform/time/Runtime.h"
+#include "platform/world/Scene.h"
+#include "platform/world/Runtime.h"
 #include "platform/widgets/DrawList.h"
 #include "platform/widgets/Localization.h"
 

@@ -13,12 +13,12 @@
 #include "framework/QRNTools.h"
 #include "framework/Version.h"
 #include "platform/input/Input.h"
-#include "platform/object/Scene.h"
+#include "platform/world/Scene.h"
 #include "platform/system/Application.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/Log.h"
 #include "platform/system/Paths.h"
-#include "platform/time/Runtime.h"
+#include "platform/world/Runtime.h"
 #include "platform/widgets/InterfaceCamera.h"
 
 namespace App {

@@ -4,10 +4,10 @@
 
 #include "actions/common/CommonActionsRegistration.h"
 #include "content/ContentRegistration.h"
+#include "content/KX_Database.h"
 #include "framework/FrameworkRegistration.h"
 #include "framework/PersistentSceneObject.h"
-#include "content/KX_Database.h"
-#include "platform/assets/resources/Resources.h"
+#include "platform/assets/resources/AssetCodec.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/fsm/FsmGlobals.h"
 #include "platform/fsm/FsmRegistration.h"

@@ -7,7 +7,7 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/render/RenderBackend.h"
-#include "platform/time/Runtime.h"
+#include "platform/world/Runtime.h"
 
 namespace App {
 

@@ -1,7 +1,8 @@
 #include "framework/CutsceneController.h"
 
+#include "platform/object/RefCodec.h"
 #include "platform/object/Template.h"
-#include "platform/time/Runtime.h"
+#include "platform/world/Runtime.h"
 
 namespace QRN::Common {
 

@@ -1,6 +1,6 @@
 #include "framework/CutsceneModel.h"
 
-#include "platform/object/Reflection.h"
+#include "platform/assets/resources/AssetCodec.h"
 
 namespace QRN::Common {
 

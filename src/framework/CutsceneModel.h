@@ -6,7 +6,7 @@
 
 #include "framework/ModelBase.h"
 #include "framework/RuntimeAssets.h"
-#include "platform/object/TypeName.h"
+#include "platform/base/TypeName.h"
 
 namespace QRN::Common {
 

@@ -8,7 +8,7 @@
 
 #include "framework/QRNDebug.h"
 #include "framework/QRNRandom.h"
-#include "platform/object/Delegate.h"
+#include "platform/base/Delegate.h"
 
 namespace QRN::Common {
 

@@ -4,7 +4,7 @@
 
 #include <typeinfo> // TypeName.h uses typeid
 
-#include "platform/object/TypeName.h"
+#include "platform/base/TypeName.h"
 
 namespace QRN::Common {
 

@@ -2,9 +2,9 @@
 // The processing handshake for the plain state machine on the same object.
 
 #include "framework/IYieldable.h"
+#include "platform/base/Ref.h"
 #include "platform/fsm/StateMachineComponent.h"
 #include "platform/object/Component.h"
-#include "platform/object/Ref.h"
 
 namespace QRN::Common {
 

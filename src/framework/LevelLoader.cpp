@@ -1,8 +1,8 @@
 #include "framework/LevelLoader.h"
 
 #include "platform/assets/resources/Resources.h"
-#include "platform/object/Scene.h"
-#include "platform/time/Runtime.h"
+#include "platform/world/Runtime.h"
+#include "platform/world/Scene.h"
 
 namespace QRN::Common {
 

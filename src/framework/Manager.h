@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "framework/QRNDebug.h"
-#include "platform/object/Delegate.h"
+#include "platform/base/Delegate.h"
 
 namespace QRN::Common {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Base of every content model: a data asset with an integer id.
 
-#include "platform/object/Reflectable.h"
+#include "platform/base/Reflectable.h"
 #include "platform/object/Reflection.h"
 
 namespace QRN::Common {

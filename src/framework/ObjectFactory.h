@@ -4,8 +4,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/base/TypeName.h"
 #include "platform/object/SceneObject.h"
-#include "platform/object/TypeName.h"
 
 namespace QRN::Common {
 

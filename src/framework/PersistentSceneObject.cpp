@@ -14,10 +14,10 @@
 #include "framework/Version.h"
 #include "ingame/KX_OptionsPage.h"
 #include "platform/assets/resources/Resources.h"
-#include "platform/object/Scene.h"
 #include "platform/system/Application.h"
 #include "platform/system/Random.h"
 #include "platform/widgets/Localization.h"
+#include "platform/world/Scene.h"
 #include "ui/KX_AssetLoader.h"
 
 namespace QRN::Common {

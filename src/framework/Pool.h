@@ -9,7 +9,7 @@
 #include "framework/QRNTools.h"
 #include "platform/assets/resources/Asset.h"
 #include "platform/object/Component.h"
-#include "platform/object/Reflection.h"
+#include "platform/object/RefCodec.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/Template.h"
 

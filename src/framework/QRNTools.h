@@ -21,9 +21,9 @@
 
 #include "framework/EnumExtension.h"
 #include "framework/QRNDebug.h"
-#include "platform/object/Ref.h"
+#include "platform/base/Ref.h"
+#include "platform/base/TypeName.h"
 #include "platform/object/SceneObject.h"
-#include "platform/object/TypeName.h"
 #include "platform/routine/Routine.h"
 #include "platform/system/Color.h"
 #include "platform/system/Random.h"

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "framework/QRNDebug.h"
-#include "platform/object/Ref.h"
+#include "platform/base/Ref.h"
+#include "platform/base/TypeName.h"
 #include "platform/object/SceneObject.h"
-#include "platform/object/TypeName.h"
-#include "platform/time/Runtime.h"
+#include "platform/world/Runtime.h"
 
 namespace QRN::Common {
 

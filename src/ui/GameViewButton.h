@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/object/Delegate.h"
+#include "platform/base/Delegate.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/Label.h"

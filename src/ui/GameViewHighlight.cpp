@@ -1,6 +1,6 @@
 #include "ui/GameViewHighlight.h"
 
-#include "platform/object/Reflection.h"
+#include "platform/object/RefCodec.h"
 #include "platform/render/Renderer.h"
 
 namespace QRN::Common {

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/object/Delegate.h"
+#include "platform/base/Delegate.h"
 #include "platform/routine/Routine.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Layout.h"

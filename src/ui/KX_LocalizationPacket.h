@@ -10,7 +10,7 @@
 
 #include "platform/fsm/FsmFields.h"
 #include "platform/object/Reflection.h"
-#include "platform/object/Ref.h"
+#include "platform/base/Ref.h"
 #include "platform/system/EnumNames.h"
 #include "ui/LocalizationPacket.h"
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/object/Delegate.h"
+#include "platform/base/Delegate.h"
 #include "platform/routine/Routine.h"
 #include "platform/system/Color.h"
 #include "platform/widgets/Label.h"

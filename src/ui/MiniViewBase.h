@@ -6,7 +6,7 @@
 #include <string>
 
 #include "framework/QRNDebug.h"
-#include "platform/object/Delegate.h"
+#include "platform/base/Delegate.h"
 #include "platform/object/SceneObject.h"
 #include "platform/routine/Routine.h"
 #include "platform/system/Color.h"

@@ -14,7 +14,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/object/Delegate.h"
+#include "platform/base/Delegate.h"
 #include "platform/routine/Routine.h"
 #include "platform/system/Color.h"
 #include "platform/widgets/Label.h"

@@ -4,7 +4,7 @@
 
 #include "framework/QRNDebug.h"
 #include "framework/QRNTools.h"
-#include "platform/assets/resources/Resources.h"
+#include "platform/assets/resources/AssetCodec.h"
 #include "platform/object/Reflection.h"
 
 namespace QRN::Common {

@@ -1,6 +1,7 @@
 #include "ui/UITweenShowHide.h"
 
 #include "framework/QRNTools.h"
+#include "platform/object/RefCodec.h"
 #include "platform/object/SceneObject.h"
 
 namespace QRN::Common {

@@ -3,7 +3,7 @@
 // 0) hidden. The visible flag changes when a play ends (or at once without a tween); a new Show or
 // Hide during a play interrupts it, and the interrupted play reports its end as interrupted.
 
-#include "platform/object/Delegate.h"
+#include "platform/base/Delegate.h"
 #include "platform/routine/Routine.h"
 #include "platform/widgets/Tween.h"
 

@@ -15,7 +15,7 @@
 #include "platform/assets/packages/PackageTestServer.h"
 #include "platform/fsm/FsmGlobals.h"
 #include "platform/object/Layers.h"
-#include "platform/object/Scene.h"
+#include "platform/world/Scene.h"
 #include "platform/system/Application.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/JsonRecord.h"

@@ -3,7 +3,7 @@
 #include "FrameworkTestSupport.h"
 #include "framework/LevelLoader.h"
 #include "platform/assets/resources/Resources.h"
-#include "platform/object/Scene.h"
+#include "platform/world/Scene.h"
 
 using namespace QRN::Common;
 

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/system/Log.h"
-#include "platform/time/Runtime.h"
+#include "platform/world/Runtime.h"
 
 namespace TestSupport {
 

@@ -1,5 +1,6 @@
 #include "platform/audio/AudioSource.h"
 
+#include "platform/assets/resources/AssetCodec.h"
 #include "platform/object/SceneObject.h"
 #include "platform/system/Log.h"
 

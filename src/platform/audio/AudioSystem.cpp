@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "platform/system/Log.h"
-#include "platform/time/Runtime.h"
 #include "platform/time/Time.h"
+#include "platform/world/Runtime.h"
 
 namespace Platform {
 

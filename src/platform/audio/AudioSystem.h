@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/resources/AssetCodec.h"
+#include "platform/assets/resources/Resources.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioOutput.h"
-#include "platform/assets/resources/Resources.h"
-#include "platform/object/Reflection.h"
 #include "platform/system/Random.h"
 
 namespace Platform {

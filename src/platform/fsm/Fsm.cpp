@@ -4,8 +4,8 @@
 
 #include "platform/fsm/StateMachineComponent.h"
 #include "platform/object/SceneObject.h"
-#include "platform/time/Runtime.h"
 #include "platform/time/Time.h"
+#include "platform/world/Runtime.h"
 
 namespace Platform {
 

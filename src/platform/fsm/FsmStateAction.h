@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/Reflectable.h"
+#include "platform/base/TypeName.h"
 #include "platform/fsm/FsmFields.h"
-#include "platform/object/Reflectable.h"
-#include "platform/object/TypeName.h"
 #include "platform/routine/Routine.h"
 
 namespace Platform {

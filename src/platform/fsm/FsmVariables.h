@@ -11,7 +11,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/object/Reflection.h"
+#include "platform/object/RefCodec.h"
 #include "platform/system/Color.h"
 
 namespace Platform {

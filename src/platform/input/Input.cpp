@@ -4,7 +4,7 @@
 
 #include "platform/input/RuntimeAttachment.h"
 #include "platform/system/Application.h"
-#include "platform/time/Runtime.h"
+#include "platform/world/Runtime.h"
 
 namespace Platform {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/time/Runtime.h"
+#include "platform/world/Runtime.h"
 
 namespace Platform {
 

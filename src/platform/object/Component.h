@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/object/Ref.h"
-#include "platform/object/Reflectable.h"
-#include "platform/object/TypeName.h"
+#include "platform/base/Ref.h"
+#include "platform/base/Reflectable.h"
+#include "platform/base/TypeName.h"
 
 namespace Platform {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
-#include "platform/time/Runtime.h"
+#include "platform/world/Runtime.h"
+#include "platform/world/Scene.h"
 
 namespace Platform {
 namespace {

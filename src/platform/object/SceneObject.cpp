@@ -4,8 +4,8 @@
 
 #include "platform/object/Lifecycle.h"
 #include "platform/object/Reflection.h"
-#include "platform/object/Scene.h"
-#include "platform/time/Runtime.h"
+#include "platform/world/Runtime.h"
+#include "platform/world/Scene.h"
 
 namespace Platform {
 

@@ -5,10 +5,10 @@
 
 #include "platform/assets/resources/Resources.h"
 #include "platform/object/Lifecycle.h"
-#include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "platform/system/Log.h"
-#include "platform/time/Runtime.h"
+#include "platform/world/Runtime.h"
+#include "platform/world/Scene.h"
 
 namespace Platform {
 namespace {

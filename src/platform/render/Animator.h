@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/assets/resources/Asset.h"
+#include "platform/base/Delegate.h"
 #include "platform/object/Component.h"
-#include "platform/object/Delegate.h"
 #include "platform/object/Reflection.h"
 
 namespace Platform {

@@ -4,10 +4,10 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/object/Ref.h"
+#include "platform/base/Ref.h"
 #include "platform/object/SceneObject.h"
 #include "platform/system/Application.h"
-#include "platform/time/Runtime.h"
+#include "platform/world/Runtime.h"
 
 namespace Platform {
 

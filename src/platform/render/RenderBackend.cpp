@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/assets/resources/AssetCodec.h"
 #include "platform/assets/resources/Resources.h"
-#include "platform/object/Reflection.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/time/Runtime.h"
 #include "platform/time/Time.h"
+#include "platform/world/Runtime.h"
 
 namespace Platform {
 

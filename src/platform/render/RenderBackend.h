@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/object/Ref.h"
+#include "platform/base/Ref.h"
 #include "platform/physics/Geometry.h"
 #include "platform/render/Renderer.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/object/Delegate.h"
+#include "platform/base/Delegate.h"
 
 namespace Platform {
 

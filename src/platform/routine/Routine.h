@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/object/Ref.h"
+#include "platform/base/Ref.h"
 #include "platform/routine/AsyncOperation.h"
 
 namespace Platform {

@@ -1,9 +1,9 @@
 #include "platform/widgets/Button.h"
 
 #include "platform/object/SceneObject.h"
-#include "platform/time/Runtime.h"
 #include "platform/widgets/SpriteWidget.h"
 #include "platform/widgets/WidgetCollider.h"
+#include "platform/world/Runtime.h"
 
 namespace Platform {
 

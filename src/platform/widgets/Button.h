@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/object/Delegate.h"
+#include "platform/base/Delegate.h"
 #include "platform/widgets/PointerEvents.h"
 #include "platform/widgets/Widget.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/object/Delegate.h"
+#include "platform/base/Delegate.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/PointerEvents.h"
 

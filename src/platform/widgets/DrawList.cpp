@@ -4,10 +4,10 @@
 #include <tuple>
 
 #include "platform/object/SceneObject.h"
-#include "platform/time/Runtime.h"
 #include "platform/widgets/InterfaceCamera.h"
 #include "platform/widgets/Panel.h"
 #include "platform/widgets/Widget.h"
+#include "platform/world/Runtime.h"
 
 namespace Platform {
 

@@ -9,7 +9,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/object/Ref.h"
+#include "platform/base/Ref.h"
 #include "platform/system/Color.h"
 #include "platform/widgets/Label.h"
 

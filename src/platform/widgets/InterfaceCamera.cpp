@@ -6,11 +6,11 @@
 #include "platform/input/Input.h"
 #include "platform/input/RuntimeAttachment.h"
 #include "platform/object/SceneObject.h"
-#include "platform/time/Runtime.h"
 #include "platform/widgets/Panel.h"
 #include "platform/widgets/PointerEvents.h"
 #include "platform/widgets/Widget.h"
 #include "platform/widgets/WidgetCollider.h"
+#include "platform/world/Runtime.h"
 
 namespace Platform {
 

@@ -2,7 +2,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/object/SceneObject.h"
-#include "platform/time/Runtime.h"
+#include "platform/world/Runtime.h"
 
 namespace Platform {
 

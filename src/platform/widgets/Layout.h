@@ -7,8 +7,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/base/Delegate.h"
 #include "platform/object/Component.h"
-#include "platform/object/Delegate.h"
 #include "platform/object/Reflection.h"
 #include "platform/widgets/Widget.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/object/Delegate.h"
+#include "platform/base/Delegate.h"
 #include "platform/widgets/CompositeFormat.h"
 
 namespace Platform {

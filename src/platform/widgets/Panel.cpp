@@ -4,9 +4,9 @@
 
 #include "platform/input/Input.h"
 #include "platform/object/SceneObject.h"
-#include "platform/time/Runtime.h"
 #include "platform/widgets/InterfaceCamera.h"
 #include "platform/widgets/Widget.h"
+#include "platform/world/Runtime.h"
 
 namespace Platform {
 

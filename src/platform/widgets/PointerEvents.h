@@ -11,9 +11,10 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/base/Delegate.h"
 #include "platform/object/Component.h"
-#include "platform/object/Delegate.h"
 #include "platform/object/Reflection.h"
+#include "platform/object/SceneObject.h"
 
 namespace Platform {
 
@@ -93,11 +94,6 @@ public:
     void OnScroll(float d) override { onScroll.Invoke(ObjectPtr(), d); }
 };
 
-} // namespace Platform
-
-#include "platform/object/SceneObject.h"
-
-namespace Platform {
 
 template <class Fn>
 void ForEachPointerHandler(SceneObject* object, Fn&& fn) {

@@ -6,7 +6,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/object/Delegate.h"
+#include "platform/base/Delegate.h"
 #include "platform/widgets/PointerEvents.h"
 #include "platform/widgets/Widget.h"
 

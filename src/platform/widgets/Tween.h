@@ -17,9 +17,10 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/base/Delegate.h"
 #include "platform/object/Component.h"
-#include "platform/object/Delegate.h"
 #include "platform/object/Reflection.h"
+#include "platform/object/SceneObject.h"
 #include "platform/widgets/AnimationCurve.h"
 
 namespace Platform {
@@ -116,11 +117,6 @@ private:
     static inline Tween* s_current = nullptr;
 };
 
-} // namespace Platform
-
-#include "platform/object/SceneObject.h"
-
-namespace Platform {
 
 template <class T>
 T* Tween::GetOrAdd(SceneObject* object) {

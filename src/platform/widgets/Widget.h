@@ -7,9 +7,9 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/base/Delegate.h"
 #include "platform/object/Component.h"
-#include "platform/object/Delegate.h"
-#include "platform/object/Reflection.h"
+#include "platform/object/RefCodec.h"
 #include "platform/system/Color.h"
 
 namespace Platform {

@@ -2,7 +2,7 @@
 
 #include <tuple>
 
-#include "platform/assets/resources/Resources.h"
+#include "platform/assets/resources/AssetCodec.h"
 #include "platform/object/Reflection.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/ClickSound.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/object/Delegate.h"
+#include "platform/base/Delegate.h"
 #include "platform/object/SceneObject.h"
 #include "support/TestRuntime.h"
 

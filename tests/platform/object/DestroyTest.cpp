@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "platform/object/CoreFixture.h"
-#include "platform/object/Scene.h"
 #include "platform/object/Template.h"
+#include "platform/world/Scene.h"
 
 using namespace Platform;
 using CoreTest::Events;

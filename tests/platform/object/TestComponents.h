@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/object/Reflection.h"
+#include "platform/object/RefCodec.h"
 #include "platform/object/SceneObject.h"
-#include "platform/time/Runtime.h"
+#include "platform/world/Runtime.h"
 
 namespace CoreTest {
 

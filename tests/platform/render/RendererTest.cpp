@@ -6,9 +6,9 @@
 #include "platform/object/SceneObject.h"
 #include "platform/object/Template.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Renderer.h"
-#include "platform/time/Runtime.h"
 #include "platform/render/RenderTestSupport.h"
+#include "platform/render/Renderer.h"
+#include "platform/world/Runtime.h"
 
 using namespace Platform;
 

@@ -7,7 +7,7 @@
 #include "platform/assets/packages/PackageNames.h"
 #include "platform/system/JsonRecord.h"
 #include "platform/system/Log.h"
-#include "platform/time/Runtime.h"
+#include "platform/world/Runtime.h"
 
 namespace Platform {
 

@@ -11,7 +11,7 @@
 #include "platform/system/Clock.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/Paths.h"
-#include "platform/time/Runtime.h"
+#include "platform/world/Runtime.h"
 
 namespace Platform {
 

@@ -6,7 +6,7 @@
 #include "platform/system/Json.h"
 #include "platform/system/Log.h"
 #include "platform/system/Paths.h"
-#include "platform/time/Runtime.h"
+#include "platform/world/Runtime.h"
 
 namespace Platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/object/Scene.h"
+#include "platform/world/Scene.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "platform/object/Lifecycle.h"
 #include "platform/object/Template.h"
 #include "platform/system/Log.h"
-#include "platform/time/Runtime.h"
+#include "platform/world/Runtime.h"
 
 namespace Platform {
 

@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/object/Ref.h"
+#include "platform/base/Ref.h"
 
 namespace Platform {
 

@@ -20,6 +20,7 @@
 #include "platform/routine/AsyncOperation.h"
 #include "platform/routine/RoutineScheduler.h"
 #include "platform/time/Time.h"
+#include "platform/world/Scene.h"
 
 namespace Platform {
 
@@ -109,11 +110,6 @@ private:
     Runtime* _previous = nullptr;
 };
 
-} // namespace Platform
-
-#include "platform/object/Scene.h"
-
-namespace Platform {
 
 template <class T>
 T* Runtime::FindObjectOfType(bool includeInactive) const {

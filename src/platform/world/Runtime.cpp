@@ -1,16 +1,16 @@
-#include "platform/time/Runtime.h"
+#include "platform/world/Runtime.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 #include "platform/assets/resources/Resources.h"
 #include "platform/object/Lifecycle.h"
-#include "platform/object/Scene.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Log.h"
 #include "platform/system/Paths.h"
 #include "platform/system/PlayerPrefs.h"
 #include "platform/system/Random.h"
+#include "platform/world/Scene.h"
 
 namespace Platform {
 namespace {

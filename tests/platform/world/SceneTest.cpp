@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/object/CoreFixture.h"
-#include "platform/object/Scene.h"
+#include "platform/world/Scene.h"
 
 using namespace Platform;
 using CoreTest::Events;
