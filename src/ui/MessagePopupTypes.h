@@ -8,6 +8,7 @@
 
 #include "platform/fsm/FsmFields.h"
 #include "platform/render/Texture.h"
+#include "platform/system/JsonRecord.h"
 #include "ui/PacketTypes.h"
 
 namespace QRN::Common {
@@ -53,5 +54,8 @@ public:
     // False with "Null event detected!" without an event; else whether the label is valid.
     bool IsValid(std::string& errorMessage) const;
 };
+
+// Script actions configure their answers in content.
+PLATFORM_JSON_RECORD(MessageChoiceItem, Localization, HasDependencies, Requirement, Event)
 
 } // namespace QRN::Common

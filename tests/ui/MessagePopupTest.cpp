@@ -347,3 +347,34 @@ TEST_F(PopupTest, AResolvedPacketShowsItsRenderedText) {
 }
 
 } // namespace
+
+namespace {
+
+class ChoiceHolder : public Component {
+    PLATFORM_TYPE_NAME("Tests.ChoiceHolder")
+public:
+    std::vector<MessageChoiceItem> items;
+};
+
+TEST_F(PopupTest, ChoiceItemsAreConfiguredInContent) {
+    RegisterType<ChoiceHolder>(Field("items", &ChoiceHolder::items));
+    ChoiceHolder holder;
+    FieldContext ctx;
+    std::vector<std::string> errors;
+    ctx.errors = &errors;
+    Json fields = Json::parse(R"({"items": [{"Localization": {"Key": "UI_YES"}, "HasDependencies": true, "Requirement": false,
+                                              "Event": "TAKE_THE_DOOR"}, {"Localization": {"Key": "UI_NO"}}]})");
+    ASSERT_TRUE(TypeRegistry::Instance().ReadFields(holder, fields, ctx)) << (errors.empty() ? "" : errors[0]);
+    ASSERT_EQ(holder.items.size(), 2u);
+    EXPECT_EQ(holder.items[0].Localization.Key, "UI_YES");
+    EXPECT_FALSE(holder.items[0].HasMetRequirement());
+    ASSERT_NE(holder.items[0].Event, nullptr);
+    EXPECT_EQ(holder.items[0].Event->Name(), "TAKE_THE_DOOR");
+    std::string error;
+    EXPECT_TRUE(holder.items[0].IsValid(error)) << error;
+    EXPECT_FALSE(holder.items[1].IsValid(error));
+    EXPECT_EQ(error, "Null event detected!");
+    EXPECT_TRUE(holder.items[1].HasMetRequirement()) << "no dependencies";
+}
+
+} // namespace
