@@ -119,6 +119,14 @@ public:
     void UInt(const char* name, unsigned int& out) { Scalar(J(), name, out, name, IsUInt32, "expected an integer from 0 up"); }
     void Float(const char* name, float& out) { Scalar(J(), name, out, name, IsFloat, "expected a number in the float range"); }
 
+    // "(one of A, B, C)": what an author may write instead of a wrong value.
+    template <class E>
+    static std::string Allowed() {
+        std::string names;
+        for (const auto& m : Platform::EnumNames<E>().members) names += (names.empty() ? "" : ", ") + std::string(m.name);
+        return " (" + std::string(Platform::EnumNames<E>().flags ? "flags: " : "one of ") + names + ")";
+    }
+
     // A member name, a list of flag names, or a number checked on its wide value.
     template <class E>
     bool EnumValue(const Json& v, E& out, const std::string& path) {
@@ -129,12 +137,12 @@ public:
             value = v.get<int>();
         } else if (v.is_string()) {
             auto found = Platform::EnumFromName<E>(v.get<std::string>());
-            if (!found) return Problem(path, "unknown value \"" + v.get<std::string>() + "\""), false;
+            if (!found) return Problem(path, "unknown value \"" + v.get<std::string>() + "\"" + Allowed<E>()), false;
             value = static_cast<int>(*found);
         } else if (table.flags && v.is_array()) {
             for (const Json& e : v) {
                 auto found = e.is_string() ? Platform::EnumFromName<E>(e.get<std::string>()) : std::nullopt;
-                if (!found) return Problem(path, "unknown flag " + e.dump()), false;
+                if (!found) return Problem(path, "unknown flag " + e.dump() + Allowed<E>()), false;
                 value |= static_cast<int>(*found);
             }
         } else {
@@ -142,7 +150,8 @@ public:
                                              : "expected a value name or an integer"),
                    false;
         }
-        if (!Platform::IsValidEnum(static_cast<E>(value))) return Problem(path, "value out of range: " + std::to_string(value)), false;
+        if (!Platform::IsValidEnum(static_cast<E>(value)))
+            return Problem(path, "value out of range: " + std::to_string(value) + Allowed<E>()), false;
         out = static_cast<E>(value);
         return true;
     }
@@ -624,7 +633,36 @@ public:
         Exclude();
         RunPass(Pass::Prune);
         Pass2(rootInfo, Pass::Prune);
+        WarnUnreached(rootInfo);
         return _db;
+    }
+
+    const std::vector<std::string>& Warnings() const { return _warnings; }
+
+    // Content reaches the app only through the root's lists and what they refer to (heroes,
+    // allies, items and enemy types through a product, missions through a campaign, a type's
+    // groups through the type): a record of those kinds that nothing reaches is loaded but never
+    // used. The enemy tables and mini-quests are looked up by id and need no path.
+    void WarnUnreached(const RecordInfo& rootInfo) {
+        static const std::set<std::string> reachedKinds = {"Hero", "Ally", "Item", "Skill", "EnemyType", "EnemyGroup", "Mission",
+                                                           "Location", "Task", "Peril", "Survivor", "Cutscene"};
+        std::set<void*> reached;
+        std::vector<void*> pending(rootInfo.targets.begin(), rootInfo.targets.end());
+        while (!pending.empty()) {
+            void* object = pending.back();
+            pending.pop_back();
+            if (!object || _excluded.count(object) || !reached.insert(object).second) continue;
+            auto it = _byObject.find(object);
+            if (it == _byObject.end()) continue;
+            pending.insert(pending.end(), it->second->targets.begin(), it->second->targets.end());
+            if (it->second->kind == "EnemyType")
+                for (KX_EnemyGroupModel* g : static_cast<KX_EnemyTypeModel*>(object)->EnemyGroups) pending.push_back(g);
+        }
+        for (const auto& info : _infos) {
+            if (!info->object || !reachedKinds.count(info->kind) || _excluded.count(info->object) || reached.count(info->object)) continue;
+            _warnings.push_back(info->file + ": " + info->kind + " " + info->key +
+                                ": nothing reaches it (no product or campaign leads to it)");
+        }
     }
 
 private:
@@ -833,6 +871,7 @@ private:
     std::vector<std::unique_ptr<RecordInfo>> _infos;
     std::map<void*, RecordInfo*> _byObject;
     std::set<void*> _excluded;
+    std::vector<std::string> _warnings;
 };
 
 } // namespace detail
@@ -840,16 +879,23 @@ private:
 std::shared_ptr<KX_Database> KX_ContentLoader::Load(const TextSource& source, const std::string& rootPath,
                                                     std::vector<std::string>* problems) {
     std::vector<std::string> found;
+    std::vector<std::string> warnings;
     std::shared_ptr<KX_Database> db;
     try {
-        db = detail::ContentLoad(source, found).Run(rootPath);
+        detail::ContentLoad load(source, found);
+        db = load.Run(rootPath);
+        warnings = load.Warnings();
     } catch (const std::exception& e) {
         found.push_back(rootPath + ".json: " + e.what());
         db.reset();
     }
     for (const std::string& p : found) Common::QRNDebug::LogError("Content: " + p);
+    for (const std::string& w : warnings) Common::QRNDebug::LogWarning("Content: " + w);
     if (problems) problems->insert(problems->end(), found.begin(), found.end());
-    if (db) db->Problems = std::move(found);
+    if (db) {
+        db->Problems = std::move(found);
+        db->Warnings = std::move(warnings);
+    }
     return db;
 }
 

@@ -76,6 +76,9 @@ TEST_F(BrokenContent, EveryProblemIsNamedAndTheRestLoads) {
         EXPECT_TRUE(_log.Contains(line)) << line;
     }
     EXPECT_EQ(p.size(), expected.size());
+    // A wrong enum value names the ones allowed.
+    EXPECT_TRUE(AnyContains(p, "Hero 4: WeaponType: value out of range: 3 (one of ")) << testing::PrintToString(p);
+    EXPECT_TRUE(AnyContains(p, "Hero 4: Traits: unknown flag \"Wizard\" (flags: ")) << testing::PrintToString(p);
 
     // What could be loaded is there, whole.
     ASSERT_EQ(db->Products.size(), 1u);
@@ -335,6 +338,16 @@ TEST_F(BundledContent, GameDataIsARegisteredSingleton) {
     EXPECT_EQ(KX_GameData::Instance(), first);
 }
 
+// Loads a database whose root is "Db" from texts by resource path.
+static std::shared_ptr<KX_Database> LoadFiles(const std::map<std::string, std::string>& files, std::vector<std::string>& problems) {
+    return KX_ContentLoader::Load(
+        [&files](const std::string& path) -> std::optional<std::string> {
+            auto it = files.find(path);
+            return it == files.end() ? std::nullopt : std::optional<std::string>(it->second);
+        },
+        "Db", &problems);
+}
+
 // Numbers are checked on their wide value, never narrowed first; nesting beyond the bound is refused.
 TEST(ContentNumbers, OutOfRangeValuesAreProblemsNotOtherValues) {
     struct Case {
@@ -355,12 +368,7 @@ TEST(ContentNumbers, OutOfRangeValuesAreProblemsNotOtherValues) {
             {"Groups", std::string(R"({"kind": "EnemyGroup", "records": [)") + c.record + "]}"},
         };
         std::vector<std::string> problems;
-        auto db = KX_ContentLoader::Load(
-            [&](const std::string& path) -> std::optional<std::string> {
-                auto it = files.find(path);
-                return it == files.end() ? std::nullopt : std::optional<std::string>(it->second);
-            },
-            "Db", &problems);
+        auto db = LoadFiles(files, problems);
         ASSERT_TRUE(db) << c.record;
         if (!*c.problem) {
             EXPECT_FALSE(AnyContains(problems, "out of range")) << c.record;
@@ -369,6 +377,28 @@ TEST(ContentNumbers, OutOfRangeValuesAreProblemsNotOtherValues) {
         EXPECT_TRUE(AnyContains(problems, c.problem)) << c.record << " → " << (problems.empty() ? "" : problems.front());
         for (auto* g : db->All<KX_EnemyGroupModel>("EnemyGroup")) EXPECT_EQ(g->Rank, GroupRank::Regular) << c.record;
     }
+}
+
+TEST(ContentReach, RecordsNothingReachesAreWarnedAbout) {
+    // The product lists hero 1 (with skill 1) and enemy type 1, whose group 1 comes with it; hero 2,
+    // skill 2 and group 2 of the unlisted type 2 are loaded but nothing leads to them.
+    std::map<std::string, std::string> files = {
+        {"Db", R"({"kind": "Database", "files": ["Products", "Heroes", "Skills", "Types", "Groups"], "Products": ["Product:P1"]})"},
+        {"Products", R"({"kind": "Product", "records": [{"code": "P1", "Heroes": ["Hero:1"], "EnemyTypes": ["EnemyType:1"]}]})"},
+        {"Heroes", R"({"kind": "Hero", "records": [{"id": 1, "Skills": ["Skill:1"]}, {"id": 2, "Skills": ["Skill:2"]}]})"},
+        {"Skills", R"({"kind": "Skill", "records": [{"id": 1}, {"id": 2}]})"},
+        {"Types", R"({"kind": "EnemyType", "records": [{"id": 1}, {"id": 2}]})"},
+        {"Groups", R"({"kind": "EnemyGroup", "records": [{"id": 1, "EnemyType": "EnemyType:1"}, {"id": 2, "EnemyType": "EnemyType:2"}]})"},
+    };
+    std::vector<std::string> problems;
+    auto db = LoadFiles(files, problems);
+    ASSERT_TRUE(db);
+    EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);
+    std::vector<std::string> unreached;
+    for (const auto& w : db->Warnings)
+        if (w.find("nothing reaches it") != std::string::npos) unreached.push_back(w.substr(0, w.find(": nothing")));
+    EXPECT_EQ(unreached, (std::vector<std::string>{"Heroes.json: Hero 2", "Skills.json: Skill 2", "Types.json: EnemyType 2", "Groups.json: EnemyGroup 2"}))
+        << testing::PrintToString(db->Warnings);
 }
 
 TEST(ContentNumbers, FloatsBeyondTheFloatRangeAndDeepFilesAreRefused) {

@@ -289,6 +289,9 @@ struct ClickCase {
     bool sameFrame;  // press and release arrive in one frame
     int clicks;
 };
+void PrintTo(const ClickCase& c, std::ostream* os) {
+    *os << c.name << ": window point " << c.x << "," << c.yFromTop << (c.sameFrame ? ", one frame" : ", two frames") << ", " << c.clicks << " click(s)";
+}
 
 class WindowClickTest : public WindowTest, public ::testing::WithParamInterface<ClickCase> {};
 

@@ -70,6 +70,9 @@ struct DragCase {
     bool distanceTest;  // the receiver asks for the click-distance test while dragging
     bool clicks;
 };
+void PrintTo(const DragCase& c, std::ostream* os) {
+    *os << c.distance << " px" << (c.distanceTest ? " with" : " without") << " the distance test" << (c.clicks ? ": clicks" : ": no click");
+}
 
 class DragClickTest : public EventTest, public ::testing::WithParamInterface<DragCase> {};
 

@@ -24,6 +24,9 @@ protected:
 struct PanelAlphaCase {
     float outer, inner, widget, expected;
 };
+void PrintTo(const PanelAlphaCase& c, std::ostream* os) {
+    *os << "outer " << c.outer << ", inner " << c.inner << ", widget " << c.widget << " -> " << c.expected;
+}
 
 class PanelAlphaTest : public LayoutTest, public ::testing::WithParamInterface<PanelAlphaCase> {};
 
@@ -187,6 +190,7 @@ struct GlideCase {
     int dragEffect;
     bool glides;
 };
+void PrintTo(const GlideCase& c, std::ostream* os) { *os << "drag effect " << c.dragEffect << (c.glides ? " glides" : " stops"); }
 
 class ScrollGlideTest : public ScrollViewTest, public ::testing::WithParamInterface<GlideCase> {};
 

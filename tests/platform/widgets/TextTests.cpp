@@ -99,6 +99,9 @@ struct FormatCase {
     bool ok;
     const char* expected;
 };
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << "format \"" << c.format << "\" " << (c.ok ? "gives \"" + std::string(c.expected) + "\"" : std::string("is refused"));
+}
 
 class FormatTest : public ::testing::TestWithParam<FormatCase> {};
 
@@ -171,6 +174,7 @@ struct MarkupCase {
     const char* plain;
     size_t runs;
 };
+void PrintTo(const MarkupCase& c, std::ostream* os) { *os << "\"" << c.text << "\" prints \"" << c.plain << "\" in " << c.runs << " runs"; }
 
 class MarkupTest : public LabelTest, public ::testing::WithParamInterface<MarkupCase> {};
 

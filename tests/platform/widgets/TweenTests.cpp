@@ -33,6 +33,9 @@ struct ReverseCase {
     float startFactor;
     int framesToEnd;
 };
+void PrintTo(const ReverseCase& c, std::ostream* os) {
+    *os << c.duration << " s from factor " << c.startFactor << ", ends after " << c.framesToEnd << " frames";
+}
 
 class TweenReverseTest : public TweenTest, public ::testing::WithParamInterface<ReverseCase> {};
 
@@ -217,6 +220,11 @@ struct ShapeCase {
     float factor;
     float expected;
 };
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    static const char* const names[] = {"Linear", "EaseIn", "EaseOut", "EaseInOut"};
+    const int m = static_cast<int>(c.method);
+    *os << (m >= 0 && m < 4 ? names[m] : "method?") << " at " << c.factor << " -> " << c.expected;
+}
 
 class TweenShapeTest : public TweenTest, public ::testing::WithParamInterface<ShapeCase> {};
 
