@@ -20,6 +20,7 @@
 #include "platform/system/Paths.h"
 #include "platform/world/Runtime.h"
 #include "platform/widgets/InterfaceCamera.h"
+#include "platform/widgets/Localization.h"
 
 namespace App {
 namespace fs = std::filesystem;
@@ -48,6 +49,13 @@ void HandleStopSignals() {
 QRN::Common::PersistentSceneObject* BootObject() {
     using QRN::Common::PersistentSceneObject;
     return PersistentSceneObject::IsInitialized() ? PersistentSceneObject::Instance() : nullptr;
+}
+
+// Warns about each text key of the content that the merged tables do not hold.
+void WarnMissingTexts(QRN::KX::KX_Database& database) {
+    const size_t missing = database.WarnMissingTextKeys([](const std::string& key) { return Platform::Localization::Exists(key); });
+    for (size_t i = database.Warnings.size() - missing; i < database.Warnings.size(); ++i)
+        Platform::Log::Warning("Content: " + database.Warnings[i]);
 }
 
 bool StartupFinished() {
@@ -181,6 +189,17 @@ int AppRun::CheckContent() {
              ".json cannot be read");
         return kExitFailed;
     }
+    // The English tables straight from the package sources.
+    std::error_code ec;
+    for (fs::directory_iterator it(_assets / "Packages" / "localization", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() < 7 || name.compare(name.size() - 7, 7, "_en.csv") != 0) continue;
+        auto text = Platform::FileSystem::ReadText(it->path());
+        std::string error;
+        if (!text || !Platform::Localization::LoadCSV(*text, &error))
+            database->Problems.push_back(it->path().string() + ": " + (error.empty() ? "cannot be read" : error));
+    }
+    WarnMissingTexts(*database);
     PrintContent(std::cout, *database);
     return database->Problems.empty() ? kExitOk : kExitFailed;
 }

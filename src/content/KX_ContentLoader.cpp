@@ -92,6 +92,12 @@ public:
     }
 
     void Str(const char* name, std::string& out) { Str(J(), name, out, name); }
+    // A key of the text tables, noted for the check against the English table.
+    void TextKey(const char* name, std::string& out) {
+        Str(name, out);
+        if (Scalars() && Get(J(), name) && !out.empty())
+            _db.TextKeys.push_back({_info.file + ": " + _info.kind + " " + _info.key + ": " + name, out});
+    }
     void Str(const Json& obj, const char* name, std::string& out, const std::string& path) {
         Scalar(obj, name, out, path, IsString, "expected a string");
     }
@@ -313,14 +319,14 @@ private:
 
 // ---- the fields of each kind ----
 
-void Packet(Reader& r, const char* name, LocalizationPacket& packet) { r.Str(name, packet.Key); }
+void Packet(Reader& r, const char* name, LocalizationPacket& packet) { r.TextKey(name, packet.Key); }
 
 void Fields(Reader& r, KX_ProductModel& m) {
     r.Enum("Type", m.Type);
-    r.Str("NameKey", m.NameKey);
-    r.Str("DescriptionKey", m.DescriptionKey);
-    r.Str("ContentsKey", m.ContentsKey);
-    r.Str("NonCanonGameplayWarningKey", m.NonCanonGameplayWarningKey);
+    r.TextKey("NameKey", m.NameKey);
+    r.TextKey("DescriptionKey", m.DescriptionKey);
+    r.TextKey("ContentsKey", m.ContentsKey);
+    r.TextKey("NonCanonGameplayWarningKey", m.NonCanonGameplayWarningKey);
     r.Asset("Image", m.Image);
     r.Refs("EnemyTypes", m.EnemyTypes);
     r.Refs("Items", m.Items);
@@ -365,13 +371,13 @@ void Fields(Reader& r, KX_MissionModel& m) {
     r.Enum("Type", m.Type);
     r.Ref("Location", m.Location);
     r.Asset("ObjectTemplate", m.ObjectTemplate);
-    r.Str("NameKey", m.NameKey);
-    r.Str("DescriptionKey", m.DescriptionKey);
+    r.TextKey("NameKey", m.NameKey);
+    r.TextKey("DescriptionKey", m.DescriptionKey);
     r.Asset("Image", m.Image);
     r.Bool("IsFinale", m.IsFinale);
     r.Bool("CanFail", m.CanFail);
     r.Bool("IncapacitatedInsteadOfWithdrawn", m.IncapacitatedInsteadOfWithdrawn);
-    r.Str("IncapacitatedMessageKey", m.IncapacitatedMessageKey);
+    r.TextKey("IncapacitatedMessageKey", m.IncapacitatedMessageKey);
     r.Int("ParFame", m.ParFame);
     r.Int("ParRound", m.ParRound);
     r.Int("ThreatLevel", m.ThreatLevel);
@@ -395,8 +401,8 @@ void Fields(Reader& r, KX_MissionModel& m) {
 }
 
 void Fields(Reader& r, KX_CampaignTaskModel& m) {
-    r.Str("NameKey", m.NameKey);
-    r.Str("DescriptionKey", m.DescriptionKey);
+    r.TextKey("NameKey", m.NameKey);
+    r.TextKey("DescriptionKey", m.DescriptionKey);
     r.Asset("Image", m.Image);
     r.Ref("Location", m.Location);
     r.Asset("ObjectTemplate", m.ObjectTemplate);
@@ -408,8 +414,8 @@ void Fields(Reader& r, KX_CampaignTaskModel& m) {
 }
 
 void Fields(Reader& r, KX_CampaignLocationModel& m) {
-    r.Str("NameKey", m.NameKey);
-    r.Str("DescriptionKey", m.DescriptionKey);
+    r.TextKey("NameKey", m.NameKey);
+    r.TextKey("DescriptionKey", m.DescriptionKey);
     r.Asset("Image", m.Image);
     r.Asset("Glow", m.Glow);
     r.Float("GlowScale", m.GlowScale);
@@ -427,7 +433,7 @@ void Fields(Reader& r, KX_PerilModel& m) {
 
 void Fields(Reader& r, KX_MissionRuleModel& m) {
     r.Str("Name", m.Name);
-    r.Str("Key", m.Key);
+    r.TextKey("Key", m.Key);
     r.Asset("Image", m.Image);
 }
 
@@ -438,7 +444,7 @@ void Fields(Reader& r, KX_MiniQuestModel& m) {
 }
 
 void Fields(Reader& r, KX_HeroModel& m) {
-    r.Str("NameKey", m.NameKey);
+    r.TextKey("NameKey", m.NameKey);
     r.Asset("Icon", m.Icon);
     r.Asset("Portrait", m.Portrait);
     r.Refs("StartingItems", m.StartingItems);
@@ -453,7 +459,7 @@ void Fields(Reader& r, KX_AllyModel& m) {
     r.Bool("IsUnique", m.IsUnique);
     r.Bool("HasEncounter", m.HasEncounter);
     r.Bool("CanBeGained", m.CanBeGained);
-    r.Str("NameKey", m.NameKey);
+    r.TextKey("NameKey", m.NameKey);
     r.Asset("Icon", m.Icon);
     r.Asset("ImagePlacement", m.ImagePlacement);
     r.Enum("Traits", m.Traits);
@@ -461,15 +467,15 @@ void Fields(Reader& r, KX_AllyModel& m) {
 }
 
 void Fields(Reader& r, KX_SkillModel& m) {
-    r.Str("NameKey", m.NameKey);
+    r.TextKey("NameKey", m.NameKey);
     r.Int("Cost", m.Cost);
     r.Enum("Exceptions", m.Exceptions);
     r.Bool("IsReplacementSkill", m.IsReplacementSkill);
-    r.Str("ReplacementSkillKey", m.ReplacementSkillKey);
+    r.TextKey("ReplacementSkillKey", m.ReplacementSkillKey);
 }
 
 void Fields(Reader& r, KX_InventoryItemModel& m) {
-    r.Str("NameKey", m.NameKey);
+    r.TextKey("NameKey", m.NameKey);
     r.Asset("Icon", m.Icon);
     r.Bool("IsStartingItem", m.IsStartingItem);
     r.Enum("Type", m.Type);
@@ -503,7 +509,7 @@ void Fields(Reader& r, KX_SurvivorModel& m) {
 }
 
 void Fields(Reader& r, CutsceneModel& m) {
-    r.Str("TextKey", m.TextKey);
+    r.TextKey("TextKey", m.TextKey);
     r.Str("AudioClipName", m.AudioClipName);
     r.LoadedAsset("NarrationClip", m.NarrationClip);
     r.Asset("Texture", m.Texture);
@@ -553,18 +559,18 @@ void Fields(Reader& r, KX_EnemyGroupModel& m) {
 }
 
 void Fields(Reader& r, KX_EnemyActionModel& m) {
-    r.Str("Key", m.Key);
+    r.TextKey("Key", m.Key);
     r.Int("DefaultRange", m.DefaultRange);
     r.Str("SecondaryPriority", m.SecondaryPriority);
 }
 
 void Fields(Reader& r, KX_EnemyBonusModel& m) {
-    r.Str("Key", m.Key);
+    r.TextKey("Key", m.Key);
     r.Int("AdditionalRange", m.AdditionalRange);
 }
 
-void Fields(Reader& r, KX_EnemyTargetModel& m) { r.Str("Key", m.Key); }
-void Fields(Reader& r, KX_EnemySurgePriorityModel& m) { r.Str("Key", m.Key); }
+void Fields(Reader& r, KX_EnemyTargetModel& m) { r.TextKey("Key", m.Key); }
+void Fields(Reader& r, KX_EnemySurgePriorityModel& m) { r.TextKey("Key", m.Key); }
 
 // Ids are given by content builders only.
 struct IdSetter : ModelBase {

@@ -60,6 +60,23 @@ public:
     // loads but that nothing uses, texts that are missing).
     std::vector<std::string> Problems;
     std::vector<std::string> Warnings;
+    // Every text key the content names, with where it is named ("file: Kind key: Field").
+    struct TextKeyUse {
+        std::string where;
+        std::string key;
+    };
+    std::vector<TextKeyUse> TextKeys;
+    // Adds a warning for each text key the predicate does not know; returns how many.
+    template <class Known>
+    size_t WarnMissingTextKeys(Known&& known) {
+        size_t missing = 0;
+        for (const auto& use : TextKeys) {
+            if (known(use.key)) continue;
+            Warnings.push_back(use.where + ": text key \"" + use.key + "\" is missing from the English table");
+            ++missing;
+        }
+        return missing;
+    }
 
     // The database that content-model fields of templates resolve against (the last one loaded).
     static std::shared_ptr<KX_Database> Current() { return s_current.lock(); }

@@ -201,6 +201,21 @@ TEST_F(AppExecutableTest, CheckContentReportsAndFailsOnErrors) {
     EXPECT_NE(good.out.find("Content problems: 0 errors"), std::string::npos) << good.out;
     EXPECT_EQ(good.out.find("Loaded scenes"), std::string::npos); // no frames are run
 
+    // A hero nobody lists and a name missing from the English table are warnings, not errors.
+    const fs::path assets = CopyAssets();
+    const fs::path heroes = assets / "Resources" / "Database" / "Heroes.json";
+    std::string text = ReadAll(heroes);
+    const size_t records = text.find("\"records\": [");
+    ASSERT_NE(records, std::string::npos);
+    text.insert(records + 12, R"({"id": 90, "NameKey": "HERO_NOBODY_NAME"}, )");
+    WriteAll(heroes, text);
+    RunResult warned = Run({"--check-content", "--data-dir", Data().string(), "--assets", assets.string()});
+    EXPECT_EQ(warned.exitCode, 0) << warned.out;
+    EXPECT_NE(warned.out.find("0 errors, 2 warnings"), std::string::npos) << warned.out;
+    EXPECT_NE(warned.out.find("Hero 90: nothing reaches it"), std::string::npos) << warned.out;
+    EXPECT_NE(warned.out.find("Hero 90: NameKey: text key \"HERO_NOBODY_NAME\" is missing from the English table"), std::string::npos)
+        << warned.out;
+
     RunResult broken = Run({"--check-content", "--data-dir", Data().string(), "--assets", TestSupport::FixturePath("content/broken").string()});
     EXPECT_EQ(broken.exitCode, 1);
     EXPECT_EQ(broken.out.find("Content problems: 0 errors"), std::string::npos) << broken.out;
