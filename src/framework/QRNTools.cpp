@@ -117,10 +117,13 @@ void QRNTools::SetParent(Platform::Transform* child, Platform::Transform* parent
 }
 
 namespace {
-Platform::InstantiateOptions AtWorld(const glm::vec3& pos, const glm::quat& rot) {
+// Without the clone suffix the copy has its source's name from the start, before its creation
+// hooks run: a path taken there is the one later look-ups use.
+Platform::InstantiateOptions AtWorld(const glm::vec3& pos, const glm::quat& rot, bool withCloneSuffix = true) {
     Platform::InstantiateOptions options;
     options.position = pos;
     options.rotation = rot;
+    options.appendCloneSuffix = withCloneSuffix;
     return options;
 }
 
@@ -133,12 +136,6 @@ Platform::SceneObject* PlaceUnder(Platform::SceneObject* clone, Platform::SceneO
     return clone;
 }
 
-Platform::SceneObject* TrimSuffix(Platform::SceneObject* clone, bool trim) {
-    constexpr size_t kSuffixLength = 7; // "(Clone)"
-    if (clone && trim && clone->Name().size() >= kSuffixLength)
-        clone->SetName(clone->Name().substr(0, clone->Name().size() - kSuffixLength));
-    return clone;
-}
 } // namespace
 
 Platform::SceneObject* QRNTools::InstantiateAtWorld(Platform::SceneObject* parent, const Platform::TemplateAsset* templ,
@@ -156,13 +153,13 @@ Platform::SceneObject* QRNTools::InstantiateAtWorld(Platform::SceneObject* paren
 Platform::SceneObject* QRNTools::Instantiate(const Platform::TemplateAsset* obj, const glm::vec3& position,
                                              const glm::quat& rotation, bool trimCloneSuffix) {
     if (!obj) return nullptr;
-    return TrimSuffix(Platform::Templates::Instantiate(*obj, AtWorld(position, rotation)), trimCloneSuffix);
+    return Platform::Templates::Instantiate(*obj, AtWorld(position, rotation, !trimCloneSuffix));
 }
 
 Platform::SceneObject* QRNTools::Instantiate(Platform::SceneObject* obj, const glm::vec3& position,
                                              const glm::quat& rotation, bool trimCloneSuffix) {
     if (!obj) return nullptr;
-    return TrimSuffix(Platform::Templates::Clone(*obj, AtWorld(position, rotation)), trimCloneSuffix);
+    return Platform::Templates::Clone(*obj, AtWorld(position, rotation, !trimCloneSuffix));
 }
 
 Platform::Routine QRNTools::CoroutineAnimateLocalPosition(Platform::Transform* toAnimate, glm::vec3 finalPos, float dur) {

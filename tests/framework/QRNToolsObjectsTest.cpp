@@ -106,6 +106,27 @@ TEST_F(QRNToolsObjectsTest, InstantiateTrimsTheCloneSuffix) {
     EXPECT_EQ(kept->GetTransform().Position(), glm::vec3(1, 0, 0));
 }
 
+// Remembers its object's path as its creation hook saw it.
+class PathAtAwake : public Platform::Component {
+    PLATFORM_TYPE_NAME("QRN.Tests.PathAtAwake")
+public:
+    std::string seen;
+
+protected:
+    void Awake() override { seen = QRNTools::GetFullName(&Object()); }
+};
+
+TEST_F(QRNToolsObjectsTest, ATrimmedCopyHasItsNameWhenItsCreationHooksRun) {
+    Platform::RegisterType<PathAtAwake>();
+    SceneObject* source = SceneObject::Create("Token");
+    SceneObject::Create("Base", source)->AddComponent<PathAtAwake>();
+    SceneObject* trimmed = QRNTools::Instantiate(source, {0, 0, 0}, glm::quat(1, 0, 0, 0), true);
+    ASSERT_TRUE(trimmed);
+    EXPECT_EQ(trimmed->FindChild("Base")->GetComponent<PathAtAwake>()->seen, "Token/Base");
+    SceneObject* kept = QRNTools::Instantiate(source, {0, 0, 0}, glm::quat(1, 0, 0, 0), false);
+    EXPECT_EQ(kept->FindChild("Base")->GetComponent<PathAtAwake>()->seen, "Token(Clone)/Base");
+}
+
 TEST_F(QRNToolsObjectsTest, InstantiateAtWorldPlacesUnderTheParent) {
     auto templ = Rt().GetResources().Load<Platform::TemplateAsset>("Templates/Crate");
     auto* parent = SceneObject::Create("Parent");

@@ -266,7 +266,7 @@ void Fsm::SendToTarget(Fsm& from, const FsmEventTarget& target, const std::strin
     case T::Machine: {
         SceneObject* o = target.gameObject.Resolve(from.Owner());
         if (!o) return;
-        StateMachineComponent* c = StateMachineComponent::FindOn(*o, target.fsmName.Value());
+        StateMachineComponent* c = StateMachineComponent::Find(*o, target.fsmName.Value());
         if (c && c->Machine()) c->Machine()->SendEvent(eventName);
         return;
     }

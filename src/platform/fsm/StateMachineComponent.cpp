@@ -66,7 +66,11 @@ bool StateMachineComponent::SetDefinition(const Json& definition, const std::str
     return true;
 }
 
-StateMachineComponent* StateMachineComponent::FindOn(const SceneObject& object, const std::string& name) {
+StateMachineComponent* StateMachineComponent::Find(const SceneObject& object, const std::string& name) {
+    return name.empty() ? object.GetComponent<StateMachineComponent>() : FindByName(object, name);
+}
+
+StateMachineComponent* StateMachineComponent::FindByNameOrFirst(const SceneObject& object, const std::string& name) {
     if (auto* exact = FindByName(object, name)) return exact;
     return object.GetComponent<StateMachineComponent>();
 }

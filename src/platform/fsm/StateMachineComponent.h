@@ -42,10 +42,14 @@ public:
     // rather than resuming where it stood.
     bool RestartOnEnable = true;
 
-    // The machine of that name on the object, else the object's first machine; null for none.
-    static StateMachineComponent* FindOn(const SceneObject& object, const std::string& name);
-    // Exactly the machine of that name; null when none has it.
+    // The machine of that name on the object; with an empty name the object's first machine. Null
+    // when no machine has the name: a wrong name misses rather than reaching another machine.
+    static StateMachineComponent* Find(const SceneObject& object, const std::string& name);
+    // Exactly the machine of that name; null when none has it (an empty name included).
     static StateMachineComponent* FindByName(const SceneObject& object, const std::string& name);
+    // The machine of that name, else (a wrong or empty name) the object's first machine; null only
+    // for an object without machines. For callers that fall back on purpose.
+    static StateMachineComponent* FindByNameOrFirst(const SceneObject& object, const std::string& name);
 
 protected:
     void Awake() override;

@@ -189,7 +189,7 @@ void SetBool::OnReset() {
 void SetBool::DoSet() {
     SceneObject* o = gameObject.Resolve(Owner());
     if (!o) return;
-    StateMachineComponent* c = StateMachineComponent::FindOn(*o, fsmName.Value());
+    StateMachineComponent* c = StateMachineComponent::Find(*o, fsmName.Value());
     if (!c || !c->Machine()) {
         Log::Error("SetBool: no machine \"" + fsmName.Value() + "\" on " + o->FullPath(), MachinePtr());
         return;

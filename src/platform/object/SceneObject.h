@@ -50,7 +50,7 @@ public:
     // Moves under `parent` (null: a root of this object's scene), keeping the world placement or not.
     void SetParent(SceneObject* parent, bool keepWorldPlacement = true);
     bool IsChildOf(const SceneObject* ancestor) const;
-    // Direct or deeper child by "/"-joined names relative to this object.
+    // Direct or deeper child by "/"-joined names relative to this object, inactive ones included.
     SceneObject* FindChild(std::string_view path) const;
     // Names from the root joined by "/" (scene name not included).
     std::string FullPath() const;

@@ -273,7 +273,8 @@ SceneObject* InstantiateWith(const Json& tree, const InstantiateOptions& options
     ResolvePending(ctx);
     if (options.position) root->GetTransform().SetPosition(*options.position);
     if (options.rotation) root->GetTransform().SetRotation(*options.rotation);
-    if (options.appendCloneSuffix) root->SetName(root->Name() + Templates::kCloneSuffix);
+    if (!options.name.empty()) root->SetName(options.name);
+    else if (options.appendCloneSuffix) root->SetName(root->Name() + Templates::kCloneSuffix);
     if (!errors) ReportErrors(local);
     // A creation hook may destroy the copy at once.
     const auto exists = root->ExistenceToken();

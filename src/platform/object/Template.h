@@ -34,6 +34,9 @@ struct InstantiateOptions {
     std::optional<glm::vec3> position;      // world placement of the copy
     std::optional<glm::quat> rotation;
     bool appendCloneSuffix = true;          // "Name(Clone)"
+    // The copy's name, given before any creation hook runs (so a path taken at creation is the
+    // copy's final path); wins over the clone suffix. Empty: the template's name (and suffix).
+    std::string name;
     std::string source;                     // file or template name for error messages
 };
 

@@ -150,28 +150,39 @@ void Runtime::AddOperation(const AsyncOperationPtr& op) {
 namespace {
 // The first active object at `path` below `from`; same-named siblings are each tried in turn, so an
 // inactive one does not hide an active one of the same name.
-SceneObject* FindActive(SceneObject& from, std::string_view path) {
+SceneObject* FindUnder(SceneObject& from, std::string_view path, bool includeInactive) {
     if (path.empty()) return &from;
     size_t slash = path.find('/');
     std::string_view name = path.substr(0, slash);
     std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
     for (SceneObject* child : from.Children()) {
-        if (child->Name() != name || !child->ActiveSelf()) continue;
-        if (SceneObject* found = FindActive(*child, rest)) return found;
+        if (child->Name() != name || !child->IsAlive() || (!includeInactive && !child->ActiveSelf())) continue;
+        if (SceneObject* found = FindUnder(*child, rest, includeInactive)) return found;
     }
     return nullptr;
 }
 } // namespace
 
-SceneObject* Runtime::Find(std::string_view path) const {
+SceneObject* Runtime::Find(std::string_view path, bool includeInactive) const {
     while (!path.empty() && path.front() == '/') path.remove_prefix(1);
     if (path.empty()) return nullptr;
     size_t slash = path.find('/');
     std::string_view rootName = path.substr(0, slash);
     std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
     for (SceneObject* root : AllRootObjects()) {
-        if (root->Name() != rootName || !root->ActiveSelf()) continue;
-        if (SceneObject* found = FindActive(*root, rest)) return found;
+        if (root->Name() != rootName || !root->IsAlive() || (!includeInactive && !root->ActiveSelf())) continue;
+        if (SceneObject* found = FindUnder(*root, rest, includeInactive)) return found;
+    }
+    return nullptr;
+}
+
+SceneObject* Runtime::FindByName(std::string_view name, bool includeInactive) const {
+    SceneObject* found = nullptr;
+    for (SceneObject* root : AllRootObjects()) {
+        root->Walk([&](SceneObject& o) {
+            if (!found && o.IsAlive() && o.Name() == name && (includeInactive || o.ActiveInHierarchy())) found = &o;
+        });
+        if (found) return found;
     }
     return nullptr;
 }

@@ -73,8 +73,12 @@ public:
     // Look-ups over the loaded scenes (and the objects kept across loads).
     template <class T> T* FindObjectOfType(bool includeInactive = false) const;
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
-    // An active object by "/"-joined path from a root.
-    SceneObject* Find(std::string_view path) const;
+    // An object by "/"-joined path from a root ("Root/Child/Leaf"; a leading "/" is allowed); by
+    // default only through active objects, with `includeInactive` through inactive ones too.
+    SceneObject* Find(std::string_view path, bool includeInactive = false) const;
+    // The first object with that bare name anywhere in the tree (roots in order, each depth first,
+    // parents before children); by default only an object active in the hierarchy.
+    SceneObject* FindByName(std::string_view name, bool includeInactive = false) const;
     SceneObject* FindWithTag(std::string_view tag) const;
     std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
     std::vector<SceneObject*> AllRootObjects() const;

@@ -254,17 +254,34 @@ TEST_F(FsmEventTest, DisableStopsAndEnableRestartsFromTheStartState) {
     EXPECT_EQ(M(c).ActiveStateName(), "B");
 }
 
-TEST_F(FsmEventTest, MachinesOnOneObjectAreFoundByNameWithTheFirstAsFallback) {
+TEST_F(FsmEventTest, MachinesOnOneObjectAreFoundByNameAndAWrongNameMisses) {
     SceneObject* o = SceneObject::Create("Two");
     auto* first = o->AddComponent<StateMachineComponent>();
     first->SetDefinition(Json::parse(R"({"name": "Main", "states": [{"name": "A"}]})"), "first");
     auto* second = o->AddComponent<StateMachineComponent>();
     second->SetDefinition(Json::parse(R"({"name": "Timer", "states": [{"name": "T"}]})"), "second");
-    EXPECT_EQ(StateMachineComponent::FindOn(*o, "Timer"), second);
-    EXPECT_EQ(StateMachineComponent::FindOn(*o, "Other"), first);
-    EXPECT_EQ(StateMachineComponent::FindByName(*o, "Other"), nullptr);
+    using Lookup = StateMachineComponent* (*)(const SceneObject&, const std::string&);
+    struct Case {
+        const char* lookup;
+        Lookup find;
+        const char* name;
+        StateMachineComponent* expected;
+    };
+    const Case cases[] = {
+        {"Find", &StateMachineComponent::Find, "Timer", second},
+        {"Find", &StateMachineComponent::Find, "Other", nullptr},
+        {"Find", &StateMachineComponent::Find, "", first},
+        {"FindByName", &StateMachineComponent::FindByName, "Timer", second},
+        {"FindByName", &StateMachineComponent::FindByName, "Other", nullptr},
+        {"FindByName", &StateMachineComponent::FindByName, "", nullptr},
+        {"FindByNameOrFirst", &StateMachineComponent::FindByNameOrFirst, "Timer", second},
+        {"FindByNameOrFirst", &StateMachineComponent::FindByNameOrFirst, "Other", first},
+        {"FindByNameOrFirst", &StateMachineComponent::FindByNameOrFirst, "", first},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.find(*o, c.name), c.expected) << c.lookup << "(\"" << c.name << "\")";
     second->SetMachineName("Renamed");
     EXPECT_EQ(StateMachineComponent::FindByName(*o, "Renamed"), second);
+    EXPECT_EQ(StateMachineComponent::FindByNameOrFirst(*SceneObject::Create("None"), "Main"), nullptr);
 }
 
 TEST_F(FsmEventTest, EventTargetsReachOtherMachines) {
@@ -273,6 +290,13 @@ TEST_F(FsmEventTest, EventTargetsReachOtherMachines) {
     auto* sender = Make(R"({"states": [{"name": "Send", "actions": [{"type": "Platform.Actions.SendEvent", "fields": {
         "eventTarget": {"target": "machine", "object": {"var": "Other"}, "fsmName": "Receiver"}, "sendEvent": "PING"}}]}],
         "variables": [{"name": "Other", "type": "object"}]})");
+    EXPECT_EQ(M(receiver).ActiveStateName(), "Idle");
+    // A wrong machine name reaches no machine, not the object's first one.
+    auto* misnamed = Make(R"({"states": [{"name": "Send", "actions": [{"type": "Platform.Actions.SendEvent", "fields": {
+        "eventTarget": {"target": "machine", "object": {"var": "Other"}, "fsmName": "Receivr"}, "sendEvent": "PING"}}]}],
+        "variables": [{"name": "Other", "type": "object"}]})");
+    M(misnamed).Variables().FindObject("Other")->Value = Ref<SceneObject>(&receiver->Object());
+    M(misnamed).Restart();
     EXPECT_EQ(M(receiver).ActiveStateName(), "Idle");
     M(sender).Variables().FindObject("Other")->Value = Ref<SceneObject>(&receiver->Object());
     M(sender).Restart();

@@ -48,6 +48,40 @@ TEST_F(LookupTest, PathLookUpTakesTheActiveOneAmongSameNamedObjects) {
     EXPECT_EQ(Rt().Find("Twin/Missing"), nullptr);
 }
 
+TEST_F(LookupTest, PathAndNameLookUpsIncludeInactiveObjectsWhenAsked) {
+    SceneObject* root = SceneObject::Create("Board");
+    SceneObject* spawns = SceneObject::Create("SpawnPoints", root);
+    SceneObject* point = SceneObject::Create("Point", spawns);
+    spawns->SetActive(false);
+    SceneObject* hiddenRoot = SceneObject::Create("Hidden");
+    SceneObject* inHidden = SceneObject::Create("Marker", hiddenRoot);
+    hiddenRoot->SetActive(false);
+    SceneObject* shown = SceneObject::Create("Marker", root);
+    struct Case {
+        const char* path;
+        bool includeInactive;
+        SceneObject* expected;
+    };
+    const Case paths[] = {
+        {"Board/SpawnPoints/Point", false, nullptr}, {"Board/SpawnPoints/Point", true, point},
+        {"/Board/SpawnPoints", true, spawns},       {"Hidden/Marker", false, nullptr},
+        {"Hidden/Marker", true, inHidden},           {"Board/Nowhere", true, nullptr},
+        {"", true, nullptr},
+    };
+    for (const Case& c : paths) EXPECT_EQ(Rt().Find(c.path, c.includeInactive), c.expected) << c.path << " " << c.includeInactive;
+    EXPECT_EQ(Rt().Find("Board/SpawnPoints/Point"), nullptr); // active only by default
+
+    // By bare name over the whole tree: roots in order, parents before children.
+    EXPECT_EQ(Rt().FindByName("Point"), nullptr);
+    EXPECT_EQ(Rt().FindByName("Point", true), point);
+    EXPECT_EQ(Rt().FindByName("SpawnPoints", true), spawns);
+    EXPECT_EQ(Rt().FindByName("Marker"), shown);         // the inactive root's one is skipped
+    EXPECT_EQ(Rt().FindByName("Marker", true), shown);   // "Board" comes first
+    EXPECT_EQ(Rt().FindByName("Nothing", true), nullptr);
+    DestroyImmediate(shown);
+    EXPECT_EQ(Rt().FindByName("Marker", true), inHidden);
+}
+
 TEST_F(LookupTest, ComponentsInChildrenWithAndWithoutInactive) {
     SceneObject* root = SceneObject::Create("Root");
     SceneObject* hidden = SceneObject::Create("Hidden", root);

@@ -11,6 +11,54 @@ namespace {
 
 class TemplateTest : public CoreTest::CoreRuntimeTest {};
 
+// Records its object's path from its creation hook.
+class PathAtAwake : public Component {
+    PLATFORM_TYPE_NAME("Test.PathAtAwake")
+public:
+    static std::vector<std::string>& Paths() {
+        static std::vector<std::string> paths;
+        return paths;
+    }
+
+protected:
+    void Awake() override { Paths().push_back(Object().FullPath()); }
+};
+
+TEST_F(TemplateTest, ACopyHasItsFinalNameBeforeItsCreationHooks) {
+    RegisterType<PathAtAwake>();
+    const Json tree = Json::parse(R"({"name": "Door", "children": [{"name": "Eye", "components": [{"type": "Test.PathAtAwake"}]}]})");
+    struct Case {
+        const char* what;
+        std::string name;
+        bool suffix;
+        std::string path; // the child's path seen at creation and after
+    };
+    const Case cases[] = {
+        {"default", "", true, "Door(Clone)/Eye"},
+        {"no suffix", "", false, "Door/Eye"},
+        {"named", "Front door", true, "Front door/Eye"},
+    };
+    for (const Case& c : cases) {
+        PathAtAwake::Paths().clear();
+        InstantiateOptions options;
+        options.name = c.name;
+        options.appendCloneSuffix = c.suffix;
+        SceneObject* copy = Templates::Instantiate(tree, options);
+        ASSERT_NE(copy, nullptr) << c.what;
+        EXPECT_EQ(PathAtAwake::Paths(), std::vector<std::string>{c.path}) << c.what;
+        EXPECT_EQ(copy->FindChild("Eye")->FullPath(), c.path) << c.what;
+        EXPECT_EQ(Rt().Find(c.path), copy->FindChild("Eye")) << c.what;
+    }
+    // A clone of a live object is named the same way.
+    PathAtAwake::Paths().clear();
+    SceneObject* source = Templates::Instantiate(tree, {});
+    PathAtAwake::Paths().clear();
+    InstantiateOptions named;
+    named.name = "Back door";
+    Templates::Clone(*source, named);
+    EXPECT_EQ(PathAtAwake::Paths(), std::vector<std::string>{"Back door/Eye"});
+}
+
 TEST_F(TemplateTest, CloneMapsReferencesInsideTheTreeAndKeepsOutsideOnes) {
     SceneObject* outside = SceneObject::Create("Outside");
     SceneObject* original = SceneObject::Create("Original");
