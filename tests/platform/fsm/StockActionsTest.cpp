@@ -227,10 +227,16 @@ TEST_F(StockActionsTest, SetBoolWritesAnotherMachinesVariable) {
     M(c).Restart();
     EXPECT_TRUE(M(target).Variables().FindBool("Open")->Value);
 
+    // An empty machine name means the object's first machine (here the action's own).
     _log.Clear();
-    auto* bad = MakeOne(Json::parse(R"({"type": "Platform.Actions.SetBool", "fields": {"fsmName": "X", "variableName": "Missing"}})"), {});
+    auto* bad = MakeOne(Json::parse(R"({"type": "Platform.Actions.SetBool", "fields": {"fsmName": "", "variableName": "Missing"}})"), {});
     (void)bad;
     EXPECT_TRUE(_log.Contains("no bool variable \"Missing\""));
+    // A wrong machine name reaches no machine.
+    _log.Clear();
+    auto* wrong = MakeOne(Json::parse(R"({"type": "Platform.Actions.SetBool", "fields": {"fsmName": "X", "variableName": "Open"}})"), {});
+    (void)wrong;
+    EXPECT_TRUE(_log.Contains("SetBool: no machine \"X\""));
 }
 
 TEST_F(StockActionsTest, ValueActionsAndComparisons) {
