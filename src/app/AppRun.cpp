@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <set>
 #include <iostream>
 
 #include "app/AppReport.h"
@@ -51,9 +52,24 @@ QRN::Common::PersistentSceneObject* BootObject() {
     return PersistentSceneObject::IsInitialized() ? PersistentSceneObject::Instance() : nullptr;
 }
 
-// Warns about each text key of the content that the merged tables do not hold.
-void WarnMissingTexts(QRN::KX::KX_Database& database) {
-    const size_t missing = database.WarnMissingTextKeys([](const std::string& key) { return Platform::Localization::Exists(key); });
+// Warns about each text key of the content that no English table of the assets folder's package
+// sources holds; an unreadable table is an error of the content.
+void CheckTextKeys(const fs::path& assets, QRN::KX::KX_Database& database) {
+    std::set<std::string> english;
+    std::error_code ec;
+    for (fs::directory_iterator it(assets / "Packages" / "localization", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() < 7 || name.compare(name.size() - 7, 7, "_en.csv") != 0) continue;
+        auto text = Platform::FileSystem::ReadText(it->path());
+        std::string error;
+        auto keys = text ? Platform::Localization::KeysOfCSV(*text, &error) : std::nullopt;
+        if (!keys) {
+            database.Problems.push_back(it->path().string() + ": " + (error.empty() ? "cannot be read" : error));
+            continue;
+        }
+        english.insert(keys->begin(), keys->end());
+    }
+    const size_t missing = database.WarnMissingTextKeys([&english](const std::string& key) { return english.count(key) > 0; });
     for (size_t i = database.Warnings.size() - missing; i < database.Warnings.size(); ++i)
         Platform::Log::Warning("Content: " + database.Warnings[i]);
 }
@@ -189,17 +205,7 @@ int AppRun::CheckContent() {
              ".json cannot be read");
         return kExitFailed;
     }
-    // The English tables straight from the package sources.
-    std::error_code ec;
-    for (fs::directory_iterator it(_assets / "Packages" / "localization", ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() < 7 || name.compare(name.size() - 7, 7, "_en.csv") != 0) continue;
-        auto text = Platform::FileSystem::ReadText(it->path());
-        std::string error;
-        if (!text || !Platform::Localization::LoadCSV(*text, &error))
-            database->Problems.push_back(it->path().string() + ": " + (error.empty() ? "cannot be read" : error));
-    }
-    WarnMissingTexts(*database);
+    CheckTextKeys(_assets, *database);
     PrintContent(std::cout, *database);
     return database->Problems.empty() ? kExitOk : kExitFailed;
 }
@@ -296,6 +302,10 @@ bool AppRun::Boot() {
              ".json cannot be used (see the errors above)");
         return false;
     }
+    // The boot object's database is the cached resource.
+    if (_options.bootScene == "Boot")
+        if (auto db = _runtime->GetResources().TryLoad<QRN::KX::KX_Database>(QRN::KX::KX_ContentLoader::kDatabasePath))
+            CheckTextKeys(_assets, *db);
     return true;
 }
 

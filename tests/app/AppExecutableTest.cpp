@@ -215,6 +215,11 @@ TEST_F(AppExecutableTest, CheckContentReportsAndFailsOnErrors) {
     EXPECT_NE(warned.out.find("Hero 90: nothing reaches it"), std::string::npos) << warned.out;
     EXPECT_NE(warned.out.find("Hero 90: NameKey: text key \"HERO_NOBODY_NAME\" is missing from the English table"), std::string::npos)
         << warned.out;
+    // A run reports the same at exit.
+    RunResult run = Run(Headless({"--assets", assets.string(), "--frames", "60"}));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("0 errors, 2 warnings"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("HERO_NOBODY_NAME"), std::string::npos) << run.err;
 
     RunResult broken = Run({"--check-content", "--data-dir", Data().string(), "--assets", TestSupport::FixturePath("content/broken").string()});
     EXPECT_EQ(broken.exitCode, 1);

@@ -104,11 +104,8 @@ std::string Unescape(const std::string& s) {
     return out;
 }
 
-} // namespace
-
-bool Localization::LoadCSV(std::string_view csv, std::string* error) {
-    std::string why;
-    std::vector<std::vector<std::string>> rows;
+// The rows of a table with its header checked; false with the reason.
+bool ParseTable(std::string_view csv, std::vector<std::vector<std::string>>& rows, std::string& why) {
     if (csv.size() >= 3 && static_cast<unsigned char>(csv[0]) == 0xEF && static_cast<unsigned char>(csv[1]) == 0xBB &&
         static_cast<unsigned char>(csv[2]) == 0xBF)
         csv.remove_prefix(3);
@@ -118,7 +115,28 @@ bool Localization::LoadCSV(std::string_view csv, std::string* error) {
     } else if (rows[0].size() < 2) {
         why = "the header names no language";
     }
-    if (!why.empty()) {
+    return why.empty();
+}
+
+} // namespace
+
+std::optional<std::vector<std::string>> Localization::KeysOfCSV(std::string_view csv, std::string* error) {
+    std::string why;
+    std::vector<std::vector<std::string>> rows;
+    if (!ParseTable(csv, rows, why)) {
+        if (error) *error = why;
+        return std::nullopt;
+    }
+    std::vector<std::string> keys;
+    for (size_t r = 1; r < rows.size(); ++r)
+        if (!rows[r].empty() && !rows[r][0].empty()) keys.push_back(rows[r][0]);
+    return keys;
+}
+
+bool Localization::LoadCSV(std::string_view csv, std::string* error) {
+    std::string why;
+    std::vector<std::vector<std::string>> rows;
+    if (!ParseTable(csv, rows, why)) {
         Log::Error("Localization table not merged: " + why);
         if (error) *error = why;
         return false;

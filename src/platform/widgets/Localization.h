@@ -3,6 +3,7 @@
 // ("KEY" then one column per language name), and the current language.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,8 @@ public:
     // Quoted fields may hold commas, doubled quotes and line breaks; "\n" in a text is a line
     // break. False, with `error`, for a malformed table (nothing of it is merged).
     static bool LoadCSV(std::string_view csv, std::string* error = nullptr);
+    // The keys of a table without merging it; nullopt (with `error`) for a malformed table.
+    static std::optional<std::vector<std::string>> KeysOfCSV(std::string_view csv, std::string* error = nullptr);
 
     // The text of `key` in the current language, else (no or an empty text there) in the first
     // language merged; a key that is not in the table comes back as is.
