@@ -17,13 +17,15 @@ class PathsTest : public Testing::TempFolderTest {
 protected:
     void TearDown() override {
         RestoreEnv("XDG_DATA_HOME", _xdg);
+        RestoreEnv("XDG_CACHE_HOME", _xdgCache);
         RestoreEnv("HOME", _home);
         Paths::ResetForTests();
         Testing::TempFolderTest::TearDown();
     }
 
     void SetEnv(const char* name, const char* value) {
-        auto& saved = std::string_view(name) == "HOME" ? _home : _xdg;
+        const std::string_view n(name);
+        auto& saved = n == "HOME" ? _home : n == "XDG_CACHE_HOME" ? _xdgCache : _xdg;
         if (!saved) {
             const char* old = std::getenv(name);
             saved = old ? std::optional<std::string>(old) : std::optional<std::string>("");
@@ -44,7 +46,7 @@ private:
             ::setenv(name, saved->c_str(), 1);
         }
     }
-    std::optional<std::string> _xdg, _home;
+    std::optional<std::string> _xdg, _xdgCache, _home;
 };
 
 TEST_F(PathsTest, SafeJoinRefusesNamesThatLeaveTheRoot) {
@@ -117,6 +119,25 @@ TEST_F(PathsTest, PersistentDataPathDefaultsAndIsCreated) {
     SetEnv("HOME", (root / "home").c_str());
     EXPECT_EQ(Paths::PersistentDataPath(), root / "home" / ".local" / "share" / "kx-companion");
     EXPECT_TRUE(fs::is_directory(root / "home" / ".local" / "share" / "kx-companion"));
+}
+
+TEST_F(PathsTest, CachePathFollowsXdgUnlessTheDataFolderWasGiven) {
+    Paths::ResetForTests();
+    SetEnv("XDG_CACHE_HOME", (root / "cache").c_str());
+    EXPECT_EQ(Paths::CachePath(), root / "cache" / "kx-companion");
+    EXPECT_FALSE(fs::exists(root / "cache")); // made by whoever writes there
+
+    SetEnv("XDG_CACHE_HOME", "relative/ignored");
+    SetEnv("HOME", (root / "home").c_str());
+    EXPECT_EQ(Paths::CachePath(), root / "home" / ".cache" / "kx-companion");
+
+    // A data folder given explicitly keeps its caches beside it; an explicit cache wins.
+    Paths::SetPersistentDataPath(root / "data");
+    EXPECT_EQ(Paths::CachePath(), root / "data" / "Cache");
+    Paths::SetCachePath(root / "elsewhere");
+    EXPECT_EQ(Paths::CachePath(), root / "elsewhere");
+    Paths::ResetForTests();
+    EXPECT_EQ(Paths::CachePath(), root / "home" / ".cache" / "kx-companion");
 }
 
 TEST_F(PathsTest, SetPersistentDataPathCreatesTheFolderOnUse) {
