@@ -462,10 +462,13 @@ bool KX_GameData::Save(bool writeToDisk, bool saveBackup, bool isMidGameSave) {
 
     MasterMessageCache& mission = *self->MessageCacheMission;
     MasterMessageCache& campaign = *self->MessageCacheCampaign;
-    if (!mission.IsStreamOpen()) mission.OpenLogStream(KX_SaveLoader::GetLogFilePath(slot, true, false), scene != Scene::Game || isMidGameSave);
-    if (!campaign.IsStreamOpen()) campaign.OpenLogStream(KX_SaveLoader::GetLogFilePath(slot, false, false), true);
-    bool ok = mission.FlushLogStream();
-    ok = campaign.FlushLogStream() && ok;
+    const bool missionOpen =
+        mission.IsStreamOpen() || mission.OpenLogStream(KX_SaveLoader::GetLogFilePath(slot, true, false), scene != Scene::Game || isMidGameSave);
+    const bool campaignOpen = campaign.IsStreamOpen() || campaign.OpenLogStream(KX_SaveLoader::GetLogFilePath(slot, false, false), true);
+    // A log whose file cannot be opened keeps its lines for the next save, and the save says so.
+    bool ok = missionOpen && campaignOpen;
+    if (missionOpen) ok = mission.FlushLogStream() && ok;
+    if (campaignOpen) ok = campaign.FlushLogStream() && ok;
     if (!backupWritten) return false;
     if (saveBackup) {
         ok = KX_SaveLoader::CopyFile(KX_SaveLoader::GetLogFilePath(slot, true, false), KX_SaveLoader::GetLogFilePath(slot, true, true)) && ok;

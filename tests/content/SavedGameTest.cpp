@@ -251,3 +251,22 @@ TEST_F(SavedGameTest, SaveInMemoryOnlyTouchesNoFile) {
     EXPECT_EQ(KX_GameData::Game()->SerializedGame->IsMidGameSave, 0);
     EXPECT_FALSE(KX_GameData::Game()->SerializedGame->QuestData);
 }
+
+TEST_F(SavedGameTest, ALogFileThatCannotBeOpenedFailsTheSaveAndKeepsItsLines) {
+    NewGame(2, 0);
+    KX_LevelLoader::SetCurrentScene(Scene::WorldMap);
+    // A folder stands where the campaign log belongs.
+    fs::create_directories(KX_SaveLoader::GetLogFilePath(0, false, false));
+    auto& campaign = *KX_GameData::Instance()->MessageCacheCampaign;
+    campaign.AddMessage("UI_TODO", 0, 0);
+    KX_GameData::Instance()->MessageCacheMission->AddMessage("UI_TODO", 0, 0);
+
+    EXPECT_FALSE(KX_GameData::Save(true, false, true));
+    EXPECT_TRUE(KX_SaveLoader::SaveExists(0, false)) << "the game file is written";
+    EXPECT_EQ(campaign.PendingLineCount(), 1u) << "the line waits for a save that can write it";
+    EXPECT_EQ(ReadAll(KX_SaveLoader::GetLogFilePath(0, true, false)), "[0|UI_TODO|0]\n") << "the other log is flushed";
+
+    fs::remove(KX_SaveLoader::GetLogFilePath(0, false, false));
+    EXPECT_TRUE(KX_GameData::Save(true, false, true));
+    EXPECT_EQ(ReadAll(KX_SaveLoader::GetLogFilePath(0, false, false)), "[0|UI_TODO|0]\n");
+}
