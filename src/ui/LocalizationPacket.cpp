@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "platform/widgets/Culture.h"
 #include "platform/widgets/Localization.h"
 
 namespace QRN::Common {
@@ -17,7 +18,8 @@ size_t LocalizationPacket::GetHashCode() const {
 
 int LocalizationPacket::CompareTo(const LocalizationPacket* otherPacket) const {
     if (!otherPacket) return 1;
-    int c = Platform::Localization::Get(Key).compare(Platform::Localization::Get(otherPacket->Key));
+    // The order a reader of the current language expects, not byte order ("apple" before "Banana").
+    int c = Platform::Culture::Compare(Platform::Localization::Get(Key), Platform::Localization::Get(otherPacket->Key));
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 

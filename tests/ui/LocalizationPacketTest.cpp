@@ -186,3 +186,14 @@ TEST_F(LocalizationPacketTest, ScriptContentConfiguresAPacket) {
     auto tooMany = Platform::ParseJson(R"({"Inserts": [{}, {}, {}, {}, {}, {}]})");
     EXPECT_FALSE(Platform::FieldCodec<KX_LocalizationPacket>::Read(*tooMany, packet, ctx));
 }
+
+TEST_F(LocalizationPacketTest, PacketsSortByTheirShownTextsAsAReaderWould) {
+    UseTexts("KEY,English\nUI_APPLE,apple\nUI_BANANA,Banana\nUI_ECLAIR,Éclair\nUI_ZEBRA,zebra\n");
+    const std::vector<LocalizationPacket> sorted = {LocalizationPacket("UI_APPLE"), LocalizationPacket("UI_BANANA"),
+                                                    LocalizationPacket("UI_ECLAIR"), LocalizationPacket("UI_ZEBRA")};
+    for (size_t i = 0; i + 1 < sorted.size(); ++i) {
+        EXPECT_LT(sorted[i].CompareTo(&sorted[i + 1]), 0) << sorted[i].Key;
+        EXPECT_GT(sorted[i + 1].CompareTo(&sorted[i]), 0) << sorted[i].Key;
+    }
+    EXPECT_EQ(sorted[0].CompareTo(&sorted[0]), 0);
+}
