@@ -6,7 +6,10 @@
 
 namespace Platform {
 
-Component::~Component() { Revoke(); }
+Component::~Component() {
+    SceneObject::HierarchyChanged();
+    Revoke();
+}
 
 Transform& Component::GetTransform() const { return _object->GetTransform(); }
 

@@ -12,6 +12,7 @@ namespace Platform {
 SceneObject::SceneObject(std::string name) : _name(std::move(name)) {}
 
 SceneObject::~SceneObject() {
+    HierarchyChanged();
     Revoke();
     // Children and components go with their owner; their links are revoked by their destructors.
     _components.clear();
@@ -21,6 +22,7 @@ SceneObject::~SceneObject() {
 SceneObject* SceneObject::Create(std::string name, SceneObject* parent) {
     auto owned = std::make_unique<SceneObject>(std::move(name));
     SceneObject* raw = owned.get();
+    HierarchyChanged();
     if (parent) {
         raw->_parent = parent;
         raw->_scene = parent->_scene;
@@ -82,6 +84,7 @@ void SceneObject::SetSiblingIndex(int index) {
     if (it == list.end()) return;
     auto owned = std::move(*it);
     list.erase(it);
+    HierarchyChanged();
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, std::move(owned));
 }
@@ -116,6 +119,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPlacement) {
     if (it == from.end()) return;
     owned = std::move(*it);
     from.erase(it);
+    HierarchyChanged();
 
     _parent = parent;
     if (parent) {
@@ -181,6 +185,7 @@ Component* SceneObject::AddComponentInstance(std::unique_ptr<Component> componen
     Component* raw = component.get();
     raw->_object = this;
     _components.push_back(std::move(component));
+    HierarchyChanged();
     if (!_inBatch) Lifecycle::OnComponentAdded(*raw);
     return raw;
 }

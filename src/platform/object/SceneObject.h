@@ -22,6 +22,11 @@ public:
     // Creates an empty object: a root of the active scene, or a child of `parent`.
     static SceneObject* Create(std::string name, SceneObject* parent = nullptr);
 
+    // Changes whenever an object or component is added or removed, moved in the tree or between
+    // scenes, or a scene is loaded or unloaded: look-ups keep what they found while it stands.
+    static uint64_t HierarchyVersion() { return s_hierarchyVersion; }
+    static void HierarchyChanged() { ++s_hierarchyVersion; }
+
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
     const std::string& Tag() const { return _tag; }
@@ -80,6 +85,7 @@ public:
     void Walk(const std::function<void(SceneObject&)>& visit);
 
 private:
+    inline static uint64_t s_hierarchyVersion = 0;
     friend class Runtime;
     friend class Lifecycle;
     friend class Scene;

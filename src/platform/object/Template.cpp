@@ -183,6 +183,7 @@ SceneObject* TemplateBuilder::Build(const Json& node, SceneObject* parent, Scene
     }
     auto owned = std::make_unique<SceneObject>(StringOr(node, "name", "GameObject"));
     SceneObject* o = owned.get();
+    SceneObject::HierarchyChanged();
     o->_inBatch = true;
     if (parent) {
         o->_parent = parent;

@@ -204,6 +204,13 @@ std::vector<SceneObject*> Runtime::FindObjectsWithTag(std::string_view tag) cons
 
 std::vector<SceneObject*> Runtime::AllRootObjects() const { return _scenes->AllRoots(); }
 
+bool Runtime::IsFound(const Component& component, bool includeInactive) {
+    if (!component.IsAlive()) return false;
+    for (const SceneObject* o = component.ObjectPtr(); o; o = o->Parent())
+        if (!o->IsAlive() || (!includeInactive && !o->ActiveSelf())) return false;
+    return true;
+}
+
 void Runtime::RegisterBehaviour(Component* component) { _behaviours.emplace_back(component->Link(), component); }
 
 void Runtime::QueueDestroy(SceneObject* object) { _destroyQueue.push_back({object->ExistenceToken(), object, nullptr}); }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "platform/object/SceneObject.h"
@@ -70,7 +71,9 @@ public:
     // Sequences that belong to no component (platform services).
     RoutineHandle StartRoutine(Routine routine) { return _routines.Start(std::move(routine), nullptr); }
 
-    // Look-ups over the loaded scenes (and the objects kept across loads).
+    // Look-ups over the loaded scenes (and the objects kept across loads), in hierarchy order. Each
+    // type keeps the list of its components found by its last search while the hierarchy stands
+    // (SceneObject::HierarchyVersion), so a frame that changes nothing searches nothing.
     template <class T> T* FindObjectOfType(bool includeInactive = false) const;
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     // An object by "/"-joined path from a root ("Root/Child/Leaf"; a leading "/" is allowed); by
@@ -90,6 +93,17 @@ public:
     bool IsQuitting() const { return _quitting; }
 
 private:
+    // Every component of a type in the loaded scenes, whether alive and active or not, with the
+    // pointer to it as that type.
+    struct TypeList {
+        uint64_t version = 0;
+        bool built = false;
+        std::vector<std::pair<Component*, void*>> entries;
+    };
+    template <class T> const TypeList& ComponentsOfType() const;
+    // Found by a search from the roots: alive, under alive objects, and active unless inactive ones count.
+    static bool IsFound(const Component& component, bool includeInactive);
+
     void RunDestroyQueue();
     void RunPhaseHooks(FramePhase phase);
 
@@ -108,6 +122,7 @@ private:
     std::vector<PendingDestroy> _destroyQueue;
     std::vector<AsyncOperationPtr> _operations;
     std::map<int, std::pair<FramePhase, std::function<void()>>> _hooks;
+    mutable std::map<std::type_index, TypeList> _typeLists;
     int _nextHookId = 1;
     bool _quitting = false;
     double _startReal = 0;
@@ -116,20 +131,33 @@ private:
 
 
 template <class T>
-T* Runtime::FindObjectOfType(bool includeInactive) const {
+const Runtime::TypeList& Runtime::ComponentsOfType() const {
+    TypeList& list = _typeLists[std::type_index(typeid(T))];
+    if (list.built && list.version == SceneObject::HierarchyVersion()) return list;
+    list.entries.clear();
     for (SceneObject* root : AllRootObjects()) {
-        if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+        root->Walk([&list](SceneObject& o) {
+            for (auto& c : o.Components())
+                if (T* t = dynamic_cast<T*>(c.get())) list.entries.emplace_back(c.get(), t);
+        });
     }
+    list.version = SceneObject::HierarchyVersion();
+    list.built = true;
+    return list;
+}
+
+template <class T>
+T* Runtime::FindObjectOfType(bool includeInactive) const {
+    for (auto& [component, typed] : ComponentsOfType<T>().entries)
+        if (IsFound(*component, includeInactive)) return static_cast<T*>(typed);
     return nullptr;
 }
 
 template <class T>
 std::vector<T*> Runtime::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
-    for (SceneObject* root : AllRootObjects()) {
-        auto found = root->GetComponentsInChildren<T>(includeInactive);
-        out.insert(out.end(), found.begin(), found.end());
-    }
+    for (auto& [component, typed] : ComponentsOfType<T>().entries)
+        if (IsFound(*component, includeInactive)) out.push_back(static_cast<T*>(typed));
     return out;
 }
 

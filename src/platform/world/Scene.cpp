@@ -81,6 +81,7 @@ Scene* SceneManager::CreateScene(const std::string& name) {
     scene->_loaded = true;
     Scene* raw = scene.get();
     _loaded.push_back(std::move(scene));
+    SceneObject::HierarchyChanged();
     if (!_active) _active = raw;
     return raw;
 }
@@ -153,6 +154,7 @@ Scene* SceneManager::DoLoad(const std::string& name, LoadSceneMode mode, std::st
     auto scene = std::make_unique<Scene>(name, index);
     Scene* raw = scene.get();
     _loaded.push_back(std::move(scene));
+    SceneObject::HierarchyChanged();
     if (mode == LoadSceneMode::Single || !_active) _active = raw;
     raw->_loaded = true;
     Templates::InstantiateScene(*asset, *raw);
@@ -166,6 +168,7 @@ bool SceneManager::DoUnload(Scene* scene) {
     scene->_loaded = false;
     std::unique_ptr<Scene> owned = std::move(*it);
     _loaded.erase(it);
+    SceneObject::HierarchyChanged();
     if (_active == scene) _active = _loaded.empty() ? nullptr : _loaded.front().get();
     return true;
 }
@@ -180,6 +183,7 @@ void SceneManager::MoveToScene(SceneObject* root, Scene* scene) {
     if (it == list.end()) return;
     owned = std::move(*it);
     list.erase(it);
+    SceneObject::HierarchyChanged();
     root->Walk([scene](SceneObject& o) { o._scene = scene; });
     scene->_roots.push_back(std::move(owned));
 }

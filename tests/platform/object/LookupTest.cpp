@@ -170,3 +170,45 @@ TEST_F(LookupTest, FirstActiveOfATypeAndTags) {
 }
 
 } // namespace
+
+namespace {
+// Labels of the markers the runtime finds, in its order.
+std::vector<std::string> FoundLabels(bool includeInactive) {
+    std::vector<std::string> out;
+    for (Recorder* r : Runtime::Get().FindObjectsOfType<Recorder>(includeInactive)) out.push_back(r->label);
+    return out;
+}
+} // namespace
+
+TEST_F(LookupTest, SearchesOverTheLoadedScenesFollowEveryChange) {
+    using Labels = std::vector<std::string>;
+    SceneObject* a = SceneObject::Create("A");
+    SceneObject* b = SceneObject::Create("B");
+    AddRecorder(a, "a");
+    AddRecorder(b, "b");
+    EXPECT_EQ(FoundLabels(false), (Labels{"a", "b"}));
+    EXPECT_EQ(FoundLabels(false), (Labels{"a", "b"})); // asked again with nothing changed
+
+    SceneObject* child = SceneObject::Create("Child", b);
+    Recorder* c = AddRecorder(child, "c");
+    EXPECT_EQ(FoundLabels(false), (Labels{"a", "b", "c"}));
+    b->SetAsFirstSibling();
+    EXPECT_EQ(FoundLabels(false), (Labels{"b", "c", "a"}));
+    child->SetParent(a, true);
+    EXPECT_EQ(FoundLabels(false), (Labels{"b", "a", "c"}));
+    a->SetActive(false);
+    EXPECT_EQ(FoundLabels(false), (Labels{"b"}));
+    EXPECT_EQ(FoundLabels(true), (Labels{"b", "a", "c"}));
+    a->SetActive(true);
+    c->SetEnabled(false); // a disabled component is still found
+    EXPECT_EQ(FoundLabels(false), (Labels{"b", "a", "c"}));
+    Destroy(c); // gone at once, removed at the end of the frame
+    EXPECT_EQ(FoundLabels(true), (Labels{"b", "a"}));
+    Destroy(b);
+    EXPECT_EQ(FoundLabels(true), (Labels{"a"}));
+    Step();
+    EXPECT_EQ(FoundLabels(true), (Labels{"a"}));
+    EXPECT_EQ(Rt().FindObjectOfType<Recorder>(), a->GetComponent<Recorder>());
+    AddRecorder(SceneObject::Create("D"), "d");
+    EXPECT_EQ(FoundLabels(false), (Labels{"a", "d"}));
+}
