@@ -278,6 +278,8 @@ void AppRun::StartRuntime() {
     if (!_options.dataDir.empty()) rt.persistentDataPath = _options.dataDir;
     rt.seed = _options.seed;
     _runtime = std::make_unique<Platform::Runtime>(rt);
+    // Temporary files of writes a crash broke off.
+    Platform::FileSystem::SweepAtomicLeftovers(Platform::Paths::PersistentDataPath());
     Platform::Application::SetOpenerEnabled(true);
     // Headless: no sound device is opened.
     _services = std::make_unique<AppServices>(*_runtime, _window != nullptr, _options.packageServer,

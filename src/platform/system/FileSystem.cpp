@@ -3,6 +3,7 @@
 #include "platform/system/Log.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -17,8 +18,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Fail(std::string_view what, const fs::path& path, const std::string& reason) {
-    Log::Error("FileSystem: cannot " + std::string(what) + " '" + path.string() + "': " + reason);
+// Logged, or handed to a caller that asked for the reason instead.
+void Fail(std::string_view what, const fs::path& path, const std::string& reason, std::string* error = nullptr) {
+    std::string message = "FileSystem: cannot " + std::string(what) + " '" + path.string() + "': " + reason;
+    if (error) *error = std::move(message);
+    else Log::Error(message);
 }
 
 std::string ErrnoText(int error) { return std::strerror(error); }
@@ -122,26 +126,65 @@ bool FileSystem::WriteBytes(const Path& path, std::span<const uint8_t> bytes) {
     return WriteFile(path, bytes, O_TRUNC, "write");
 }
 
-bool FileSystem::WriteAtomic(const Path& path, std::string_view text) { return WriteAtomic(path, AsBytes(text)); }
+bool FileSystem::WriteAtomic(const Path& path, std::string_view text, std::string* error) {
+    return WriteAtomic(path, AsBytes(text), error);
+}
 
-bool FileSystem::WriteAtomic(const Path& path, std::span<const uint8_t> bytes) {
+namespace {
+constexpr std::string_view kTempMark = ".tmp-";
+constexpr size_t kTempSuffix = 6;  // mkstemp's XXXXXX
+} // namespace
+
+bool FileSystem::IsAtomicLeftoverName(std::string_view name) {
+    // "." + target name + ".tmp-" + six letters or digits
+    if (name.size() < 1 + 1 + kTempMark.size() + kTempSuffix || name.front() != '.') return false;
+    const std::string_view tail = name.substr(name.size() - kTempSuffix);
+    if (!std::all_of(tail.begin(), tail.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); })) return false;
+    return name.substr(name.size() - kTempSuffix - kTempMark.size(), kTempMark.size()) == kTempMark;
+}
+
+int FileSystem::SweepAtomicLeftovers(const Path& folder, std::chrono::seconds minAge) {
+    int removed = 0;
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return 0;
+    const auto now = fs::file_time_type::clock::now();
+    // Symbolic links are neither followed nor removed: only what the app itself wrote goes.
+    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const fs::directory_entry& entry = *it;
+        std::error_code entryError;
+        if (!entry.is_regular_file(entryError) || entry.is_symlink(entryError)) continue;
+        if (!IsAtomicLeftoverName(entry.path().filename().string())) continue;
+        const auto modified = entry.last_write_time(entryError);
+        if (entryError || now - modified < minAge) continue;
+        if (fs::remove(entry.path(), entryError)) {
+            ++removed;
+        } else if (entryError) {
+            Log::Warning("FileSystem: cannot remove the leftover " + entry.path().string() + ": " + entryError.message());
+        }
+    }
+    if (removed > 0) Log::Info("FileSystem: removed " + std::to_string(removed) + " leftover temporary files under " + folder.string());
+    return removed;
+}
+
+bool FileSystem::WriteAtomic(const Path& path, std::span<const uint8_t> bytes, std::string* error) {
     if (path.filename().empty()) {
-        Fail("write", path, "no file name");
+        Fail("write", path, "no file name", error);
         return false;
     }
     fs::path folder = path.parent_path();
     if (folder.empty()) folder = ".";
-    std::string pattern = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+    std::string pattern = (folder / ("." + path.filename().string() + std::string(kTempMark) + "XXXXXX")).string();
     int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
-        Fail("write", path, "temporary file: " + ErrnoText(errno));
+        Fail("write", path, "temporary file: " + ErrnoText(errno), error);
         return false;
     }
     const fs::path temp = pattern;
     auto abandon = [&](const std::string& reason) {
         ::close(fd);
         ::unlink(temp.c_str());
-        Fail("write", path, reason);
+        Fail("write", path, reason, error);
         return false;
     };
     // mkstemp makes the file private; keep the target's mode, or the usual one for a new file.
@@ -151,15 +194,15 @@ bool FileSystem::WriteAtomic(const Path& path, std::span<const uint8_t> bytes) {
     if (!WriteAll(fd, bytes.data(), bytes.size())) return abandon(ErrnoText(errno));
     if (::fsync(fd) != 0) return abandon("flush: " + ErrnoText(errno));
     if (::close(fd) != 0) {
-        int error = errno;
+        int code = errno;
         ::unlink(temp.c_str());
-        Fail("write", path, ErrnoText(error));
+        Fail("write", path, ErrnoText(code), error);
         return false;
     }
     if (::rename(temp.c_str(), path.c_str()) != 0) {
-        int error = errno;
+        int code = errno;
         ::unlink(temp.c_str());
-        Fail("write", path, "rename: " + ErrnoText(error));
+        Fail("write", path, "rename: " + ErrnoText(code), error);
         return false;
     }
     // Make the rename itself durable; best effort, the data is already in place.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -30,9 +31,17 @@ public:
     static bool WriteBytes(const Path& path, std::span<const uint8_t> bytes);
 
     // Write a temporary file in the same folder, flush it to disk and rename it over the target.
-    // On any failure the target keeps its old content and the temporary file is removed.
-    static bool WriteAtomic(const Path& path, std::string_view text);
-    static bool WriteAtomic(const Path& path, std::span<const uint8_t> bytes);
+    // On any failure the target keeps its old content and the temporary file is removed; the
+    // reason is logged, or given in *error instead when asked for.
+    static bool WriteAtomic(const Path& path, std::string_view text, std::string* error = nullptr);
+    static bool WriteAtomic(const Path& path, std::span<const uint8_t> bytes, std::string* error = nullptr);
+    // Removes the temporary files that interrupted atomic writes left under folder (and its
+    // subfolders): only files named as WriteAtomic names them (".<name>.tmp-XXXXXX") and untouched
+    // for longer than minAge, so a write still under way elsewhere keeps its file. Returns how
+    // many were removed.
+    static int SweepAtomicLeftovers(const Path& folder, std::chrono::seconds minAge = std::chrono::minutes(10));
+    // True for a name WriteAtomic gives its temporary files.
+    static bool IsAtomicLeftoverName(std::string_view fileName);
 
     static bool AppendText(const Path& path, std::string_view text);
 

@@ -20,6 +20,8 @@ struct PrefsState {
     std::mutex mutex;
     bool loaded = false;
     bool dirty = false;
+    // The last write failed: a failing write is logged once, not at every frame's flush.
+    bool failing = false;
     std::filesystem::path file;
     std::map<std::string, Value, std::less<>> values;
 };
@@ -76,6 +78,7 @@ Json EncodeEntry(const Value& value) {
 void LoadLocked(PrefsState& s) {
     s.values.clear();
     s.dirty = false;
+    s.failing = false;
     s.loaded = true;
     s.file = Paths::PersistentDataPath() / "prefs.json";
     if (!FileSystem::Exists(s.file)) return;
@@ -182,10 +185,14 @@ bool PlayerPrefs::Save() {
     if (!s.loaded || !s.dirty) return true;
     Json json = Json::object();
     for (const auto& [key, value] : s.values) json[key] = EncodeEntry(value);
-    if (!FileSystem::WriteAtomic(s.file, DumpJson(json, true))) {
-        Log::Error("PlayerPrefs: preferences not saved; they stay pending");
+    std::string error;
+    if (!FileSystem::WriteAtomic(s.file, DumpJson(json, true), &error)) {
+        if (!s.failing) Log::Error(error + "; preferences not saved; they stay pending (logged once until a save succeeds)");
+        s.failing = true;
         return false;
     }
+    if (s.failing) Log::Info("PlayerPrefs: preferences saved again");
+    s.failing = false;
     s.dirty = false;
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
@@ -156,6 +157,43 @@ TEST_F(FileSystemTest, AWriteThatBreaksOffLeavesTheTargetAsItWas) {
         EXPECT_EQ(Read(root / "target"), "old content") << name;
         EXPECT_EQ(Names(root), (std::vector<fs::path>{"source", "target"})) << name;
     }
+}
+
+// Only stale files named as an atomic write names its temporary file go; nothing else is touched.
+TEST_F(FileSystemTest, SweepRemovesOnlyStaleAtomicLeftovers) {
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(2);
+    struct Case {
+        fs::path path;
+        bool stale;
+        bool removed;
+    };
+    const Case cases[] = {
+        {root / ".prefs.json.tmp-Ab12Cd", true, true},
+        {root / "cache" / "deep" / ".0123abcd.bundle.tmp-zzzzzz", true, true},
+        {root / ".prefs.json.tmp-Ab12Cd.fresh", true, false},
+        {root / ".prefs.json.tmp-Ab12C", true, false},    // five letters
+        {root / "prefs.json.tmp-Ab12Cd", true, false},    // no leading dot
+        {root / ".prefs.json.tmp-Ab_2Cd", true, false},
+        {root / ".tmp-Ab12Cd", true, false},              // no target name
+        {root / "notes.txt", true, false},
+        {root / ".save0.json.tmp-qwerty", false, false},  // a write that may still be under way
+    };
+    for (const auto& c : cases) {
+        fs::create_directories(c.path.parent_path());
+        Write(c.path, "partial");
+        if (c.stale) fs::last_write_time(c.path, old);
+    }
+    fs::create_directories(root / ".folder.tmp-abcdef");
+    fs::create_directories(root / "outside");
+    Write(root / "outside" / "kept", "x");
+    fs::create_symlink(root / "outside" / "kept", root / ".link.tmp-abcdef");
+
+    EXPECT_EQ(FileSystem::SweepAtomicLeftovers(root), 2);
+    for (const auto& c : cases) EXPECT_EQ(fs::exists(c.path), !c.removed) << c.path;
+    EXPECT_TRUE(fs::is_directory(root / ".folder.tmp-abcdef"));
+    EXPECT_TRUE(fs::is_symlink(root / ".link.tmp-abcdef"));
+    EXPECT_EQ(Read(root / "outside" / "kept"), "x");
+    EXPECT_EQ(FileSystem::SweepAtomicLeftovers(root / "missing"), 0);
 }
 
 TEST_F(FileSystemTest, CopyHonoursOverwrite) {

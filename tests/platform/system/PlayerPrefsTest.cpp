@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 namespace Platform {
@@ -203,6 +204,51 @@ TEST_F(PlayerPrefsTest, FailedSaveKeepsChangesPending) {
     EXPECT_TRUE(PlayerPrefs::IsDirty());
     EXPECT_EQ(PlayerPrefs::GetInt("A"), 1);
     EXPECT_TRUE(LoggedError("not saved"));
+}
+
+// The runtime flushes every frame: a write that keeps failing is one error line, not two a frame.
+TEST_F(PlayerPrefsTest, AFailingWriteIsLoggedOnceUntilItSucceeds) {
+    struct Case {
+        const char* name;
+        std::function<void()> block, unblock;
+    };
+    const Case cases[] = {
+        {"the file is a folder",
+         [&] {
+             fs::remove(PrefsFile());
+             fs::create_directories(PrefsFile());
+         },
+         [&] { fs::remove(PrefsFile()); }},
+        {"the data folder is a file",
+         [&] {
+             fs::remove_all(root / "data");
+             ASSERT_TRUE(FileSystem::WriteText(root / "data", "x"));
+         },
+         [&] {
+             fs::remove(root / "data");
+             fs::create_directories(root / "data");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_directories(root / "data");
+        PlayerPrefs::Reload();
+        c.block();
+        errors.clear();
+        for (int frame = 0; frame < 5; ++frame) {
+            PlayerPrefs::SetInt("A", frame);
+            EXPECT_FALSE(PlayerPrefs::Flush());
+        }
+        EXPECT_EQ(errors.size(), 1u);
+        c.unblock();
+        EXPECT_TRUE(PlayerPrefs::Flush());
+        c.block();
+        PlayerPrefs::SetInt("A", 9);
+        EXPECT_FALSE(PlayerPrefs::Flush());
+        EXPECT_EQ(errors.size(), 2u);  // failing again after a success is news
+        c.unblock();
+        EXPECT_TRUE(PlayerPrefs::Flush());
+    }
 }
 
 TEST_F(PlayerPrefsTest, TheStoreStaysWithTheFolderItWasReadFrom) {
