@@ -9,7 +9,7 @@
 
 #include "platform/render/RenderBackend.h"
 #include "platform/system/Application.h"
-#include "platform/time/Runtime.h"
+#include "platform/world/Runtime.h"
 #include "platform/widgets/DrawList.h"
 #include "platform/widgets/InterfaceCamera.h"
 #include "platform/widgets/InterfaceRoot.h"
