@@ -68,6 +68,9 @@ __attribute__((noinline)) Platform::Routine KX_AssetLoader::CoroutineStartBackgr
 
 __attribute__((noinline)) Platform::Routine KX_AssetLoader::CoroutineCacheAssetPackage(std::string name, bool fromInstalledCopy) {
     if (name.empty() || AssetPackageManager::GetLoadedAssetPackage(name)) co_return;
+    // Joining a download that someone else started takes no reference, so there is none to give
+    // back: releasing anyway would take the package from under its first holder.
+    const bool joined = AssetPackageManager::IsLoadingAssetPackage(name);
     std::string error;
     if (!AssetPackageManager::LoadAssetPackage(name, fromInstalledCopy, error)) {
         QRN::Common::QRNDebug::LogError(error);
@@ -75,7 +78,7 @@ __attribute__((noinline)) Platform::Routine KX_AssetLoader::CoroutineCacheAssetP
     }
     co_await Platform::WaitWhile{[name] { return AssetPackageManager::IsLoadingAssetPackage(name); }};
     // The download has filled the package cache; the package itself is not needed now.
-    AssetPackageManager::UnloadAssetPackage(name);
+    if (!joined) AssetPackageManager::UnloadAssetPackage(name);
 }
 
 KX_AssetLoader::Names KX_AssetLoader::GetAllLocalizationAssetPackageNames() {

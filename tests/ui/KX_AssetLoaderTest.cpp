@@ -144,6 +144,50 @@ TEST_F(KX_AssetLoaderTest, APackageAlreadyLoadedIsSkippedAndStaysLoaded) {
     EXPECT_EQ(_server.CountRequests("/Linux/localization/main"), 1);
 }
 
+// Downloads of packages wait on the server until Release().
+class KX_AssetLoaderSlowServerTest : public KX_AssetLoaderTest {
+protected:
+    void SetUp() override {
+        KX_AssetLoaderTest::SetUp();
+        ASSERT_TRUE(InitializeLoader(false));
+        Step();
+        AssetPackageManager::SetBaseDownloadingURL(_server.Url() + "/hold/qrn-asset-bundles/kestrix/AssetBundles/1.0.0/Linux/");
+    }
+    void Release() { FileSystem::WriteText(_served.Path() / "release", ""); }
+    std::shared_ptr<QRN::Common::AssetPackageLoadAssetOperation> LoadTable() {
+        return AssetPackageManager::LoadAssetAsync<Platform::TextAsset>("localization/main", "Localization_en");
+    }
+    void StartPass() { ASSERT_TRUE(KX_AssetLoader::StartBackgroundDownloading(std::vector<std::string>{"localization/main"}, false)); }
+};
+
+TEST_F(KX_AssetLoaderSlowServerTest, ATableLoadThatJoinsThePassGetsItsTable) {
+    StartPass();
+    Step(3);
+    ASSERT_TRUE(AssetPackageManager::IsLoadingAssetPackage("localization/main"));
+    auto table = LoadTable();
+    Release();
+    ASSERT_TRUE(Until([&] { return table->IsDone(); }));
+    ASSERT_TRUE(table->GetAsset<Platform::TextAsset>()) << "the pass released the package under the pending read";
+    EXPECT_EQ(table->GetAsset<Platform::TextAsset>()->text, "KEY,English\nK,v\n");
+    ASSERT_TRUE(PassEnds());
+    EXPECT_EQ(AssetPackageManager::ReferenceCount("localization/main"), 0);
+}
+
+TEST_F(KX_AssetLoaderSlowServerTest, APassThatJoinsATableLoadGivesBackNothing) {
+    auto table = LoadTable();
+    Step(3);
+    StartPass();
+    Step(3);
+    Release();
+    ASSERT_TRUE(Until([&] { return table->IsDone() && !KX_AssetLoader::IsBackgroundDownloading(); }));
+    EXPECT_TRUE(table->GetAsset<Platform::TextAsset>());
+    // The table load's reference is still its own to give back.
+    EXPECT_EQ(AssetPackageManager::ReferenceCount("localization/main"), 1);
+    AssetPackageManager::UnloadAssetPackage("localization/main");
+    EXPECT_EQ(AssetPackageManager::ReferenceCount("localization/main"), 0);
+    EXPECT_EQ(_server.CountRequests("/Linux/localization/main"), 1);
+}
+
 TEST_F(KX_AssetLoaderTest, RefusedPackagesAreLoggedAndThePassGoesOn) {
     ASSERT_TRUE(InitializeLoader(false));
     Step();

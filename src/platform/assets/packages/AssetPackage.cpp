@@ -224,6 +224,9 @@ std::shared_ptr<AssetPackage> AssetPackage::LoadFromMemory(std::vector<uint8_t> 
 }
 
 void AssetPackage::Unload() {
+    std::vector<std::weak_ptr<AssetPackageRequest>> pending = std::move(_pending);
+    for (auto& weak : pending)
+        if (auto request = weak.lock()) request->Poll();
     if (_archive) {
         zip_discard(_archive);
         _archive = nullptr;
@@ -326,10 +329,16 @@ std::shared_ptr<AssetPackageRequest> AssetPackage::LoadAssetAsync(const std::str
     request->_package = weak_from_this();
     request->_name = assetName;
     request->_type = type;
-    if (Runtime* runtime = Runtime::Current())
+    if (Runtime* runtime = Runtime::Current()) {
+        std::erase_if(_pending, [](const std::weak_ptr<AssetPackageRequest>& w) {
+            auto r = w.lock();
+            return !r || r->IsDone();
+        });
+        _pending.push_back(request);
         runtime->AddOperation(request);
-    else
+    } else {
         request->Poll();
+    }
     return request;
 }
 

@@ -119,7 +119,8 @@ public:
         return std::dynamic_pointer_cast<T>(LoadAsset(assetName, std::type_index(typeid(T))));
     }
 
-    // Frees the archive. Assets taken before stay usable; requests still pending fail.
+    // Frees the archive. Requests still pending are served first, so a release never loses an
+    // asset already asked for; assets taken before stay usable.
     void Unload();
 
 private:
@@ -134,6 +135,7 @@ private:
     bool _isManifest = false;
     std::map<std::string, PackageAssetType, std::less<>> _assets;
     std::vector<std::string> _order;
+    std::vector<std::weak_ptr<AssetPackageRequest>> _pending;
 };
 
 } // namespace Platform

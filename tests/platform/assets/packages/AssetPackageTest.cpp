@@ -94,21 +94,31 @@ TEST_F(AssetPackageTest, AsyncReadsFinishInTheFrameAndCheckTheType) {
     EXPECT_EQ(blob->As<TextAsset>()->text.size(), 3u);
 }
 
-TEST_F(AssetPackageTest, ReleaseKeepsTakenAssetsAndFailsPendingReads) {
+TEST_F(AssetPackageTest, ReleaseServesPendingReadsAndKeepsTakenAssets) {
     std::string error;
     auto package = AssetPackage::LoadFromMemory(SamplePackage(), error);
     ASSERT_TRUE(package);
     auto taken = package->LoadAsset<TextAsset>("Localization_en");
     auto pending = package->LoadAssetAsync<TextAsset>("Localization_en");
+    auto missing = package->LoadAssetAsync<TextAsset>("Nothing");
     package->Unload();
     EXPECT_TRUE(package->IsReleased());
+    // A read asked for before the release is answered, not lost.
+    EXPECT_TRUE(pending->IsDone());
     Step();
     ASSERT_TRUE(taken);
     EXPECT_EQ(taken->text, "KEY,English\nUI_OK,OK\n");
-    EXPECT_TRUE(pending->IsDone());
-    EXPECT_TRUE(pending->HasError());
-    EXPECT_FALSE(pending->asset);
+    EXPECT_FALSE(pending->HasError());
+    ASSERT_TRUE(pending->As<TextAsset>());
+    EXPECT_EQ(pending->As<TextAsset>()->text, taken->text);
+    EXPECT_TRUE(missing->IsDone());
+    EXPECT_FALSE(missing->asset);
+    // After the release nothing more can be read.
     EXPECT_FALSE(package->LoadAsset<TextAsset>("Localization_en"));
+    auto late = package->LoadAssetAsync<TextAsset>("Localization_en");
+    Step();
+    EXPECT_TRUE(late->HasError());
+    EXPECT_FALSE(late->asset);
 }
 
 TEST_F(AssetPackageTest, BytesThatAreNoPackageAreRefused) {
