@@ -168,6 +168,18 @@ void BM_RawAtomicWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_RawAtomicWrite)->Unit(benchmark::kMicrosecond);
 
+// The record alone turned into its text (filled, compressed, the JSON made), without any file:
+// the part of a save that is not the atomic write.
+void BM_SaveRecordToText(benchmark::State& state) {
+    SavedGameBench bench;
+    for (auto _ : state) {
+        auto record = KX_GameData::Game()->Save(Scene::Game, true);
+        std::string text;
+        benchmark::DoNotOptimize(KX_GameSerializer::WriteJSONToDisk(&text, record.get()));
+    }
+}
+BENCHMARK(BM_SaveRecordToText)->Unit(benchmark::kMicrosecond);
+
 void BM_LoadMidMissionGame(benchmark::State& state) {
     SavedGameBench bench;
     for (auto _ : state) {
