@@ -260,6 +260,8 @@ bool KX_GameSerializer::Decompress(KX::SerializedGame& record) {
         QRNDebug::LogError("Campaign " + record.CampaignId + " is not owned");
         return false;
     }
+    // A game that is no raid has no raid record; the file holds an empty one in its place.
+    if (!record.Campaign->IsRaid) record.RaidData = nullptr;
     if (record.CurrentQuestId > 0) {
         record.CurrentQuest = KX_UserCollectionManager::GetMission(record.CurrentQuestId, false);
         if (!record.CurrentQuest) QRNDebug::LogError("Unknown Mission detected: " + std::to_string(record.CurrentQuestId));

@@ -270,3 +270,26 @@ TEST_F(SavedGameTest, ALogFileThatCannotBeOpenedFailsTheSaveAndKeepsItsLines) {
     EXPECT_TRUE(KX_GameData::Save(true, false, true));
     EXPECT_EQ(ReadAll(KX_SaveLoader::GetLogFilePath(0, false, false)), "[0|UI_TODO|0]\n");
 }
+
+TEST_F(SavedGameTest, OnlyARaidReadsBackARaidRecord) {
+    for (const char* campaignId : {"CAM_1", "RAID_1"}) {
+        auto game = std::make_shared<SerializedGame>();
+        game->Campaign = KX_UserCollectionManager::GetCampaign(campaignId, true);
+        ASSERT_TRUE(game->Campaign) << campaignId;
+        game->Players.emplace();
+        game->Players->push_back(std::make_shared<KX_Player>(KX_UserCollectionManager::GetHero(1, false)));
+        KX_GameData::GlobalVariables()->ResetAll(1);
+        KX_GameData::Initialize(game, 17);
+        KX_LevelLoader::SetCurrentScene(Scene::WorldMap);
+        ASSERT_TRUE(KX_GameData::Save(true, false, true));
+
+        auto read = ReadSlot(0);
+        ASSERT_TRUE(read) << campaignId;
+        if (game->Campaign->IsRaid) {
+            ASSERT_TRUE(read->RaidData) << "a raid keeps its stamps";
+            EXPECT_EQ(read->RaidData->SelectRaidTime, 17);
+        } else {
+            EXPECT_FALSE(read->RaidData) << "the empty record written in its place is no raid record";
+        }
+    }
+}
