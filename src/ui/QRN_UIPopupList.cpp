@@ -23,6 +23,28 @@ constexpr const char* kDropDownName = "Drop-down List";
 // Halves to even, as the layout rounds.
 float RoundEven(float v) { return std::nearbyint(v); }
 
+// On a closing drop-down: it goes when its fade is over, or at once when it is switched off
+// first (its page hidden), so no stale drop-down stays beside the list.
+class ClosingDropDown : public Platform::Component {
+    PLATFORM_TYPE_NAME("QRN.Common.ClosingDropDown")
+public:
+    void RemoveAfter(float seconds) {
+        if (Object().ActiveInHierarchy())
+            StartCoroutine(CoroutineRemoveAfter(seconds));
+        else
+            Platform::Destroy(ObjectPtr());
+    }
+
+protected:
+    void OnDisable() override { Platform::Destroy(ObjectPtr()); }
+
+private:
+    Platform::Routine CoroutineRemoveAfter(float seconds) {
+        co_await Platform::WaitSeconds{seconds};
+        Platform::Destroy(ObjectPtr());
+    }
+};
+
 } // namespace
 
 // ---- selectability ----
@@ -450,22 +472,13 @@ void QRN_UIPopupList::Close() {
         for (auto* widget : child->GetComponentsInChildren<Platform::Widget>(true))
             Platform::TweenAlpha::Begin(widget->ObjectPtr(), animSpeed, 0.0f)->SetMethod(Platform::TweenMethod::EaseOut);
         for (auto* collider : child->GetComponentsInChildren<Platform::WidgetCollider>(true)) collider->SetEnabled(false);
-        // Removed by a sequence of its own, so it goes even when this list is switched off now.
-        if (Platform::SpriteWidget* host = mBackground.Get())
-            host->StartCoroutine(CoroutineDestroyAfter(Platform::Ref<Platform::SceneObject>(child), animSpeed));
-        else
-            Platform::Destroy(child);
+        child->AddComponent<ClosingDropDown>()->RemoveAfter(animSpeed);
     } else {
         Platform::Destroy(child);
     }
     mBackground.Reset();
     mHighlight.Reset();
     mChild.Reset();
-}
-
-Platform::Routine QRN_UIPopupList::CoroutineDestroyAfter(Platform::Ref<Platform::SceneObject> dropDown, float seconds) {
-    co_await Platform::WaitSeconds{seconds};
-    if (dropDown) Platform::Destroy(dropDown.Get());
 }
 
 Platform::Routine QRN_UIPopupList::CoroutineCloseIfUnselected() {

@@ -145,7 +145,6 @@ private:
     void OnItemPress(Platform::Label* label, bool isPressed);
     Platform::Routine CoroutineUpdateTweenPosition();
     Platform::Routine CoroutineCloseIfUnselected();
-    Platform::Routine CoroutineDestroyAfter(Platform::Ref<Platform::SceneObject> dropDown, float seconds);
     glm::vec3 HighlightPosition(const Platform::Label& label) const;
     static void FadeIn(Platform::Widget& widget, const glm::vec3& from, const glm::vec3& to);
 

@@ -172,3 +172,41 @@ TEST_F(InfiniteListTest, CloseStopsTheListAndItsSpring) {
 }
 
 } // namespace
+
+namespace {
+// Both recycling directions, then a reload: the rows stay in line order down the table.
+TEST_F(InfiniteListTest, ScrollingBackDownRecyclesTheOtherWayAndAReloadRebuildsThePool) {
+    auto messages = Groups(6, 5);
+    list->LoadMessages(&messages, 1, 6);
+    Step(2);
+    for (int frame = 0; frame < 600 && !list->dataTracker.count(0); ++frame) {
+        view->SetCurrentMomentum({0, -3.0f, 0});
+        Step(1, 0.02f);
+    }
+    ASSERT_TRUE(list->dataTracker.count(0));
+    for (int frame = 0; frame < 600 && !list->dataTracker.count(29); ++frame) {
+        view->SetCurrentMomentum({0, 3.0f, 0});
+        Step(1, 0.02f);
+    }
+    EXPECT_TRUE(list->dataTracker.count(29));
+    ExpectConsistent();
+    std::set<int> shown = ShownLines();
+    EXPECT_EQ(*shown.rbegin() - *shown.begin(), 9);
+    int prev = -1;
+    float prevY = 1e9f;
+    for (size_t i = 0; i < table->Object().ChildCount(); ++i) {
+        auto* r = table->Object().Child(i)->GetComponent<InfiniteItemBehavior>();
+        if (!r || r->Object().IsPendingDestroy()) continue;
+        EXPECT_GT(r->itemDataIndex, prev);
+        EXPECT_LT(r->GetTransform().LocalPosition().y, prevY);
+        prev = r->itemDataIndex;
+        prevY = r->GetTransform().LocalPosition().y;
+    }
+    auto small = Groups(2, 3);
+    list->LoadMessages(&small, 1, 2);
+    Step(2);
+    EXPECT_EQ(Rows().size(), 10u);
+    EXPECT_EQ(ShownLines(), (std::set<int>{0, 1, 2, 3, 4, 5}));
+    ExpectConsistent();
+}
+} // namespace

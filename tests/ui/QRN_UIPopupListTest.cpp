@@ -298,3 +298,28 @@ TEST_F(PopupListTest, ChoosingAnItemPlaysTheWidgetsClickSounds) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PopupListTest, AClosingDropDownGoesEvenWhenItsPageIsSwitchedOff) {
+    list->isAnimated = true;
+    for (bool closeFirst : {false, true}) {
+        SCOPED_TRACE(closeFirst);
+        panel->Object().SetActive(true);
+        Step();
+        list->Show();
+        ASSERT_TRUE(list->isOpen());
+        Ref<SceneObject> dropDown(list->DropDown());
+        Step(2, 0.02f);
+        // The page goes while the list is open, or just after it closed and before its fade ended.
+        if (closeFirst) list->Close();
+        panel->Object().SetActive(false);
+        Step(20, 0.02f);
+        panel->Object().SetActive(true);
+        Step(20, 0.02f);
+        EXPECT_FALSE(dropDown) << "no stale drop-down is left beside the list";
+        EXPECT_FALSE(list->isOpen());
+    }
+}
+
+} // namespace
