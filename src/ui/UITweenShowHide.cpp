@@ -21,7 +21,29 @@ void UITweenShowHide::ChangeVisibility(bool show, bool tween) {
     }
     SampleEnd(show);
     _isVisible = show;
-    if (!show) Object().SetActive(false);
+    if (!show) Deactivate();
+}
+
+void UITweenShowHide::Deactivate() {
+    // A play this untweened hide cuts off ends with it, unapplied.
+    _playing = false;
+    _deactivating = true;
+    Object().SetActive(false);
+    _deactivating = false;
+}
+
+void UITweenShowHide::OnDisable() {
+    if (!_playing || _deactivating) return;
+    _playing = false;
+    SampleEnd(_isTweeningForward);
+    EndPlay(_isTweeningForward, false);
+}
+
+void UITweenShowHide::EndPlay(bool forward, bool wasInterrupted) {
+    OnVisibilityChangeFinished(_isTweeningForward);
+    VisibilityChangeFinished.Invoke(forward, wasInterrupted);
+    _isVisible = forward;
+    if (!forward) Deactivate();
 }
 
 void UITweenShowHide::SampleEnd(bool shown) {
@@ -40,15 +62,17 @@ Platform::Routine UITweenShowHide::CoroutineTween(bool forward) {
         OnVisibilityChangeFinished(_isTweeningForward);
         VisibilityChangeFinished.Invoke(_isTweeningForward, true);
     }
-    if (Tweener) {
-        _isTweeningForward = forward;
-        co_await QRNTools::CoroutinePlay(Tweener.Get(), forward);
-        _coroutineTween = {};
-        OnVisibilityChangeFinished(_isTweeningForward);
-        VisibilityChangeFinished.Invoke(forward, false);
+    if (!Tweener) {
+        _isVisible = forward;
+        if (!forward) Deactivate();
+        co_return;
     }
-    _isVisible = forward;
-    if (!forward) Object().SetActive(false);
+    _isTweeningForward = forward;
+    _playing = true;
+    co_await QRNTools::CoroutinePlay(Tweener.Get(), forward);
+    _playing = false;
+    _coroutineTween = {};
+    EndPlay(forward, false);
 }
 
 void UITweenShowHide::Register() { Platform::RegisterType<UITweenShowHide>(Platform::Field("Tweener", &UITweenShowHide::Tweener)); }

@@ -33,16 +33,25 @@ public:
 protected:
     // At the end or interruption of every play, with that play's direction.
     virtual void OnVisibilityChangeFinished(bool /*isVisible*/) {}
+    // Switched off from outside during a play: the play stopped with the object, so its end is
+    // applied at once rather than never.
+    void OnDisable() override;
 
 private:
     void ChangeVisibility(bool show, bool tween);
     Platform::Routine CoroutineTween(bool forward);
     // Puts the tween at the shown or hidden end now (the factor too, unless a play is moving it).
     void SampleEnd(bool shown);
+    // Ends a play: finished events, the visible flag and, for a hide, deactivation.
+    void EndPlay(bool forward, bool wasInterrupted);
+    void Deactivate();
 
     Platform::RoutineHandle _coroutineTween;
     bool _isTweeningForward = false;
     bool _isVisible = false;
+    // A play is waiting on its tween (its sequence may already be stopped with the object).
+    bool _playing = false;
+    bool _deactivating = false;
 };
 
 } // namespace QRN::Common

@@ -85,6 +85,39 @@ TEST_F(PanelTest, AHideDuringAShowInterruptsItAndEndsHidden) {
     EXPECT_EQ(changing, (std::vector<bool>{true, false}));
 }
 
+TEST_F(PanelTest, APlayCutOffByItsParentSwitchingOffAppliesItsEnd) {
+    SceneObject* page = SceneObject::Create("Page", root);
+    UITweenShowHide* panel = MakePanel(page);
+    panel->Show(false);
+    panel->Hide(true);
+    Step(2, kDt);
+    page->SetActive(false);
+    EXPECT_FALSE(panel->IsVisible()) << "the hide is not left half done";
+    EXPECT_FALSE(panel->Object().ActiveSelf());
+    EXPECT_EQ(finished, (std::vector<std::pair<bool, bool>>{{false, false}}));
+    page->SetActive(true);
+    Step(2, kDt);
+    EXPECT_FALSE(panel->Object().ActiveSelf());
+
+    panel->Show(true);
+    Step(2, kDt);
+    page->SetActive(false);
+    page->SetActive(true);
+    EXPECT_TRUE(panel->IsVisible()) << "the show is not left half done";
+    EXPECT_FLOAT_EQ(widget->Alpha(), 1.0f);
+    panel->Hide(true);
+    Step(8, kDt);
+    EXPECT_FALSE(panel->IsVisible()) << "and a later hide is heard";
+    EXPECT_FALSE(panel->Object().ActiveSelf());
+
+    // The panel's own untweened hide during a play ends that play without applying it.
+    panel->Show(true);
+    Step(2, kDt);
+    panel->Hide(false);
+    EXPECT_FALSE(panel->IsVisible());
+    EXPECT_FALSE(panel->Object().ActiveSelf());
+}
+
 TEST_F(PanelTest, AnUntweenedShowDuringAHidingPlayLetsThatPlayFinish) {
     UITweenShowHide* panel = MakePanel(nullptr);
     panel->Show(false);
