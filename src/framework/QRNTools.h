@@ -304,14 +304,17 @@ public:
 
     // Play and wait: each ends on the first frame on which the tween no longer runs (at once for a
     // missing tween, or one that is already off after the play starts).
-    static Platform::Routine CoroutinePlayForward(Platform::Tween* tween, bool reset = false);
-    static Platform::Routine CoroutinePlayReverse(Platform::Tween* tween, bool reset = false);
+    // A tween destroyed during the wait ends it as a finished one would.
+    static Platform::Routine CoroutinePlayForward(Platform::Ref<Platform::Tween> tween, bool reset = false);
+    static Platform::Routine CoroutinePlayReverse(Platform::Ref<Platform::Tween> tween, bool reset = false);
     // From the factor where the tween stands.
-    static Platform::Routine CoroutinePlay(Platform::Tween* tween, bool forward);
-    static Platform::Routine CoroutineStartTween(Platform::TweenScale* tween, glm::vec3 start, glm::vec3 end, float dur);
-    static Platform::Routine CoroutineStartTween(Platform::TweenPosition* tween, glm::vec3 start, glm::vec3 end, float dur);
-    // Waits while the tween runs, then deactivates go (at once without a tween).
-    static Platform::Routine CoroutineDisableObjectAfterTweenCompletion(Platform::SceneObject* go, Platform::Tween* tweenToWaitOn);
+    static Platform::Routine CoroutinePlay(Platform::Ref<Platform::Tween> tween, bool forward);
+    static Platform::Routine CoroutineStartTween(Platform::Ref<Platform::TweenScale> tween, glm::vec3 start, glm::vec3 end, float dur);
+    static Platform::Routine CoroutineStartTween(Platform::Ref<Platform::TweenPosition> tween, glm::vec3 start, glm::vec3 end, float dur);
+    // Waits while the tween runs (or until it is destroyed), then deactivates go when it still
+    // exists (at once without a tween).
+    static Platform::Routine CoroutineDisableObjectAfterTweenCompletion(Platform::Ref<Platform::SceneObject> go,
+                                                                       Platform::Ref<Platform::Tween> tweenToWaitOn);
 
     // ---- text, values, files, timing ----
 
@@ -350,7 +353,6 @@ public:
 
 private:
     static inline ScreenCaptureWriter s_screenCaptureWriter;
-    static Platform::Routine WaitForTween(Platform::Tween* tween);
     static std::string DescribeObject(const Platform::SceneObject* object);
 };
 

@@ -95,47 +95,42 @@ void QRNTools::SetSharedMaterialRecursive(Platform::SceneObject* go, const std::
     if (go) Platform::SetSharedMaterialRecursively(*go, mat);
 }
 
-Platform::Routine QRNTools::WaitForTween(Platform::Tween* tween) {
-    Platform::Ref<Platform::Tween> watched(tween);
-    while (watched && watched->IsRunning()) co_await Platform::WaitNextFrame{};
-}
-
-Platform::Routine QRNTools::CoroutinePlayForward(Platform::Tween* tween, bool reset) {
+Platform::Routine QRNTools::CoroutinePlayForward(Platform::Ref<Platform::Tween> tween, bool reset) {
     if (!tween) co_return;
     if (reset) tween->SetFactor(0);
     tween->PlayForward();
-    co_await WaitForTween(tween);
+    co_await Platform::Tween::WaitForEnd(tween);
 }
 
-Platform::Routine QRNTools::CoroutinePlayReverse(Platform::Tween* tween, bool reset) {
+Platform::Routine QRNTools::CoroutinePlayReverse(Platform::Ref<Platform::Tween> tween, bool reset) {
     if (!tween) co_return;
     if (reset) tween->SetFactor(1);
     tween->PlayReverse();
-    co_await WaitForTween(tween);
+    co_await Platform::Tween::WaitForEnd(tween);
 }
 
-Platform::Routine QRNTools::CoroutinePlay(Platform::Tween* tween, bool forward) {
+Platform::Routine QRNTools::CoroutinePlay(Platform::Ref<Platform::Tween> tween, bool forward) {
     if (!tween) co_return;
     tween->Play(forward);
-    co_await WaitForTween(tween);
+    co_await Platform::Tween::WaitForEnd(tween);
 }
 
-Platform::Routine QRNTools::CoroutineStartTween(Platform::TweenScale* tween, glm::vec3 start, glm::vec3 end, float dur) {
+Platform::Routine QRNTools::CoroutineStartTween(Platform::Ref<Platform::TweenScale> tween, glm::vec3 start, glm::vec3 end, float dur) {
     if (!tween) co_return;
-    StartTween(tween, start, end, dur);
-    co_await WaitForTween(tween);
+    StartTween(tween.Get(), start, end, dur);
+    co_await Platform::Tween::WaitForEnd(tween);
 }
 
-Platform::Routine QRNTools::CoroutineStartTween(Platform::TweenPosition* tween, glm::vec3 start, glm::vec3 end, float dur) {
+Platform::Routine QRNTools::CoroutineStartTween(Platform::Ref<Platform::TweenPosition> tween, glm::vec3 start, glm::vec3 end, float dur) {
     if (!tween) co_return;
-    StartTween(tween, start, end, dur);
-    co_await WaitForTween(tween);
+    StartTween(tween.Get(), start, end, dur);
+    co_await Platform::Tween::WaitForEnd(tween);
 }
 
-Platform::Routine QRNTools::CoroutineDisableObjectAfterTweenCompletion(Platform::SceneObject* go, Platform::Tween* tweenToWaitOn) {
-    Platform::Ref<Platform::SceneObject> target(go);
-    co_await WaitForTween(tweenToWaitOn);
-    if (target) target->SetActive(false);
+Platform::Routine QRNTools::CoroutineDisableObjectAfterTweenCompletion(Platform::Ref<Platform::SceneObject> go,
+                                                                       Platform::Ref<Platform::Tween> tweenToWaitOn) {
+    if (tweenToWaitOn) co_await Platform::Tween::WaitForEnd(tweenToWaitOn);
+    if (go) go->SetActive(false);
 }
 
 } // namespace QRN::Common

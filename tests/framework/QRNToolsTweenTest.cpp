@@ -87,3 +87,27 @@ TEST_F(QRNToolsTweenTest, DisableAfterCompletionDeactivatesTheObject) {
     host->StartCoroutine(QRNTools::CoroutineDisableObjectAfterTweenCompletion(third, nullptr));
     EXPECT_FALSE(third->ActiveSelf());
 }
+
+TEST_F(QRNToolsTweenTest, ATweenDestroyedDuringTheWaitEndsItCleanly) {
+    for (bool immediate : {false, true}) {
+        SCOPED_TRACE(immediate ? "destroyed at once" : "destroyed");
+        auto* tweened = SceneObject::Create("Tweened");
+        auto* tween = tweened->AddComponent<Platform::TweenPosition>();
+        tween->SetDuration(10.0f);
+        auto* other = SceneObject::Create("Other");
+        auto play = host->StartCoroutine(QRNTools::CoroutinePlayForward(tween, true));
+        auto disable = host->StartCoroutine(QRNTools::CoroutineDisableObjectAfterTweenCompletion(other, tween));
+        Step(2, 0.05f);
+        EXPECT_TRUE(play.IsRunning());
+        if (immediate) {
+            DestroyImmediate(tweened);
+        } else {
+            Destroy(tweened);
+        }
+        Step(1, 0.05f);
+        EXPECT_FALSE(play.IsRunning());
+        EXPECT_FALSE(play.WasStopped()) << "it ended by itself";
+        EXPECT_FALSE(disable.IsRunning());
+        EXPECT_FALSE(other->ActiveSelf()) << "the steps after the wait still ran";
+    }
+}

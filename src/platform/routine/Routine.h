@@ -21,25 +21,49 @@ namespace Platform {
 struct RoutineState;
 class Component;
 
+// What a wait may be tied to: once that scene object or component is destroyed, the wait counts as
+// met (a condition is not tested on it any more): a condition wait given a dead target ends at
+// once, any wait whose target dies ends on the next frame's pass. The sequence then finds its Ref
+// empty and ends cleanly. Unset (the default), the wait has no target.
+class WaitTarget {
+public:
+    WaitTarget() = default;
+    WaitTarget(const Tracked* target) : _bound(true), _target(target) {}
+    template <class T>
+    WaitTarget(const Ref<T>& target) : WaitTarget(static_cast<const Tracked*>(target.Get())) {}
+    bool IsBound() const { return _bound; }
+    // Bound to a target that is gone (or that was already gone when the wait began).
+    bool IsGone() const { return _bound && !_target; }
+
+private:
+    bool _bound = false;
+    Ref<const Tracked> _target;
+};
+
 // Resume on the next frame.
 struct WaitNextFrame {};
 // Resume at the end of this frame, after rendering.
 struct WaitEndOfFrame {};
-// Resume once this many seconds of game time have passed.
+// Resume once this many seconds of game time have passed, or once `target` is destroyed.
 struct WaitSeconds {
     double seconds = 0;
+    WaitTarget target;
 };
-// Resume once this many seconds of unscaled real time have passed.
+// Resume once this many seconds of unscaled real time have passed, or once `target` is destroyed.
 struct WaitSecondsRealtime {
     double seconds = 0;
+    WaitTarget target;
 };
-// Resume once the condition holds; tested at once, then once per frame.
+// Resume once the condition holds, or once `target` is destroyed; tested at once, then once per frame.
+// Give the target whenever the condition reads an object: it is then never tested on a dead one.
 struct WaitUntil {
     std::function<bool()> condition;
+    WaitTarget target;
 };
-// Resume once the condition stops holding.
+// Resume once the condition stops holding, or once `target` is destroyed.
 struct WaitWhile {
     std::function<bool()> condition;
+    WaitTarget target;
 };
 
 enum class WaitKind { None, NextFrame, EndOfFrame, GameTime, RealTime, Condition, Child, Handle, Operation };
@@ -58,6 +82,7 @@ public:
         double until = 0;
         std::function<bool()> condition;
         bool negate = false;
+        WaitTarget target;
         Handle child;
         Handle parent;
         std::shared_ptr<RoutineState> awaited;
@@ -94,6 +119,7 @@ public:
 
     private:
         SimpleAwaiter AwaitOperation(std::shared_ptr<AsyncOperation> op);
+        SimpleAwaiter AwaitCondition(const std::function<bool()>& test, bool whileHolds, const WaitTarget& on);
         void Stamp(WaitKind kind);
     };
 

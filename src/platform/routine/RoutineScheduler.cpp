@@ -52,29 +52,35 @@ Routine::promise_type::SimpleAwaiter Routine::promise_type::await_transform(Wait
 Routine::promise_type::SimpleAwaiter Routine::promise_type::await_transform(WaitSeconds w) {
     Stamp(WaitKind::GameTime);
     until = Time::TimeSinceStart() + w.seconds;
+    target = std::move(w.target);
     return {false};
 }
 
 Routine::promise_type::SimpleAwaiter Routine::promise_type::await_transform(WaitSecondsRealtime w) {
     Stamp(WaitKind::RealTime);
     until = Time::RealtimeSinceStartup() + w.seconds;
+    target = std::move(w.target);
+    return {false};
+}
+
+Routine::promise_type::SimpleAwaiter Routine::promise_type::AwaitCondition(const std::function<bool()>& test, bool whileHolds,
+                                                                           const WaitTarget& on) {
+    // A condition tied to a dead target is never tested: the wait is over.
+    if (!test || on.IsGone()) return {true};
+    if (test() != whileHolds) return {true};
+    Stamp(WaitKind::Condition);
+    condition = test;
+    negate = whileHolds;
+    target = on;
     return {false};
 }
 
 Routine::promise_type::SimpleAwaiter Routine::promise_type::await_transform(const WaitUntil& w) {
-    if (!w.condition || w.condition()) return {true};
-    Stamp(WaitKind::Condition);
-    condition = w.condition;
-    negate = false;
-    return {false};
+    return AwaitCondition(w.condition, false, w.target);
 }
 
 Routine::promise_type::SimpleAwaiter Routine::promise_type::await_transform(const WaitWhile& w) {
-    if (!w.condition || !w.condition()) return {true};
-    Stamp(WaitKind::Condition);
-    condition = w.condition;
-    negate = true;
-    return {false};
+    return AwaitCondition(w.condition, true, w.target);
 }
 
 Routine::promise_type::SimpleAwaiter Routine::promise_type::await_transform(const RoutineHandle& other) {
@@ -231,6 +237,8 @@ bool RoutineScheduler::Satisfied(const Routine::promise_type& p, Phase phase) co
     if (p.wait == WaitKind::Handle) return !p.awaited || p.awaited->finished;
     if (phase != Phase::Frame) return false;
     const bool laterFrame = Time::FrameCount() > p.frameStamp;
+    // A dead target counts as the wait's own test being met, on the frame that test would be made.
+    if (p.target.IsGone() && laterFrame) return true;
     switch (p.wait) {
         case WaitKind::None: return true;
         case WaitKind::NextFrame: return laterFrame;
@@ -279,6 +287,7 @@ void RoutineScheduler::Step(const std::shared_ptr<RoutineState>& state, Phase ph
 
     p.wait = WaitKind::None;
     p.condition = nullptr;
+    p.target = {};
     p.awaited.reset();
     p.operation.reset();
 

@@ -21,6 +21,7 @@
 #include "platform/object/Component.h"
 #include "platform/object/Reflection.h"
 #include "platform/object/SceneObject.h"
+#include "platform/routine/Routine.h"
 #include "platform/widgets/AnimationCurve.h"
 
 namespace Platform {
@@ -88,6 +89,11 @@ public:
     static T* Begin(SceneObject* object, float duration);
     template <class T>
     static T* GetOrAdd(SceneObject* object);
+    // Waits for the end of a play: `co_await Tween::WaitForEnd(tween)` resumes once the running
+    // flag is off (tested at once, then each frame), or once the tween is destroyed.
+    static WaitWhile WaitForEnd(Ref<Tween> tween) {
+        return WaitWhile{[tween] { return tween->IsRunning(); }, tween};
+    }
 
     friend void RegisterWidgetTypes();
 
