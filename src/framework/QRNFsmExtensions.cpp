@@ -42,9 +42,8 @@ std::string QRNFsmExtensions::GetFormattedMessage(const Platform::FsmStateAction
                             machineName, stateName);
 }
 
-Platform::Routine QRNFsmExtensions::CoroutineSendAndWait(Platform::StateMachineComponent* fsmComp, std::string eventName,
+Platform::Routine QRNFsmExtensions::CoroutineSendAndWait(Platform::Ref<Platform::StateMachineComponent> target, std::string eventName,
                                                          bool onlyWhenUsed) {
-    Platform::Ref<Platform::StateMachineComponent> target(fsmComp);
     if (!target || !target->Machine()) co_return;
     if (onlyWhenUsed && !UsesEvent(target.Get(), eventName)) co_return;
     if (IYieldable* yieldable = FindYieldable(target->ObjectPtr())) {

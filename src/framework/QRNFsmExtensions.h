@@ -37,7 +37,7 @@ public:
     // the event sent, and the sequence waits a frame at a time while it is processing; otherwise
     // the event is sent and the sequence waits until the machine has finished. With
     // onlyWhenUsed, a machine that does not use the event globally gets nothing and the wait ends.
-    static Platform::Routine CoroutineSendAndWait(Platform::StateMachineComponent* fsmComp, std::string eventName,
+    static Platform::Routine CoroutineSendAndWait(Platform::Ref<Platform::StateMachineComponent> fsmComp, std::string eventName,
                                                   bool onlyWhenUsed = true);
 
     static IYieldable* FindYieldable(const Platform::SceneObject* obj);

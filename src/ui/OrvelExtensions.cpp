@@ -61,8 +61,8 @@ Platform::Routine OrvelExtensions::CoroutineFade(Platform::Widget* widget, float
     return Fade(Platform::Ref<Platform::Widget>(widget), startAlpha, endAlpha, duration);
 }
 
-Platform::Routine OrvelExtensions::CoroutineWipe(Platform::Panel* panel, glm::vec2 startOffset, glm::vec2 endOffset, float duration) {
-    Platform::Ref<Platform::Panel> target(panel);
+Platform::Routine OrvelExtensions::CoroutineWipe(Platform::Ref<Platform::Panel> target, glm::vec2 startOffset, glm::vec2 endOffset,
+                                                 float duration) {
     double start = Platform::Time::TimeSinceStart();
     while (target) {
         double elapsed = Platform::Time::TimeSinceStart() - start;
@@ -83,29 +83,27 @@ void OrvelExtensions::EndClip(Platform::Panel& panel, glm::vec2 offset) {
     panel.SetClipping(Platform::Clipping::None);
 }
 
-Platform::Routine OrvelExtensions::CoroutineWipeHide(Platform::Panel* toHide, bool reverse) {
-    Platform::Ref<Platform::Panel> panel(toHide);
+Platform::Routine OrvelExtensions::CoroutineWipeHide(Platform::Ref<Platform::Panel> panel, bool reverse) {
     if (!panel) co_return;
     StartClip(*panel);
     glm::vec2 startOffset = panel->ClipOffset();
     float width = panel->Width();
     Platform::RoutineHandle wipe =
-        panel->StartCoroutine(CoroutineWipe(panel.Get(), startOffset, {reverse ? width : -width, 0.0f}, kWipeDuration));
+        panel->StartCoroutine(CoroutineWipe(panel, startOffset, {reverse ? width : -width, 0.0f}, kWipeDuration));
     co_await wipe;
     if (!panel) co_return;
     panel->Object().SetActive(false);
     EndClip(*panel, startOffset);
 }
 
-Platform::Routine OrvelExtensions::CoroutineWipeShow(Platform::Panel* toShow, bool reverse) {
-    Platform::Ref<Platform::Panel> panel(toShow);
+Platform::Routine OrvelExtensions::CoroutineWipeShow(Platform::Ref<Platform::Panel> panel, bool reverse) {
     if (!panel) co_return;
     StartClip(*panel);
     panel->Object().SetActive(true);
     float width = panel->Width();
     glm::vec2 endOffset = panel->ClipOffset();
     Platform::RoutineHandle wipe =
-        panel->StartCoroutine(CoroutineWipe(panel.Get(), {reverse ? -width : width, 0.0f}, endOffset, kWipeDuration));
+        panel->StartCoroutine(CoroutineWipe(panel, {reverse ? -width : width, 0.0f}, endOffset, kWipeDuration));
     co_await wipe;
     if (!panel) co_return;
     EndClip(*panel, endOffset);

@@ -29,11 +29,11 @@ public:
 
     // Slides the content out (towards -width, or +width with reverse) and deactivates the panel;
     // leaves it unclipped at the clip offset it had.
-    static Platform::Routine CoroutineWipeHide(Platform::Panel* toHide, bool reverse);
+    static Platform::Routine CoroutineWipeHide(Platform::Ref<Platform::Panel> panel, bool reverse);
     // Activates the panel and slides the content in from +width (or -width with reverse).
-    static Platform::Routine CoroutineWipeShow(Platform::Panel* toShow, bool reverse);
+    static Platform::Routine CoroutineWipeShow(Platform::Ref<Platform::Panel> panel, bool reverse);
     // The clip offset along the way, every frame until the duration has passed.
-    static Platform::Routine CoroutineWipe(Platform::Panel* panel, glm::vec2 startOffset, glm::vec2 endOffset, float duration);
+    static Platform::Routine CoroutineWipe(Platform::Ref<Platform::Panel> panel, glm::vec2 startOffset, glm::vec2 endOffset, float duration);
 
 private:
     template <class T>

@@ -4,6 +4,8 @@
 // A sequence starts when it is handed to a host (Component::StartCoroutine) and runs at once up
 // to its first wait. Only the waits below can be awaited (a wrong co_await does not compile).
 // Write sequences as member functions taking parameters by value; never capture by reference.
+// Scene objects and components other than the host are Ref<T> parameters (a raw pointer one does
+// not compile), tested after every wait; a wait given a target ends when the target dies.
 // Keep co_await at statement level.
 
 #include <concepts>
@@ -12,6 +14,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "platform/base/Ref.h"
 #include "platform/routine/AsyncOperation.h"
@@ -70,12 +73,25 @@ enum class WaitKind { None, NextFrame, EndOfFrame, GameTime, RealTime, Condition
 
 class RoutineHandle;
 
+// A raw pointer to a scene object or component would dangle once the sequence outlives it.
+template <class P>
+concept RawTrackedPointer = std::is_pointer_v<std::remove_cvref_t<P>> &&
+                            std::is_base_of_v<Tracked, std::remove_cv_t<std::remove_pointer_t<std::remove_cvref_t<P>>>>;
+
 class [[nodiscard]] Routine {
 public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
     struct promise_type {
+        // Sees the sequence's parameters: scene objects and components are passed as Ref<T>.
+        template <class... Params>
+        explicit promise_type(Params&&...) {
+            static_assert(!(RawTrackedPointer<Params> || ...),
+                          "a timed sequence takes scene objects and components as Ref<T>, not as raw pointers");
+        }
+        promise_type() = default;
+
         WaitKind wait = WaitKind::None;
         int64_t frameStamp = 0;
         uint64_t endOfFrameStamp = 0;
