@@ -265,6 +265,7 @@ void MessageButtonController::StartInputDelay(float delay) {
     if (delay == -1.0f) delay = InputDelay;
     StopInputDelay();
     if (delay > 0) {
+        _pendingDelay = delay;
         _inputDelay = StartCoroutine(CoroutineWaitForDelay(delay));
         return;
     }
@@ -274,12 +275,18 @@ void MessageButtonController::StartInputDelay(float delay) {
 void MessageButtonController::StopInputDelay() {
     if (_inputDelay.IsRunning()) StopCoroutine(_inputDelay);
     _inputDelay = {};
+    _pendingDelay = 0.0f;
+}
+
+void MessageButtonController::OnEnable() {
+    if (_pendingDelay > 0 && !_inputDelay.IsRunning()) _inputDelay = StartCoroutine(CoroutineWaitForDelay(_pendingDelay));
 }
 
 Platform::Routine MessageButtonController::CoroutineWaitForDelay(float delay) {
     _inputEnabled = false;
     co_await Platform::WaitSeconds{delay};
     _inputEnabled = true;
+    _pendingDelay = 0.0f;
 }
 
 bool MessageButtonController::IsPopupOnTop() const {

@@ -107,6 +107,9 @@ public:
 
 protected:
     void Awake() override;
+    // A delay cut off by the interface switching off runs again when it is back on, so the
+    // buttons do not stay dead.
+    void OnEnable() override;
     void OnDestroy() override { Unregister(); }
 
 private:
@@ -128,6 +131,8 @@ private:
     int _sum = 0;
     bool _inputEnabled = false;
     Platform::RoutineHandle _inputDelay;
+    // The delay of the running (or cut-off) delay sequence; 0 when none.
+    float _pendingDelay = 0.0f;
     Platform::Ref<MessagePopup> _popupParent;
 };
 

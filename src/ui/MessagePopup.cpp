@@ -192,10 +192,12 @@ void MessagePopup::InitializePopup(const LocalizationPacket& text, const PopupOp
         tween->Sample(0.0f);
         tween->SetEnabled(false);
     }
+    _hiding = false;
     Object().SetActive(true);
     // A new request lays itself out anew; the earlier one's fade-in never comes.
     if (_layout.IsRunning()) StopCoroutine(_layout);
     ++_showSerial;
+    _layoutWaiting = true;
     _layout = StartCoroutine(CoroutineLayoutText(_showSerial));
 }
 
@@ -246,6 +248,7 @@ void MessagePopup::InitializePorthole(const PopupOptions& options) {
 
 Platform::Routine MessagePopup::CoroutineLayoutText(int showSerial) {
     co_await Platform::WaitSeconds{kLayoutDelay};
+    _layoutWaiting = false;
     if (Platform::Widget* background = _background.Get()) background->UpdateAnchors();
     if (!_placement.UseWorldPosition()) {
         OnCameraMoveFinished();
@@ -308,32 +311,55 @@ void MessagePopup::ClearCallbacks() {
 void MessagePopup::Hide(bool tween, std::function<void()> finishedCallback) {
     ClearCallbacks();
     ++_showSerial;
+    _layoutWaiting = false;
     if (_layout.IsRunning()) StopCoroutine(_layout);
+    if (finishedCallback) _hideCallbacks.push_back(std::move(finishedCallback));
     if (tween && Object().ActiveInHierarchy()) {
-        StartCoroutine(CoroutineHide(std::move(finishedCallback), _showSerial));
+        _hiding = true;
+        if (!_hideRoutine.IsRunning()) _hideRoutine = StartCoroutine(CoroutineHide());
         return;
     }
-    FinishHide(finishedCallback);
+    FinishHide();
 }
 
-Platform::Routine MessagePopup::CoroutineHide(std::function<void()> finishedCallback, int showSerial) {
+Platform::Routine MessagePopup::CoroutineHide() {
     if (Platform::TweenAlpha* tween = _tweenAlpha.Get()) {
         tween->SetEnabled(true);
         co_await QRNTools::CoroutinePlay(tween, false);
     }
-    // A request shown during the fade keeps the popup; the hide's caller still goes on.
-    if (_showSerial != showSerial) {
-        if (finishedCallback) finishedCallback();
-        co_return;
-    }
-    FinishHide(finishedCallback);
+    // A request shown during the fade keeps the popup; the hide's callers still go on.
+    if (_hiding)
+        FinishHide();
+    else
+        CallHideCallbacks();
 }
 
-void MessagePopup::FinishHide(const std::function<void()>& finishedCallback) {
+void MessagePopup::FinishHide() {
+    _hiding = false;
     SetActive(AllyRoulette.Get(), false);
     if (MessageButtonController* c = _buttonController.Get()) c->HideAll();
+    _deactivating = true;
     Object().SetActive(false);
-    if (finishedCallback) finishedCallback();
+    _deactivating = false;
+    CallHideCallbacks();
+}
+
+void MessagePopup::CallHideCallbacks() {
+    std::vector<std::function<void()>> callbacks = std::move(_hideCallbacks);
+    _hideCallbacks.clear();
+    for (auto& callback : callbacks) callback();
+}
+
+void MessagePopup::OnEnable() {
+    if (_layoutWaiting && !_layout.IsRunning()) _layout = StartCoroutine(CoroutineLayoutText(_showSerial));
+}
+
+void MessagePopup::OnDisable() {
+    if (_deactivating) return;
+    if (_hiding)
+        FinishHide();
+    else
+        CallHideCallbacks();
 }
 
 void MessagePopup::OnDestroy() {

@@ -84,14 +84,19 @@ public:
     static void RegisterComponentType();
 
 protected:
+    // The interface above the popup switched off cuts its sequences: a hide is finished at once
+    // (its callers go on) and a show still laying out starts its layout again when back on.
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
     enum Relay { kProgress, kResult, kChoice, kNumbered, kChoiceCancelled, kChallenge, kChallengeChanged, kColor, kColorChanged, kRelayCount };
 
     Platform::Routine CoroutineLayoutText(int showSerial);
-    Platform::Routine CoroutineHide(std::function<void()> finishedCallback, int showSerial);
-    void FinishHide(const std::function<void()>& finishedCallback);
+    Platform::Routine CoroutineHide();
+    void FinishHide();
+    void CallHideCallbacks();
     void AnchorToBoard(int showSerial);
     void OnCameraMoveFinished();
     template <class... Args>
@@ -123,6 +128,14 @@ private:
     // How to take each connected relay off its controller event.
     std::function<void()> _relays[kRelayCount];
     Platform::RoutineHandle _layout;
+    // A show waits for its label to measure its text.
+    bool _layoutWaiting = false;
+    // A hide is fading out; a show during the fade keeps the popup (and clears it).
+    bool _hiding = false;
+    bool _deactivating = false;
+    Platform::RoutineHandle _hideRoutine;
+    // The finished callbacks of the hides not yet finished, in call order.
+    std::vector<std::function<void()>> _hideCallbacks;
     // Tells a late camera callback from an earlier showing apart from the current one.
     int _showSerial = 0;
 };

@@ -378,3 +378,34 @@ TEST_F(PopupTest, ChoiceItemsAreConfiguredInContent) {
 }
 
 } // namespace
+
+namespace {
+
+// The interface above the popup switches off (a page over the board, a scene change) while the
+// popup fades out, or while it lays out and waits for its input delay.
+TEST_F(PopupTest, AHideOrShowCutOffByTheInterfaceSwitchingOffStillEnds) {
+    SceneObject* hud = SceneObject::Create("Hud", root);
+    popup->Object().SetParent(hud, false);
+    int progress = 0, hidden = 0;
+    popup->ShowNormalMessage(story, PopupOptions::Top, true, [&] { ++progress; });
+    WaitDelay();
+    popup->Hide(true, [&] { ++hidden; });
+    Step(1, kDt);
+    hud->SetActive(false);
+    EXPECT_EQ(hidden, 1) << "the hide's caller goes on";
+    hud->SetActive(true);
+    Step(5, kDt);
+    EXPECT_EQ(hidden, 1);
+    EXPECT_FALSE(popup->Object().ActiveSelf()) << "the popup stays hidden";
+    EXPECT_FALSE(Shown(controller->_buttonNext));
+
+    popup->ShowNormalMessage(story, PopupOptions::Top, true, [&] { ++progress; });
+    hud->SetActive(false);
+    hud->SetActive(true);
+    WaitDelay();
+    EXPECT_FLOAT_EQ(tween->Factor(), 1.0f) << "the popup still fades in";
+    Click(controller->_buttonNext);
+    EXPECT_EQ(progress, 1) << "and still answers after its delay";
+}
+
+} // namespace
