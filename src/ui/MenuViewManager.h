@@ -140,6 +140,12 @@ public:
 
 protected:
     void Awake() override { Initialize(); }
+    // Hides that stopped with the menu would leave their cells in the grid: they go now.
+    void OnDisable() override {
+        auto removing = std::move(_removing);
+        _removing.clear();
+        for (auto& view : removing) DestroyView(view.Get());
+    }
 
     Platform::Ref<MiniViewBase<>> _selectedMiniView;
     bool _isInitialized = false;
@@ -174,7 +180,9 @@ private:
 
     Platform::Routine CoroutineRemoveView(Platform::Ref<MiniViewBase<>> view) {
         if (!view) co_return;
+        _removing.push_back(view);
         co_await view->CoroutineTweenVisibility(false);
+        std::erase_if(_removing, [&view](const auto& ref) { return ref.Get() == view.Get() || !ref; });
         DestroyView(view.Get());
     }
 
@@ -204,6 +212,8 @@ private:
     }
 
     Platform::Ref<GameViewButton> _hookedUnselect;
+    // Cells playing their hide before they are destroyed.
+    std::vector<Platform::Ref<MiniViewBase<>>> _removing;
 };
 
 } // namespace QRN::Common

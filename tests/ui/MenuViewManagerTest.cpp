@@ -135,6 +135,20 @@ TEST_F(MenuTest, ClearOnAVisibleMenuEmptiesAtOnceAndDestroysEachCellAfterItsHide
     EXPECT_EQ(grid->Object().ChildCount(), 0u) << "taken out of the grid";
 }
 
+TEST_F(MenuTest, ACellHidingWhenTheMenuIsHiddenIsDestroyedThen) {
+    Ref<HeroCell> cell(Add());
+    Ref<HeroCell> kept(Add());
+    menu->RemoveView(cell.Get());
+    Step(10, 0.01f);
+    ASSERT_TRUE(cell) << "hiding";
+    menu->Hide();
+    EXPECT_FALSE(cell) << "its hide stopped with the menu, so it goes now";
+    menu->Show();
+    Step(60, 0.01f);
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(grid->Object().ChildCount(), 1u) << "no stray cell is laid out with the others";
+}
+
 TEST_F(MenuTest, AHiddenMenuDestroysARemovedCellAtOnce) {
     Ref<HeroCell> cell(Add());
     menu->Hide();
