@@ -15,6 +15,11 @@ void QRN_UIScrollView::Awake() {
     _dragFinished = onDragFinished.Add(this, [this] { SnapGridCell(); });
 }
 
+void QRN_UIScrollView::OnEnable() {
+    ScrollView::OnEnable();
+    if (_isSpringActive) StartCoroutine(CoroutineWatchSpring());
+}
+
 void QRN_UIScrollView::OnDestroy() { onDragFinished.Remove(_dragFinished); }
 
 float QRN_UIScrollView::CellHeight() const { return RelatedGrid ? RelatedGrid->CellHeight() : 0.0f; }

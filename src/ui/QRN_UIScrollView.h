@@ -32,6 +32,9 @@ public:
 
 protected:
     void Awake() override;
+    // A spring watched when the list was hidden is watched again, so the list does not stay
+    // marked as springing (and deaf to snaps) for ever.
+    void OnEnable() override;
     void OnDestroy() override;
 
 private:

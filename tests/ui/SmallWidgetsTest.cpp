@@ -153,6 +153,17 @@ TEST_F(SnapTest, DragsAndFocusSpringToWholeCells) {
     EXPECT_FLOAT_EQ(view->GetComponent<SpringPanel>()->target.y, 400.0f) << "nothing while a spring runs";
 }
 
+TEST_F(SnapTest, ASpringCutOffByHidingTheListStillEnds) {
+    view->GetTransform().SetLocalPosition({0, 449, 0});
+    view->SnapGridCell();
+    Step(1, 0.05f);
+    view->Object().SetActive(false);
+    view->Object().SetActive(true);
+    for (int i = 0; i < 2000 && view->IsMoving(); ++i) Step(1, 0.05f);
+    EXPECT_FALSE(view->IsMoving()) << "the list is not left springing for ever";
+    EXPECT_FLOAT_EQ(TargetAfter(1000, [](QRN_UIScrollView& v, int) { v.SnapGridCell(); }), 907.0f) << "and snaps again";
+}
+
 TEST_F(SmallWidgetTest, AGatedButtonShowsNoHoverOrPressedLook) {
     std::vector<UI_Element> refused = {UI_Element::ActivationFinish};
     InterfaceGate::SetClickTest([&](UI_Element e) { return std::find(refused.begin(), refused.end(), e) == refused.end(); });
