@@ -30,6 +30,8 @@ struct KX_GameHooks {
     std::function<KX_MissionModel*()> CurrentMission;
     // The round flow's reactions to the party's taps and status changes.
     std::function<void(bool activated)> OnHeroActivationStatusChanged;
+    // The in-game menu page: shows or hides its reset-camera button.
+    std::function<void(bool visible)> ResetCameraButtonVisibility;
     std::function<void(int playerIndex, int status)> OnHeroStatusChanged;
     std::function<void(bool activated)> OnAllyActivationStatusChanged;
 

@@ -26,6 +26,9 @@ class TileModel : public Platform::Reflectable {
 public:
     std::string Id;
 
+    // Lets go of the tile's picture (when its tile is destroyed).
+    void ReleaseData() { _image.Unload(); }
+
     static void Register();
 
 private:

@@ -2,6 +2,15 @@
 
 #include "framework/AmbientController.h"
 #include "framework/AudioController.h"
+#include "framework/CameraController.h"
+#include "framework/CameraRotator.h"
+#include "framework/DisplayEffects.h"
+#include "framework/MapTile.h"
+#include "framework/MapTileManager.h"
+#include "framework/Node.h"
+#include "framework/SpringPositionNew.h"
+#include "framework/TweenMaterialProperty.h"
+#include "framework/UIDraggableCameraNew.h"
 #include "framework/CutsceneController.h"
 #include "framework/CutsceneModel.h"
 #include "framework/IYieldableComponent.h"
@@ -21,6 +30,27 @@ void RegisterFrameworkTypes() {
     AmbientController::Register();
     CutsceneAudio::Register();
     CutsceneController::Register();
+    Node::Register();
+    NPC::Register();
+    TweenMaterialProperty::Register();
+    MapTile::Register();
+    MapTileManager::Register();
+    Map::Register();
+    AnimateUV::Register();
+    FakeFlickeringLight::Register();
+    RotateObject::Register();
+    Billboard::Register();
+    AlignToViewPlane::Register();
+    WorldToScreenTest::Register();
+    IncrementRenderQueue::Register();
+    TrackMouseMovement::Register();
+    ParticleScaler::Register();
+    CameraController::Register();
+    CameraEventMask::Register();
+    CameraRotator::Register();
+    SpringPositionNew::Register();
+    UIDraggableCameraNew::Register();
+    UIDragCameraNew::Register();
 }
 
 } // namespace QRN::Common

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include "BoardTestSupport.h"
+#include "content/KX_GameHooks.h"
+#include "framework/SpringPositionNew.h"
+#include "platform/input/Input.h"
+#include "platform/system/Application.h"
+#include "platform/widgets/Widget.h"
+#include "platform/widgets/WidgetCollider.h"
+
+using namespace QRN::Common;
+using Platform::Input;
+
+namespace {
+
+class ClickCounter : public Node {
+    PLATFORM_TYPE_NAME("QRN.Tests.ClickCounter")
+public:
+    int clicks = 0;
+    void OnNodeClicked() override { ++clicks; }
+};
+
+// A portrait phone: 1080 pixels wide, so a tap may move less than 21.6 pixels.
+class BoardTouchTest : public BoardTests::BoardTest {
+protected:
+    void SetUp() override {
+        BoardTest::SetUp();
+        Platform::Device::SetScreenSize(1080, 1920);
+        camera = MakeCameraRig(true);
+        node = MakeNode<ClickCounter>("Crate");
+        node->Reveal(false, false, false);
+        QRN::KX::KX_GameHooks::Get() = {};
+        QRN::KX::KX_GameHooks::Get().ResetCameraButtonVisibility = [this](bool visible) {
+            if (!visible) ++resets;
+        };
+        Step(1);
+    }
+    void TearDown() override {
+        QRN::KX::KX_GameHooks::Get() = {};
+        BoardTest::TearDown();
+    }
+    // A one-finger touch from `from` to `to`, began and ended on consecutive frames.
+    void Touch(glm::vec2 from, glm::vec2 to) {
+        Input::InjectTouchBegan(0, from);
+        Input::InjectTouchEnded(0, to);
+        Step(3);
+    }
+    Platform::Transform& Focus() { return *CameraController::FocalPoint(); }
+
+    static constexpr glm::vec2 kCentre{540.0f, 960.0f};
+    CameraController* camera = nullptr;
+    ClickCounter* node = nullptr;
+    int resets = 0;
+};
+
+} // namespace
+
+TEST_F(BoardTouchTest, ATapMovesLessThanAFiftiethOfTheScreenWidth) {
+    EXPECT_FLOAT_EQ(touch->ClickThreshold(), 21.6f);
+    Touch(kCentre - glm::vec2(10, 0), kCentre + glm::vec2(11, 0));
+    EXPECT_EQ(node->clicks, 1);
+    Touch(kCentre - glm::vec2(11, 0), kCentre + glm::vec2(11, 0));
+    EXPECT_EQ(node->clicks, 1);
+}
+
+TEST_F(BoardTouchTest, TapsMissHiddenNodesAndNeedInput) {
+    touch->InputEnabled = false;
+    Touch(kCentre, kCentre);
+    EXPECT_EQ(node->clicks, 0);
+    touch->InputEnabled = true;
+    node->Hide(false); // its collider is off
+    Touch(kCentre, kCentre);
+    EXPECT_EQ(node->clicks, 0);
+}
+
+TEST_F(BoardTouchTest, ATapWhileTheCameraMovesClicksNothing) {
+    CameraController::MoveCameraTo(Focus().Position(), 1.0f);
+    ASSERT_TRUE(CameraController::IsCameraMoving());
+    Touch(kCentre, kCentre);
+    EXPECT_EQ(node->clicks, 0);
+    Step(30);
+    Touch(kCentre, kCentre);
+    EXPECT_EQ(node->clicks, 1);
+}
+
+TEST_F(BoardTouchTest, ATapOnAWidgetClicksNoNode) {
+    Platform::SceneObject* button = Platform::SceneObject::Create("Button", root);
+    button->AddComponent<Platform::Widget>()->SetDimensions(300, 300);
+    button->AddComponent<Platform::WidgetCollider>();
+    Touch(kCentre, kCentre);
+    EXPECT_EQ(node->clicks, 0);
+}
+
+TEST_F(BoardTouchTest, TwoFingersHeldStillResetTheOrbitOnce) {
+    Focus().SetLocalEulerAngles({0, 0, 90});
+    Input::InjectTouchBegan(0, {300, 900});
+    Input::InjectTouchBegan(1, {700, 900});
+    Step(1);
+    EXPECT_TRUE(touch->IsHoldingTwoFingers());
+    Step(300, 0.01f); // three seconds
+    EXPECT_EQ(resets, 1);
+    EXPECT_GT(std::fabs(glm::dot(Focus().LocalRotation(), camera->RotationDefault())), 0.99999f);
+}
+
+TEST_F(BoardTouchTest, MovingAFingerTwoPixelsCancelsTheHold) {
+    Focus().SetLocalEulerAngles({0, 0, 90});
+    Input::InjectTouchBegan(0, {300, 900});
+    Input::InjectTouchBegan(1, {700, 900});
+    Step(50, 0.01f);
+    Input::InjectTouchMoved(1, {702, 900});
+    Step(1, 0.01f);
+    EXPECT_FALSE(touch->IsHoldingTwoFingers());
+    Step(90, 0.01f); // past where the first hold would have reset
+    EXPECT_EQ(resets, 0);
+}
+
+TEST_F(BoardTouchTest, DragsNeedARevealedTileAndSkipTheFirstEvent) {
+    Focus().SetLocalEulerAngles({-30, 0, 0});
+    touch->Press(true);
+    touch->Drag({0, 100});
+    touch->Drag({0, 100});
+    EXPECT_EQ(Focus().Position(), glm::vec3(0.0f)); // no tile: the board ignores one finger
+    MakeTile("A", {-20, -20}, {20, 20})->Reveal(true);
+    touch->Press(true);
+    touch->Drag({0, 100});
+    EXPECT_EQ(Focus().Position(), glm::vec3(0.0f)); // the first drag of a press is swallowed
+    touch->Drag({0, 100});
+    EXPECT_GT(Focus().Position().y, 0.0f);
+}
+
+TEST_F(BoardTouchTest, AFlingGlidesUntilAFingerPresses) {
+    MakeTile("A", {-50, -50}, {50, 50})->Reveal(true);
+    Focus().SetLocalEulerAngles({-30, 0, 0});
+    touch->Press(true);
+    for (int i = 0; i < 4; ++i) touch->Drag({0, 200});
+    touch->Press(false);
+    const float released = Focus().Position().y;
+    Step(5);
+    const float glided = Focus().Position().y;
+    EXPECT_GT(glided, released);
+    touch->Press(true);
+    Step(5);
+    EXPECT_EQ(Focus().Position().y, glided);
+}
+
+TEST_F(BoardTouchTest, TheWheelZooms) {
+    drag->OnScroll(1.0f);
+    Step(30);
+    EXPECT_GT(CameraController::GetZoomPercentage(), 0.0f);
+}
+
+using SpringPositionNewTest = BoardTests::BoardTest;
+
+TEST_F(SpringPositionNewTest, StopsCloseToTheTargetWithoutSnapping) {
+    Platform::SceneObject* o = Platform::SceneObject::Create("Pulled");
+    SpringPositionNew* spring = SpringPositionNew::Begin(o, {10, 0, 0}, 4.0f);
+    spring->worldSpace = true;
+    int finished = 0;
+    spring->onFinished = [&] {
+        EXPECT_EQ(SpringPositionNew::current, spring);
+        ++finished;
+    };
+    int frames = 0;
+    while (spring->Enabled() && frames++ < 2000) Step(1);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(SpringPositionNew::current, nullptr);
+    const float left = 10.0f - o->GetTransform().Position().x;
+    EXPECT_GT(left, 0.0f);                      // not snapped onto the target
+    EXPECT_LE(left, std::sqrt(0.001f) * 10.0f); // within its stopping distance
+}
+
+TEST_F(SpringPositionNewTest, ARunningSpringKeepsItsStoppingDistance) {
+    Platform::SceneObject* o = Platform::SceneObject::Create("Pulled");
+    SpringPositionNew* spring = SpringPositionNew::Begin(o, {10, 0, 0}, 4.0f);
+    spring->worldSpace = true;
+    Step(1);
+    const float threshold = spring->Threshold();
+    EXPECT_FLOAT_EQ(threshold, 100.0f * 0.001f);
+    EXPECT_EQ(SpringPositionNew::Begin(o, {0, 40, 0}, 4.0f), spring);
+    Step(1);
+    EXPECT_EQ(spring->Threshold(), threshold);
+}

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include "BoardTestSupport.h"
+#include "content/KX_GameHooks.h"
+#include "framework/SpringPositionNew.h"
+#include "ui/BoardCameraLink.h"
+
+using namespace QRN::Common;
+
+namespace {
+
+class CameraControllerTest : public BoardTests::BoardTest {
+protected:
+    void SetUp() override {
+        BoardTest::SetUp();
+        camera = MakeCameraRig();
+        QRN::KX::KX_GameHooks::Get() = {};
+        QRN::KX::KX_GameHooks::Get().ResetCameraButtonVisibility = [this](bool visible) { buttonShown.push_back(visible); };
+    }
+    void TearDown() override {
+        QRN::KX::KX_GameHooks::Get() = {};
+        BoardTest::TearDown();
+    }
+    Platform::Transform& Focus() { return *CameraController::FocalPoint(); }
+    // Game seconds until `running` turns false, in frames of 0.01 s.
+    float SecondsWhile(const std::function<bool()>& running) {
+        int frames = 0;
+        while (running() && frames < 1000) {
+            Step(1, 0.01f);
+            ++frames;
+        }
+        return frames * 0.01f;
+    }
+
+    CameraController* camera = nullptr;
+    std::vector<bool> buttonShown;
+};
+
+} // namespace
+
+TEST_F(CameraControllerTest, ForceZoomClampsAndPlacesTheCameraParent) {
+    CameraController::ForceZoom(1.7f);
+    EXPECT_EQ(CameraController::GetZoomPercentage(), 1.0f);
+    EXPECT_NEAR(camera->_cameraParent->GetTransform().Position().z, -2.0f, 1e-5f);
+    CameraController::ForceZoom(-1.0f);
+    EXPECT_EQ(CameraController::GetZoomPercentage(), 0.0f);
+    EXPECT_NEAR(camera->_cameraParent->GetTransform().Position().z, -10.0f, 1e-5f);
+    // The same value again changes nothing, even where the parent was moved by hand.
+    camera->_cameraParent->GetTransform().SetPosition({0, 0, -4});
+    CameraController::ForceZoom(0.0f);
+    EXPECT_EQ(camera->_cameraParent->GetTransform().Position().z, -4.0f);
+}
+
+TEST_F(CameraControllerTest, MoveDuringAMoveCallsTheOldCallbackAtOnce) {
+    std::vector<std::string> calls;
+    CameraController::MoveCameraTo({4, 0, 0}, 1.0f, [&] { calls.push_back("first"); });
+    Step(20, 0.01f);
+    EXPECT_TRUE(CameraController::IsCameraMoving());
+    CameraController::MoveCameraTo({0, 6, 0}, 1.0f, [&] { calls.push_back("second"); });
+    EXPECT_EQ(calls, (std::vector<std::string>{"first"}));
+    EXPECT_FLOAT_EQ(boot->InputDelay(), 2.0f);
+    const float took = SecondsWhile([] { return CameraController::IsCameraMoving(); });
+    EXPECT_NEAR(took, 1.0f, 0.03f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(Focus().Position(), glm::vec3(0, 6, 0));
+}
+
+TEST_F(CameraControllerTest, MoveToWhereItStandsWaitsBrieflyAndCallsBack) {
+    for (glm::vec3 target : {glm::vec3(0.0f), glm::vec3(0.05f, 0, 0)}) {
+        int calls = 0;
+        CameraController::MoveCameraTo(target, 1.0f, CameraController::GetZoomPercentage(), [&] { ++calls; });
+        EXPECT_NEAR(SecondsWhile([&] { return calls == 0; }), 0.2f, 0.02f);
+        EXPECT_EQ(Focus().Position(), target);
+        Focus().SetPosition(glm::vec3(0.0f));
+    }
+}
+
+TEST_F(CameraControllerTest, AnimatedZoomEndsNearTheRequestedValue) {
+    CameraController::ForceZoom(0.8f);
+    CameraController::MoveCameraTo(glm::vec3(0.0f), 1.0f, 0.3f);
+    Step(50, 0.01f);
+    EXPECT_NEAR(CameraController::GetZoomPercentage(), 0.55f, 0.02f);
+    SecondsWhile([] { return CameraController::IsCameraMoving(); });
+    // Within one frame's share of the requested zoom, on purpose not exactly on it.
+    EXPECT_NEAR(CameraController::GetZoomPercentage(), 0.3f, 0.01f);
+}
+
+TEST_F(CameraControllerTest, RefusedMoveCallsBackAtOnceAndSnapsFollowTheirRule) {
+    camera->CanMove = false;
+    int calls = 0;
+    CameraController::MoveCameraTo({3, 0, 0}, 1.0f, [&] { ++calls; });
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(CameraController::IsCameraMoving());
+    CameraController::SnapCameraTo({1, 2, 0}, 1.0f);
+    EXPECT_EQ(Focus().Position(), glm::vec3(0.0f));
+    CameraController::SnapCameraTo({1, 2, 0}); // the plain snap acts even then
+    EXPECT_EQ(Focus().Position(), glm::vec3(1, 2, 0));
+}
+
+TEST_F(CameraControllerTest, ManualOrbitIsClampedAndShowsTheResetButton) {
+    camera->OrbitCamera(50.0f);
+    EXPECT_NEAR(Focus().LocalEulerAngles().z, 10.0f, 1e-3f);
+    EXPECT_EQ(buttonShown, (std::vector<bool>{true}));
+}
+
+TEST_F(CameraControllerTest, ResetOrbitDurationComesFromTheAngle) {
+    struct Case {
+        float angle;
+        float seconds;
+    };
+    for (Case c : {Case{90, 0.5f}, Case{10, 0.3f}, Case{350, 0.3f}, Case{180, 0.9f}}) {
+        Focus().SetLocalEulerAngles({0, 0, c.angle});
+        buttonShown.clear();
+        Platform::RoutineHandle reset = camera->ResetOrbit(0.0f);
+        EXPECT_EQ(buttonShown, (std::vector<bool>{false})) << c.angle;
+        EXPECT_NEAR(SecondsWhile([&] { return reset.IsRunning(); }), c.seconds, 0.025f) << c.angle;
+        EXPECT_GT(std::fabs(glm::dot(Focus().LocalRotation(), camera->RotationDefault())), 0.99999f) << c.angle;
+    }
+}
+
+TEST_F(CameraControllerTest, ScriptedOrbitTiltsAwayAndEndsExactly) {
+    Platform::RoutineHandle orbit = camera->StartCoroutine(camera->CoroutineOrbitCamera(90.0f, 0.5f));
+    EXPECT_NEAR(SecondsWhile([&] { return orbit.IsRunning(); }), 0.5f, 0.025f);
+    glm::quat end = Platform::Transform::EulerDegreesToQuat({0.0f, -30.0f, 90.0f});
+    EXPECT_GT(std::fabs(glm::dot(Focus().LocalRotation(), end)), 0.99999f);
+    EXPECT_EQ(buttonShown.back(), true);
+}
+
+TEST_F(CameraControllerTest, PanOutsideTheTilesSpringsBackToTheNearestTile) {
+    MapTile* tile = MakeTile("A", {0, 0}, {10, 10});
+    tile->Reveal(true);
+    Focus().SetPosition({5, 5, 0});
+    // The focus looks along world -z... a flat forward would not pan; tilt it like a board view.
+    Focus().SetLocalEulerAngles({-30.0f, 0, 0});
+    const glm::vec3 f = Focus().Forward();
+    const float outward = (10.3f + 1.0f - 5.0f) / f.y;
+    CameraController::Drag({0.0f, outward});
+    ASSERT_NE(camera->Spring(), nullptr);
+    EXPECT_TRUE(camera->Spring()->Enabled());
+    EXPECT_EQ(camera->Spring()->target, glm::vec3(5, 5, 0));
+    EXPECT_NEAR(Focus().Position().y, 11.3f, 1e-3f);
+    // While it springs back, a further pan is not constrained again.
+    const glm::vec3 target = camera->Spring()->target;
+    CameraController::Drag({0.0f, 1.0f});
+    EXPECT_EQ(camera->Spring()->target, target);
+    SecondsWhile([&] { return camera->Spring()->Enabled(); });
+    EXPECT_TRUE(tiles->Contains(Focus().Position()));
+}
+
+TEST_F(CameraControllerTest, ImmediateConstrainJumpsBack) {
+    camera->SpringConstrain = false;
+    MakeTile("A", {0, 0}, {10, 10})->Reveal(true);
+    Focus().SetPosition({30, 5, 0});
+    EXPECT_TRUE(CameraController::ConstrainToBounds(true));
+    EXPECT_EQ(Focus().Position(), glm::vec3(5, 5, 0));
+    EXPECT_FALSE(CameraController::ConstrainToBounds(true));
+}
+
+TEST_F(CameraControllerTest, TokensFaceTheViewer) {
+    Platform::SceneObject* token = Platform::SceneObject::Create("Token");
+    struct Case {
+        float focusZ;
+        float tokenZ;
+    };
+    for (Case c : {Case{180, 200}, Case{90, 20}, Case{270, 20}}) {
+        Focus().SetLocalEulerAngles({0, 0, c.focusZ});
+        token->GetTransform().SetEulerAngles({0, 0, 20});
+        EXPECT_NEAR(CameraController::TokenFaceCamera(&token->GetTransform(), false).z, c.tokenZ, 1e-3f) << c.focusZ;
+    }
+    Focus().SetLocalEulerAngles({0, 0, 45});
+    EXPECT_NEAR(CameraController::TokenFaceCamera(&token->GetTransform(), true).z, 45.0f, 1e-3f);
+}
+
+TEST_F(CameraControllerTest, PopupsReachTheBoardCameraThroughTheLink) {
+    IBoardCamera* link = BoardCameraLink::Current();
+    ASSERT_NE(link, nullptr);
+    link->SnapCameraTo({2, 3, 0}, 0.5f);
+    EXPECT_EQ(link->FocalPointPosition(), glm::vec3(2, 3, 0));
+    EXPECT_EQ(link->ZoomPercentage(), 0.5f);
+    Platform::DestroyImmediate(camera->ObjectPtr());
+    EXPECT_EQ(BoardCameraLink::Current(), nullptr);
+}
