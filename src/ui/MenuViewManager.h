@@ -142,6 +142,7 @@ protected:
     void Awake() override { Initialize(); }
     // Hides that stopped with the menu would leave their cells in the grid: they go now.
     void OnDisable() override {
+        if (IsDestroyed()) return;
         auto removing = std::move(_removing);
         _removing.clear();
         for (auto& view : removing) DestroyView(view.Get());

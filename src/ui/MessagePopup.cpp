@@ -355,7 +355,8 @@ void MessagePopup::OnEnable() {
 }
 
 void MessagePopup::OnDisable() {
-    if (_deactivating) return;
+    // Destroyed with its scene: nobody waits any more.
+    if (_deactivating || IsDestroyed()) return;
     if (_hiding)
         FinishHide();
     else

@@ -36,7 +36,9 @@ public:
     }
 
 protected:
-    void OnDisable() override { Platform::Destroy(ObjectPtr()); }
+    void OnDisable() override {
+        if (!IsDestroyed()) Platform::Destroy(ObjectPtr());
+    }
 
 private:
     Platform::Routine CoroutineRemoveAfter(float seconds) {

@@ -33,7 +33,7 @@ void UITweenShowHide::Deactivate() {
 }
 
 void UITweenShowHide::OnDisable() {
-    if (!_playing || _deactivating) return;
+    if (!_playing || _deactivating || IsDestroyed()) return;
     _playing = false;
     SampleEnd(_isTweeningForward);
     EndPlay(_isTweeningForward, false);

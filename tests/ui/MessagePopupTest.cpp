@@ -406,6 +406,12 @@ TEST_F(PopupTest, AHideOrShowCutOffByTheInterfaceSwitchingOffStillEnds) {
     EXPECT_FLOAT_EQ(tween->Factor(), 1.0f) << "the popup still fades in";
     Click(controller->_buttonNext);
     EXPECT_EQ(progress, 1) << "and still answers after its delay";
+
+    popup->Hide(true, [&] { ++hidden; });
+    Step(1, kDt);
+    Destroy(hud);
+    Step(1, kDt);
+    EXPECT_EQ(hidden, 1) << "a popup destroyed with its scene calls nobody back";
 }
 
 } // namespace
