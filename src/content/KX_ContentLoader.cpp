@@ -648,7 +648,8 @@ public:
     // Content reaches the app only through the root's lists and what they refer to (heroes,
     // allies, items and enemy types through a product, missions through a campaign, a type's
     // groups through the type): a record of those kinds that nothing reaches is loaded but never
-    // used. The enemy tables and mini-quests are looked up by id and need no path.
+    // used. The enemy tables and mini-quests are looked up by id and need no path. The walk goes
+    // through records that were left out: what only they lead to is already explained by their error.
     void WarnUnreached(const RecordInfo& rootInfo) {
         static const std::set<std::string> reachedKinds = {"Hero", "Ally", "Item", "Skill", "EnemyType", "EnemyGroup", "Mission",
                                                            "Location", "Task", "Peril", "Survivor", "Cutscene"};
@@ -657,7 +658,7 @@ public:
         while (!pending.empty()) {
             void* object = pending.back();
             pending.pop_back();
-            if (!object || _excluded.count(object) || !reached.insert(object).second) continue;
+            if (!object || !reached.insert(object).second) continue;
             auto it = _byObject.find(object);
             if (it == _byObject.end()) continue;
             pending.insert(pending.end(), it->second->targets.begin(), it->second->targets.end());

@@ -401,6 +401,25 @@ TEST(ContentReach, RecordsNothingReachesAreWarnedAbout) {
         << testing::PrintToString(db->Warnings);
 }
 
+TEST(ContentReach, WhatOnlyALeftOutRecordReachesIsNotWarnedAbout) {
+    // Product P1 is left out for its dangling hero 9; hero 1 and its skill are reached through it
+    // and must not add a warning each to that one error. Hero 2 is unreached either way.
+    std::map<std::string, std::string> files = {
+        {"Db", R"({"kind": "Database", "files": ["Products", "Heroes", "Skills"], "Products": ["Product:P1"]})"},
+        {"Products", R"({"kind": "Product", "records": [{"code": "P1", "Heroes": ["Hero:1", "Hero:9"]}]})"},
+        {"Heroes", R"({"kind": "Hero", "records": [{"id": 1, "Skills": ["Skill:1"]}, {"id": 2}]})"},
+        {"Skills", R"({"kind": "Skill", "records": [{"id": 1}]})"},
+    };
+    std::vector<std::string> problems;
+    auto db = LoadFiles(files, problems);
+    ASSERT_TRUE(db);
+    EXPECT_TRUE(AnyContains(problems, "Product P1: left out")) << testing::PrintToString(problems);
+    std::vector<std::string> unreached;
+    for (const auto& w : db->Warnings)
+        if (w.find("nothing reaches it") != std::string::npos) unreached.push_back(w.substr(0, w.find(": nothing")));
+    EXPECT_EQ(unreached, (std::vector<std::string>{"Heroes.json: Hero 2"})) << testing::PrintToString(db->Warnings);
+}
+
 TEST(ContentNumbers, FloatsBeyondTheFloatRangeAndDeepFilesAreRefused) {
     std::map<std::string, std::string> files = {
         {"Db", R"({"kind": "Database", "files": ["Allies", "Deep"]})"},
