@@ -47,7 +47,8 @@ std::string UsageText() {
            "  --headless             run without a window, even where a display exists\n"
            "  --window               insist on a window (exit 1 when none can be opened)\n"
            "  --size WxH             the screen size in pixels, in both modes (default 1280x720)\n"
-           "  --screenshot FILE.png  save the window's last frame as a PNG picture at exit\n"
+           "  --screenshot FILE.png  save the window's last frame at exit as a PNG picture (the name must\n"
+           "                         end in .png, in any case; a run without a window fails: exit 1)\n"
            "  --script FILE          play an input script (taps, waits, dumps; see docs/input-scripts.md)\n"
            "  --seed N               seed of the random generator\n"
            "  --package-server URL   base address of the asset-package server\n"
@@ -67,7 +68,7 @@ std::string UsageText() {
            "  1  content that cannot be used, a start-up that did not finish, a failed script step,\n"
            "     screenshot or window; with --check-content: the content has errors\n"
            "  2  a bad command line or input script, an assets folder that cannot be read (or has no\n"
-           "     Resources/), a data folder that cannot be written\n";
+           "     Resources/, or for a run no Packages/), a data folder that cannot be written\n";
 }
 
 std::optional<AppOptions> ParseArguments(const std::vector<std::string>& args, std::string& error) {

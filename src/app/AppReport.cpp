@@ -42,7 +42,8 @@ void PrintContent(std::ostream& out, const QRN::KX::KX_Database& database) {
         first = false;
     }
     out << "\n";
-    out << "Content problems: " << database.Problems.size() << " errors, " << database.Warnings.size() << " warnings\n";
+    const auto counted = [](size_t n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); };
+    out << "Content problems: " << counted(database.Problems.size(), "error") << ", " << counted(database.Warnings.size(), "warning") << "\n";
     for (const auto& p : database.Problems) out << "  error: " << p << "\n";
     for (const auto& w : database.Warnings) out << "  warning: " << w << "\n";
 }

@@ -166,9 +166,18 @@ bool AppRun::ParseCommandLine(const std::vector<std::string>& args) {
 bool AppRun::CheckFolders() {
     _assets = _options.assetsDir.empty() ? Platform::Paths::AssetsRoot() : fs::absolute(_options.assetsDir).lexically_normal();
     std::string why;
-    if (!ReadableFolder(_assets, why) || !ReadableFolder(_assets / "Resources", why)) {
-        Fail("the assets folder " + _assets.string() + " cannot be read (" + why + "); it must hold Resources/");
+    if (!ReadableFolder(_assets, why)) {
+        Fail("the assets folder " + _assets.string() + " cannot be read (" + why + ")");
         return false;
+    }
+    // A run packs the text tables from Packages/; a content check reads only Resources/.
+    std::vector<const char*> parts{"Resources"};
+    if (!_options.checkContent) parts.push_back("Packages");
+    for (const char* part : parts) {
+        if (!ReadableFolder(_assets / part, why)) {
+            Fail("the assets folder " + _assets.string() + " has no readable " + part + "/ folder (" + why + ")");
+            return false;
+        }
     }
     Platform::Paths::SetAssetsRoot(_assets);
     if (!_options.dataDir.empty()) Platform::Paths::SetPersistentDataPath(_options.dataDir);
@@ -207,7 +216,9 @@ int AppRun::CheckContent() {
     }
     CheckTextKeys(_assets, *database);
     PrintContent(std::cout, *database);
-    return database->Problems.empty() ? kExitOk : kExitFailed;
+    // A run refuses a folder without a usable version, so the check does too.
+    const bool versionUsable = VersionUsable();
+    return database->Problems.empty() && versionUsable ? kExitOk : kExitFailed;
 }
 
 bool AppRun::LoadScript() {
@@ -241,7 +252,6 @@ bool AppRun::OpenDisplay() {
         if (!_window) Platform::Log::Info("No window (" + why + ")");
     }
     if (!_window && _options.display == DisplayMode::Auto && Reporting()) std::cout << "no display: running headless\n";
-    if (!_window && !_options.screenshot.empty()) Platform::Log::Warning("No window: no screenshot is saved");
     if (!_window) {
         Platform::Device::SetScreenSize(_options.width, _options.height);
         return true;
@@ -289,11 +299,7 @@ void AppRun::StartRuntime() {
 
 bool AppRun::Boot() {
     if (Reporting()) std::cout << "Assets: " << _assets.string() << "\n";
-    const std::string& version = QRN::Common::Version::RawVersion();
-    if (version.empty() || version == "err") {
-        Fail("the version resource " + (_assets / "Resources" / "_version.txt").string() + " is missing or empty (\"<version>#<build>\")");
-        return false;
-    }
+    if (!VersionUsable()) return false;
     if (!_runtime->Scenes().LoadSceneNow(_options.bootScene)) {
         Fail("the boot scene '" + _options.bootScene + "' could not be loaded from " + (_assets / "Resources" / "Scenes").string());
         return false;
@@ -309,6 +315,13 @@ bool AppRun::Boot() {
         if (auto db = _runtime->GetResources().TryLoad<QRN::KX::KX_Database>(QRN::KX::KX_ContentLoader::kDatabasePath))
             CheckTextKeys(_assets, *db);
     return true;
+}
+
+bool AppRun::VersionUsable() const {
+    const std::string& version = QRN::Common::Version::RawVersion();
+    if (!version.empty() && version != "err") return true;
+    Fail("the version resource " + (_assets / "Resources" / "_version.txt").string() + " is missing or empty (\"<version>#<build>\")");
+    return false;
 }
 
 void AppRun::StartScript() {
@@ -360,7 +373,10 @@ void AppRun::RunFrames() {
 
 int AppRun::Finish() {
     bool failed = false;
-    if (_window && !_options.screenshot.empty()) {
+    if (!_window && !_options.screenshot.empty()) {
+        Fail("no screenshot saved: no window was open (no display)");
+        failed = true;
+    } else if (!_options.screenshot.empty()) {
         std::string why;
         if (!_window->SaveScreenshot(_options.screenshot, why)) {
             Fail(why);

@@ -44,6 +44,8 @@ private:
     bool PreparePackages();
     void StartRuntime();
     bool Boot();
+    // The version resource of the runtime's assets; false, with the failure printed, when unusable.
+    bool VersionUsable() const;
     void StartScript();
     void RunFrames();
     int Finish();

@@ -137,19 +137,23 @@ TEST_F(AppExecutableTest, CommandLineErrorsGiveTheReasonAndPointToHelp) {
 TEST_F(AppExecutableTest, UnusableFoldersStopTheAppWithOneLineNamingThem) {
     const fs::path file = _dir.Path() / "a-file";
     WriteAll(file, "x");
+    // A folder with Resources/ but no package sources: a run needs both, a content check only the first.
+    const fs::path noPackages = _dir.Path() / "no-packages";
+    fs::create_directories(noPackages / "Resources");
     struct Case {
         std::vector<std::string> args;
         std::string named;
     };
     const std::vector<Case> cases = {
-        {{"--headless", "--assets", (_dir.Path() / "none").string()}, "the assets folder " + (_dir.Path() / "none").string()},
-        {{"--headless", "--assets", _dir.Path().string()}, "the assets folder " + _dir.Path().string()}, // no Resources/
+        {{"--headless", "--assets", (_dir.Path() / "none").string()}, "the assets folder " + (_dir.Path() / "none").string() + " cannot be read"},
+        {{"--headless", "--assets", _dir.Path().string()}, "the assets folder " + _dir.Path().string() + " has no readable Resources/"},
+        {{"--assets", noPackages.string()}, "the assets folder " + noPackages.string() + " has no readable Packages/"},
         {{"--headless", "--data-dir", (file / "data").string()}, "the data folder " + (file / "data").string()},
     };
     for (const Case& c : cases) {
         RunResult r = Run(c.args);
         EXPECT_EQ(r.exitCode, 2) << r.err;
-        EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << c.named << "\n" << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_TRUE(r.out.empty()) << r.out;
     }
@@ -174,6 +178,15 @@ TEST_F(AppExecutableTest, AHeadlessRunBootsAndReportsEveryKindOfContent) {
     EXPECT_EQ(automatic.out.rfind("no display: running headless\n", 0), 0u) << automatic.out;
 }
 
+TEST_F(AppExecutableTest, AScreenshotThatCannotBeTakenFailsTheRun) {
+    // No display: the automatic mode runs headless and has no window to take the picture from.
+    RunResult r = Run({"--data-dir", Data().string(), "--frames", "60", "--screenshot", (_dir.Path() / "shot.png").string()});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("kx_app: no screenshot saved: no window"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("Start-up finished"), std::string::npos) << r.out;
+    EXPECT_FALSE(fs::exists(_dir.Path() / "shot.png"));
+}
+
 TEST_F(AppExecutableTest, UnusableContentEndsTheRunNamingTheFile) {
     const fs::path assets = CopyAssets();
     struct Case {
@@ -189,9 +202,13 @@ TEST_F(AppExecutableTest, UnusableContentEndsTheRunNamingTheFile) {
         const std::string original = ReadAll(file);
         WriteAll(file, c.content);
         RunResult r = Run(Headless({"--assets", assets.string(), "--frames", "60"}));
+        // Content the app cannot run on does not pass the content check either.
+        RunResult checked = Run({"--check-content", "--data-dir", Data().string(), "--assets", assets.string()});
         WriteAll(file, original);
         EXPECT_EQ(r.exitCode, 1) << c.file;
         EXPECT_NE(r.err.find(file.string()), std::string::npos) << r.err;
+        EXPECT_EQ(checked.exitCode, 1) << c.file;
+        EXPECT_NE(checked.err.find(file.string()), std::string::npos) << checked.err;
     }
 }
 
@@ -220,6 +237,17 @@ TEST_F(AppExecutableTest, CheckContentReportsAndFailsOnErrors) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("0 errors, 2 warnings"), std::string::npos) << run.out;
     EXPECT_NE(run.err.find("HERO_NOBODY_NAME"), std::string::npos) << run.err;
+
+    // One wrong enum value: one error, naming the allowed values.
+    text = ReadAll(heroes);
+    const size_t weapon = text.find("\"WeaponType\": \"Melee\"");
+    ASSERT_NE(weapon, std::string::npos);
+    text.replace(weapon, 21, "\"WeaponType\": \"Laser\"");
+    WriteAll(heroes, text);
+    RunResult wrong = Run({"--check-content", "--data-dir", Data().string(), "--assets", assets.string()});
+    EXPECT_EQ(wrong.exitCode, 1);
+    EXPECT_NE(wrong.out.find("Content problems: 1 error, 2 warnings\n"), std::string::npos) << wrong.out;
+    EXPECT_NE(wrong.out.find("WeaponType: unknown value \"Laser\" (one of None, Melee, Ranged"), std::string::npos) << wrong.out;
 
     RunResult broken = Run({"--check-content", "--data-dir", Data().string(), "--assets", TestSupport::FixturePath("content/broken").string()});
     EXPECT_EQ(broken.exitCode, 1);
