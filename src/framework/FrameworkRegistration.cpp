@@ -13,6 +13,7 @@
 #include "framework/UIDraggableCameraNew.h"
 #include "framework/CutsceneController.h"
 #include "framework/CutsceneModel.h"
+#include "framework/FsmSerializer.h"
 #include "framework/IYieldableComponent.h"
 #include "platform/fsm/FsmRegistration.h"
 #include "platform/object/Reflection.h"
@@ -51,6 +52,7 @@ void RegisterFrameworkTypes() {
     SpringPositionNew::Register();
     UIDraggableCameraNew::Register();
     UIDragCameraNew::Register();
+    FsmSerializer::Register();
 }
 
 } // namespace QRN::Common

@@ -1,6 +1,7 @@
 #include "framework/GlobalVariablesSerializer.h"
 
 #include "framework/QRNDebug.h"
+#include "framework/SavedFsmVariables.h"
 #include "platform/fsm/FsmVariables.h"
 
 namespace QRN::Common {
@@ -17,38 +18,6 @@ void Restore(const std::vector<Var*>& vars, const std::map<std::string, typename
     for (Var* v : vars) {
         auto it = map.find(v->Name());
         if (it != map.end()) v->Value = it->second;
-    }
-}
-
-template <class Entry, class Var>
-void SaveKind(std::optional<std::vector<std::optional<Entry>>>& array, const std::vector<Var*>& vars,
-              void (SavedFsm::*update)(const std::string&, typename Entry::ValueType), SavedFsm& record) {
-    if (vars.empty()) return;
-    if (!array) array.emplace(vars.size());
-    if (array->size() < vars.size()) array->resize(vars.size());
-    for (size_t i = 0; i < vars.size(); ++i) {
-        if ((*array)[i])
-            (record.*update)(vars[i]->Name(), vars[i]->Value);
-        else
-            (*array)[i] = Entry(vars[i]->Name(), vars[i]->Value);
-    }
-}
-
-template <class Entry, class Var>
-void LoadKind(const std::optional<std::vector<std::optional<Entry>>>& saved, Var* (Platform::FsmVariables::*find)(const std::string&) const,
-              void (SavedFsm::*update)(const std::string&, typename Entry::ValueType), SavedFsm& cached,
-              const char* notFound) {
-    if (!saved) return;
-    const auto& globals = Platform::FsmVariables::Globals();
-    for (const auto& entry : *saved) {
-        const Entry value = entry ? *entry : Entry();
-        Var* var = (globals.*find)(value.Name);
-        if (!var) {
-            GlobalVariablesSerializer::PrintGlobalsLoadError(notFound + value.Name);
-            continue;
-        }
-        var->Value = value.Value;
-        (cached.*update)(value.Name, value.Value);
     }
 }
 
@@ -83,12 +52,8 @@ void GlobalVariablesSerializer::PrintGlobalsLoadError(const std::string& errorMe
 
 std::shared_ptr<SavedFsm> GlobalVariablesSerializer::Save() {
     if (!_cachedFsm) _cachedFsm = std::make_shared<SavedFsm>();
-    SavedFsm& record = *_cachedFsm;
     const auto& globals = Platform::FsmVariables::Globals();
-    SaveKind(record.BoolVars, globals.BoolVariables(), &SavedFsm::UpdateBool, record);
-    SaveKind(record.IntVars, globals.IntVariables(), &SavedFsm::UpdateInt, record);
-    SaveKind(record.FloatVars, globals.FloatVariables(), &SavedFsm::UpdateFloat, record);
-    SaveKind(record.StringVars, globals.StringVariables(), &SavedFsm::UpdateString, record);
+    SavedFsmVariables::ForEachKind([&](const auto& kind) { SavedFsmVariables::Save(kind, *_cachedFsm, globals); });
     return _cachedFsm;
 }
 
@@ -97,12 +62,12 @@ void GlobalVariablesSerializer::Load(const std::shared_ptr<SavedFsm>& savedState
     // Copy first: the record may be the cached one itself.
     const SavedFsm saved = *savedState;
     if (!_cachedFsm) Save();
-    SavedFsm& cached = *_cachedFsm;
-    using G = Platform::FsmVariables;
-    LoadKind(saved.BoolVars, &G::FindBool, &SavedFsm::UpdateBool, cached, "Unable to find global bool variable: ");
-    LoadKind(saved.IntVars, &G::FindInt, &SavedFsm::UpdateInt, cached, "Unable to find global int variable: ");
-    LoadKind(saved.FloatVars, &G::FindFloat, &SavedFsm::UpdateFloat, cached, "Unable to find global float variable: ");
-    LoadKind(saved.StringVars, &G::FindString, &SavedFsm::UpdateString, cached, "Unable to find global string variable: ");
+    const auto& globals = Platform::FsmVariables::Globals();
+    SavedFsmVariables::ForEachKind([&](const auto& kind) {
+        SavedFsmVariables::Load(kind, saved, globals, *_cachedFsm, [&](const std::string& name) {
+            PrintGlobalsLoadError(std::string("Unable to find global ") + kind.name + " variable: " + name);
+        });
+    });
 }
 
 void GlobalVariablesSerializer::ResetForTests() {
