@@ -45,12 +45,14 @@ protected:
         std::vector<char*> cargs;
         for (auto& a : argv) cargs.push_back(a.data());
         cargs.push_back(nullptr);
-        // No display: the automatic mode goes headless without trying a window.
-        std::vector<std::string> env;
+        // No display and no desktop session (unless a test sets them): the automatic mode goes
+        // headless without trying a window.
+        std::vector<std::string> env = _env;
         for (char** e = environ; *e; ++e) {
             std::string var(*e);
-            if (var.rfind("DISPLAY=", 0) == 0 || var.rfind("WAYLAND_DISPLAY=", 0) == 0 || var.rfind("SDL_VIDEODRIVER=", 0) == 0) continue;
-            env.push_back(var);
+            bool dropped = false;
+            for (const char* name : {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "XDG_RUNTIME_DIR="}) dropped = dropped || var.rfind(name, 0) == 0;
+            if (!dropped) env.push_back(var);
         }
         std::vector<char*> cenv;
         for (auto& v : env) cenv.push_back(v.data());
@@ -99,6 +101,7 @@ protected:
     }
 
     TestSupport::TempDir _dir;
+    std::vector<std::string> _env; // "NAME=value" added to the app's environment
 };
 
 TEST_F(AppExecutableTest, HelpAndVersion) {
@@ -185,6 +188,22 @@ TEST_F(AppExecutableTest, AScreenshotThatCannotBeTakenFailsTheRun) {
     EXPECT_NE(r.err.find("kx_app: no screenshot saved: no window"), std::string::npos) << r.err;
     EXPECT_NE(r.out.find("Start-up finished"), std::string::npos) << r.out;
     EXPECT_FALSE(fs::exists(_dir.Path() / "shot.png"));
+}
+
+TEST_F(AppExecutableTest, NoDisplayGivesTheAppsOwnLinesOnly) {
+    // Without any display, and with an X display nobody serves: no window library gets to print
+    // its own errors (Wayland's, without a session folder).
+    for (const std::vector<std::string>& env : {std::vector<std::string>{}, std::vector<std::string>{"DISPLAY=:7351"}}) {
+        _env = env;
+        RunResult window = Run({"--window", "--data-dir", Data().string(), "--frames", "60"});
+        EXPECT_EQ(window.exitCode, 1);
+        EXPECT_EQ(window.err.rfind("kx_app: cannot open a window: ", 0), 0u) << window.err;
+        EXPECT_EQ(std::count(window.err.begin(), window.err.end(), '\n'), 1) << window.err;
+
+        RunResult automatic = Run({"--data-dir", Data().string(), "--frames", "60", "--quiet"});
+        EXPECT_EQ(automatic.exitCode, 0);
+        EXPECT_TRUE(automatic.err.empty()) << automatic.err;
+    }
 }
 
 TEST_F(AppExecutableTest, UnusableContentEndsTheRunNamingTheFile) {

@@ -251,6 +251,19 @@ std::unique_ptr<WindowBackend> WindowBackend::Open(const Options& options, std::
     // The software renderer's frames go to the display as they are; a GL path for the window
     // surface would rasterise every frame a second time (on a virtual display, in software).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Without a Wayland display SDL still probes Wayland, whose library prints its own error
+    // lines: then only X is tried, and nothing at all without an X display either.
+    const auto named = [](const char* variable) {
+        const char* value = std::getenv(variable);
+        return value && *value;
+    };
+    if (!named("SDL_VIDEODRIVER") && !named("WAYLAND_DISPLAY")) {
+        if (!named("DISPLAY")) {
+            error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+            return nullptr;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no video: ") + SDL_GetError();
         return nullptr;
