@@ -127,13 +127,16 @@ Platform::InstantiateOptions AtWorld(const glm::vec3& pos, const glm::quat& rot,
     return options;
 }
 
-Platform::SceneObject* PlaceUnder(Platform::SceneObject* clone, Platform::SceneObject* parent) {
-    if (clone && parent) {
-        clone->SetParent(parent, true);
-        clone->GetTransform().SetLocalScale(glm::vec3(1.0f));
-        clone->SetLayer(parent->Layer());
+// The copy is under its parent, with its final scale and layer, before its creation hooks run, so
+// a path taken there already holds the parent.
+Platform::InstantiateOptions UnderAtWorld(Platform::SceneObject* parent, const glm::vec3& pos, const glm::quat& rot) {
+    Platform::InstantiateOptions options = AtWorld(pos, rot);
+    if (parent) {
+        options.parent = parent;
+        options.localScale = glm::vec3(1.0f);
+        options.layer = parent->Layer();
     }
-    return clone;
+    return options;
 }
 
 } // namespace
@@ -141,13 +144,13 @@ Platform::SceneObject* PlaceUnder(Platform::SceneObject* clone, Platform::SceneO
 Platform::SceneObject* QRNTools::InstantiateAtWorld(Platform::SceneObject* parent, const Platform::TemplateAsset* templ,
                                                     const glm::vec3& worldPos, const glm::quat& worldRot) {
     if (!templ) return nullptr;
-    return PlaceUnder(Platform::Templates::Instantiate(*templ, AtWorld(worldPos, worldRot)), parent);
+    return Platform::Templates::Instantiate(*templ, UnderAtWorld(parent, worldPos, worldRot));
 }
 
 Platform::SceneObject* QRNTools::InstantiateAtWorld(Platform::SceneObject* parent, Platform::SceneObject* templ,
                                                     const glm::vec3& worldPos, const glm::quat& worldRot) {
     if (!templ) return nullptr;
-    return PlaceUnder(Platform::Templates::Clone(*templ, AtWorld(worldPos, worldRot)), parent);
+    return Platform::Templates::Clone(*templ, UnderAtWorld(parent, worldPos, worldRot));
 }
 
 Platform::SceneObject* QRNTools::Instantiate(const Platform::TemplateAsset* obj, const glm::vec3& position,

@@ -140,6 +140,36 @@ TEST_F(QRNToolsObjectsTest, InstantiateAtWorldPlacesUnderTheParent) {
     EXPECT_NEAR(clone->GetTransform().Position().x, 2.0f, 1e-5f);
 }
 
+TEST_F(QRNToolsObjectsTest, ACopyPlacedAtWorldIsUnderItsParentWhenItsCreationHooksRun) {
+    Platform::RegisterType<PathAtAwake>();
+    auto* parent = SceneObject::Create("Board");
+    parent->SetLayer(5);
+    parent->GetTransform().SetLocalPosition({10, 0, 0});
+    parent->GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
+    parent->GetTransform().SetLocalScale({2, 2, 2});
+    SceneObject* source = SceneObject::Create("Token");
+    source->AddComponent<PathAtAwake>();
+    source->GetTransform().SetLocalScale({3, 3, 3});
+    auto templ = Rt().GetResources().Load<Platform::TemplateAsset>("Templates/Crate");
+    ASSERT_TRUE(templ);
+    for (bool fromTemplate : {false, true}) {
+        SCOPED_TRACE(fromTemplate ? "template" : "live object");
+        const glm::quat rot = glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 0, 1));
+        SceneObject* copy = fromTemplate ? QRNTools::InstantiateAtWorld(parent, templ.get(), {2, 3, 0}, rot)
+                                         : QRNTools::InstantiateAtWorld(parent, source, {2, 3, 0}, rot);
+        ASSERT_TRUE(copy);
+        if (!fromTemplate) EXPECT_EQ(copy->GetComponent<PathAtAwake>()->seen, "Board/Token(Clone)");
+        EXPECT_EQ(copy->Parent(), parent);
+        EXPECT_EQ(copy->Layer(), 5);
+        EXPECT_EQ(copy->GetTransform().LocalScale(), glm::vec3(1));
+        const glm::vec3 p = copy->GetTransform().Position();
+        EXPECT_NEAR(p.x, 2.0f, 1e-4f);
+        EXPECT_NEAR(p.y, 3.0f, 1e-4f);
+        const glm::quat r = copy->GetTransform().Rotation();
+        EXPECT_NEAR(std::abs(glm::dot(r, rot)), 1.0f, 1e-4f);
+    }
+}
+
 TEST_F(QRNToolsObjectsTest, ComponentLookUps) {
     auto* root = SceneObject::Create("Root");
     auto* child = SceneObject::Create("Child", root);

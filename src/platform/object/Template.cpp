@@ -274,6 +274,8 @@ SceneObject* InstantiateWith(const Json& tree, const InstantiateOptions& options
     ResolvePending(ctx);
     if (options.position) root->GetTransform().SetPosition(*options.position);
     if (options.rotation) root->GetTransform().SetRotation(*options.rotation);
+    if (options.localScale) root->GetTransform().SetLocalScale(*options.localScale);
+    if (options.layer) root->SetLayer(*options.layer);
     if (!options.name.empty()) root->SetName(options.name);
     else if (options.appendCloneSuffix) root->SetName(root->Name() + Templates::kCloneSuffix);
     if (!errors) ReportErrors(local);

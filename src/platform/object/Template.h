@@ -33,6 +33,8 @@ struct InstantiateOptions {
     Scene* scene = nullptr;                 // where a root goes (default: the active scene)
     std::optional<glm::vec3> position;      // world placement of the copy
     std::optional<glm::quat> rotation;
+    std::optional<glm::vec3> localScale;    // set after the placement, before any creation hook
+    std::optional<int> layer;               // the copy's root layer, before any creation hook
     bool appendCloneSuffix = true;          // "Name(Clone)"
     // The copy's name, given before any creation hook runs (so a path taken at creation is the
     // copy's final path); wins over the clone suffix. Empty: the template's name (and suffix).
