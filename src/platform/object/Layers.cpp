@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "platform/assets/resources/Resources.h"
 #include "platform/system/Log.h"
@@ -84,8 +85,13 @@ bool Layers::Load(Resources& resources, const std::string& path) {
         fail("\"layers\" must be an object of layer names to numbers");
     } else {
         for (const auto& [name, index] : layers->items()) {
-            if (index.is_number_integer()) names.emplace_back(name, index.get<int>());
-            else fail("layer \"" + name + "\": the number must be an integer");
+            // Checked on the wide value: a number beyond int must not wrap onto a real layer.
+            const bool small = index.is_number_unsigned() ? index.get<uint64_t>() < kCount
+                                                          : index.is_number_integer() && index.get<int64_t>() >= 0 &&
+                                                                index.get<int64_t>() < kCount;
+            if (!index.is_number_integer()) fail("layer \"" + name + "\": the number must be an integer");
+            else if (!small) fail("layer \"" + name + "\": number " + index.dump() + " is outside 0 to 31");
+            else names.emplace_back(name, index.get<int>());
         }
     }
     if (!SetNames(names, error)) fail(error);

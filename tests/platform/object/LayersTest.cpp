@@ -55,6 +55,10 @@ TEST_F(LayersTest, FaultyEntriesAreReportedAndTheRestLoads) {
     };
     const Case cases[] = {
         {R"({"layers": {"Default": 0, "Nodes": 8, "Far": 32}, "sortingLayers": ["Enemies"]})", R"(layer "Far": number 32 is outside 0 to 31)"},
+        // 2^32 + 8 and 2^64 - 1: far beyond int, never taken for layer 8 or -1.
+        {R"({"layers": {"Default": 0, "Nodes": 8, "Far": 4294967304}, "sortingLayers": ["Enemies"]})", R"(layer "Far": number 4294967304 is outside 0 to 31)"},
+        {R"({"layers": {"Default": 0, "Nodes": 8, "Far": 18446744073709551615}, "sortingLayers": ["Enemies"]})", R"(layer "Far": number 18446744073709551615 is outside 0 to 31)"},
+        {R"({"layers": {"Default": 0, "Nodes": 8, "Far": -1}, "sortingLayers": ["Enemies"]})", R"(layer "Far": number -1 is outside 0 to 31)"},
         {R"({"layers": {"Default": 0, "Nodes": 8, "Board": 8}, "sortingLayers": ["Enemies"]})", R"(layer "Board": number 8 is already "Nodes")"},
         {R"({"layers": {"Default": 0, "Nodes": 8, "Bad": "9"}, "sortingLayers": ["Enemies"]})", R"(layer "Bad": the number must be an integer)"},
         {R"({"layers": {"Default": 0, "Nodes": 8}, "sortingLayers": ["Enemies", "Enemies"]})", R"(sorting layer "Enemies" is listed twice)"},
