@@ -215,7 +215,8 @@ int AppRun::CheckContent() {
         return kExitFailed;
     }
     CheckTextKeys(_assets, *database);
-    PrintContent(std::cout, *database);
+    // Quiet: the errors logged by the load are all the terminal shows.
+    if (Reporting()) PrintContent(std::cout, *database);
     // A run refuses a folder without a usable version, so the check does too.
     const bool versionUsable = VersionUsable();
     return database->Problems.empty() && versionUsable ? kExitOk : kExitFailed;

@@ -272,6 +272,12 @@ TEST_F(AppExecutableTest, CheckContentReportsAndFailsOnErrors) {
     EXPECT_EQ(broken.exitCode, 1);
     EXPECT_EQ(broken.out.find("Content problems: 0 errors"), std::string::npos) << broken.out;
     EXPECT_NE(broken.out.find("  error: "), std::string::npos) << broken.out;
+    // Quiet: only the errors, on the error stream.
+    RunResult quiet = Run({"--check-content", "--quiet", "--data-dir", Data().string(), "--assets", TestSupport::FixturePath("content/broken").string()});
+    EXPECT_EQ(quiet.exitCode, 1);
+    EXPECT_TRUE(quiet.out.empty()) << quiet.out;
+    EXPECT_NE(quiet.err.find("[error] Content: "), std::string::npos) << quiet.err;
+    EXPECT_EQ(quiet.err.find("[warning]"), std::string::npos) << quiet.err;
 }
 
 TEST_F(AppExecutableTest, ScriptErrorsNameTheLineAndTheExpectedForms) {
