@@ -39,10 +39,7 @@ public:
         if (_isInitialized) return;
         if (!_grid) _grid.Reset(GetComponentInChildren<Platform::Grid>(true));
         HookUnselectButton(true);
-        if (!Items) {
-            Items.emplace();
-            Items->reserve(32);
-        }
+        EnsureItems();
         _isInitialized = true;
     }
 
@@ -168,6 +165,8 @@ private:
         }
         Hook(cell);
         copy->SetParent(&grid->Object(), true);
+        // A menu shut down makes its cells into a new list.
+        EnsureItems();
         if (index) {
             int at = std::clamp(*index, 0, static_cast<int>(Items->size()));
             copy->SetSiblingIndex(at);
@@ -194,6 +193,12 @@ private:
             grid->repositionNow = true;
         }
         Platform::Destroy(view->ObjectPtr());
+    }
+
+    void EnsureItems() {
+        if (Items) return;
+        Items.emplace();
+        Items->reserve(32);
     }
 
     // The menu hears each cell's clicks once.

@@ -185,6 +185,16 @@ TEST_F(MenuTest, SelectionAndLookUps) {
     EXPECT_EQ(menu->IndexOf(a), -1);
 }
 
+TEST_F(MenuTest, AMenuShutDownMakesCellsIntoANewList) {
+    Add();
+    menu->Shutdown();
+    ASSERT_FALSE(menu->Items.has_value());
+    HeroCell* cell = Add();
+    ASSERT_NE(cell, nullptr);
+    ASSERT_TRUE(menu->Items.has_value());
+    EXPECT_EQ(menu->IndexOf(cell), 0);
+}
+
 TEST_F(MenuTest, WithoutTemplateGridOrCellTypeNothingIsMade) {
     class OtherCell : public MiniViewBase<Hero> {
         void LoadModel() override {}
