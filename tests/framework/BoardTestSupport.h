@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "BoardRig.h"
 #include "framework/CameraController.h"
 #include "framework/FrameworkRegistration.h"
 #include "framework/UIDraggableCameraNew.h"
@@ -88,33 +89,11 @@ protected:
         return o->AddComponent<QRN::Common::MapTile>();
     }
 
-    // The board camera rig: focus at the origin looking along its local z, camera parent between
-    // a pose 10 units out and one 2 units out; with the touch control when asked.
     QRN::Common::CameraController* MakeCameraRig(bool withTouch = false) {
-        using Platform::SceneObject;
-        SceneObject* rig = SceneObject::Create("Camera Rig");
-        rig->SetActive(false);
-        SceneObject* focus = SceneObject::Create("Focus", rig);
-        SceneObject* parent = SceneObject::Create("CameraParent", focus);
-        SceneObject* in = SceneObject::Create("ZoomIn", focus);
-        in->GetTransform().SetLocalPosition({0, 0, -2});
-        SceneObject* out = SceneObject::Create("ZoomOut", focus);
-        out->GetTransform().SetLocalPosition({0, 0, -10});
-        parent->GetTransform().SetLocalPosition({0, 0, -10});
-        auto* camera = SceneObject::Create("Main Camera", parent)->AddComponent<Platform::Camera>();
-        Platform::Camera::SetMain(camera);
-        auto* controller = rig->AddComponent<QRN::Common::CameraController>();
-        controller->_focusPoint.Reset(focus);
-        controller->_cameraParent.Reset(parent);
-        controller->_zoomInMax.Reset(in);
-        controller->_zoomOutMax.Reset(out);
-        if (withTouch) {
-            touch = rig->AddComponent<QRN::Common::UIDraggableCameraNew>();
-            touch->InputEnabled = true;
-            drag = rig->AddComponent<QRN::Common::UIDragCameraNew>();
-        }
-        rig->SetActive(true);
-        return controller;
+        BoardRig rig = MakeBoardRig(withTouch);
+        touch = rig.touch;
+        drag = rig.drag;
+        return rig.controller;
     }
 
     QRN::Common::PersistentSceneObject* boot = nullptr;

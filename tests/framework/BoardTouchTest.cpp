@@ -180,3 +180,49 @@ TEST_F(SpringPositionNewTest, ARunningSpringKeepsItsStoppingDistance) {
     Step(1);
     EXPECT_EQ(spring->Threshold(), threshold);
 }
+
+// The desktop path: the window feeds the mouse as finger 0 and the wheel as scroll; the
+// interface camera hands what hits no widget to the board's drag receiver.
+class BoardMouseTest : public BoardTouchTest {
+protected:
+    void SetUp() override {
+        BoardTouchTest::SetUp();
+        Input::SetMouseAsFinger(true);
+        MakeTile("A", {-50, -50}, {50, 50})->Reveal(true);
+        Focus().SetLocalEulerAngles({-30, 0, 0});
+    }
+    void TearDown() override {
+        Input::SetMouseAsFinger(false);
+        BoardTouchTest::TearDown();
+    }
+};
+
+TEST_F(BoardMouseTest, TheMousePansTheBoardAndTheWheelZoomsIt) {
+    Input::InjectMousePosition(kCentre);
+    Input::InjectMouseButton(Platform::MouseButton::Left, true);
+    Step(1);
+    for (int i = 1; i <= 10; ++i) {
+        Input::InjectMousePosition(kCentre - glm::vec2(0, 30.0f * static_cast<float>(i)));
+        Step(1);
+    }
+    Input::InjectMouseButton(Platform::MouseButton::Left, false);
+    Step(1);
+    // Dragging the pointer down pulls the board down: the focus moves up the board.
+    EXPECT_GT(Focus().Position().y, 0.1f);
+    EXPECT_EQ(node->clicks, 0); // a drag is no tap
+    Step(60);
+    EXPECT_TRUE(tiles->Contains(Focus().Position()));
+
+    Input::InjectScroll(1.0f);
+    Step(30);
+    EXPECT_GT(CameraController::GetZoomPercentage(), 0.0f);
+}
+
+TEST_F(BoardMouseTest, AClickOnTheBoardTapsTheNode) {
+    Input::InjectMousePosition(kCentre);
+    Input::InjectMouseButton(Platform::MouseButton::Left, true);
+    Step(1);
+    Input::InjectMouseButton(Platform::MouseButton::Left, false);
+    Step(2);
+    EXPECT_EQ(node->clicks, 1);
+}

@@ -213,7 +213,12 @@ void InterfaceCamera::DispatchEvents() {
     // The front-most camera dispatches for all of them; the hit test looks through every camera.
     InterfaceCamera* handler = cameras.front();
     if (handler->_useTouch) handler->ProcessTouches();
-    if (handler->_useMouse && Input::TouchCount() == 0) handler->ProcessMouse();
+    if (!handler->_useMouse) return;
+    // The wheel is no finger: it scrolls even while a finger (or the mouse as one) is down.
+    if (Input::TouchCount() == 0)
+        handler->ProcessMouse();
+    else
+        ProcessScroll(Input::MousePosition(), Raycast(Input::MousePosition()));
 }
 
 void InterfaceCamera::ProcessTouches() {
@@ -276,11 +281,15 @@ void InterfaceCamera::ProcessMouse() {
         Notify(old, PointerEvent::Hover, {.on = false});
         if (hit) Notify(hit, PointerEvent::Hover);
     }
+    ProcessScroll(pos, hit);
+}
+
+void InterfaceCamera::ProcessScroll(glm::vec2 pos, SceneObject* hit) {
     float scroll = Input::ScrollDelta();
-    if (scroll != 0.0f) {
-        s.lastEventPosition = pos;
-        Notify(hit ? hit : s.fallThrough.Get(), PointerEvent::Scroll, {.scroll = scroll});
-    }
+    if (scroll == 0.0f) return;
+    EventState& s = State();
+    s.lastEventPosition = pos;
+    Notify(hit ? hit : s.fallThrough.Get(), PointerEvent::Scroll, {.scroll = scroll});
 }
 
 void InterfaceCamera::ProcessTouch(PointerTouch& touch, bool pressed, bool released) {

@@ -101,6 +101,7 @@ protected:
 private:
     void ProcessTouches();
     void ProcessMouse();
+    static void ProcessScroll(glm::vec2 pos, SceneObject* hit);
     void ProcessTouch(PointerTouch& touch, bool pressed, bool released);
 
     float _orthographicSize = 1.0f;

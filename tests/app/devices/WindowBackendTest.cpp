@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 
+#include "SdlEvents.h"
 #include "app/devices/WindowBackend.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -108,15 +109,7 @@ protected:
         return box;
     }
 
-    void PushButton(Uint32 type, int x, int yFromTop) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = x;
-        e.button.y = yFromTop;
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    }
+    static void PushButton(Uint32 type, int x, int yFromTop) { DeviceTests::PushButton(type, x, yFromTop); }
     void PushFinger(Uint32 type, SDL_FingerID finger, float x, float yFromTop) {
         SDL_Event e{};
         e.type = type;

@@ -189,6 +189,21 @@ TEST_F(EventTest, MouseClicksDoubleClicksAndWheel) {
     EXPECT_EQ(fallThrough->events.back(), "scroll 2");
 }
 
+TEST_F(EventTest, TheWheelScrollsWhileAFingerIsDown) {
+    Recorder* target = MakeTarget("List", 0, 0);
+    Input::InjectTouchBegan(3, Screen(0, 0));
+    Input::InjectMousePosition(Screen(0, 0));
+    Step();
+    Input::InjectScroll(-1);
+    Step();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(target->events.back(), "scroll -1");
+    Input::InjectMousePosition(Screen(-800, 0));
+    Input::InjectScroll(2);
+    Step();
+    EXPECT_EQ(fallThrough->events.back(), "scroll 2");
+}
+
 TEST_F(EventTest, ButtonClickListAndLooks) {
     SceneObject* o = SceneObject::Create("Button", root);
     auto* sprite = o->AddComponent<Widget>();
