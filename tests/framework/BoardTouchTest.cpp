@@ -143,6 +143,50 @@ TEST_F(BoardTouchTest, AFlingGlidesUntilAFingerPresses) {
     EXPECT_EQ(Focus().Position().y, glided);
 }
 
+TEST_F(BoardTouchTest, SpreadingTwoFingersZoomsIn) {
+    Input::InjectTouchBegan(0, {400, 960});
+    Input::InjectTouchBegan(1, {680, 960});
+    Step(2);
+    for (int i = 1; i <= 5; ++i) {
+        Input::InjectTouchMoved(0, {400.0f - 20.0f * i, 960.0f - 5.0f * i});
+        Input::InjectTouchMoved(1, {680.0f + 20.0f * i, 960.0f + 5.0f * i});
+        Step(1);
+    }
+    Step(20);
+    EXPECT_GT(CameraController::GetZoomPercentage(), 0.0f);
+}
+
+// Two fingers on a line through the centre, turned by `degrees` in one frame.
+TEST_F(BoardTouchTest, ATwistOrbitsOnlyBeyondTheThreshold) {
+    struct Case {
+        float degrees;
+        bool orbits;
+    };
+    int finger = 0;
+    for (Case c : {Case{1.5f, false}, Case{3.0f, true}}) {
+        Focus().SetLocalRotation(glm::quat(1, 0, 0, 0));
+        const glm::vec2 arm(200.0f, 0.0f);
+        Input::InjectTouchBegan(finger, kCentre - arm);
+        Input::InjectTouchBegan(finger + 1, kCentre + arm);
+        Step(2);
+        const float r = glm::radians(c.degrees);
+        const glm::vec2 turned = 200.0f * glm::vec2(std::cos(r), std::sin(r));
+        Input::InjectTouchMoved(finger, kCentre - turned);
+        Input::InjectTouchMoved(finger + 1, kCentre + turned);
+        Step(1);
+        const float z = Focus().LocalEulerAngles().z;
+        const float turnedBy = z > 180.0f ? 360.0f - z : z;
+        if (c.orbits)
+            EXPECT_NEAR(turnedBy, c.degrees / 60.0f, 1e-3f); // scaled by the frame's game time
+        else
+            EXPECT_LT(turnedBy, 1e-4f);
+        Input::InjectTouchEnded(finger, kCentre - turned);
+        Input::InjectTouchEnded(finger + 1, kCentre + turned);
+        Step(2);
+        finger += 2;
+    }
+}
+
 TEST_F(BoardTouchTest, TheWheelZooms) {
     drag->OnScroll(1.0f);
     Step(30);
