@@ -197,6 +197,7 @@ void QRN_UIPopupList::OnEnable() {
 
 void QRN_UIPopupList::OnDisable() {
     Platform::Localization::OnLanguageChanged().Remove(_languageSubscription);
+    if (!_followHighlight.IsRunning()) mTweening = false;
     Close();
 }
 
@@ -277,9 +278,10 @@ void QRN_UIPopupList::Highlight(Platform::Label* label, bool instant) {
     }
     auto* tween = Platform::TweenPosition::Begin(highlight->ObjectPtr(), 0.1f, target);
     tween->SetMethod(Platform::TweenMethod::EaseOut);
-    if (!mTweening) {
+    // The follow sequence stops when the list's page is hidden: a new one is started then.
+    if (!_followHighlight.IsRunning()) {
         mTweening = true;
-        StartCoroutine(CoroutineUpdateTweenPosition());
+        _followHighlight = StartCoroutine(CoroutineUpdateTweenPosition());
     }
 }
 

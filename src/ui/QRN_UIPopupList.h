@@ -163,6 +163,7 @@ private:
     bool mUseDynamicFont = false;
     bool mTweening = false;
     Platform::RoutineHandle _closeIfUnselected;
+    Platform::RoutineHandle _followHighlight;
     Platform::DelegateId _languageSubscription = 0;
 };
 

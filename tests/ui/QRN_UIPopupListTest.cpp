@@ -323,3 +323,29 @@ TEST_F(PopupListTest, AClosingDropDownGoesEvenWhenItsPageIsSwitchedOff) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PopupListTest, TheHighlightFollowsItsItemAgainAfterThePageWasHiddenMidMove) {
+    list->isAnimated = true;
+    auto hoveredPlace = [&] {
+        list->Show();
+        Hover(2);
+        Step(20, 0.02f);
+        return list->HighlightSprite()->GetTransform().LocalPosition();
+    };
+    const glm::vec3 expected = hoveredPlace();
+    list->Close();
+    Step(20, 0.02f);
+
+    list->Show();
+    Hover(2);
+    Step(1, 0.02f);
+    panel->Object().SetActive(false);
+    panel->Object().SetActive(true);
+    Step(20, 0.02f);
+    const glm::vec3 again = hoveredPlace();
+    EXPECT_NEAR(again.y, expected.y, 0.01f) << "the highlight ends on the item, not where the item was";
+}
+
+} // namespace
