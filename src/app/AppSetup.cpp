@@ -5,6 +5,7 @@
 #include "actions/common/CommonActionsRegistration.h"
 #include "content/ContentRegistration.h"
 #include "content/KX_Database.h"
+#include "engine/EngineRegistration.h"
 #include "framework/FrameworkRegistration.h"
 #include "framework/PersistentSceneObject.h"
 #include "platform/assets/resources/AssetCodec.h"
@@ -31,6 +32,7 @@ void RegisterAllTypes() {
     QRN::Common::RegisterFrameworkTypes();
     QRN::Common::Actions::RegisterCommonActionTypes();
     QRN::KX::RegisterContentTypes();
+    QRN::KX::RegisterEngineTypes();
     using Platform::Field;
     using QRN::Common::PersistentSceneObject;
     Platform::RegisterType<PersistentSceneObject>(Field("_database", &PersistentSceneObject::_database),
