@@ -650,7 +650,9 @@ public:
     // groups through the type): a record of those kinds that nothing reaches is loaded but never
     // used. The enemy tables and mini-quests are looked up by id and need no path. The walk goes
     // through records that were left out: what only they lead to is already explained by their error.
+    // A content file that could not be read may hold what leads to any record: then nothing is warned.
     void WarnUnreached(const RecordInfo& rootInfo) {
+        if (_unreadFile) return;
         static const std::set<std::string> reachedKinds = {"Hero", "Ally", "Item", "Skill", "EnemyType", "EnemyGroup", "Mission",
                                                            "Location", "Task", "Peril", "Survivor", "Cutscene"};
         std::set<void*> reached;
@@ -745,10 +747,14 @@ private:
     void ReadContentFile(const std::string& path) {
         const std::string file = path + ".json";
         auto json = ReadJson(path);
-        if (!json) return;
+        if (!json) {
+            _unreadFile = true;
+            return;
+        }
         if (!json->is_object() || !json->contains("kind") || !(*json)["kind"].is_string() || !json->contains("records") ||
             !(*json)["records"].is_array()) {
             _problems.push_back(file + ": malformed content file (expected {\"kind\": ..., \"records\": [...]})");
+            _unreadFile = true;
             return;
         }
         const std::string kind = (*json)["kind"].get<std::string>();
@@ -761,6 +767,7 @@ private:
             }
             if (!MakeOfKind(kind, file, rec, i)) {
                 _problems.push_back(file + ": wrong kind \"" + kind + "\" (no such kind of record)");
+                _unreadFile = true;
                 return;
             }
         }
@@ -879,6 +886,7 @@ private:
     std::map<void*, RecordInfo*> _byObject;
     std::set<void*> _excluded;
     std::vector<std::string> _warnings;
+    bool _unreadFile = false; // a content file of the root's list that could not be read
 };
 
 } // namespace detail

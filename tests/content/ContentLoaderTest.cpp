@@ -401,7 +401,7 @@ TEST(ContentReach, RecordsNothingReachesAreWarnedAbout) {
         << testing::PrintToString(db->Warnings);
 }
 
-TEST(ContentReach, WhatOnlyALeftOutRecordReachesIsNotWarnedAbout) {
+TEST(ContentReach, RecordsBehindAnErrorAreNotWarnedAboutAsUnreached) {
     // Product P1 is left out for its dangling hero 9; hero 1 and its skill are reached through it
     // and must not add a warning each to that one error. Hero 2 is unreached either way.
     std::map<std::string, std::string> files = {
@@ -418,6 +418,14 @@ TEST(ContentReach, WhatOnlyALeftOutRecordReachesIsNotWarnedAbout) {
     for (const auto& w : db->Warnings)
         if (w.find("nothing reaches it") != std::string::npos) unreached.push_back(w.substr(0, w.find(": nothing")));
     EXPECT_EQ(unreached, (std::vector<std::string>{"Heroes.json: Hero 2"})) << testing::PrintToString(db->Warnings);
+
+    // A products file that cannot be read could lead to any record: none is warned about.
+    files["Products"] = "{ broken";
+    problems.clear();
+    db = LoadFiles(files, problems);
+    ASSERT_TRUE(db);
+    EXPECT_TRUE(AnyContains(problems, "Products.json: malformed JSON")) << testing::PrintToString(problems);
+    for (const auto& w : db->Warnings) EXPECT_EQ(w.find("nothing reaches it"), std::string::npos) << w;
 }
 
 TEST(ContentNumbers, FloatsBeyondTheFloatRangeAndDeepFilesAreRefused) {
