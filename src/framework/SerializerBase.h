@@ -21,6 +21,9 @@ public:
     virtual void PrintLoadWarning(const std::string& errorMessage) const;
     virtual void PrintSaveWarning(const std::string& errorMessage) const;
 
+protected:
+    SerializerBase() = default;
+
 private:
     void PrintError(const char* prefix, const std::string& errorMessage) const;
 
