@@ -57,9 +57,12 @@ QRN::Common::PersistentSceneObject* BootObject() {
 void CheckTextKeys(const fs::path& assets, QRN::KX::KX_Database& database) {
     std::set<std::string> english;
     std::error_code ec;
-    for (fs::directory_iterator it(assets / "Packages" / "localization", ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path folder = assets / "Packages" / "localization";
+    bool anyTable = false;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (name.size() < 7 || name.compare(name.size() - 7, 7, "_en.csv") != 0) continue;
+        anyTable = true;
         auto text = Platform::FileSystem::ReadText(it->path());
         std::string error;
         auto keys = text ? Platform::Localization::KeysOfCSV(*text, &error) : std::nullopt;
@@ -68,6 +71,12 @@ void CheckTextKeys(const fs::path& assets, QRN::KX::KX_Database& database) {
             continue;
         }
         english.insert(keys->begin(), keys->end());
+    }
+    // Without any table every key would be missing: one line says so instead.
+    if (!anyTable) {
+        database.Warnings.push_back("no English text table (" + (folder / "*_en.csv").string() + "): the text keys are not checked");
+        Platform::Log::Warning("Content: " + database.Warnings.back());
+        return;
     }
     const size_t missing = database.WarnMissingTextKeys([&english](const std::string& key) { return english.count(key) > 0; });
     for (size_t i = database.Warnings.size() - missing; i < database.Warnings.size(); ++i)

@@ -272,6 +272,14 @@ TEST_F(AppExecutableTest, CheckContentReportsAndFailsOnErrors) {
     EXPECT_EQ(broken.exitCode, 1);
     EXPECT_EQ(broken.out.find("Content problems: 0 errors"), std::string::npos) << broken.out;
     EXPECT_NE(broken.out.find("  error: "), std::string::npos) << broken.out;
+    // Without English tables the keys are not checked, said once rather than for every key.
+    const fs::path tablesMissing = _dir.Path() / "no-tables";
+    fs::create_directories(tablesMissing);
+    fs::copy(TestSupport::SourceDir() / "assets" / "Resources", tablesMissing / "Resources", fs::copy_options::recursive);
+    RunResult untabled = Run({"--check-content", "--data-dir", Data().string(), "--assets", tablesMissing.string()});
+    EXPECT_EQ(untabled.exitCode, 0);
+    EXPECT_NE(untabled.out.find("Content problems: 0 errors, 1 warning\n  warning: no English text table ("), std::string::npos) << untabled.out;
+
     // Quiet: only the errors, on the error stream.
     RunResult quiet = Run({"--check-content", "--quiet", "--data-dir", Data().string(), "--assets", TestSupport::FixturePath("content/broken").string()});
     EXPECT_EQ(quiet.exitCode, 1);
