@@ -104,6 +104,11 @@ public:
     bool IsLanguageTextSupported(const std::string& languageCode) const;
     static bool IsLanguageSupported(const LanguageSupport& languageSupport, const char* languageCode);
 };
+PLATFORM_JSON_RECORD(KX_CampaignModel, HasTutorial, IsRaid, Title, Description, Contents, ObjectTemplate,
+                     RequiredProduct, MultipleProductsRequired, SupportedLanguage, Image, CutscenePrologue,
+                     CutsceneVictory, CutsceneDefeat, CutsceneExtras, Tasks, Perils, StoryQuests, SideQuests,
+                     ReservedAllies, SpecialAllies, Survivors, ExtraItems, StartingMission, NewPlayersStartingMission,
+                     DifficultyNormal, DifficultyHard, CampaignFameThresholds, RaidFameTiers)
 
 using LanguageSupport = KX_CampaignModel::LanguageSupport;
 PLATFORM_JSON_RECORD(LanguageSupport, Spanish, French, German, Italian, Portuguese, Polish, Japanese, Chinese, Czech)

@@ -225,6 +225,25 @@ public:
             Platform::ForEachField<R>([&](const auto& field) { Plain(o, field.name, record.*field.member, p + "." + field.name); });
         }, keys);
     }
+    // A list of such records; an entry that is not an object is reported and left out.
+    template <Platform::Record R>
+    void Tables(const char* name, std::vector<R>& out) {
+        const Json* v = Get(J(), name);
+        if (!Scalars() || !v) return;
+        if (!v->is_array()) return Problem(name, "expected a list of objects");
+        out.clear();
+        for (size_t i = 0; i < v->size(); ++i) {
+            const Json& e = (*v)[i];
+            const std::string p = std::string(name) + "[" + std::to_string(i) + "]";
+            if (!e.is_object()) {
+                Problem(p, "expected an object");
+                continue;
+            }
+            R entry;
+            Platform::ForEachField<R>([&](const auto& field) { Plain(e, field.name, entry.*field.member, p + "." + field.name); });
+            out.push_back(std::move(entry));
+        }
+    }
     void Plain(const Json& obj, const char* name, bool& out, const std::string& path) { Bool(obj, name, out, path); }
     void Plain(const Json& obj, const char* name, int& out, const std::string& path) { Int(obj, name, out, path); }
     void Plain(const Json& obj, const char* name, std::string& out, const std::string& path) { Str(obj, name, out, path); }
@@ -270,6 +289,38 @@ public:
             if (T* t = Resolve<T>(e, std::string(name) + "[" + std::to_string(i) + "]")) out.push_back(t);
         }
     }
+
+    // One field of a model's table, read as its type says.
+    // A text named "…Key" is a key of the text tables (NameKey, DescriptionKey, Key); others are plain.
+    void Field(const char* name, std::string& out) {
+        if (std::string_view(name).ends_with("Key")) TextKey(name, out);
+        else Str(name, out);
+    }
+    void Field(const char* name, std::vector<std::string>& out) { Strs(name, out); }
+    void Field(const char* name, bool& out) { Bool(name, out); }
+    void Field(const char* name, int& out) { Int(name, out); }
+    void Field(const char* name, unsigned int& out) { UInt(name, out); }
+    void Field(const char* name, float& out) { Float(name, out); }
+    void Field(const char* name, LocalizationPacket& out) { TextKey(name, out.Key); }
+    template <Platform::NamedEnum E>
+    void Field(const char* name, E& out) { Enum(name, out); }
+    template <Platform::NamedEnum E>
+    void Field(const char* name, std::vector<E>& out) { Enums(name, out); }
+    template <class A>
+    void Field(const char* name, Common::RuntimeAsset<A>& out) { Asset(name, out); }
+    template <class A>
+    void Field(const char* name, std::vector<Common::RuntimeAsset<A>>& out) { Assets(name, out); }
+    template <class A>
+    void Field(const char* name, std::shared_ptr<A>& out) { LoadedAsset(name, out); }
+    template <ContentRecord T>
+    void Field(const char* name, T*& out) { Ref(name, out); }
+    template <ContentRecord T>
+    void Field(const char* name, std::vector<T*>& out) { Refs(name, out); }
+    template <Platform::Record R>
+        requires(!ContentRecord<R>)
+    void Field(const char* name, R& out) { Table(name, out); }
+    template <Platform::Record R>
+    void Field(const char* name, std::vector<R>& out) { Tables(name, out); }
 
     // Reports keys that no field read.
     void CheckUnknown() {
@@ -317,260 +368,12 @@ private:
     const std::map<void*, RecordInfo*>& _records;
 };
 
-// ---- the fields of each kind ----
+// ---- the fields of each kind: the model's field table, each field read by its type ----
 
-void Packet(Reader& r, const char* name, LocalizationPacket& packet) { r.TextKey(name, packet.Key); }
-
-void Fields(Reader& r, KX_ProductModel& m) {
-    r.Enum("Type", m.Type);
-    r.TextKey("NameKey", m.NameKey);
-    r.TextKey("DescriptionKey", m.DescriptionKey);
-    r.TextKey("ContentsKey", m.ContentsKey);
-    r.TextKey("NonCanonGameplayWarningKey", m.NonCanonGameplayWarningKey);
-    r.Asset("Image", m.Image);
-    r.Refs("EnemyTypes", m.EnemyTypes);
-    r.Refs("Items", m.Items);
-    r.Refs("Heroes", m.Heroes);
-    r.Refs("Allies", m.Allies);
-    r.Refs("AllyEncounters", m.AllyEncounters);
-    r.Str("URL", m.URL);
+template <class T>
+void Fields(Reader& r, T& m) {
+    Platform::ForEachField<T>([&](const auto& field) { r.Field(field.name, m.*field.member); });
 }
-
-void Fields(Reader& r, KX_CampaignModel& m) {
-    r.Bool("HasTutorial", m.HasTutorial);
-    r.Bool("IsRaid", m.IsRaid);
-    Packet(r, "Title", m.Title);
-    Packet(r, "Description", m.Description);
-    Packet(r, "Contents", m.Contents);
-    r.Asset("ObjectTemplate", m.ObjectTemplate);
-    r.Ref("RequiredProduct", m.RequiredProduct);
-    r.Refs("MultipleProductsRequired", m.MultipleProductsRequired);
-    r.Table("SupportedLanguage", m.SupportedLanguage);
-    r.Asset("Image", m.Image);
-    r.Ref("CutscenePrologue", m.CutscenePrologue);
-    r.Ref("CutsceneVictory", m.CutsceneVictory);
-    r.Ref("CutsceneDefeat", m.CutsceneDefeat);
-    r.Refs("CutsceneExtras", m.CutsceneExtras);
-    r.Refs("Tasks", m.Tasks);
-    r.Refs("Perils", m.Perils);
-    r.Refs("StoryQuests", m.StoryQuests);
-    r.Refs("SideQuests", m.SideQuests);
-    r.Refs("ReservedAllies", m.ReservedAllies);
-    r.Refs("SpecialAllies", m.SpecialAllies);
-    r.Refs("Survivors", m.Survivors);
-    r.Refs("ExtraItems", m.ExtraItems);
-    r.Ref("StartingMission", m.StartingMission);
-    r.Ref("NewPlayersStartingMission", m.NewPlayersStartingMission);
-    r.Table("DifficultyNormal", m.DifficultyNormal);
-    r.Table("DifficultyHard", m.DifficultyHard);
-    r.Table("CampaignFameThresholds", m.CampaignFameThresholds);
-    r.Table("RaidFameTiers", m.RaidFameTiers);
-}
-
-void Fields(Reader& r, KX_MissionModel& m) {
-    r.Enum("Type", m.Type);
-    r.Ref("Location", m.Location);
-    r.Asset("ObjectTemplate", m.ObjectTemplate);
-    r.TextKey("NameKey", m.NameKey);
-    r.TextKey("DescriptionKey", m.DescriptionKey);
-    r.Asset("Image", m.Image);
-    r.Bool("IsFinale", m.IsFinale);
-    r.Bool("CanFail", m.CanFail);
-    r.Bool("IncapacitatedInsteadOfWithdrawn", m.IncapacitatedInsteadOfWithdrawn);
-    r.TextKey("IncapacitatedMessageKey", m.IncapacitatedMessageKey);
-    r.Int("ParFame", m.ParFame);
-    r.Int("ParRound", m.ParRound);
-    r.Int("ThreatLevel", m.ThreatLevel);
-    r.Int("XPValueAwardedOnFinish", m.XPValueAwardedOnFinish);
-    r.Int("CreditsAwardedOnFinish", m.CreditsAwardedOnFinish);
-    r.Int("CreditsAwardedPerHeroOnFinish", m.CreditsAwardedPerHeroOnFinish);
-    r.Int("CreditsAwardedPerHeroOnVictory", m.CreditsAwardedPerHeroOnVictory);
-    r.Refs("ItemsAwardedOnFinish", m.ItemsAwardedOnFinish);
-    r.Int("BaseMinorPerilLevel", m.BaseMinorPerilLevel);
-    r.Int("BaseMajorPerilLevel", m.BaseMajorPerilLevel);
-    r.Int("BaseDeadlyPerilLevel", m.BaseDeadlyPerilLevel);
-    r.Bool("BlockEnemyDefeatFameAward", m.BlockEnemyDefeatFameAward);
-    r.Bool("BlockEndMissionRewards", m.BlockEndMissionRewards);
-    r.Bool("CanStartWithAllies", m.CanStartWithAllies);
-    r.UInt("RandomGroupThreatFloor", m.RandomGroupThreatFloor);
-    r.UInt("RandomGroupThreatCeiling", m.RandomGroupThreatCeiling);
-    r.Refs("BlacklistedEnemyGroups", m.BlacklistedEnemyGroups);
-    r.Refs("ReservedEnemyGroups", m.ReservedEnemyGroups);
-    r.Refs("BlacklistedAllies", m.BlacklistedAllies);
-    r.Refs("RequiredProducts", m.RequiredProducts);
-}
-
-void Fields(Reader& r, KX_CampaignTaskModel& m) {
-    r.TextKey("NameKey", m.NameKey);
-    r.TextKey("DescriptionKey", m.DescriptionKey);
-    r.Asset("Image", m.Image);
-    r.Ref("Location", m.Location);
-    r.Asset("ObjectTemplate", m.ObjectTemplate);
-    r.Int("StartingPriority", m.StartingPriority);
-    r.Bool("DoNotAutoClear", m.DoNotAutoClear);
-    r.Enum("Traits", m.Traits);
-    r.Refs("AssociatedAllies", m.AssociatedAllies);
-    r.Refs("RequiredProducts", m.RequiredProducts);
-}
-
-void Fields(Reader& r, KX_CampaignLocationModel& m) {
-    r.TextKey("NameKey", m.NameKey);
-    r.TextKey("DescriptionKey", m.DescriptionKey);
-    r.Asset("Image", m.Image);
-    r.Asset("Glow", m.Glow);
-    r.Float("GlowScale", m.GlowScale);
-}
-
-void Fields(Reader& r, KX_PerilModel& m) {
-    r.Enum("Level", m.Level);
-    r.Asset("Template", m.Template);
-    r.Enum("ExcludeIfAny1", m.ExcludeIfAny1);
-    r.Enum("ExcludeIfAll1", m.ExcludeIfAll1);
-    r.Refs("ExcludeIfAnyEnemies", m.ExcludeIfAnyEnemies);
-    r.Refs("ExcludeIfAllEnemies", m.ExcludeIfAllEnemies);
-    r.Refs("RequiredProducts", m.RequiredProducts);
-}
-
-void Fields(Reader& r, KX_MissionRuleModel& m) {
-    r.Str("Name", m.Name);
-    r.TextKey("Key", m.Key);
-    r.Asset("Image", m.Image);
-}
-
-void Fields(Reader& r, KX_MiniQuestModel& m) {
-    r.Refs("RequiredProducts", m.RequiredProducts);
-    r.Bool("IsBossEncounter", m.IsBossEncounter);
-    r.Asset("ObjectTemplate", m.ObjectTemplate);
-}
-
-void Fields(Reader& r, KX_HeroModel& m) {
-    r.TextKey("NameKey", m.NameKey);
-    r.Asset("Icon", m.Icon);
-    r.Asset("Portrait", m.Portrait);
-    r.Refs("StartingItems", m.StartingItems);
-    r.Refs("Skills", m.Skills);
-    r.Enum("Gender", m.Gender);
-    r.Enum("WeaponType", m.WeaponType);
-    r.Enum("Traits", m.Traits);
-}
-
-void Fields(Reader& r, KX_AllyModel& m) {
-    r.Bool("IsElite", m.IsElite);
-    r.Bool("IsUnique", m.IsUnique);
-    r.Bool("HasEncounter", m.HasEncounter);
-    r.Bool("CanBeGained", m.CanBeGained);
-    r.TextKey("NameKey", m.NameKey);
-    r.Asset("Icon", m.Icon);
-    r.Asset("ImagePlacement", m.ImagePlacement);
-    r.Enum("Traits", m.Traits);
-    r.Float("ThreatCost", m.ThreatCost);
-}
-
-void Fields(Reader& r, KX_SkillModel& m) {
-    r.TextKey("NameKey", m.NameKey);
-    r.Int("Cost", m.Cost);
-    r.Enum("Exceptions", m.Exceptions);
-    r.Bool("IsReplacementSkill", m.IsReplacementSkill);
-    r.TextKey("ReplacementSkillKey", m.ReplacementSkillKey);
-}
-
-void Fields(Reader& r, KX_InventoryItemModel& m) {
-    r.TextKey("NameKey", m.NameKey);
-    r.Asset("Icon", m.Icon);
-    r.Bool("IsStartingItem", m.IsStartingItem);
-    r.Enum("Type", m.Type);
-    r.Enum("WeaponType", m.WeaponType);
-    r.Enum("ModType", m.ModType);
-    r.Int("NumberOfModSlots", m.NumberOfModSlots);
-    r.Enum("Deck", m.Deck);
-    r.Int("CostFame", m.CostFame);
-    r.Int("CostBuy", m.CostBuy);
-    r.Int("CostSell", m.CostSell);
-}
-
-void Fields(Reader& r, KX_SurvivorModel& m) {
-    r.Ref("AssociatedModel", m.AssociatedModel);
-    const Json* v = r.Get(r.J(), "Entries");
-    if (!r.Scalars() || !v) return;
-    if (!v->is_array()) return r.Problem("Entries", "expected a list of {A, B}");
-    m.Entries.clear();
-    for (size_t i = 0; i < v->size(); ++i) {
-        const Json& e = (*v)[i];
-        const std::string p = "Entries[" + std::to_string(i) + "]";
-        if (!e.is_object()) {
-            r.Problem(p, "expected an object {A, B}");
-            continue;
-        }
-        KX_SurvivorModel::Entry entry;
-        r.Str(e, "A", entry.A, p + ".A");
-        r.Str(e, "B", entry.B, p + ".B");
-        m.Entries.push_back(entry);
-    }
-}
-
-void Fields(Reader& r, CutsceneModel& m) {
-    r.TextKey("TextKey", m.TextKey);
-    r.Str("AudioClipName", m.AudioClipName);
-    r.LoadedAsset("NarrationClip", m.NarrationClip);
-    r.Asset("Texture", m.Texture);
-}
-
-void Fields(Reader& r, KX_EnemyTypeModel& m) {
-    r.Str("KeySingular", m.KeySingular);
-    r.Str("KeyPlural", m.KeyPlural);
-    r.Str("KeyInstructionsReg", m.KeyInstructionsReg);
-    r.Str("KeyInstructionsElite", m.KeyInstructionsElite);
-    r.Str("KeySecondaryPriorityOverride", m.KeySecondaryPriorityOverride);
-    r.Bool("UseAnArticle", m.UseAnArticle);
-    r.Int("MaxUnitCount", m.MaxUnitCount);
-    r.Int("MaxInPlayGroupCount", m.MaxInPlayGroupCount);
-    r.Asset("Icon", m.Icon);
-    r.Asset("ImagePlacement", m.ImagePlacement);
-    r.Asset("Portrait", m.Portrait);
-    r.Assets("RevealSounds", m.RevealSounds);
-    r.Float("UnitThreatReg", m.UnitThreatReg);
-    r.Float("UnitThreatElite", m.UnitThreatElite);
-    r.Float("TotalGroupThreatReg", m.TotalGroupThreatReg);
-    r.Float("TotalGroupThreatElite", m.TotalGroupThreatElite);
-    r.Float("GroupFameReg", m.GroupFameReg);
-    r.Float("GroupFameElite", m.GroupFameElite);
-    r.Enum("Size", m.Size);
-    r.Enum("TraitsSet1", m.TraitsSet1);
-    r.Refs("ActionsReg", m.ActionsReg);
-    r.Refs("BonusReg", m.BonusReg);
-    r.Refs("TargetsReg", m.TargetsReg);
-    r.Enums("TargetTraitsReg", m.TargetTraitsReg);
-    r.Bool("UseRegularActivations", m.UseRegularActivations);
-    r.Refs("ActionsElite", m.ActionsElite);
-    r.Refs("BonusElite", m.BonusElite);
-    r.Refs("TargetsElite", m.TargetsElite);
-    r.Enums("TargetTraitsElite", m.TargetTraitsElite);
-    r.Strs("SurgePrioritiesReg", m.SurgePrioritiesReg);
-    r.Strs("SurgePrioritiesElite", m.SurgePrioritiesElite);
-}
-
-void Fields(Reader& r, KX_EnemyGroupModel& m) {
-    r.Ref("EnemyType", m.EnemyType);
-    r.Enum("Rank", m.Rank);
-    r.Bool("OverrideTypeTraits", m.OverrideTypeTraits);
-    r.Enum("TraitsSet1", m.TraitsSet1);
-    r.Bool("IsSharingMiniature", m.IsSharingMiniature);
-    r.Ref("SharedMiniatureModel", m.SharedMiniatureModel);
-}
-
-void Fields(Reader& r, KX_EnemyActionModel& m) {
-    r.TextKey("Key", m.Key);
-    r.Int("DefaultRange", m.DefaultRange);
-    r.Str("SecondaryPriority", m.SecondaryPriority);
-}
-
-void Fields(Reader& r, KX_EnemyBonusModel& m) {
-    r.TextKey("Key", m.Key);
-    r.Int("AdditionalRange", m.AdditionalRange);
-}
-
-void Fields(Reader& r, KX_EnemyTargetModel& m) { r.TextKey("Key", m.Key); }
-void Fields(Reader& r, KX_EnemySurgePriorityModel& m) { r.TextKey("Key", m.Key); }
 
 // Ids are given by content builders only.
 struct IdSetter : ModelBase {
@@ -596,11 +399,10 @@ public:
             _problems.push_back(rootFile + ": expected an object");
             return nullptr;
         }
-        for (auto it = root->begin(); it != root->end(); ++it) {
-            static const std::set<std::string> known = {"kind", "files", "Products", "Campaigns", "CampaignQuestLauncher",
-                                                        "MissionRules", "EnemyActions", "EnemyBonuses"};
+        std::set<std::string> known = {"kind", "files"};
+        Platform::ForEachField<KX_Database>([&](const auto& field) { known.insert(field.name); });
+        for (auto it = root->begin(); it != root->end(); ++it)
             if (!known.count(it.key())) _problems.push_back(rootFile + ": unknown field \"" + it.key() + "\"");
-        }
         if (root->contains("kind") && (*root)["kind"] != "Database")
             _problems.push_back(rootFile + ": wrong kind " + (*root)["kind"].dump() + " (expected \"Database\")");
         const Json files = root->value("files", Json::array());
@@ -623,14 +425,7 @@ public:
         rootInfo.file = rootFile;
         rootInfo.json = *root;
         KX_Database& db = *_db;
-        rootInfo.read = [&db](Reader& r) {
-            r.Refs("Products", db.Products);
-            r.Refs("Campaigns", db.Campaigns);
-            r.Ref("CampaignQuestLauncher", db.CampaignQuestLauncher);
-            r.Refs("MissionRules", db.MissionRules);
-            r.Refs("EnemyActions", db.EnemyActions);
-            r.Refs("EnemyBonuses", db.EnemyBonuses);
-        };
+        rootInfo.read = [&db](Reader& r) { Fields(r, db); };
 
         RunPass(Pass::Scalars);
         RunPass(Pass::References);

@@ -89,5 +89,7 @@ private:
     std::map<std::string, std::vector<void*>> _order;
     inline static std::weak_ptr<KX_Database> s_current;
 };
+// The root file's lists, read like a record.
+PLATFORM_JSON_RECORD(KX_Database, Products, Campaigns, CampaignQuestLauncher, MissionRules, EnemyActions, EnemyBonuses)
 
 } // namespace QRN::KX

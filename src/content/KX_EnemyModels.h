@@ -38,6 +38,7 @@ public:
     int DefaultRange = 3;
     std::string SecondaryPriority;
 };
+PLATFORM_JSON_RECORD(KX_EnemyActionModel, Key, DefaultRange, SecondaryPriority)
 
 class KX_EnemyBonusModel : public ModelBase {
     PLATFORM_TYPE_NAME("QRN.KX.KX_EnemyBonusModel")
@@ -45,18 +46,21 @@ public:
     std::string Key;
     int AdditionalRange = 0;
 };
+PLATFORM_JSON_RECORD(KX_EnemyBonusModel, Key, AdditionalRange)
 
 class KX_EnemyTargetModel : public ModelBase {
     PLATFORM_TYPE_NAME("QRN.KX.KX_EnemyTargetModel")
 public:
     std::string Key;
 };
+PLATFORM_JSON_RECORD(KX_EnemyTargetModel, Key)
 
 class KX_EnemySurgePriorityModel : public ModelBase {
     PLATFORM_TYPE_NAME("QRN.KX.KX_EnemySurgePriorityModel")
 public:
     std::string Key;
 };
+PLATFORM_JSON_RECORD(KX_EnemySurgePriorityModel, Key)
 
 class KX_EnemyGroupModel;
 
@@ -100,6 +104,12 @@ public:
     bool HasAnyTraits(EnemyTraitsSet1 mask) const { return TraitBits::HasAny(TraitsSet1, mask); }
     void UnloadRuntimeAssets();
 };
+PLATFORM_JSON_RECORD(KX_EnemyTypeModel, KeySingular, KeyPlural, KeyInstructionsReg, KeyInstructionsElite,
+                     KeySecondaryPriorityOverride, UseAnArticle, MaxUnitCount, MaxInPlayGroupCount, Icon,
+                     ImagePlacement, Portrait, RevealSounds, UnitThreatReg, UnitThreatElite, TotalGroupThreatReg,
+                     TotalGroupThreatElite, GroupFameReg, GroupFameElite, Size, TraitsSet1, ActionsReg, BonusReg,
+                     TargetsReg, TargetTraitsReg, UseRegularActivations, ActionsElite, BonusElite, TargetsElite,
+                     TargetTraitsElite, SurgePrioritiesReg, SurgePrioritiesElite)
 
 class KX_EnemyGroupModel : public ModelBase {
     PLATFORM_TYPE_NAME("QRN.KX.KX_EnemyGroupModel")
@@ -141,6 +151,8 @@ public:
 private:
     bool UsesEliteTables() const;
 };
+PLATFORM_JSON_RECORD(KX_EnemyGroupModel, EnemyType, Rank, OverrideTypeTraits, TraitsSet1, IsSharingMiniature,
+                     SharedMiniatureModel)
 
 struct KX_EnemyGroupFilter {
     enum class EliteOptions : int { NoElites = 0, IncludeElites = 1, OnlyElites = 2 };

@@ -42,6 +42,7 @@ public:
     bool HasAny(SkillExceptions e) const { return TraitBits::HasAny(Exceptions, e); }
     bool HasAll(SkillExceptions e) const { return TraitBits::HasAll(Exceptions, e); }
 };
+PLATFORM_JSON_RECORD(KX_SkillModel, NameKey, Cost, Exceptions, IsReplacementSkill, ReplacementSkillKey)
 PLATFORM_FLAG_NAMES(KX_SkillModel::SkillExceptions,
     {KX_SkillModel::SkillExceptions::IsArmor, "IsArmor"}, {KX_SkillModel::SkillExceptions::IsAccessory, "IsAccessory"},
     {KX_SkillModel::SkillExceptions::IsWeapon, "IsWeapon"})
@@ -76,6 +77,7 @@ public:
     void GetSkillsAtLevel(int level, KX_SkillModel*& skillA, KX_SkillModel*& skillB) const;
     void UnloadRuntimeAssets();
 };
+PLATFORM_JSON_RECORD(KX_HeroModel, NameKey, Icon, Portrait, StartingItems, Skills, Gender, WeaponType, Traits)
 PLATFORM_ENUM_NAMES(KX_HeroModel::CharacterGender,
     {KX_HeroModel::CharacterGender::Male, "Male"}, {KX_HeroModel::CharacterGender::Female, "Female"})
 PLATFORM_FLAG_NAMES(KX_HeroModel::HeroTraits,
@@ -109,5 +111,7 @@ public:
     bool HasAny(HeroTraits t) const { return TraitBits::HasAny(Traits, t); }
     bool HasAll(HeroTraits t) const { return TraitBits::HasAll(Traits, t); }
 };
+PLATFORM_JSON_RECORD(KX_AllyModel, IsElite, IsUnique, HasEncounter, CanBeGained, NameKey, Icon, ImagePlacement, Traits,
+                     ThreatCost)
 
 } // namespace QRN::KX

@@ -67,5 +67,7 @@ public:
         return w == WeaponTraits::Ranged || w == WeaponTraits::Ranged_Pistol || w == WeaponTraits::Ranged_Long;
     }
 };
+PLATFORM_JSON_RECORD(KX_InventoryItemModel, NameKey, Icon, IsStartingItem, Type, WeaponType, ModType, NumberOfModSlots,
+                     Deck, CostFame, CostBuy, CostSell)
 
 } // namespace QRN::KX

@@ -25,6 +25,7 @@ public:
 
     void UnloadRuntimeAssets();
 };
+PLATFORM_JSON_RECORD(KX_CampaignLocationModel, NameKey, DescriptionKey, Image, Glow, GlowScale)
 
 // What a world-map location offers.
 class ICampaignActivity {
@@ -85,6 +86,13 @@ public:
 
     bool IsWithinThreatRange(float threat, bool ceilOnly) const;
 };
+PLATFORM_JSON_RECORD(KX_MissionModel, Type, Location, ObjectTemplate, NameKey, DescriptionKey, Image, IsFinale,
+                     CanFail, IncapacitatedInsteadOfWithdrawn, IncapacitatedMessageKey, ParFame, ParRound, ThreatLevel,
+                     XPValueAwardedOnFinish, CreditsAwardedOnFinish, CreditsAwardedPerHeroOnFinish,
+                     CreditsAwardedPerHeroOnVictory, ItemsAwardedOnFinish, BaseMinorPerilLevel, BaseMajorPerilLevel,
+                     BaseDeadlyPerilLevel, BlockEnemyDefeatFameAward, BlockEndMissionRewards, CanStartWithAllies,
+                     RandomGroupThreatFloor, RandomGroupThreatCeiling, BlacklistedEnemyGroups, ReservedEnemyGroups,
+                     BlacklistedAllies, RequiredProducts)
 
 class KX_CampaignTaskModel : public ModelBase, public ICampaignActivity {
     PLATFORM_TYPE_NAME("QRN.KX.KX_CampaignTaskModel")
@@ -118,6 +126,8 @@ public:
     bool HasAll(TaskTraits t) const { return TraitBits::HasAll(Traits, t); }
     bool IsAnAllyEncounter() const { return HasAny(TaskTraits::Ally); }
 };
+PLATFORM_JSON_RECORD(KX_CampaignTaskModel, NameKey, DescriptionKey, Image, Location, ObjectTemplate, StartingPriority,
+                     DoNotAutoClear, Traits, AssociatedAllies, RequiredProducts)
 PLATFORM_FLAG_NAMES(KX_CampaignTaskModel::TaskTraits,
     {KX_CampaignTaskModel::TaskTraits::Tier1, "Tier1"}, {KX_CampaignTaskModel::TaskTraits::Tier2, "Tier2"},
     {KX_CampaignTaskModel::TaskTraits::Tier3, "Tier3"}, {KX_CampaignTaskModel::TaskTraits::Tier4, "Tier4"},

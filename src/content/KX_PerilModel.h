@@ -29,6 +29,8 @@ public:
         return static_cast<int>(ExcludeIfAny1) != 0 || static_cast<int>(ExcludeIfAll1) != 0;
     }
 };
+PLATFORM_JSON_RECORD(KX_PerilModel, Level, Template, ExcludeIfAny1, ExcludeIfAll1, ExcludeIfAnyEnemies,
+                     ExcludeIfAllEnemies, RequiredProducts)
 PLATFORM_ENUM_NAMES(KX_PerilModel::PerilLevel,
     {KX_PerilModel::PerilLevel::MINOR, "MINOR"}, {KX_PerilModel::PerilLevel::MAJOR, "MAJOR"},
     {KX_PerilModel::PerilLevel::DEADLY, "DEADLY"})
@@ -42,6 +44,7 @@ public:
     std::string Key;
     RuntimeSprite Image;
 };
+PLATFORM_JSON_RECORD(KX_MissionRuleModel, Name, Key, Image)
 
 // Read by nothing in the app; kept so the content can carry it.
 class KX_MiniQuestModel : public ModelBase {
@@ -51,5 +54,6 @@ public:
     bool IsBossEncounter = false;
     RuntimeSceneObject ObjectTemplate;
 };
+PLATFORM_JSON_RECORD(KX_MiniQuestModel, RequiredProducts, IsBossEncounter, ObjectTemplate)
 
 } // namespace QRN::KX

@@ -53,6 +53,8 @@ public:
     KX_CollectionManager::ProductType ProductMask() const;
     int PowerMeterValue() const;
 };
+PLATFORM_JSON_RECORD(KX_ProductModel, Type, NameKey, DescriptionKey, ContentsKey, NonCanonGameplayWarningKey, Image,
+                     EnemyTypes, Items, Heroes, Allies, AllyEncounters, URL)
 PLATFORM_ENUM_NAMES(KX_ProductModel::ExpansionType,
     {KX_ProductModel::ExpansionType::CoreSet, "CoreSet"},
     {KX_ProductModel::ExpansionType::BigExpansion, "BigExpansion"},

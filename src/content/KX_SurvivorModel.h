@@ -21,5 +21,7 @@ public:
     KX_HeroModel* AssociatedModel = nullptr;
     std::vector<Entry> Entries;
 };
+PLATFORM_JSON_RECORD(KX_SurvivorModel::Entry, A, B)
+PLATFORM_JSON_RECORD(KX_SurvivorModel, AssociatedModel, Entries)
 
 } // namespace QRN::KX

@@ -20,6 +20,7 @@ public:
 
     static void Register();
 };
+PLATFORM_JSON_RECORD(CutsceneModel, TextKey, AudioClipName, NarrationClip, Texture)
 
 class TileModel : public Platform::Reflectable {
     PLATFORM_TYPE_NAME("QRN.Common.TileModel")
