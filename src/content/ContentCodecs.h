@@ -23,7 +23,9 @@ struct FieldCodec<T*> {
         const std::string kind = QRN::KX::ContentKind<T>::Name;
         std::string key;
         if (j.is_number_integer()) {
-            key = std::to_string(j.get<long long>());
+            long long id = 0;
+            if (!Platform::ReadJsonNumber(j, id)) return ctx.Error("expected a " + kind + " id"), false;
+            key = std::to_string(id);
         } else if (j.is_string()) {
             key = j.get<std::string>();
             const size_t colon = key.find(':');

@@ -35,7 +35,11 @@ bool FieldCodec<Ref<T>>::Read(const Json& j, Ref<T>& v, FieldContext& ctx) {
         if (j.is_object() && j.contains("component") && j["component"].is_string()) {
             // "index" picks among several components of that type on the object (default: the first).
             const std::string type = j["component"].get<std::string>();
-            long long index = j.contains("index") && j["index"].is_number_integer() ? j["index"].get<long long>() : 0;
+            int index = 0;
+            if (auto at = j.find("index"); at != j.end() && !at->is_null()) {
+                if (!ReadJsonNumber(*at, index) || index < 0)
+                    return ctx.Error("a component index is a whole number from 0 up: " + j.dump()), false;
+            }
             for (auto& c : o->Components()) {
                 if (!c->IsAlive() || type != c->TypeName()) continue;
                 if (index-- == 0) {

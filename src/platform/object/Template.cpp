@@ -6,6 +6,7 @@
 #include "platform/assets/resources/Resources.h"
 #include "platform/object/Lifecycle.h"
 #include "platform/object/SceneObject.h"
+#include "platform/system/JsonRecord.h"
 #include "platform/system/Log.h"
 #include "platform/world/Runtime.h"
 #include "platform/world/Scene.h"
@@ -49,11 +50,13 @@ struct BuildContext {
 bool ReadVec3(const Json& node, const char* key, glm::vec3& out, BuildContext& ctx, const std::string& where) {
     if (!node.contains(key)) return false;
     const Json& v = node[key];
-    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number()) {
-        ctx.Error(where + ": \"" + key + "\" must be [x, y, z]");
+    glm::vec3 read;
+    if (!v.is_array() || v.size() != 3 || !ReadJsonNumber(v[0], read.x) || !ReadJsonNumber(v[1], read.y) ||
+        !ReadJsonNumber(v[2], read.z)) {
+        ctx.Error(where + ": \"" + key + "\" must be [x, y, z] (numbers in the float range)");
         return false;
     }
-    out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    out = read;
     return true;
 }
 
@@ -78,9 +81,9 @@ void ResolvePending(BuildContext& ctx) {
                 const std::string p = it->get<std::string>();
                 return p.empty() ? ctx.root : (ctx.root ? ctx.root->FindChild(p) : nullptr);
             }
-            if (auto it = ref.find("external"); it != ref.end() && it->is_number_integer() && ctx.externals) {
-                auto index = it->get<long long>();
-                if (index >= 0 && index < static_cast<long long>(ctx.externals->size())) return (*ctx.externals)[index].Get();
+            if (auto it = ref.find("external"); it != ref.end() && ctx.externals) {
+                size_t index = 0;
+                if (ReadJsonNumber(*it, index) && index < ctx.externals->size()) return (*ctx.externals)[index].Get();
             }
             return nullptr;
         }
@@ -135,10 +138,11 @@ void ApplyNodeSettings(SceneObject& o, const Json& node, BuildContext& ctx, cons
     }
     if (node.contains("tag")) o.SetTag(StringOr(node, "tag", o.Tag()));
     if (auto it = node.find("layer"); it != node.end()) {
-        if (it->is_number_integer()) {
-            o.SetLayer(it->get<int>());
+        int layer = 0;
+        if (it->is_number_integer() && ReadJsonNumber(*it, layer)) {
+            o.SetLayer(layer);
         } else {
-            ctx.Error(where + ": \"layer\" must be an integer");
+            ctx.Error(where + ": \"layer\" must be a 32-bit integer");
         }
     }
     if (auto it = node.find("active"); it != node.end()) {
@@ -153,8 +157,10 @@ void ApplyNodeSettings(SceneObject& o, const Json& node, BuildContext& ctx, cons
     if (ReadVec3(node, "rotation", v, ctx, where)) o.GetTransform().SetLocalEulerAngles(v);
     if (auto it = node.find("rotationQuat"); it != node.end()) {
         const Json& q = *it;
-        if (q.is_array() && q.size() == 4 && std::all_of(q.begin(), q.end(), [](const Json& x) { return x.is_number(); })) {
-            o.GetTransform().SetLocalRotation(glm::quat(q[3].get<float>(), q[0].get<float>(), q[1].get<float>(), q[2].get<float>()));
+        float x = 0, y = 0, z = 0, w = 1;
+        if (q.is_array() && q.size() == 4 && ReadJsonNumber(q[0], x) && ReadJsonNumber(q[1], y) && ReadJsonNumber(q[2], z) &&
+            ReadJsonNumber(q[3], w)) {
+            o.GetTransform().SetLocalRotation(glm::quat(w, x, y, z));
         } else {
             ctx.Error(where + ": \"rotationQuat\" must be [x, y, z, w]");
         }

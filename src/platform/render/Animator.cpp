@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/assets/resources/Resources.h"
+#include "platform/system/JsonRecord.h"
 #include "platform/system/Log.h"
 #include "platform/time/Time.h"
 
@@ -93,14 +94,15 @@ std::shared_ptr<Asset> LoadAnimationSet(const std::filesystem::path& file, std::
     auto set = std::make_shared<AnimationSet>();
     if (j.contains("default") && j["default"].is_string()) set->defaultState = j["default"].get<std::string>();
     for (const auto& e : j["states"]) {
-        if (!e.is_object() || !e.contains("name") || !e["name"].is_string() || !e.contains("length") || !e["length"].is_number() ||
-            e["length"].get<double>() < 0) {
+        float length = 0;
+        if (!e.is_object() || !e.contains("name") || !e["name"].is_string() || !e.contains("length") ||
+            !ReadJsonNumber(e["length"], length) || length < 0) {
             error = "a state needs a \"name\" and a \"length\" of 0 or more seconds";
             return nullptr;
         }
         AnimatorState s;
         s.name = e["name"].get<std::string>();
-        s.length = e["length"].get<float>();
+        s.length = length;
         s.loop = e.contains("loop") && e["loop"].is_boolean() && e["loop"].get<bool>();
         set->states.push_back(std::move(s));
     }

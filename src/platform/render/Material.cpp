@@ -7,6 +7,7 @@
 
 #include "platform/assets/resources/Resources.h"
 #include "platform/render/Texture.h"
+#include "platform/system/JsonRecord.h"
 
 namespace Platform {
 
@@ -106,8 +107,9 @@ std::shared_ptr<Asset> LoadMaterial(const std::filesystem::path& file, std::stri
     if (j.contains("shader") && j["shader"].is_string()) m->shader = j["shader"].get<std::string>();
     if (j.contains("floats") && j["floats"].is_object()) {
         for (auto& [key, v] : j["floats"].items()) {
-            if (!v.is_number()) return error = "float property " + key + " is not a number", nullptr;
-            m->SetFloat(key, v.get<float>());
+            float value = 0;
+            if (!ReadJsonNumber(v, value)) return error = "float property " + key + " is not a number in the float range", nullptr;
+            m->SetFloat(key, value);
         }
     }
     if (j.contains("colors") && j["colors"].is_object()) {

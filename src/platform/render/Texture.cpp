@@ -6,6 +6,7 @@
 
 #include "platform/assets/resources/Resources.h"
 #include "platform/system/FileSystem.h"
+#include "platform/system/JsonRecord.h"
 #include "platform/system/Log.h"
 
 namespace Platform {
@@ -56,8 +57,7 @@ std::shared_ptr<Texture> LoadTextureFile(const std::filesystem::path& file, std:
 bool ReadRect(const nlohmann::ordered_json& j, glm::vec4& rect) {
     if (!j.is_array() || j.size() != 4) return false;
     for (int i = 0; i < 4; ++i) {
-        if (!j[i].is_number()) return false;
-        rect[i] = j[i].get<float>();
+        if (!ReadJsonNumber(j[i], rect[i])) return false;
     }
     return rect.z >= 0 && rect.w >= 0;
 }
@@ -91,8 +91,10 @@ std::shared_ptr<Asset> LoadAtlas(const std::filesystem::path& file, std::string&
         sprite->atlas = stem;
         sprite->texture = atlas->texture;
         sprite->pixelsPerUnit = ppu;
-        if (e.contains("pivot") && e["pivot"].is_array() && e["pivot"].size() == 2 && e["pivot"][0].is_number() && e["pivot"][1].is_number())
-            sprite->pivot = {e["pivot"][0].get<float>(), e["pivot"][1].get<float>()};
+        glm::vec2 pivot;
+        if (e.contains("pivot") && e["pivot"].is_array() && e["pivot"].size() == 2 && ReadJsonNumber(e["pivot"][0], pivot.x) &&
+            ReadJsonNumber(e["pivot"][1], pivot.y))
+            sprite->pivot = pivot;
         atlas->sprites[sprite->name] = sprite;
     }
     return atlas;

@@ -309,6 +309,22 @@ void FromJson(const Json& json, T& value) {
 
 } // namespace JsonDetail
 
+// A JSON number as T, checked on its wide value: an integer in T's range (whole floats such as 3.0
+// count), or for a floating T a finite number in its range. False, and out unchanged, otherwise.
+template <class T>
+    requires std::is_arithmetic_v<T> && (!std::is_same_v<T, bool>)
+bool ReadJsonNumber(const Json& json, T& out) {
+    if (!json.is_number()) return false;
+    try {
+        T value{};
+        JsonDetail::FromJson(json, value);
+        out = value;
+        return true;
+    } catch (const JsonRecordError&) {
+        return false;
+    }
+}
+
 // Reads a record over out's current values (from parsed JSON or from text). On failure out is left
 // unchanged and the reason goes to *error and to the log.
 template <class T>

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/assets/resources/Resources.h"
+#include "platform/system/JsonRecord.h"
 #include "platform/system/Log.h"
 #include "platform/widgets/DrawList.h"
 
@@ -20,7 +21,7 @@ std::shared_ptr<Atlas> Atlas::FromJson(const Json& json, std::string& error) {
         return nullptr;
     }
     auto atlas = std::make_shared<Atlas>();
-    if (json.contains("pixelSize") && json["pixelSize"].is_number()) atlas->pixelSize = json["pixelSize"].get<float>();
+    if (json.contains("pixelSize")) ReadJsonNumber(json["pixelSize"], atlas->pixelSize);
     for (const auto& s : json["sprites"]) {
         if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) {
             error = "an atlas sprite needs a name";
@@ -28,7 +29,11 @@ std::shared_ptr<Atlas> Atlas::FromJson(const Json& json, std::string& error) {
         }
         AtlasSprite sprite;
         sprite.name = s["name"].get<std::string>();
-        auto number = [&](const char* key) { return s.contains(key) && s[key].is_number_integer() ? s[key].get<int>() : 0; };
+        auto number = [&](const char* key) {
+            int value = 0;
+            if (s.contains(key) && s[key].is_number_integer()) ReadJsonNumber(s[key], value);
+            return value;
+        };
         sprite.width = number("width");
         sprite.height = number("height");
         if (s.contains("border")) {
@@ -38,11 +43,10 @@ std::shared_ptr<Atlas> Atlas::FromJson(const Json& json, std::string& error) {
                 return nullptr;
             }
             for (int i = 0; i < 4; ++i) {
-                if (!b[static_cast<size_t>(i)].is_number()) {
-                    error = "sprite " + sprite.name + ": border must be numbers";
+                if (!ReadJsonNumber(b[static_cast<size_t>(i)], sprite.border[i])) {
+                    error = "sprite " + sprite.name + ": border must be numbers in the float range";
                     return nullptr;
                 }
-                sprite.border[i] = b[static_cast<size_t>(i)].get<float>();
             }
         }
         atlas->sprites[sprite.name] = sprite;

@@ -218,6 +218,10 @@ TEST_F(TemplateTest, MalformedEntriesAreReportedNotThrown) {
     const Case cases[] = {
         {"quaternion of strings", R"({"name": "Q", "rotationQuat": ["a", 0, 0, 1]})", "\"rotationQuat\" must be [x, y, z, w]"},
         {"position of strings", R"({"name": "P", "position": ["a", 0, 0]})", "\"position\" must be [x, y, z]"},
+        // Numbers are checked before they are narrowed: beyond the float range is no position.
+        {"position beyond the float range", R"({"name": "P", "position": [1e39, 0, 0]})", "\"position\" must be [x, y, z]"},
+        {"quaternion beyond the float range", R"({"name": "Q", "rotationQuat": [0, 0, -1e300, 1]})", "\"rotationQuat\" must be"},
+        {"layer beyond 32 bits", R"({"name": "L", "layer": 4294967304})", "\"layer\" must be a 32-bit integer"},
         {"name not a string", R"({"name": "N", "children": [ { "template": "Prefabs/BadName" } ]})", "Prefabs/BadName: root: \"name\" must be a string"},
         {"missing nested template", R"({"name": "M", "children": [ { "name": "Gone", "template": "Prefabs/Nowhere" } ]})",
          "M/Gone: template not found: Prefabs/Nowhere"},
