@@ -1,0 +1,43 @@
+#pragma once
+// Shared by the fuzz targets: a property that fails aborts (libFuzzer keeps the input), and the
+// log stays quiet so the run is not spent printing.
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/system/Log.h"
+
+namespace Fuzz {
+
+[[noreturn]] inline void Fail(const std::string& what) {
+    std::fprintf(stderr, "property broken: %s\n", what.c_str());
+    std::abort();
+}
+
+inline void Check(bool property, const std::string& what) {
+    if (!property) Fail(what);
+}
+
+inline void Quiet() { Platform::Log::SetConsoleLevel(Platform::LogLevel::Exception); }
+
+inline std::string_view Text(const uint8_t* data, size_t size) { return {reinterpret_cast<const char*>(data), size}; }
+
+// Inputs that hold several files separate them by a line "=====".
+inline std::vector<std::string> Parts(std::string_view text) {
+    std::vector<std::string> parts;
+    const std::string_view mark = "\n=====\n";
+    size_t start = 0;
+    while (true) {
+        size_t at = text.find(mark, start);
+        if (at == std::string_view::npos) break;
+        parts.emplace_back(text.substr(start, at - start));
+        start = at + mark.size();
+    }
+    parts.emplace_back(text.substr(start));
+    return parts;
+}
+
+} // namespace Fuzz

@@ -1,0 +1,50 @@
+// State machines: a definition either loads, and what the machine writes loads again and writes
+// the same, or is refused with a message.
+
+#include <memory>
+
+#include "FuzzSupport.h"
+#include "app/AppSetup.h"
+#include "platform/fsm/StateMachineComponent.h"
+#include "platform/object/SceneObject.h"
+#include "platform/system/Json.h"
+#include "platform/time/Runtime.h"
+
+namespace {
+
+std::unique_ptr<Platform::Runtime> s_runtime;
+int s_errors = 0;
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    Fuzz::Quiet();
+    Platform::Runtime::Options options;
+    options.assetsRoot = KX_FUZZ_ASSETS;
+    options.seed = 1;
+    s_runtime = std::make_unique<Platform::Runtime>(options);
+    App::RegisterAllTypes();
+    Platform::Log::AddListener([](Platform::LogLevel level, const std::string&, const Platform::LogContext*) {
+        if (level >= Platform::LogLevel::Error) ++s_errors;
+    });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    auto json = Platform::ParseJson(Fuzz::Text(data, size));
+    if (!json) return 0;
+    Platform::SceneObject* holder = Platform::SceneObject::Create("Fuzz");
+    auto* first = holder->AddComponent<Platform::StateMachineComponent>();
+    s_errors = 0;
+    const bool loaded = first->SetDefinition(*json, "fuzz");
+    if (!loaded) Fuzz::Check(s_errors > 0, "a refused machine says why");
+    if (loaded && first->Machine()) {
+        Platform::FieldContext ctx;
+        const Platform::Json written = first->Machine()->ToJson(ctx);
+        auto* second = holder->AddComponent<Platform::StateMachineComponent>();
+        Fuzz::Check(second->SetDefinition(written, "written"), "a written machine loads: " + Platform::DumpJson(written, false));
+        Fuzz::Check(second->Machine()->ToJson(ctx) == written, "a written machine loads back equal");
+    }
+    Platform::DestroyImmediate(holder);
+    return 0;
+}
