@@ -9,7 +9,7 @@
 #include "content/KX_Database.h"
 #include "content/KX_GameSerializer.h"
 #include "content/SerializedGame.h"
-#include "platform/time/Runtime.h"
+#include "platform/world/Runtime.h"
 
 namespace {
 

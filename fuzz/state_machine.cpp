@@ -8,7 +8,7 @@
 #include "platform/fsm/StateMachineComponent.h"
 #include "platform/object/SceneObject.h"
 #include "platform/system/Json.h"
-#include "platform/time/Runtime.h"
+#include "platform/world/Runtime.h"
 
 namespace {
 
