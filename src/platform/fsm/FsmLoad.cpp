@@ -164,7 +164,13 @@ bool Fsm::Load(const Json& definition, FieldContext& ctx) {
                     continue;
                 }
                 FsmEvent* ev = FsmEvent::GetOrAdd(name);
-                if (e.is_object() && e.value("global", false)) ev->SetGlobal(true);
+                if (auto g = e.is_object() ? e.find("global") : e.end(); e.is_object() && g != e.end()) {
+                    if (g->is_boolean()) {
+                        if (g->get<bool>()) ev->SetGlobal(true);
+                    } else {
+                        error(base, "event " + Quoted(name) + ": \"global\" must be true or false");
+                    }
+                }
                 AddEvent(ev);
             }
         }

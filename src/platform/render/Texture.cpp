@@ -76,7 +76,11 @@ std::shared_ptr<Asset> LoadAtlas(const std::filesystem::path& file, std::string&
             return nullptr;
         }
     }
-    float ppu = j.value("pixelsPerUnit", 100.0f);
+    float ppu = 100.0f;
+    if (j.contains("pixelsPerUnit") && !ReadJsonNumber(j["pixelsPerUnit"], ppu)) {
+        error = "\"pixelsPerUnit\" must be a number in the float range";
+        return nullptr;
+    }
     if (!j.contains("sprites") || !j["sprites"].is_array()) {
         error = "no \"sprites\" list";
         return nullptr;

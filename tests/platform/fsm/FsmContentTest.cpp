@@ -91,6 +91,15 @@ TEST_F(FsmContentTest, AWrittenMachineLoadsBackAsItWas) {
     }
 }
 
+// Found by fuzzing: a "global" flag that is no bool threw out of the loader.
+TEST_F(FsmContentTest, AnEventsGlobalFlagMustBeABool) {
+    _log.Clear();
+    auto* c = Make(R"({"events": [{"name": "STEP", "global": [1]}, {"name": "OTHER", "global": true}], "states": [{"name": "A"}]})");
+    EXPECT_TRUE(_log.Contains("event \"STEP\": \"global\" must be true or false"));
+    ASSERT_NE(M(c).FindEvent("OTHER"), nullptr);
+    EXPECT_TRUE(M(c).FindEvent("OTHER")->IsGlobal());
+}
+
 TEST_F(FsmContentTest, MalformedOrMissingTemplateFileIsReported) {
     SceneObject* o = SceneObject::Create("Holder");
     auto* c = o->AddComponent<StateMachineComponent>();
