@@ -318,6 +318,24 @@ TEST_F(AppExecutableTest, AScriptPlaysWithAByteOrderMarkAndCountsFailedSteps) {
     EXPECT_NE(failed.err.find("line 2: nothing to tap at Nowhere/At All"), std::string::npos) << failed.err;
 }
 
+TEST_F(AppExecutableTest, TheDocumentedExampleScriptPlays) {
+    // The indented block after "Example:" in the format's documentation.
+    const std::string doc = ReadAll(TestSupport::SourceDir() / "docs" / "input-scripts.md");
+    size_t at = doc.find("Example:\n\n");
+    ASSERT_NE(at, std::string::npos);
+    at += 10;
+    std::string example;
+    while (doc.compare(at, 4, "    ") == 0) {
+        const size_t end = doc.find('\n', at);
+        example += doc.substr(at + 4, end - at - 4) + "\n";
+        at = end + 1;
+    }
+    ASSERT_NE(example.find("tap-object"), std::string::npos) << example;
+    RunResult r = Run(Headless({"--script", Script(example).string()}));
+    EXPECT_EQ(r.exitCode, 0) << example << r.err;
+    EXPECT_NE(r.out.find("Visible texts:"), std::string::npos) << r.out;
+}
+
 TEST_F(AppExecutableTest, QuietShowsOnlyErrorsAndTheLogFileRotates) {
     RunResult quiet = Run(Headless({"--frames", "60", "--quiet"}));
     EXPECT_EQ(quiet.exitCode, 0);
