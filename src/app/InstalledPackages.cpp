@@ -69,7 +69,11 @@ std::optional<fs::path> PrepareInstalledPackages(const fs::path& assets, std::st
     if (!ec && packedAt >= *newest && fs::is_directory(target, ec)) return copy;
 
     auto packed = Platform::PackPackageSources(sources, kPlatformFolder, error);
-    if (!packed) return std::nullopt;
+    if (!packed) {
+        // The packer's reasons are about the manifest and what it lists, not always naming it.
+        error = (sources / "packages.json").string() + ": " + error;
+        return std::nullopt;
+    }
     bool changed = false;
     if (!Platform::WritePackedPackages(*packed, target, changed, error)) return std::nullopt;
     // The stamp names the sources, for a person looking into the cache.

@@ -376,6 +376,13 @@ TEST_F(AppExecutableTest, ACopiedAssetsFolderBringsItsOwnTextTables) {
         EXPECT_NE(r.out.find("Visible texts:\n  " + shown + "\n"), std::string::npos) << r.out;
     }
     EXPECT_TRUE(fs::is_directory(Data() / "Cache" / "Installed"));
+
+    // Package sources that cannot be packed end the run naming their manifest.
+    const fs::path manifest = assets / "Packages" / "packages.json";
+    WriteAll(manifest, "{ \"packages\": ");
+    RunResult broken = Run(Headless({"--assets", assets.string(), "--frames", "60"}));
+    EXPECT_EQ(broken.exitCode, 1);
+    EXPECT_NE(broken.err.find("kx_app: " + manifest.string() + ": "), std::string::npos) << broken.err;
 }
 
 } // namespace
