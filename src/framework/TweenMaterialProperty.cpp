@@ -1,5 +1,7 @@
 #include "framework/TweenMaterialProperty.h"
 
+#include <tuple>
+
 #include "platform/object/Reflection.h"
 #include "platform/object/SceneObject.h"
 #include "platform/render/Renderer.h"
@@ -30,9 +32,10 @@ void TweenMaterialProperty::setValue(float v) {
 }
 
 void TweenMaterialProperty::Register() {
-    Platform::RegisterType<TweenMaterialProperty>(Platform::Field("from", &TweenMaterialProperty::from),
-                                                  Platform::Field("to", &TweenMaterialProperty::to),
-                                                  Platform::Field("PropertyName", &TweenMaterialProperty::PropertyName));
+    auto own = std::make_tuple(Platform::Field("from", &TweenMaterialProperty::from), Platform::Field("to", &TweenMaterialProperty::to),
+                               Platform::Field("PropertyName", &TweenMaterialProperty::PropertyName));
+    std::apply([](auto... specs) { Platform::RegisterType<TweenMaterialProperty>(std::move(specs)...); },
+               std::tuple_cat(Platform::Tween::ConfiguredFields(), std::move(own)));
 }
 
 } // namespace QRN::Common

@@ -148,3 +148,18 @@ TEST_F(MapTileTest, MaterialTweenWritesTheBlockNotTheMaterial) {
     EXPECT_EQ(renderer->EffectiveFloat(Platform::Shader::PropertyToID("_Glow")), 3.0f);
     EXPECT_EQ(material->GetFloat("_Glow"), 7.0f);
 }
+
+TEST_F(MapTileTest, MaterialTweenReadsItsTemplateFields) {
+    std::vector<std::string> errors;
+    Platform::SceneObject* o = Platform::Templates::Instantiate(Platform::Json::parse(R"({"name": "Fader",
+        "components": [{"type": "QRN.Common.TweenMaterialProperty",
+                        "fields": {"from": 0.5, "to": 2, "PropertyName": "_Glow", "duration": 0.25, "delay": 0.1}}]})"),
+                                                               {}, &errors);
+    ASSERT_NE(o, nullptr);
+    EXPECT_TRUE(errors.empty());
+    auto* tween = o->GetComponent<TweenMaterialProperty>();
+    EXPECT_EQ(tween->Duration(), 0.25f);
+    EXPECT_EQ(tween->StartDelay(), 0.1f);
+    EXPECT_EQ(tween->from, 0.5f);
+    EXPECT_EQ(tween->PropertyName, "_Glow");
+}

@@ -97,6 +97,13 @@ public:
 
     friend void RegisterWidgetTypes();
 
+    // The template fields of every tween, for registering a kind of tween made outside the toolkit.
+    static auto ConfiguredFields() {
+        return std::make_tuple(Field("duration", &Tween::_duration), Field("delay", &Tween::_delay), Field("method", &Tween::_method),
+                               Field("style", &Tween::_style), Field("animationCurve", &Tween::_animationCurve),
+                               Field("ignoreTimeScale", &Tween::_ignoreTimeScale), Field("tweenGroup", &Tween::_tweenGroup));
+    }
+
 protected:
     // Applies the property at a shaped factor.
     virtual void OnUpdate(float shapedFactor, bool isFinished) = 0;

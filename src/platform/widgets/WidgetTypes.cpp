@@ -105,10 +105,7 @@ void RegisterWidgetTypes() {
     Register<SpringPanel>(std::make_tuple(Field("target", &SpringPanel::target), Field("strength", &SpringPanel::strength)));
     Register<CenterOnChild>(std::make_tuple(Field("springStrength", &CenterOnChild::_springStrength)));
 
-    auto tween = std::make_tuple(
-        Field("duration", &Tween::_duration), Field("delay", &Tween::_delay), Field("method", &Tween::_method),
-        Field("style", &Tween::_style), Field("animationCurve", &Tween::_animationCurve),
-        Field("ignoreTimeScale", &Tween::_ignoreTimeScale), Field("tweenGroup", &Tween::_tweenGroup));
+    auto tween = Tween::ConfiguredFields();
     Register<TweenAlpha>(tween, std::make_tuple(Field("from", &TweenAlpha::from), Field("to", &TweenAlpha::to)));
     Register<TweenColor>(tween, std::make_tuple(Field("from", &TweenColor::from), Field("to", &TweenColor::to)));
     Register<TweenPosition>(tween, std::make_tuple(Field("from", &TweenPosition::from), Field("to", &TweenPosition::to),
