@@ -53,12 +53,13 @@ QRN::Common::PersistentSceneObject* BootObject() {
 }
 
 // Warns about each text key of the content that no English table of the assets folder's package
-// sources holds; an unreadable table is an error of the content.
+// sources holds; an unreadable table is an error of the content, and then the keys are not checked
+// (each key of that table would be reported missing).
 void CheckTextKeys(const fs::path& assets, QRN::KX::KX_Database& database) {
     std::set<std::string> english;
     std::error_code ec;
     const fs::path folder = assets / "Packages" / "localization";
-    bool anyTable = false;
+    bool anyTable = false, anyUnreadable = false;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (name.size() < 7 || name.compare(name.size() - 7, 7, "_en.csv") != 0) continue;
@@ -68,6 +69,8 @@ void CheckTextKeys(const fs::path& assets, QRN::KX::KX_Database& database) {
         auto keys = text ? Platform::Localization::KeysOfCSV(*text, &error) : std::nullopt;
         if (!keys) {
             database.Problems.push_back(it->path().string() + ": " + (error.empty() ? "cannot be read" : error));
+            Platform::Log::Error("Content: " + database.Problems.back());
+            anyUnreadable = true;
             continue;
         }
         english.insert(keys->begin(), keys->end());
@@ -78,6 +81,7 @@ void CheckTextKeys(const fs::path& assets, QRN::KX::KX_Database& database) {
         Platform::Log::Warning("Content: " + database.Warnings.back());
         return;
     }
+    if (anyUnreadable) return;
     const size_t missing = database.WarnMissingTextKeys([&english](const std::string& key) { return english.count(key) > 0; });
     for (size_t i = database.Warnings.size() - missing; i < database.Warnings.size(); ++i)
         Platform::Log::Warning("Content: " + database.Warnings[i]);

@@ -280,6 +280,16 @@ TEST_F(AppExecutableTest, CheckContentReportsAndFailsOnErrors) {
     EXPECT_EQ(untabled.exitCode, 0);
     EXPECT_NE(untabled.out.find("Content problems: 0 errors, 1 warning\n  warning: no English text table ("), std::string::npos) << untabled.out;
 
+    // An English table that cannot be read is one error, logged too, and its keys are not each
+    // reported missing.
+    const fs::path badTable = assets / "Packages" / "localization" / "Localization_en.csv";
+    WriteAll(badTable, ReadAll(badTable) + "BROKEN_KEY,\"unclosed\n");
+    RunResult unreadable = Run({"--check-content", "--data-dir", Data().string(), "--assets", assets.string()});
+    EXPECT_EQ(unreadable.exitCode, 1);
+    EXPECT_NE(unreadable.out.find("  error: " + badTable.string() + ": "), std::string::npos) << unreadable.out;
+    EXPECT_NE(unreadable.err.find("[error] Content: " + badTable.string() + ": "), std::string::npos) << unreadable.err;
+    EXPECT_EQ(unreadable.out.find("is missing from the English table"), std::string::npos) << unreadable.out;
+
     // Quiet: only the errors, on the error stream.
     RunResult quiet = Run({"--check-content", "--quiet", "--data-dir", Data().string(), "--assets", TestSupport::FixturePath("content/broken").string()});
     EXPECT_EQ(quiet.exitCode, 1);
