@@ -2,7 +2,9 @@
 
 #include "BoardTestSupport.h"
 #include "content/KX_GameHooks.h"
+#include "framework/CameraRotator.h"
 #include "framework/SpringPositionNew.h"
+#include "platform/input/Input.h"
 #include "ui/BoardCameraLink.h"
 
 using namespace QRN::Common;
@@ -179,4 +181,28 @@ TEST_F(CameraControllerTest, PopupsReachTheBoardCameraThroughTheLink) {
     EXPECT_EQ(link->ZoomPercentage(), 0.5f);
     Platform::DestroyImmediate(camera->ObjectPtr());
     EXPECT_EQ(BoardCameraLink::Current(), nullptr);
+}
+
+namespace {
+using CameraRotatorTest = BoardTests::BoardTest;
+}
+
+TEST_F(CameraRotatorTest, OneFingerSpinsTheGlobeWhichGlidesToRest) {
+    auto* globe = Platform::SceneObject::Create("Globe")->AddComponent<CameraRotator>();
+    Step(1);
+    EXPECT_NEAR(globe->Sensitivity(), std::pow(1.002f, 640.0f - 3000.0f) + 0.06f, 1e-6f); // 1920 x 1080
+    EXPECT_NEAR(globe->Sensitivity(), 0.069f, 0.001f);
+    Platform::Input::InjectTouchBegan(0, {100, 500});
+    Step(1);
+    for (int i = 1; i <= 5; ++i) {
+        Platform::Input::InjectTouchMoved(0, {100.0f + 40.0f * i, 500});
+        Step(1);
+    }
+    Platform::Input::InjectTouchEnded(0, {300, 500});
+    Step(2);
+    const float spinning = globe->RotationStep().y;
+    EXPECT_GT(spinning, 0.0f);
+    Step(10);
+    EXPECT_GT(globe->RotationStep().y, 0.0f);
+    EXPECT_LT(globe->RotationStep().y, spinning); // slowing down after the lift
 }
