@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "BoardTestSupport.h"
+#include "platform/fsm/Fsm.h"
 #include "platform/fsm/StateMachineComponent.h"
+#include "platform/system/Json.h"
 #include "platform/widgets/Tweens.h"
 
 using namespace QRN::Common;
@@ -156,6 +158,27 @@ TEST_F(NodeTest, RaiseEventNeedsAMachine) {
     node->RaiseEvent("OPEN");
     EXPECT_FALSE(node->IsProcessing());
     EXPECT_EQ(node->ProcessingState(), 0);
+}
+
+TEST_F(NodeTest, RaisedEventsReachTheChildMachineAndAreAwaited) {
+    SceneObject* o = SceneObject::Create("Door");
+    o->SetActive(false);
+    SceneObject* logic = SceneObject::Create("Logic", o);
+    logic->SetActive(false); // the machine's object wakes with the node's reveal
+    auto* machine = logic->AddComponent<Platform::StateMachineComponent>();
+    machine->SetDefinition(Platform::Json::parse(R"({"states": [{"name": "Closed", "transitions": [{"event": "OPEN", "to": "Open"}]},
+        {"name": "Open"}]})"), "door");
+    auto* node = o->AddComponent<Node>();
+    o->SetActive(true);
+    EXPECT_EQ(node->Fsm(), machine);
+    node->Reveal(false, false, false);
+    EXPECT_TRUE(logic->ActiveSelf());
+    Step();
+    node->RaiseEvent("OPEN");
+    EXPECT_EQ(machine->Machine()->ActiveStateName(), "Open");
+    EXPECT_TRUE(node->IsProcessing());
+    node->SetProcessingState(0); // the script reports it is done
+    EXPECT_FALSE(node->IsProcessing());
 }
 
 TEST_F(NodeTest, AnimatedMoveRaisesTheInputDelayAndCallsBackAfterBothHalves) {
