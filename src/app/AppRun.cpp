@@ -411,6 +411,12 @@ int AppRun::Finish() {
             Fail("the run ended before the start-up finished (after " + std::to_string(_framesRun) + " frames)");
         failed = true;
     }
+    // A scene the run asked for and could not load: the content is not usable as it stands.
+    const auto& failedScenes = _runtime->Scenes().FailedLoads();
+    if (!failedScenes.empty()) {
+        Fail(failedScenes.front() + " (in " + (_assets / "Resources").string() + ")");
+        failed = true;
+    }
     if (_player && _player->Failures() > 0) {
         Fail(std::to_string(_player->Failures()) + " script step(s) failed");
         failed = true;

@@ -231,6 +231,16 @@ TEST_F(AppExecutableTest, UnusableContentEndsTheRunNamingTheFile) {
     }
 }
 
+TEST_F(AppExecutableTest, AScreenThatCannotBeLoadedFailsTheRun) {
+    // The boot scene loads; the title screen it goes on to is damaged.
+    const fs::path assets = CopyAssets();
+    WriteAll(assets / "Resources" / "Scenes" / "Titlescreen.json", "{ \"objects\": ");
+    RunResult r = Run(Headless({"--assets", assets.string(), "--frames", "120"}));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("kx_app: Scene 'Titlescreen' couldn't be loaded: Scenes/Titlescreen.json"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(assets.string()), std::string::npos) << r.err;
+}
+
 TEST_F(AppExecutableTest, CheckContentReportsAndFailsOnErrors) {
     RunResult good = Run({"--check-content", "--data-dir", Data().string()});
     EXPECT_EQ(good.exitCode, 0) << good.err;

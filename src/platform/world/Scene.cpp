@@ -144,7 +144,9 @@ Scene* SceneManager::DoLoad(const std::string& name, LoadSceneMode mode, std::st
     Resources* res = Resources::Current();
     auto asset = res ? res->TryLoad<TemplateAsset>("Scenes/" + name) : nullptr;
     if (!asset) {
-        error = "Scene '" + name + "' couldn't be loaded: it is not in the resources (Scenes/" + name + ")";
+        // The resource loader has logged why: no such file, or one that cannot be read.
+        error = "Scene '" + name + "' couldn't be loaded: Scenes/" + name + ".json is missing from the resources or unusable";
+        _failedLoads.push_back(error);
         return nullptr;
     }
     if (mode == LoadSceneMode::Single) {

@@ -63,6 +63,8 @@ public:
     Scene* SceneAt(int index) const;
     Scene* SceneByName(const std::string& name) const;
     bool IsLoaded(const std::string& name) const { return SceneByName(name) != nullptr; }
+    // The reasons of the loads that failed so far, in order.
+    const std::vector<std::string>& FailedLoads() const { return _failedLoads; }
     // Holds the objects kept across single loads; not counted among the loaded scenes.
     Scene* KeptScene() const { return _kept.get(); }
 
@@ -92,6 +94,7 @@ private:
     std::unique_ptr<Scene> _kept;
     Scene* _active = nullptr;
     std::vector<Request> _pending;
+    std::vector<std::string> _failedLoads;
 };
 
 } // namespace Platform
