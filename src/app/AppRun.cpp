@@ -230,9 +230,10 @@ int AppRun::CheckContent() {
     CheckTextKeys(_assets, *database);
     // Quiet: the errors logged by the load are all the terminal shows.
     if (Reporting()) PrintContent(std::cout, *database);
-    // A run refuses a folder without a usable version, so the check does too.
+    // A run refuses a folder without a usable version or settings, so the check does too.
     const bool versionUsable = VersionUsable();
-    return database->Problems.empty() && versionUsable ? kExitOk : kExitFailed;
+    const bool settingsUsable = SettingsUsable();
+    return database->Problems.empty() && versionUsable && settingsUsable ? kExitOk : kExitFailed;
 }
 
 bool AppRun::LoadScript() {
@@ -314,6 +315,7 @@ void AppRun::StartRuntime() {
 bool AppRun::Boot() {
     if (Reporting()) std::cout << "Assets: " << _assets.string() << "\n";
     if (!VersionUsable()) return false;
+    if (!SettingsUsable()) return false;
     if (!_runtime->Scenes().LoadSceneNow(_options.bootScene)) {
         Fail("the boot scene '" + _options.bootScene + "' could not be loaded from " + (_assets / "Resources" / "Scenes").string());
         return false;
@@ -329,6 +331,12 @@ bool AppRun::Boot() {
         if (auto db = _runtime->GetResources().TryLoad<QRN::KX::KX_Database>(QRN::KX::KX_ContentLoader::kDatabasePath))
             CheckTextKeys(_assets, *db);
     return true;
+}
+
+bool AppRun::SettingsUsable() const {
+    if (_services->SettingsLoaded()) return true;
+    Fail("the project settings in " + (_assets / "Resources" / "Settings").string() + " cannot be used (see the errors above)");
+    return false;
 }
 
 bool AppRun::VersionUsable() const {

@@ -46,6 +46,8 @@ private:
     bool Boot();
     // The version resource of the runtime's assets; false, with the failure printed, when unusable.
     bool VersionUsable() const;
+    // The project settings the services read; false, with the failure printed, when unusable.
+    bool SettingsUsable() const;
     void StartScript();
     void RunFrames();
     int Finish();

@@ -51,7 +51,7 @@ AppServices::AppServices(Platform::Runtime& runtime, bool useAudioDevice, const 
                          std::shared_ptr<Platform::IRenderBackend> renderBackend) {
     RegisterAllTypes();
     // Before any scene loads: machines are checked against the declared globals.
-    (void)LoadProjectSettings(runtime.GetResources());
+    _settingsLoaded = LoadProjectSettings(runtime.GetResources());
     QRN::KX::RegisterContentTypes(&runtime.GetResources());
     _render = std::make_unique<Platform::RenderService>(runtime, std::move(renderBackend));
     std::unique_ptr<Platform::IAudioOutput> output;

@@ -34,8 +34,11 @@ public:
 
     Platform::RenderService& Render() { return *_render; }
     Platform::AudioSystem& Audio() { return *_audio; }
+    // Whether the project settings could be read (their faults are logged).
+    bool SettingsLoaded() const { return _settingsLoaded; }
 
 private:
+    bool _settingsLoaded = false;
     std::unique_ptr<Platform::RenderService> _render;
     std::unique_ptr<Platform::AudioSystem> _audio;
 };

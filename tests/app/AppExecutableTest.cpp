@@ -215,6 +215,7 @@ TEST_F(AppExecutableTest, UnusableContentEndsTheRunNamingTheFile) {
     const std::vector<Case> cases = {
         {"Database/Database.json", "{ \"kind\": \"Database\", "},
         {"_version.txt", ""},
+        {"Settings/GlobalVariables.json", "{ \"globals\": "},
     };
     for (const Case& c : cases) {
         const fs::path file = assets / "Resources" / c.file;
