@@ -196,7 +196,8 @@ bool AppRun::CheckFolders() {
     if (!_options.dataDir.empty()) Platform::Paths::SetPersistentDataPath(_options.dataDir);
     const fs::path data = _options.dataDir.empty() ? Platform::Paths::PersistentDataPath() : fs::absolute(_options.dataDir);
     if (!WritableFolder(data, why)) {
-        Fail("the data folder " + data.string() + " cannot be written (" + why + ")");
+        Fail("the data folder " + data.string() + " cannot be written (" + why + ")" +
+             (_options.dataDir.empty() ? "; --data-dir DIR names another" : ""));
         return false;
     }
     return true;

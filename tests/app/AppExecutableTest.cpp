@@ -160,6 +160,13 @@ TEST_F(AppExecutableTest, UnusableFoldersStopTheAppWithOneLineNamingThem) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_TRUE(r.out.empty()) << r.out;
     }
+    // The default data folder unusable: the line says how to name another.
+    _env = {"XDG_DATA_HOME=" + file.string()};
+    RunResult byDefault = Run({"--headless", "--frames", "10"});
+    EXPECT_EQ(byDefault.exitCode, 2);
+    EXPECT_NE(byDefault.err.find("the data folder " + (file / "kx-companion").string() + " cannot be written"), std::string::npos)
+        << byDefault.err;
+    EXPECT_NE(byDefault.err.find("; --data-dir DIR names another\n"), std::string::npos) << byDefault.err;
 }
 
 TEST_F(AppExecutableTest, AHeadlessRunBootsAndReportsEveryKindOfContent) {
