@@ -22,6 +22,8 @@ bool ParseNumber(const std::string& s, double& out) {
 
 // The same bound as the --frames option; seconds likewise.
 constexpr double kMaxWait = 100000000;
+// Far beyond any screen, and well inside the float a tap is given as.
+constexpr double kMaxTap = 100000000;
 
 std::vector<std::string> Words(const std::string& line) {
     std::istringstream in(line);
@@ -61,7 +63,9 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, s
             if (c.kind == ScriptCommand::Kind::WaitFrames && c.number != std::floor(c.number))
                 return fail("wait frames takes a whole number of frames");
         } else if (verb == "tap" && words.size() == 3) {
-            if (!ParseNumber(words[1], c.x) || !ParseNumber(words[2], c.y)) return fail("tap takes two numbers");
+            if (!ParseNumber(words[1], c.x) || !ParseNumber(words[2], c.y) || std::abs(c.x) > kMaxTap ||
+                std::abs(c.y) > kMaxTap)
+                return fail("tap takes two numbers from -100000000 to 100000000");
             c.kind = ScriptCommand::Kind::Tap;
         } else if (verb == "tap-object" && words.size() >= 2) {
             c.kind = ScriptCommand::Kind::TapObject;

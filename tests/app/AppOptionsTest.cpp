@@ -63,14 +63,16 @@ TEST(HeadlessScriptTest, ParsesCommandsAndNamesTheBadLine) {
 // Waits that would never end, or overflow the frame count, are refused on their line.
 TEST(HeadlessScriptTest, RefusesNonFiniteAndOutOfRangeNumbers) {
     const char* cases[] = {"wait seconds nan", "wait seconds inf", "wait frames infinity", "wait frames 1e10",
-                           "wait frames 3000000000", "wait seconds 1e300", "tap nan 4", "tap 4 -inf"};
+                           "wait frames 3000000000", "wait seconds 1e300", "tap nan 4", "tap 4 -inf",
+                           // beyond the float the tap is given as (the conversion would be undefined)
+                           "tap 1e300 4", "tap 4 -1e39", "tap 100000001 0"};
     for (const char* bad : cases) {
         std::string error;
         EXPECT_FALSE(App::ParseScript(std::string("wait frames 1\n# note\n") + bad + "\n", error)) << bad;
         EXPECT_EQ(error.rfind("line 3: ", 0), 0u) << bad << " → " << error;
     }
     std::string error;
-    EXPECT_TRUE(App::ParseScript("wait frames 100000000\nwait seconds 0.25\n", error)) << error;
+    EXPECT_TRUE(App::ParseScript("wait frames 100000000\nwait seconds 0.25\ntap -100000000 100000000\n", error)) << error;
 }
 
 class HeadlessRunTest : public TestSupport::RuntimeTest {};
