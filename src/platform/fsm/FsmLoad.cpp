@@ -2,6 +2,7 @@
 
 #include "platform/fsm/Fsm.h"
 #include "platform/fsm/FsmGlobals.h"
+#include "platform/system/JsonRecord.h"
 
 namespace Platform {
 namespace {
@@ -83,8 +84,11 @@ bool FieldCodec<FsmEventTarget>::Read(const Json& j, FsmEventTarget& v, FieldCon
     if (j.contains("target")) {
         const Json& t = j["target"];
         bool found = false;
+        // A number is compared on its wide value: one beyond int must not wrap onto a kind.
+        int number = -1;
+        const bool numbered = t.is_number_integer() && ReadJsonNumber(t, number);
         for (auto& [kind, name] : kTargets) {
-            if ((t.is_string() && t.get<std::string>() == name) || (t.is_number_integer() && t.get<int>() == static_cast<int>(kind))) {
+            if ((t.is_string() && t.get<std::string>() == name) || (numbered && number == static_cast<int>(kind))) {
                 v.target = kind;
                 found = true;
             }

@@ -342,4 +342,28 @@ TEST_F(FsmEventTest, EventTargetsByKind) {
     }
 }
 
+// A target given as a number is checked on its wide value: one beyond int must not wrap onto a kind.
+TEST(FsmEventTargetTest, NumberedTargetsAreCheckedBeforeNarrowing) {
+    struct Case {
+        const char* json;
+        bool ok;
+        FsmEventTarget::Target target;
+    };
+    const Case cases[] = {
+        {R"({"target": 1})", true, FsmEventTarget::Target::Machine},
+        {R"({"target": 4})", true, FsmEventTarget::Target::Broadcast},
+        {R"({"target": 4294967297})", false, FsmEventTarget::Target::Self},     // 2^32 + 1
+        {R"({"target": -4294967292})", false, FsmEventTarget::Target::Self},    // -2^32 + 4
+        {R"({"target": 18446744073709551615})", false, FsmEventTarget::Target::Self},
+        {R"({"target": 5})", false, FsmEventTarget::Target::Self},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.json);
+        FsmEventTarget v;
+        FieldContext ctx;
+        EXPECT_EQ(FieldCodec<FsmEventTarget>::Read(Json::parse(k.json), v, ctx), k.ok);
+        if (k.ok) EXPECT_EQ(v.target, k.target);
+    }
+}
+
 } // namespace
