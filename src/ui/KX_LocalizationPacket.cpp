@@ -1,5 +1,7 @@
 #include "ui/KX_LocalizationPacket.h"
 
+#include <cstdint>
+
 #include "content/KX_GameData.h"
 #include "content/MasterMessageCache.h"
 #include "engine/KX_Ally.h"
@@ -20,6 +22,11 @@ std::function<std::string()>& CurrentObjectiveSource() {
     static std::function<std::string()> source;
     return source;
 }
+
+// Script integers wrap in two's complement, as the scripts' own arithmetic does; computed on
+// unsigned values, where wrapping is defined.
+int WrappingAdd(int a, int b) { return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
+int WrappingMultiply(int a, int b) { return static_cast<int>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)); }
 
 // Names the field; a value outside the enum shows as its number.
 std::string HeroPlaceholder(int field) { return "(Hero " + Platform::EnumName(static_cast<PlayerFieldType>(field)) + ")"; }
@@ -99,7 +106,7 @@ std::string KX_LocalizationPacket::ResolveInsert(PacketInsert& insert) {
             insert.CompressedIntData = (!insert.VariableBool.IsNone() && insert.VariableBool.Value()) ? 1 : 0;
             break;
         case LocalizationFilterType::Variable_Int:
-            if (!insert.VariableInt.IsNone()) insert.CompressedIntData = insert.VariableInt.Value() + insert.Delta;
+            if (!insert.VariableInt.IsNone()) insert.CompressedIntData = WrappingAdd(insert.VariableInt.Value(), insert.Delta);
             break;
         case LocalizationFilterType::Variable_String:
             insert.CompressedStringData = insert.VariableString.IsNone() ? "(String Variable)" : insert.VariableString.Value();
@@ -122,7 +129,7 @@ std::string KX_LocalizationPacket::ResolveInsert(PacketInsert& insert) {
             int gold = insert.GoldAmount.IsNone() ? 0 : insert.GoldAmount.Value();
             if (insert.MultiplyByPlayerCount) {
                 auto* globals = KX_GameData::GlobalVariables();
-                gold *= globals ? globals->PlayerCount() : 0;
+                gold = WrappingMultiply(gold, globals ? globals->PlayerCount() : 0);
             }
             insert.CompressedIntData = gold;
             break;

@@ -54,6 +54,9 @@ TEST_F(LocalizationPacketTest, EachInsertTypeRenders) {
         {Filter::Variable_Bool, [&](auto& i) { i.VariableBool.SetVariable(boolVar); }, "<true>"},
         {Filter::Variable_Bool, [](auto&) {}, "<false>"},
         {Filter::Variable_Int, [](auto& i) { i.VariableInt.SetConstant(4); i.Delta = 3; }, "<7>"},
+        // Script integers wrap as the scripts' own arithmetic does.
+        {Filter::Variable_Int, [](auto& i) { i.VariableInt.SetConstant(2147483647); i.Delta = 1; }, "<-2147483648>"},
+        {Filter::GoldAmount, [](auto& i) { i.GoldAmount.SetConstant(1 << 30); i.MultiplyByPlayerCount = true; }, "<0>"},
         {Filter::Variable_String, [&](auto& i) { i.VariableString.SetVariable(stringVar); }, "<Plain>"},
         {Filter::Variable_String, [](auto&) {}, "<(String Variable)>"},
         {Filter::EnemyGroup, [](auto&) {}, "<(Enemy Group)>"},
