@@ -34,6 +34,16 @@ JsonRecordError JsonRecordError::Within(std::string_view segment) const {
 
 namespace JsonDetail {
 
+TextWriter::TextWriter(std::string& out)
+    : _out(out), _printer(nlohmann::detail::output_adapter<char>(out), ' ', Json::error_handler_t::replace) {}
+
+void TextWriter::Scalar(const Json& scalar) { _printer.dump(scalar, false, false, 0); }
+
+void TextWriter::Key(std::string_view name) {
+    Scalar(Json(std::string(name)));
+    Put(':');
+}
+
 void TypeMismatch(const char* expected, const Json& json) {
     throw JsonRecordError("", std::string("expected ") + expected + ", got " + json.type_name() + " " +
                                   DumpJson(json, false).substr(0, 40));

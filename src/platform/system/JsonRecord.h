@@ -176,6 +176,61 @@ Json ToJson(const T& value) {
     }
 }
 
+// The compact text of what ToJson gives, written straight from the field tables: no tree is built.
+// Scalars go through the library's own printer, so the text is the one DumpJson would give.
+class TextWriter {
+public:
+    explicit TextWriter(std::string& out);
+    void Put(char c) { _out.push_back(c); }
+    void Scalar(const Json& scalar);
+    void Key(std::string_view name);
+
+private:
+    std::string& _out;
+    nlohmann::detail::serializer<Json> _printer;
+};
+
+template <class T>
+void WriteText(TextWriter& out, const T& value) {
+    if constexpr (std::is_floating_point_v<T> || std::is_enum_v<T> || std::is_same_v<T, bool> || std::is_integral_v<T> ||
+                  std::is_same_v<T, std::string> || std::is_same_v<T, Json>) {
+        out.Scalar(ToJson(value));
+    } else if constexpr (IsOptional<T>::value) {
+        if (value) WriteText(out, *value);
+        else WriteText(out, typename T::value_type{});
+    } else if constexpr (IsSharedPtr<T>::value) {
+        if (value) WriteText(out, *value);
+        else WriteText(out, typename T::element_type{});
+    } else if constexpr (IsGlmVec<T>::value || IsStringMap<T>::value) {
+        out.Scalar(ToJson(value));
+    } else if constexpr (IsVector<T>::value) {
+        out.Put('[');
+        bool first = true;
+        for (const auto& element : value) {
+            if (!first) out.Put(',');
+            first = false;
+            WriteText(out, static_cast<const typename T::value_type&>(element));
+        }
+        out.Put(']');
+    } else if constexpr (Record<T>) {
+        out.Put('{');
+        bool first = true;
+        ForEachField<T>([&](const auto& field) {
+            if (!first) out.Put(',');
+            first = false;
+            out.Key(field.name);
+            try {
+                WriteText(out, value.*field.member);
+            } catch (const JsonRecordError& e) {
+                throw e.Within(field.name);
+            }
+        });
+        out.Put('}');
+    } else {
+        static_assert(kAlwaysFalse<T>, "no JSON form for this field type: give it a field table");
+    }
+}
+
 template <class T>
 void ReadInteger(const Json& json, T& value) {
     if (json.is_number_unsigned()) {
@@ -364,6 +419,18 @@ std::optional<Json> ToJsonValue(const T& value, std::string* error = nullptr) {
 
 template <class T>
 std::optional<std::string> WriteRecord(const T& value, bool indented = false, std::string* error = nullptr) {
+    if (!indented) {
+        // Compact text is written without building the tree first (saves are made often).
+        std::string text;
+        try {
+            JsonDetail::TextWriter out(text);
+            JsonDetail::WriteText(out, value);
+        } catch (const std::exception& e) {
+            JsonDetail::ReportReadFailure(std::string("JSON: cannot write: ") + e.what(), error);
+            return std::nullopt;
+        }
+        return text;
+    }
     auto json = ToJsonValue(value, error);
     if (!json) return std::nullopt;
     return DumpJson(*json, indented);

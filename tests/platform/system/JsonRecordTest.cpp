@@ -433,5 +433,33 @@ TEST(ColorTest, FromHex) {
     EXPECT_EQ(Color(), Color(1.0f, 1.0f, 1.0f, 1.0f));
 }
 
+
+// The compact text is written without the tree; it must be the tree's text to the byte.
+TEST_F(JsonRecordTest, CompactTextIsTheTreesText) {
+    Sample sample;
+    sample.Name = "quote \" slash \\ tab \t bell \x07 \xC3\xA9 broken \xFF end";
+    sample.Ratio = 1e20f;
+    sample.Numbers = {-2147483647 - 1, 0, 2147483647};
+    sample.List = {Inner{1, "a"}, Inner{-3, ""}};
+    sample.Position = glm::vec3(-0.0f, 1e-7f, 3.3f);
+    sample.Table = {{"z|y", 1}, {"\n", 2}};
+    Derived derived;
+    derived.Weights = {0.1f, -1.5f, 123456.789f, 3.0f};
+    WithData data;
+    data.Data = Json::parse(R"({"b":[1,{"c":null}],"a":1.25,"e":"\u00e9"})");
+    Absent absent;
+    absent.Records = {nullptr, std::make_shared<Inner>()};
+    absent.Big = -9007199254740993;
+    Named named;
+    named.Wide = 0.30000000000000004;
+    auto same = [](const auto& record) { EXPECT_EQ(WriteRecord(record), DumpJson(*ToJsonValue(record), false)); };
+    same(sample);
+    same(derived);
+    same(data);
+    same(absent);
+    same(named);
+    same(Private{});
+}
+
 } // namespace
 } // namespace Platform
