@@ -304,8 +304,10 @@ void AppRun::StartRuntime() {
     if (!_options.dataDir.empty()) rt.persistentDataPath = _options.dataDir;
     rt.seed = _options.seed;
     _runtime = std::make_unique<Platform::Runtime>(rt);
-    // Temporary files of writes a crash broke off.
+    // Temporary files of writes a crash broke off, in both folders the app writes (the cache may lie
+    // inside the data folder; then the second sweep finds nothing).
     Platform::FileSystem::SweepAtomicLeftovers(Platform::Paths::PersistentDataPath());
+    Platform::FileSystem::SweepAtomicLeftovers(Platform::Paths::CachePath());
     Platform::Application::SetOpenerEnabled(true);
     // Headless: no sound device is opened.
     _services = std::make_unique<AppServices>(*_runtime, _window != nullptr, _options.packageServer,
