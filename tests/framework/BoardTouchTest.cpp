@@ -63,6 +63,38 @@ TEST_F(BoardTouchTest, ATapMovesLessThanAFiftiethOfTheScreenWidth) {
     EXPECT_EQ(node->clicks, 1);
 }
 
+// The tap ray reaches 50 units from the camera (10 in front of the focus) and sees only the node layer.
+TEST_F(BoardTouchTest, TheTapRayIsShortAndSeesOnlyTheNodeLayer) {
+    struct Case {
+        float depth;
+        int layer;
+        bool clicked;
+    };
+    node->Hide(false);
+    for (Case c : {Case{35, 8, true}, Case{45, 8, false}, Case{35, 0, false}}) {
+        ClickCounter* behind = MakeNode<ClickCounter>("Behind", {0, 0, c.depth});
+        behind->Object().SetLayer(c.layer);
+        behind->Reveal(false, false, false);
+        Touch(kCentre, kCentre);
+        EXPECT_EQ(behind->clicks, c.clicked ? 1 : 0) << c.depth << " " << c.layer;
+        behind->Hide(false);
+    }
+}
+
+// Pausing the game (time scale 0) must not freeze the fling: the momentum runs on real time.
+TEST_F(BoardTouchTest, AFlingGlidesOnRealTimeWhileTheGameIsPaused) {
+    MakeTile("A", {-50, -50}, {50, 50})->Reveal(true);
+    Focus().SetLocalEulerAngles({-30, 0, 0});
+    touch->Press(true);
+    for (int i = 0; i < 4; ++i) touch->Drag({0, 200});
+    touch->Press(false);
+    Platform::Time::SetTimeScale(0.0f);
+    const float released = Focus().Position().y;
+    Step(5);
+    EXPECT_GT(Focus().Position().y, released);
+    Platform::Time::SetTimeScale(1.0f);
+}
+
 TEST_F(BoardTouchTest, TapsMissHiddenNodesAndNeedInput) {
     touch->InputEnabled = false;
     Touch(kCentre, kCentre);
@@ -211,6 +243,23 @@ TEST_F(SpringPositionNewTest, StopsCloseToTheTargetWithoutSnapping) {
     const float left = 10.0f - o->GetTransform().Position().x;
     EXPECT_GT(left, 0.0f);                      // not snapped onto the target
     EXPECT_LE(left, std::sqrt(0.001f) * 10.0f); // within its stopping distance
+}
+
+TEST_F(SpringPositionNewTest, FollowsTheTimeBaseItIsGiven) {
+    struct Case {
+        bool ignoreTimeScale;
+        bool moves;
+    };
+    Platform::Time::SetTimeScale(0.0f);
+    for (Case c : {Case{true, true}, Case{false, false}}) {
+        Platform::SceneObject* o = Platform::SceneObject::Create("Pulled");
+        SpringPositionNew* spring = SpringPositionNew::Begin(o, {10, 0, 0}, 4.0f);
+        spring->worldSpace = true;
+        spring->ignoreTimeScale = c.ignoreTimeScale;
+        Step(5);
+        EXPECT_EQ(o->GetTransform().Position().x > 0.0f, c.moves) << c.ignoreTimeScale;
+    }
+    Platform::Time::SetTimeScale(1.0f);
 }
 
 TEST_F(SpringPositionNewTest, ARunningSpringKeepsItsStoppingDistance) {

@@ -67,6 +67,21 @@ TEST_F(CameraControllerTest, MoveDuringAMoveCallsTheOldCallbackAtOnce) {
     EXPECT_EQ(Focus().Position(), glm::vec3(0, 6, 0));
 }
 
+// Animated moves and orbit resets run on game time: a paused game holds them where they are.
+TEST_F(CameraControllerTest, MovesAndResetsWaitWhileTheGameIsPaused) {
+    Focus().SetLocalEulerAngles({0, 0, 90});
+    CameraController::MoveCameraTo({4, 0, 0}, 0.5f);
+    Platform::RoutineHandle reset = camera->ResetOrbit(0.0f);
+    Platform::Time::SetTimeScale(0.0f);
+    Step(200, 0.01f);
+    EXPECT_TRUE(CameraController::IsCameraMoving());
+    EXPECT_TRUE(reset.IsRunning());
+    EXPECT_NEAR(Focus().LocalEulerAngles().z, 90.0f, 1e-3f);
+    Platform::Time::SetTimeScale(1.0f);
+    EXPECT_NEAR(SecondsWhile([] { return CameraController::IsCameraMoving(); }), 0.5f, 0.03f);
+    EXPECT_FALSE(reset.IsRunning());
+}
+
 TEST_F(CameraControllerTest, MoveToWhereItStandsWaitsBrieflyAndCallsBack) {
     for (glm::vec3 target : {glm::vec3(0.0f), glm::vec3(0.05f, 0, 0)}) {
         int calls = 0;
