@@ -46,6 +46,14 @@ protected:
         Step(3);
     }
     Platform::Transform& Focus() { return *CameraController::FocalPoint(); }
+    // Four quick drags over a large tile, then the finger lifts: the view keeps its momentum.
+    void Fling() {
+        MakeTile("A", {-50, -50}, {50, 50})->Reveal(true);
+        Focus().SetLocalEulerAngles({-30, 0, 0});
+        touch->Press(true);
+        for (int i = 0; i < 4; ++i) touch->Drag({0, 200});
+        touch->Press(false);
+    }
 
     static constexpr glm::vec2 kCentre{540.0f, 960.0f};
     CameraController* camera = nullptr;
@@ -83,11 +91,7 @@ TEST_F(BoardTouchTest, TheTapRayIsShortAndSeesOnlyTheNodeLayer) {
 
 // Pausing the game (time scale 0) must not freeze the fling: the momentum runs on real time.
 TEST_F(BoardTouchTest, AFlingGlidesOnRealTimeWhileTheGameIsPaused) {
-    MakeTile("A", {-50, -50}, {50, 50})->Reveal(true);
-    Focus().SetLocalEulerAngles({-30, 0, 0});
-    touch->Press(true);
-    for (int i = 0; i < 4; ++i) touch->Drag({0, 200});
-    touch->Press(false);
+    Fling();
     Platform::Time::SetTimeScale(0.0f);
     const float released = Focus().Position().y;
     Step(5);
@@ -161,11 +165,7 @@ TEST_F(BoardTouchTest, DragsNeedARevealedTileAndSkipTheFirstEvent) {
 }
 
 TEST_F(BoardTouchTest, AFlingGlidesUntilAFingerPresses) {
-    MakeTile("A", {-50, -50}, {50, 50})->Reveal(true);
-    Focus().SetLocalEulerAngles({-30, 0, 0});
-    touch->Press(true);
-    for (int i = 0; i < 4; ++i) touch->Drag({0, 200});
-    touch->Press(false);
+    Fling();
     const float released = Focus().Position().y;
     Step(5);
     const float glided = Focus().Position().y;
