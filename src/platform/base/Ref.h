@@ -6,56 +6,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/base/Tracked.h"
 #include "platform/system/Log.h"
 
 namespace Platform {
-
-// The link a tracked object shares with every Ref to it; revoked when the object dies.
-struct TrackedLink {
-    void* target = nullptr;
-    bool alive = true;
-};
-
-class Tracked {
-public:
-    Tracked() = default;
-    Tracked(const Tracked&) = delete;
-    Tracked& operator=(const Tracked&) = delete;
-    virtual ~Tracked() {
-        Revoke();
-        if (_exists) *_exists = false;
-    }
-
-    // True until the object is deleted (later than Revoke for deferred destruction).
-    std::shared_ptr<bool> ExistenceToken() const {
-        if (!_exists) _exists = std::make_shared<bool>(true);
-        return _exists;
-    }
-
-    const std::shared_ptr<TrackedLink>& Link() const {
-        if (!_link) {
-            _link = std::make_shared<TrackedLink>();
-            _link->target = const_cast<Tracked*>(this);
-        }
-        return _link;
-    }
-    bool IsAlive() const { return !_revoked; }
-
-protected:
-    friend class Lifecycle;
-    void Revoke() {
-        _revoked = true;
-        if (_link) {
-            _link->alive = false;
-            _link->target = nullptr;
-        }
-    }
-
-private:
-    mutable std::shared_ptr<TrackedLink> _link;
-    mutable std::shared_ptr<bool> _exists;
-    bool _revoked = false;
-};
 
 template <class T>
 class Ref {
@@ -77,7 +31,7 @@ public:
     }
 
     // The target, or null when empty or destroyed.
-    T* Get() const { return (_link && _link->alive) ? _ptr : nullptr; }
+    T* Get() const { return (_link && _link->IsAlive()) ? _ptr : nullptr; }
     explicit operator bool() const { return Get() != nullptr; }
     bool IsEmpty() const { return Get() == nullptr; }
 
@@ -96,7 +50,7 @@ public:
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }
 
 private:
-    std::shared_ptr<TrackedLink> _link;
+    std::shared_ptr<const Liveness> _link;
     T* _ptr = nullptr;
 };
 

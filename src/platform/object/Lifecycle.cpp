@@ -8,8 +8,8 @@
 
 namespace Platform {
 namespace {
-using Entry = std::pair<std::shared_ptr<TrackedLink>, Component*>;
-bool Live(const Entry& e) { return e.first->alive; }
+using Entry = std::pair<std::shared_ptr<const Liveness>, Component*>;
+bool Live(const Entry& e) { return e.first->IsAlive(); }
 } // namespace
 
 void Lifecycle::CollectComponents(SceneObject& root, std::vector<Entry>& out, bool activeOnly) {
@@ -71,7 +71,7 @@ void Lifecycle::OnComponentAdded(Component& component) {
     if (!component.Object().ActiveInHierarchy()) return;
     auto link = component.Link();
     Wake(component);
-    if (link->alive && component.Object().ActiveInHierarchy()) Enable(component);
+    if (link->IsAlive() && component.Object().ActiveInHierarchy()) Enable(component);
 }
 
 void Lifecycle::SetComponentEnabled(Component& c, bool enabled) {
@@ -81,7 +81,7 @@ void Lifecycle::SetComponentEnabled(Component& c, bool enabled) {
     if (enabled) {
         auto link = c.Link();
         Wake(c);
-        if (link->alive) Enable(c);
+        if (link->IsAlive()) Enable(c);
     } else {
         Disable(c);
     }
@@ -113,24 +113,24 @@ void Lifecycle::DestroyNow(SceneObject& object) {
     if (object._inDestroy) return;
     // A hook may destroy an ancestor (or a sibling component) at once, taking part of this tree
     // with it: every pointer is checked against its existence token after hooks run.
-    const auto exists = object.ExistenceToken();
+    const auto exists = object.Link();
     object.Walk([](SceneObject& o) { o._inDestroy = true; });
     if (object.IsAlive()) MarkDestroyed(object);
 
-    std::vector<std::pair<std::shared_ptr<bool>, Component*>> components;
+    std::vector<std::pair<std::shared_ptr<const Liveness>, Component*>> components;
     object.Walk([&](SceneObject& o) {
-        for (auto& c : o._components) components.emplace_back(c->ExistenceToken(), c.get());
+        for (auto& c : o._components) components.emplace_back(c->Link(), c.get());
     });
-    for (auto& [alive, c] : components)
-        if (*alive) Disable(*c);
+    for (auto& [link, c] : components)
+        if (link->Exists()) Disable(*c);
     // Children before parents, as the tree is taken apart from the leaves.
     for (auto it = components.rbegin(); it != components.rend(); ++it) {
         Component* c = it->second;
-        if (!*it->first || !c->_awoken || c->_destroyHookRan) continue;
+        if (!it->first->Exists() || !c->_awoken || c->_destroyHookRan) continue;
         c->_destroyHookRan = true;
         c->OnDestroy();
     }
-    if (!*exists) return;
+    if (!exists->Exists()) return;
 
     // Detach and delete.
     std::unique_ptr<SceneObject> owned;
@@ -152,13 +152,13 @@ void Lifecycle::DestroyNow(SceneObject& object) {
 void Lifecycle::DestroyNow(Component& component) {
     if (component._destroyHookRan) return;
     // Its hooks may destroy its object at once, which deletes this component too.
-    const auto exists = component.ExistenceToken();
+    const auto exists = component.Link();
     if (component.IsAlive()) MarkDestroyed(component);
     Disable(component);
-    if (!*exists || component._destroyHookRan) return;
+    if (!exists->Exists() || component._destroyHookRan) return;
     component._destroyHookRan = true;
     if (component._awoken) component.OnDestroy();
-    if (!*exists) return;
+    if (!exists->Exists()) return;
     SceneObject* owner = component._object;
     if (!owner) return;
     auto& list = owner->_components;

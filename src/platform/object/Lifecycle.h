@@ -8,6 +8,7 @@ namespace Platform {
 
 class SceneObject;
 class Component;
+class Liveness;
 
 class Lifecycle {
 public:
@@ -31,7 +32,7 @@ private:
     static void Wake(Component& c);
     static void Enable(Component& c);
     static void Disable(Component& c);
-    static void CollectComponents(SceneObject& root, std::vector<std::pair<std::shared_ptr<struct TrackedLink>, Component*>>& out, bool activeOnly);
+    static void CollectComponents(SceneObject& root, std::vector<std::pair<std::shared_ptr<const Liveness>, Component*>>& out, bool activeOnly);
 };
 
 } // namespace Platform

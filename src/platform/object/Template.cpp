@@ -286,9 +286,9 @@ SceneObject* InstantiateWith(const Json& tree, const InstantiateOptions& options
     else if (options.appendCloneSuffix) root->SetName(root->Name() + Templates::kCloneSuffix);
     if (!errors) ReportErrors(local);
     // A creation hook may destroy the copy at once.
-    const auto exists = root->ExistenceToken();
+    const auto exists = root->Link();
     Lifecycle::ActivateTree(*root);
-    return *exists ? root : nullptr;
+    return exists->Exists() ? root : nullptr;
 }
 
 } // namespace

@@ -187,7 +187,7 @@ inline Routine::promise_type::ChildAwaiter Routine::promise_type::await_transfor
 // A running top-level sequence.
 struct RoutineState {
     Routine::Handle top;
-    std::shared_ptr<TrackedLink> hostLink; // empty for host-less sequences
+    std::shared_ptr<const Liveness> hostLink; // empty for host-less sequences
     Component* host = nullptr;
     bool running = false;
     bool stopRequested = false;

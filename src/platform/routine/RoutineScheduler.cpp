@@ -264,7 +264,7 @@ void RoutineScheduler::WatchAwaited(const std::shared_ptr<RoutineState>& state) 
 
 void RoutineScheduler::Step(const std::shared_ptr<RoutineState>& state, Phase phase) {
     if (state->finished || state->running || !state->top) return;
-    if (state->hostLink && !state->hostLink->alive) {
+    if (state->hostLink && !state->hostLink->IsAlive()) {
         Finish(state, true);
         return;
     }

@@ -79,22 +79,22 @@ void Runtime::Step(float deltaSeconds) {
     RunPhaseHooks(FramePhase::Input);
 
     // Start, then Update, over a snapshot: what is added during a pass waits for the next frame.
-    std::erase_if(_behaviours, [](auto& e) { return !e.first->alive; });
+    std::erase_if(_behaviours, [](auto& e) { return !e.first->IsAlive(); });
     auto snapshot = _behaviours;
     for (auto& [link, c] : snapshot) {
-        if (!link->alive || c->_started || !c->IsActiveAndEnabled()) continue;
+        if (!link->IsAlive() || c->_started || !c->IsActiveAndEnabled()) continue;
         c->_started = true;
         c->Start();
     }
     for (auto& [link, c] : snapshot) {
-        if (!link->alive || !c->_started || !c->IsActiveAndEnabled()) continue;
+        if (!link->IsAlive() || !c->_started || !c->IsActiveAndEnabled()) continue;
         c->Update();
     }
 
     _routines.Resume(RoutineScheduler::Phase::Frame);
 
     for (auto& [link, c] : snapshot) {
-        if (!link->alive || !c->_started || !c->IsActiveAndEnabled()) continue;
+        if (!link->IsAlive() || !c->_started || !c->IsActiveAndEnabled()) continue;
         c->LateUpdate();
     }
 
@@ -213,9 +213,9 @@ bool Runtime::IsFound(const Component& component, bool includeInactive) {
 
 void Runtime::RegisterBehaviour(Component* component) { _behaviours.emplace_back(component->Link(), component); }
 
-void Runtime::QueueDestroy(SceneObject* object) { _destroyQueue.push_back({object->ExistenceToken(), object, nullptr}); }
+void Runtime::QueueDestroy(SceneObject* object) { _destroyQueue.push_back({object->Link(), object, nullptr}); }
 
-void Runtime::QueueDestroy(Component* component) { _destroyQueue.push_back({component->ExistenceToken(), nullptr, component}); }
+void Runtime::QueueDestroy(Component* component) { _destroyQueue.push_back({component->Link(), nullptr, component}); }
 
 void Runtime::RunDestroyQueue() {
     // Destroying may queue more (destroy hooks); those go in the same pass.
@@ -223,7 +223,7 @@ void Runtime::RunDestroyQueue() {
         auto queue = std::move(_destroyQueue);
         _destroyQueue.clear();
         for (auto& entry : queue) {
-            if (!entry.exists || !*entry.exists) continue; // already gone
+            if (!entry.exists || !entry.exists->Exists()) continue; // already gone
             if (entry.object) {
                 Lifecycle::DestroyNow(*entry.object);
             } else if (entry.component) {

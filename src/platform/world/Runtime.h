@@ -108,7 +108,7 @@ private:
     void RunPhaseHooks(FramePhase phase);
 
     struct PendingDestroy {
-        std::shared_ptr<bool> exists;
+        std::shared_ptr<const Liveness> exists;
         SceneObject* object = nullptr;
         Component* component = nullptr;
     };
@@ -118,7 +118,7 @@ private:
     RoutineScheduler _routines;
     std::unique_ptr<SceneManager> _scenes;
     std::unique_ptr<Resources> _resources;
-    std::vector<std::pair<std::shared_ptr<TrackedLink>, Component*>> _behaviours;
+    std::vector<std::pair<std::shared_ptr<const Liveness>, Component*>> _behaviours;
     std::vector<PendingDestroy> _destroyQueue;
     std::vector<AsyncOperationPtr> _operations;
     std::map<int, std::pair<FramePhase, std::function<void()>>> _hooks;

@@ -25,10 +25,10 @@ std::vector<SceneObject*> Scene::RootObjects() const {
 void SceneManager::DestroyRoots(Scene& scene) {
     // Roots already marked for destruction still get their hooks here; a hook may destroy
     // another root, so each is checked before use.
-    std::vector<std::pair<std::shared_ptr<bool>, SceneObject*>> roots;
-    for (auto& r : scene._roots) roots.emplace_back(r->ExistenceToken(), r.get());
+    std::vector<std::pair<std::shared_ptr<const Liveness>, SceneObject*>> roots;
+    for (auto& r : scene._roots) roots.emplace_back(r->Link(), r.get());
     for (auto& [exists, root] : roots)
-        if (*exists) DestroyImmediate(root);
+        if (exists->Exists()) DestroyImmediate(root);
     scene._roots.clear();
 }
 
