@@ -68,14 +68,7 @@ void AudioBank::Awake() {
 }
 
 void RegisterAudioTypes() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    RegisterType<AudioSource>(Field("clip", &AudioSource::clip), Field("volume", &AudioSource::volume), Field("pitch", &AudioSource::pitch),
-                              Field("loop", &AudioSource::loop), Field("playOnAwake", &AudioSource::playOnAwake));
-    RegisterType<AudioListener>();
-    RegisterType<AudioBank>(Field("soundGroups", &AudioBank::soundGroups), Field("playlists", &AudioBank::playlists),
-                            Field("crossFadeTime", &AudioBank::crossFadeTime));
+    RegisterTypes<AudioSource, AudioListener, AudioBank>();
 }
 
 } // namespace Platform

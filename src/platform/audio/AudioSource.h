@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/resources/AssetCodec.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/object/Component.h"
 
@@ -34,6 +35,11 @@ public:
     float pitch = 1.0f;
     bool loop = false;
     bool playOnAwake = false;
+    static auto Fields() {
+        return std::make_tuple(Field("clip", &AudioSource::clip), Field("volume", &AudioSource::volume),
+                               Field("pitch", &AudioSource::pitch), Field("loop", &AudioSource::loop),
+                               Field("playOnAwake", &AudioSource::playOnAwake));
+    }
 
 protected:
     void OnEnable() override;
@@ -56,12 +62,16 @@ public:
     std::vector<SoundGroupConfig> soundGroups;
     std::vector<PlaylistConfig> playlists;
     float crossFadeTime = -1.0f; // below 0: keep the system's
+    static auto Fields() {
+        return std::make_tuple(Field("soundGroups", &AudioBank::soundGroups), Field("playlists", &AudioBank::playlists),
+                               Field("crossFadeTime", &AudioBank::crossFadeTime));
+    }
 
 protected:
     void Awake() override;
 };
 
-// Registers the audio component types. Idempotent.
+// Registers the audio component types.
 void RegisterAudioTypes();
 
 } // namespace Platform

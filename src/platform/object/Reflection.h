@@ -349,4 +349,26 @@ void RegisterType(FieldSpec<Cs>... fields) {
     TypeRegistry::Instance().Register<T>(T::StaticTypeName(), std::move(fields)...);
 }
 
+// A registered type declares its configured fields beside its members:
+//     static auto Fields() { return std::make_tuple(Field("speed", &Mover::speed), ...); }
+// A type without a list of its own has its base class's, if that has one.
+template <class T>
+concept DeclaresFields = requires { T::Fields(); };
+
+template <class T>
+void RegisterDeclared() {
+    if constexpr (DeclaresFields<T>) {
+        std::apply([](auto&&... fields) { RegisterType<T>(std::move(fields)...); }, T::Fields());
+    } else {
+        RegisterType<T>();
+    }
+}
+
+// A module's one registration list: RegisterTypes<A, B, C>(). Registering a type again keeps its
+// first table, so start-ups and test fixtures may each register every module.
+template <class... Ts>
+void RegisterTypes() {
+    (RegisterDeclared<Ts>(), ...);
+}
+
 } // namespace Platform

@@ -74,10 +74,7 @@ std::optional<float> BoxCollider::IntersectRay(const Ray& ray, float maxDistance
 }
 
 void RegisterPhysicsTypes() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    RegisterType<BoxCollider>(Field("center", &BoxCollider::center), Field("size", &BoxCollider::size));
+    RegisterTypes<BoxCollider>();
 }
 
 } // namespace Platform

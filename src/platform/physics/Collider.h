@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/object/Component.h"
+#include "platform/object/Reflection.h"
 #include "platform/physics/Geometry.h"
 
 namespace Platform {
@@ -51,6 +52,7 @@ public:
     // In the object's local space.
     glm::vec3 center{0.0f};
     glm::vec3 size{1.0f};
+    static auto Fields() { return std::make_tuple(Field("center", &BoxCollider::center), Field("size", &BoxCollider::size)); }
 };
 
 void RegisterPhysicsTypes();

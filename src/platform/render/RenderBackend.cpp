@@ -91,9 +91,6 @@ void RegisterRenderLoaders(Resources& resources) {
 }
 
 void RegisterRenderTypes() {
-    static bool done = false;
-    if (done) return;
-    done = true;
     RegisterType<Camera>(Field("orthographic", &Camera::orthographic), Field("fieldOfView", &Camera::fieldOfView),
                          Field("orthographicSize", &Camera::orthographicSize), Field("nearClipPlane", &Camera::nearClipPlane),
                          Field("farClipPlane", &Camera::farClipPlane), Field("rect", &Camera::rect), Field("depth", &Camera::depth),

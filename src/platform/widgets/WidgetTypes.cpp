@@ -31,10 +31,6 @@ void Register(Tuples... tuples) {
 } // namespace
 
 void RegisterWidgetTypes() {
-    static bool s_done = false;
-    if (s_done) return;
-    s_done = true;
-
     auto widget = std::make_tuple(
         Field("color", &Widget::_color), Field("width", &Widget::_width), Field("height", &Widget::_height),
         Field("depth", &Widget::_depth), Field("pivot", &Widget::_pivot), Field("material", &Widget::_material),
