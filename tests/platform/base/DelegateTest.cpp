@@ -110,9 +110,10 @@ TEST_F(DelegateTest, ASubscriptionRemovesItsEntryWhenItGoes) {
     moved.Reset();
     EXPECT_FALSE(d.HasListeners());
 
-    // An owner-bound subscription of a destroyed owner holds nothing.
+    // An owner-bound subscription of a destroyed owner holds nothing. (Destroyed, not yet deleted:
+    // after DestroyImmediate the pointer would dangle.)
     Listener* dead = MakeListener("Dead");
-    DestroyImmediate(&dead->Object());
+    Destroy(&dead->Object());
     EXPECT_FALSE(d.Subscribe(dead, Note("dead")).IsActive());
 }
 
