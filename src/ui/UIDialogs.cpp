@@ -33,8 +33,6 @@ void UICancelConfirmDialog::Register() {
 
 void UIErrorDialog::SetErrorMessage(const std::string& key) {
     if (LabelErrorMessage) LabelErrorMessage->UpdateLocalization(key);
-    // Its callers only name the error: the message shows the dialog.
-    Show(true);
 }
 
 void UIErrorDialog::Register() {

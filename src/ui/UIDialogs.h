@@ -37,7 +37,6 @@ class UIErrorDialog : public UITweenShowHide {
 public:
     Platform::Ref<UILocalizationPacket> LabelErrorMessage;
 
-    // Shows the key's text and the dialog, with its tween.
     void SetErrorMessage(const std::string& key);
 
     static void Register();

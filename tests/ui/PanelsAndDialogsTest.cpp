@@ -19,7 +19,6 @@ using namespace Platform;
 using QRN::Common::GameViewButton;
 using QRN::Common::GameViewManager;
 using QRN::Common::UICancelConfirmDialog;
-using QRN::Common::UIErrorDialog;
 using QRN::Common::UITweenShowHide;
 
 namespace {
@@ -180,20 +179,6 @@ TEST_F(PanelTest, AConfirmDialogDecidesOnceBeforeItHides) {
     dialog->Show(true);
     dialog->OnCancelButtonClicked();
     EXPECT_EQ(decisions, (std::vector<bool>{true, false})) << "the callback stays set for the next showing";
-}
-
-TEST_F(PanelTest, AnErrorMessageShowsTheErrorDialogWithItsTween) {
-    Localization::LoadCSV("KEY,English\nUI_INVALID_SKILLS,Each hero needs a skill.\n");
-    Localization::SetLanguage("English");
-    auto* dialog = MakePanel<UIErrorDialog>(nullptr);
-    Label* label = SceneObject::Create("Error", &dialog->Object())->AddComponent<Label>();
-    dialog->LabelErrorMessage.Reset(label->ObjectPtr()->AddComponent<QRN::Common::UILocalizationPacket>());
-    dialog->SetErrorMessage("UI_INVALID_SKILLS");
-    EXPECT_EQ(label->Text(), "Each hero needs a skill.");
-    EXPECT_TRUE(dialog->IsTweening()) << "shown with its tween";
-    Step(6, kDt);
-    EXPECT_TRUE(dialog->IsVisible());
-    EXPECT_EQ(finished, (std::vector<std::pair<bool, bool>>{{true, false}}));
 }
 
 class ButtonTest : public PanelTest {
