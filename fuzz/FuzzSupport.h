@@ -4,11 +4,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/system/Log.h"
+#include "platform/world/Runtime.h"
 
 namespace Fuzz {
 
@@ -22,6 +24,21 @@ inline void Check(bool property, const std::string& what) {
 }
 
 inline void Quiet() { Platform::Log::SetConsoleLevel(Platform::LogLevel::Exception); }
+
+// A headless runtime on the bundled assets with a fixed seed.
+inline std::unique_ptr<Platform::Runtime> BundledRuntime() {
+    Platform::Runtime::Options options;
+    options.assetsRoot = KX_FUZZ_ASSETS;
+    options.seed = 1;
+    return std::make_unique<Platform::Runtime>(options);
+}
+
+// Counts the errors logged into count, so that a target can tell whether a refusal said why.
+inline void CountErrors(int& count) {
+    Platform::Log::AddListener([&count](Platform::LogLevel level, const std::string&, const Platform::LogContext*) {
+        if (level >= Platform::LogLevel::Error) ++count;
+    });
+}
 
 inline std::string_view Text(const uint8_t* data, size_t size) { return {reinterpret_cast<const char*>(data), size}; }
 

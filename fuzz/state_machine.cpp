@@ -19,14 +19,9 @@ int s_errors = 0;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Fuzz::Quiet();
-    Platform::Runtime::Options options;
-    options.assetsRoot = KX_FUZZ_ASSETS;
-    options.seed = 1;
-    s_runtime = std::make_unique<Platform::Runtime>(options);
+    s_runtime = Fuzz::BundledRuntime();
     App::RegisterAllTypes();
-    Platform::Log::AddListener([](Platform::LogLevel level, const std::string&, const Platform::LogContext*) {
-        if (level >= Platform::LogLevel::Error) ++s_errors;
-    });
+    Fuzz::CountErrors(s_errors);
     return 0;
 }
 
