@@ -6,6 +6,7 @@
 
 #include "content/ContentBase.h"
 #include "content/Fame.h"
+#include "content/KX_PurchasableModel.h"
 #include "platform/system/JsonRecord.h"
 
 namespace QRN::KX {
@@ -17,19 +18,6 @@ class KX_MissionModel;
 class KX_AllyModel;
 class KX_SurvivorModel;
 class KX_InventoryItemModel;
-
-// What can be bought: a campaign id and its "new" mark.
-class KX_PurchasableModel {
-public:
-    virtual ~KX_PurchasableModel() = default;
-    const std::string& Id() const { return _id; }
-    bool IsNew() const { return _isNew; }
-
-private:
-    friend class detail::ContentLoad;
-    std::string _id;
-    bool _isNew = false;
-};
 
 struct DifficultySettings {
     int StartingGoldPerHero = 0;
@@ -115,17 +103,5 @@ PLATFORM_JSON_RECORD(LanguageSupport, Spanish, French, German, Italian, Portugue
 PLATFORM_JSON_RECORD(KX_CampaignModel::FameThresholds, Insignificant, Noteworthy, Impressive, Celebrated, Heroic,
                      Legendary)
 PLATFORM_JSON_RECORD(KX_CampaignModel::FameTiers, Bronze, Silver, Gold, Platinum)
-
-// The language flags of one campaign, shipped apart from the campaigns ("CAM_1_SUPPORT").
-class KX_CampaignLanguageSupport {
-public:
-    std::string CampaignId;
-    LanguageSupport TextLanguagesSupported;
-
-    static std::string RecordName(const std::string& campaignId) { return campaignId + "_SUPPORT"; }
-    // False with a reason for wrongly typed fields; the record is then unchanged.
-    bool FromJson(const Platform::Json& json, std::string& error);
-};
-PLATFORM_JSON_RECORD(KX_CampaignLanguageSupport, CampaignId, TextLanguagesSupported)
 
 } // namespace QRN::KX

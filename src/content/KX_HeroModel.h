@@ -1,51 +1,16 @@
 #pragma once
-// Heroes with their class skills, allies, and the hero trait filter of script actions.
+// A hero: its starting items, class skills, weapon class and traits.
 
 #include <string>
 #include <vector>
 
 #include "content/ContentBase.h"
-#include "platform/system/EnumNames.h"
 #include "content/KX_InventoryItemModel.h"
+#include "content/KX_SkillModel.h"
+#include "content/TraitBits.h"
+#include "platform/system/EnumNames.h"
 
 namespace QRN::KX {
-
-// Bit-set helpers shared by every trait rule.
-namespace TraitBits {
-template <class E>
-constexpr int Bits(E e) { return static_cast<int>(e); }
-template <class E>
-constexpr bool HasAny(E have, E t) { return (Bits(have) & Bits(t)) != 0; }
-template <class E>
-constexpr bool HasAll(E have, E t) { return (Bits(have) & Bits(t)) == Bits(t); }
-// Exclude sharing a bit rejects; a non-zero any must share one; a non-zero all must be contained.
-template <class E>
-constexpr bool MeetsCriteria(E have, E any, E all, E exclude) {
-    if (Bits(exclude) != 0 && HasAny(have, exclude)) return false;
-    if (Bits(any) != 0 && !HasAny(have, any)) return false;
-    if (Bits(all) != 0 && !HasAll(have, all)) return false;
-    return true;
-}
-} // namespace TraitBits
-
-class KX_SkillModel : public ModelBase {
-    PLATFORM_TYPE_NAME("QRN.KX.KX_SkillModel")
-public:
-    enum class SkillExceptions : int { IsArmor = 1, IsAccessory = 2, IsWeapon = 4 };
-
-    std::string NameKey;
-    int Cost = 0;
-    SkillExceptions Exceptions = static_cast<SkillExceptions>(0);
-    bool IsReplacementSkill = false;
-    std::string ReplacementSkillKey;
-
-    bool HasAny(SkillExceptions e) const { return TraitBits::HasAny(Exceptions, e); }
-    bool HasAll(SkillExceptions e) const { return TraitBits::HasAll(Exceptions, e); }
-};
-PLATFORM_JSON_RECORD(KX_SkillModel, NameKey, Cost, Exceptions, IsReplacementSkill, ReplacementSkillKey)
-PLATFORM_FLAG_NAMES(KX_SkillModel::SkillExceptions,
-    {KX_SkillModel::SkillExceptions::IsArmor, "IsArmor"}, {KX_SkillModel::SkillExceptions::IsAccessory, "IsAccessory"},
-    {KX_SkillModel::SkillExceptions::IsWeapon, "IsWeapon"})
 
 class KX_HeroModel : public ModelBase {
     PLATFORM_TYPE_NAME("QRN.KX.KX_HeroModel")
@@ -86,32 +51,5 @@ PLATFORM_FLAG_NAMES(KX_HeroModel::HeroTraits,
     {KX_HeroModel::HeroTraits::Hulmar, "Hulmar"})
 
 using HeroTraits = KX_HeroModel::HeroTraits;
-
-struct KX_HeroFilter {
-    HeroTraits Any = static_cast<HeroTraits>(0);
-    HeroTraits All = static_cast<HeroTraits>(0);
-    HeroTraits Exclude = static_cast<HeroTraits>(0);
-
-    bool MeetsCriteria(const KX_HeroModel& hero) const { return hero.MeetsCriteria(Any, All, Exclude); }
-};
-
-class KX_AllyModel : public ModelBase {
-    PLATFORM_TYPE_NAME("QRN.KX.KX_AllyModel")
-public:
-    bool IsElite = false;
-    bool IsUnique = true;
-    bool HasEncounter = false;
-    bool CanBeGained = true;
-    std::string NameKey;
-    RuntimeSprite Icon;
-    RuntimeSprite ImagePlacement;
-    HeroTraits Traits = static_cast<HeroTraits>(0);
-    float ThreatCost = 0.0f;
-
-    bool HasAny(HeroTraits t) const { return TraitBits::HasAny(Traits, t); }
-    bool HasAll(HeroTraits t) const { return TraitBits::HasAll(Traits, t); }
-};
-PLATFORM_JSON_RECORD(KX_AllyModel, IsElite, IsUnique, HasEncounter, CanBeGained, NameKey, Icon, ImagePlacement, Traits,
-                     ThreatCost)
 
 } // namespace QRN::KX

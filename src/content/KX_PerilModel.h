@@ -1,16 +1,16 @@
 #pragma once
-// Perils, mission rule cards and mini-quest records.
+// A peril: its level, its machine template and the enemies that exclude it.
 
-#include <string>
 #include <vector>
 
 #include "content/ContentBase.h"
+#include "content/KX_EnemyTypeModel.h"
 #include "platform/system/EnumNames.h"
-#include "content/KX_EnemyModels.h"
 
 namespace QRN::KX {
 
 class KX_ProductModel;
+class KX_EnemyGroupModel;
 
 class KX_PerilModel : public ModelBase {
     PLATFORM_TYPE_NAME("QRN.KX.KX_PerilModel")
@@ -36,24 +36,5 @@ PLATFORM_ENUM_NAMES(KX_PerilModel::PerilLevel,
     {KX_PerilModel::PerilLevel::DEADLY, "DEADLY"})
 
 using PerilLevel = KX_PerilModel::PerilLevel;
-
-class KX_MissionRuleModel : public ModelBase {
-    PLATFORM_TYPE_NAME("QRN.KX.KX_MissionRuleModel")
-public:
-    std::string Name;
-    std::string Key;
-    RuntimeSprite Image;
-};
-PLATFORM_JSON_RECORD(KX_MissionRuleModel, Name, Key, Image)
-
-// Read by nothing in the app; kept so the content can carry it.
-class KX_MiniQuestModel : public ModelBase {
-    PLATFORM_TYPE_NAME("QRN.KX.KX_MiniQuestModel")
-public:
-    std::vector<KX_ProductModel*> RequiredProducts;
-    bool IsBossEncounter = false;
-    RuntimeSceneObject ObjectTemplate;
-};
-PLATFORM_JSON_RECORD(KX_MiniQuestModel, RequiredProducts, IsBossEncounter, ObjectTemplate)
 
 } // namespace QRN::KX

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "content/KX_HeroModel.h"
+#include "content/KX_AllyModel.h"
 
 namespace Platform {
 class Sprite;

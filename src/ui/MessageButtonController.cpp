@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "content/KX_EnemyModels.h"
+#include "content/KX_EnemyGroupModel.h"
 #include "framework/QRNDebug.h"
 #include "platform/object/SceneObject.h"
 #include "ui/InterfaceGate.h"

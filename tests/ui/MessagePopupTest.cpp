@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MessagePopupTestSupport.h"
-#include "content/KX_EnemyModels.h"
+#include "content/KX_EnemyGroupModel.h"
 #include "ui/BoardCameraLink.h"
 #include "ui/KX_LocalizationPacket.h"
 
