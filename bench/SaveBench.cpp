@@ -124,7 +124,7 @@ struct SavedGameBench {
             peril->FSMSaveData = std::vector<std::shared_ptr<SavedFsm>>{machine(100 + i)};
             mission->ActivePerilEffects.push_back(peril);
         }
-        KX_GameData::Game()->Mission->State = mission;
+        KX_GameData::Game()->Mission->Load(mission, false);
         KX_LevelLoader::SetCurrentScene(Scene::Game);
         KX_GameData::Save(true, false, true);
     }

@@ -1,25 +1,26 @@
 #pragma once
-// The world-map part of the saved game: the state the campaign serializer keeps and hands to the
-// game serializer. The world map's own objects fill and read it on top of this.
+// The world-map part of the saved game: the campaign's state and the world map's registered board
+// objects, filled into the campaign record and restored from it.
 
 #include <memory>
 
 #include "content/SerializedCampaign.h"
+#include "framework/SceneSerializer.h"
 
 namespace QRN::KX {
 
 class KX_CampaignSerializer {
 public:
-    virtual ~KX_CampaignSerializer() = default;
+    KX_CampaignSerializer();
 
-    std::shared_ptr<SerializedCampaign> State = std::make_shared<SerializedCampaign>();
+    // The world map's registry of board objects.
+    std::unique_ptr<Common::SceneSerializer> Scene;
+    std::shared_ptr<SerializedCampaign> State;
 
-    // The state as of now.
-    virtual std::shared_ptr<SerializedCampaign> Save() { return State; }
-    // Adopts a read state (a missing one keeps the current).
-    virtual void Load(std::shared_ptr<SerializedCampaign> record) {
-        if (record) State = std::move(record);
-    }
+    // Refills the state from the running world map and returns it.
+    std::shared_ptr<SerializedCampaign> Save();
+    // Restores the world map from a record; null does nothing.
+    void Load(std::shared_ptr<SerializedCampaign> record);
 };
 
 } // namespace QRN::KX

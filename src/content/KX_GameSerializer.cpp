@@ -171,6 +171,14 @@ bool KX_GameSerializer::Load(const std::shared_ptr<KX::SerializedGame>& serializ
     return true;
 }
 
+Common::SceneSerializer* KX_GameSerializer::GetCurrentSceneSerializer() const {
+    switch (KX_LevelLoader::CurrentScene()) {
+    case Scene::WorldMap: return Campaign ? Campaign->Scene.get() : nullptr;
+    case Scene::Game: return Mission ? Mission->Scene.get() : nullptr;
+    default: return nullptr;
+    }
+}
+
 void KX_GameSerializer::Compress(KX::SerializedGame& record) {
     if (!record.Players) return;
     const auto& players = *record.Players;

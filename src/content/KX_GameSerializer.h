@@ -34,6 +34,10 @@ public:
     // cannot be decoded (nothing changes then).
     bool Load(const std::shared_ptr<KX::SerializedGame>& serializedGame, Scene sceneToLoad);
 
+    // The registry of board objects of the scene being played: the world map's or the mission's;
+    // null elsewhere.
+    Common::SceneSerializer* GetCurrentSceneSerializer() const;
+
     static void Compress(KX::SerializedGame& record);
     // Rebuilds the runtime fields from the ids. False for a record that cannot be decoded: an
     // unknown hero or campaign, a parallel array shorter than the one it runs beside, an enum

@@ -1,24 +1,31 @@
 #pragma once
-// The mission part of the saved game: the state the mission serializer keeps and hands to the game
-// serializer. The mission's own objects fill and read it on top of this.
+// The mission part of the saved game: the mission's registered board objects, filled into the
+// mission record and restored from a mid-mission one.
 
 #include <memory>
 
 #include "content/SerializedMission.h"
+#include "framework/SceneSerializer.h"
 
 namespace QRN::KX {
 
 class KX_MissionSerializer {
 public:
-    virtual ~KX_MissionSerializer() = default;
+    KX_MissionSerializer();
 
-    std::shared_ptr<SerializedMission> State = std::make_shared<SerializedMission>();
+    // The mission scene's registry of board objects.
+    std::unique_ptr<Common::SceneSerializer> Scene;
 
-    virtual std::shared_ptr<SerializedMission> Save() { return State; }
-    // A mid-mission record is adopted; any other leaves the mission to its set-up.
-    virtual void Load(std::shared_ptr<SerializedMission> record, bool isMidGameSave) {
-        if (record && isMidGameSave) State = std::move(record);
-    }
+    // Refills the mission record and returns it.
+    std::shared_ptr<SerializedMission> Save();
+    // Restores a mid-mission state; any other record only replaces the kept one, leaving the
+    // mission to its set-up.
+    void Load(std::shared_ptr<SerializedMission> serializedQuest, bool isMidGameSave);
+
+    const std::shared_ptr<SerializedMission>& State() const { return _serializedMission; }
+
+private:
+    std::shared_ptr<SerializedMission> _serializedMission;
 };
 
 } // namespace QRN::KX

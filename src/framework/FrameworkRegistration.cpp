@@ -13,7 +13,10 @@
 #include "framework/UIDraggableCameraNew.h"
 #include "framework/CutsceneController.h"
 #include "framework/CutsceneModel.h"
+#include "framework/AudioSourceSerializer.h"
 #include "framework/FsmSerializer.h"
+#include "framework/NodeSerializer.h"
+#include "framework/TileSerializer.h"
 #include "framework/IYieldableComponent.h"
 #include "platform/fsm/FsmRegistration.h"
 #include "platform/object/Reflection.h"
@@ -53,6 +56,9 @@ void RegisterFrameworkTypes() {
     UIDraggableCameraNew::Register();
     UIDragCameraNew::Register();
     FsmSerializer::Register();
+    NodeSerializer::Register();
+    TileSerializer::Register();
+    AudioSourceSerializer::Register();
 }
 
 } // namespace QRN::Common

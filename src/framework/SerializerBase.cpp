@@ -11,6 +11,11 @@ const std::string& SerializerBase::FullObjectName() {
     return _fullNamePath;
 }
 
+const std::string& SerializerBase::RefreshFullObjectName() {
+    _fullNamePath = QRNTools::GetFullName(ObjectPtr());
+    return _fullNamePath;
+}
+
 void SerializerBase::PrintError(const char* prefix, const std::string& errorMessage) const {
     const Platform::SceneObject* object = ObjectPtr();
     if (!object) {

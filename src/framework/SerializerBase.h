@@ -23,6 +23,8 @@ public:
 
 protected:
     SerializerBase() = default;
+    // Takes the path afresh, for a serializer that names its object only once the object is placed.
+    const std::string& RefreshFullObjectName();
 
 private:
     void PrintError(const char* prefix, const std::string& errorMessage) const;

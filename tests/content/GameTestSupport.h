@@ -164,7 +164,7 @@ protected:
         mission->ActivePerilEffects.push_back(peril);
         mission->RoundCount = 3;
         mission->HeroHealthStates = {0, 1, 0, 3};
-        KX_GameData::Game()->Mission->State = mission;
+        KX_GameData::Game()->Mission->Load(mission, false); // kept as the record, not restored
         KX_LevelLoader::SetCurrentScene(Scene::Game);
         return game;
     }

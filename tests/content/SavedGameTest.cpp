@@ -75,7 +75,7 @@ TEST_F(SavedGameTest, MidMissionGameRoundTripsByteForByte) {
     EXPECT_EQ(KX_GameData::GlobalVariables()->PartyGold(), 450);
     EXPECT_EQ(KX_GameData::GlobalVariables()->MissionThreat(), 0.1f);
     EXPECT_EQ(KX_GameData::GlobalVariables()->PartyName(), "The \"Quoted\" | Party");
-    EXPECT_EQ(KX_GameData::Game()->Mission->State->EnemiesInPlay[0]->EstimatedThreat, 3.3f);
+    EXPECT_EQ(KX_GameData::Game()->Mission->State()->EnemiesInPlay[0]->EstimatedThreat, 3.3f);
 
     ASSERT_TRUE(KX_GameData::Save(true, false, true));
     EXPECT_EQ(ReadAll(KX_SaveLoader::GetFilePath(2, false)), first);
