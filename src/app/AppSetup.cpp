@@ -8,6 +8,7 @@
 #include "engine/EngineRegistration.h"
 #include "framework/FrameworkRegistration.h"
 #include "framework/PersistentSceneObject.h"
+#include "ingame/IngameRegistration.h"
 #include "platform/assets/resources/AssetCodec.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/fsm/FsmGlobals.h"
@@ -39,6 +40,7 @@ void RegisterAllTypes() {
                                                   Field("UseRandomSeed", &PersistentSceneObject::UseRandomSeed),
                                                   Field("_currentSeed", &PersistentSceneObject::_currentSeed));
     QRN::KX::RegisterUiTypes();
+    QRN::KX::RegisterIngameTypes();
 }
 
 bool LoadProjectSettings(Platform::Resources& resources) {

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "content/KX_GameHooks.h"
+#include "ingame/KX_UI_Game.h"
 #include "content/KX_SaveLoader.h"
 #include "content/KX_UserCollectionManager.h"
 #include "engine/KX_Ally.h"
@@ -56,7 +57,7 @@ void KX_GameData::Initialize(const std::shared_ptr<SerializedGame>& data, int ra
     if (!Common::PersistentSceneObject::IsDebugGame()) {
         if (data->Players) KX_GameHooks::Call(Hooks().InitializeHeroTracker, *data->Players);
         if (KX_LevelLoader::CurrentScene() == Scene::Game) KX_GameHooks::Call(Hooks().InitializeAllyTracker, *AlliesInMission());
-        if (s_globalFsmVariables) KX_GameHooks::Call(Hooks().SetMedPackCount, s_globalFsmVariables->MedpackCount());
+        if (KX_UI_Game* hub = KX_UI_Game::Existing(); hub && s_globalFsmVariables) hub->SetMedPackCount(s_globalFsmVariables->MedpackCount());
     }
     if (data->Campaign && data->Campaign->IsRaid) data->RaidData = std::make_shared<KX_RaidData>(raidSelectStartTime);
 }
@@ -336,7 +337,7 @@ void KX_GameData::ChangeMedPackCount(int deltaMedPackCount) {
     // Wraps like the scripts' integer arithmetic instead of overflowing.
     const int count = static_cast<int>(static_cast<unsigned>(s_globalFsmVariables->MedpackCount()) + static_cast<unsigned>(deltaMedPackCount));
     s_globalFsmVariables->SetMedpackCount(count);
-    KX_GameHooks::Call(Hooks().SetMedPackCount, count);
+    if (KX_UI_Game* hub = KX_UI_Game::Existing()) hub->SetMedPackCount(count);
 }
 
 void KX_GameData::AddSurvivorsToGame() {

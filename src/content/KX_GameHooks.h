@@ -39,7 +39,6 @@ struct KX_GameHooks {
     std::function<bool()> IsEnemyActivationInProgress;
 
     // The in-game interface.
-    std::function<void(int count)> SetMedPackCount;
     std::function<void(const Players&)> InitializeHeroTracker;
     std::function<void(const Allies&)> InitializeAllyTracker;
     std::function<void(KX_Hero&, bool noneRemaining, bool hasActivated)> SetHeroViewActivationStatus;

@@ -2,6 +2,7 @@
 
 #include "content/KX_GameData.h"
 #include "content/KX_GameHooks.h"
+#include "ingame/KX_UI_Game.h"
 #include "content/KX_UserCollectionManager.h"
 #include "engine/KX_Ally.h"
 #include "engine/KX_Player.h"
@@ -166,7 +167,8 @@ bool KX_GameSerializer::Load(const std::shared_ptr<KX::SerializedGame>& serializ
     } else {
         QRNDebug::LogError(std::string("Unknown saved scene: ") + SceneName(sceneToLoad));
     }
-    if (auto* globals = KX_GameData::GlobalVariables()) KX_GameHooks::Call(hooks.SetMedPackCount, globals->MedpackCount());
+    KX_UI_Game* hub = KX_UI_Game::Existing();
+    if (auto* globals = KX_GameData::GlobalVariables(); hub && globals) hub->SetMedPackCount(globals->MedpackCount());
     if (record.Players) KX_GameHooks::Call(hooks.InitializeHeroTracker, *record.Players);
     return true;
 }

@@ -5,7 +5,7 @@
 #include "content/KX_EnemyGroupModel.h"
 #include "framework/QRNDebug.h"
 #include "platform/object/SceneObject.h"
-#include "ui/InterfaceGate.h"
+#include "ingame/KX_UI_Game.h"
 #include "ui/MessagePopup.h"
 
 namespace QRN::Common {
@@ -291,7 +291,9 @@ Platform::Routine MessageButtonController::CoroutineWaitForDelay(float delay) {
 
 bool MessageButtonController::IsPopupOnTop() const {
     if (!_popupParent) return true;
-    return InterfaceGate::IsTopMessagePopup(_popupParent.Get());
+    // Without the interface hub (a popup on its own) every popup is on top.
+    KX::KX_UI_Game* hub = KX::KX_UI_Game::Existing();
+    return hub ? hub->IsTopMessagePopup(_popupParent.Get()) : true;
 }
 
 // ---- clicks ----

@@ -5,7 +5,7 @@
 #include "platform/object/Reflection.h"
 #include "platform/object/SceneObject.h"
 #include "platform/widgets/Localization.h"
-#include "ui/InterfaceGate.h"
+#include "ingame/KX_UI_Game.h"
 
 namespace QRN::Common {
 
@@ -15,7 +15,11 @@ void QRN_UILabel::Register() {
 
 void QRN_UIButton::SetState(Platform::ButtonState state, bool immediate) {
     bool look = state == Platform::ButtonState::Hover || state == Platform::ButtonState::Pressed;
-    if (look && Id != KX::UI_Element::Invalid && !InterfaceGate::CanClickElement(Id)) return;
+    if (look && Id != KX::UI_Element::Invalid) {
+        // Without the interface hub every element may be clicked.
+        const KX::KX_UI_Game* hub = KX::KX_UI_Game::Existing();
+        if (hub && !hub->CanClickElement(Id)) return;
+    }
     Button::SetState(state, immediate);
 }
 

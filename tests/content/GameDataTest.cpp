@@ -4,8 +4,10 @@
 
 #include "content/GameTestSupport.h"
 #include "content/KX_SaveLoader.h"
+#include "ingame/KX_UI_Game.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/Random.h"
+#include "platform/widgets/Label.h"
 
 using namespace GameTests;
 
@@ -76,15 +78,18 @@ TEST_F(GameDataTest, RandomPlayersMedpacksAndSkillSelection) {
     const int any = KX_GameData::GetRandomPlayerIndex(false);
     EXPECT_TRUE(any >= 0 && any < 3);
 
-    std::vector<int> shown;
-    KX_GameHooks::Get().SetMedPackCount = [&](int count) { shown.push_back(count); };
+    auto* hub = Platform::SceneObject::Create("Hub")->AddComponent<KX_UI_Game>();
+    auto* counter = Platform::SceneObject::Create("MedPackCount", &hub->Object())->AddComponent<Platform::Label>();
+    hub->LabelMedPackCount.Reset(counter);
     KX_GameData::ChangeMedPackCount(-5);
     EXPECT_EQ(KX_GameData::GlobalVariables()->MedpackCount(), -3);
+    EXPECT_EQ(counter->Text(), "-3") << "the HUD counter follows";
+    EXPECT_FALSE(counter->Object().ActiveSelf()) << "a negative count hides it";
     KX_LevelLoader::SetCurrentScene(Scene::Game);
     KX_GameHooks::Get().IsGodModeOn = [] { return true; };
     KX_GameData::ChangeMedPackCount(4);
     EXPECT_EQ(KX_GameData::GlobalVariables()->MedpackCount(), -3);
-    EXPECT_EQ(shown, std::vector<int>{-3});
+    EXPECT_EQ(counter->Text(), "-3");
 
     for (int i = 0; i < 8; ++i) KX_GameData::AddSkillValueToSelection(i);
     _log.Clear();

@@ -202,16 +202,21 @@ TEST_F(PopupTest, TheAllyRouletteContinuesAfterItsOwnDelay) {
 }
 
 TEST_F(PopupTest, APopupUnderAnotherIgnoresClicks) {
-    bool onTop = false;
-    InterfaceGate::SetTopPopupTest([&](const MessagePopup*) { return onTop; });
+    // In a mission the hub puts the tutorial dialog over the main one.
+    auto* hub = SceneObject::Create("Hub")->AddComponent<QRN::KX::KX_UI_Game>();
+    hub->MessageDialog.Reset(popup);
+    SceneObject* tutorialObject = SceneObject::Create("MessageDialogTutorial", root);
+    hub->MessageDialogTutorial.Reset(tutorialObject->AddComponent<MessagePopup>());
+    QRN::KX::KX_LevelLoader::SetCurrentScene(QRN::KX::Scene::Game);
     int progress = 0;
     popup->ShowNormalMessage(story, PopupOptions::Top, true, [&] { ++progress; });
     WaitDelay();
     Click(controller->_buttonNext);
     EXPECT_EQ(progress, 0);
-    onTop = true;
+    tutorialObject->SetActive(false);
     Click(controller->_buttonNext);
     EXPECT_EQ(progress, 1);
+    QRN::KX::KX_LevelLoader::SetCurrentScene(QRN::KX::Scene::Titlescreen);
 }
 
 TEST_F(PopupTest, HideDeliversNothingMoreAndCallsBackWhenHidden) {

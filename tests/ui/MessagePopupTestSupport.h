@@ -9,7 +9,7 @@
 #include "platform/widgets/WidgetTestSupport.h"
 #include "platform/render/Camera.h"
 #include "ui/GameViewButton.h"
-#include "ui/InterfaceGate.h"
+#include "ingame/KX_UI_Game.h"
 #include "ui/MessageButtonController.h"
 #include "ui/MessagePopup.h"
 #include "ui/SmallWidgets.h"
@@ -73,10 +73,6 @@ protected:
         o->SetActive(true);
         Step();
         popup->Hide(false, nullptr);
-    }
-    void TearDown() override {
-        InterfaceGate::SetTopPopupTest(nullptr);
-        WidgetTest::TearDown();
     }
 
     GameViewButton* MakeButton(SceneObject* parent, const std::string& name) {

@@ -8,7 +8,7 @@
 #include "platform/widgets/Panel.h"
 #include "platform/widgets/WidgetTestSupport.h"
 #include "ui/AspectRatio.h"
-#include "ui/InterfaceGate.h"
+#include "ingame/KX_UI_Game.h"
 #include "ui/PageIndicator.h"
 #include "ui/QRN_UIScrollView.h"
 #include "ui/SmallWidgets.h"
@@ -165,8 +165,8 @@ TEST_F(SnapTest, ASpringCutOffByHidingTheListStillEnds) {
 }
 
 TEST_F(SmallWidgetTest, AGatedButtonShowsNoHoverOrPressedLook) {
-    std::vector<UI_Element> refused = {UI_Element::ActivationFinish};
-    InterfaceGate::SetClickTest([&](UI_Element e) { return std::find(refused.begin(), refused.end(), e) == refused.end(); });
+    auto* hub = SceneObject::Create("Hub")->AddComponent<QRN::KX::KX_UI_Game>();
+    hub->AddLockedElement(UI_Element::ActivationFinish);
     auto* gated = SceneObject::Create("Finish", root)->AddComponent<QRN_UIButton>();
     gated->Id = UI_Element::ActivationFinish;
     auto* free = SceneObject::Create("Other", root)->AddComponent<QRN_UIButton>();
@@ -180,10 +180,9 @@ TEST_F(SmallWidgetTest, AGatedButtonShowsNoHoverOrPressedLook) {
     EXPECT_EQ(gated->State(), ButtonState::Normal);
     free->OnHover(true);
     EXPECT_EQ(free->State(), ButtonState::Hover) << "an Invalid id is never gated";
-    refused.clear();
+    hub->ClearLockedElements();
     gated->OnHover(true);
     EXPECT_EQ(gated->State(), ButtonState::Hover);
-    InterfaceGate::SetClickTest(nullptr);
 }
 
 TEST_F(SmallWidgetTest, ClampedLabelsShrinkAtMostTenPoints) {

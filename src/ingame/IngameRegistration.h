@@ -1,0 +1,8 @@
+#pragma once
+
+namespace QRN::KX {
+
+// Registers the in-game interface's component types. Safe to call more than once.
+void RegisterIngameTypes();
+
+} // namespace QRN::KX

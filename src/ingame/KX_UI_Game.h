@@ -1,0 +1,128 @@
+#pragma once
+// The interface hub: one component in the "UI" scene that survives every scene load and holds
+// the panels, popups, trackers and pages of the interface. It lays the interface out for each
+// place of the app, gates every interface click and tells tap handlers whether a message is in
+// the way.
+
+#include <optional>
+#include <vector>
+
+#include "engine/KX_LevelLoader.h"
+#include "framework/SingletonBehaviour.h"
+#include "ingame/UI_Element.h"
+#include "platform/base/Ref.h"
+#include "platform/object/RefCodec.h"
+#include "platform/object/Reflection.h"
+#include "platform/object/SceneObject.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/Tweens.h"
+#include "ui/MessagePopup.h"
+
+namespace QRN::KX {
+
+class KX_UI_Game : public Common::SingletonBehaviour<KX_UI_Game> {
+    PLATFORM_TYPE_NAME("QRN.KX.KX_UI_Game")
+public:
+    // Top-level panels switched per scene.
+    Platform::Ref<Platform::SceneObject> PanelTitlescreen;
+    Platform::Ref<Platform::SceneObject> PanelSharedGameWorldmap;
+    Platform::Ref<Platform::SceneObject> PanelGame;
+    Platform::Ref<Platform::SceneObject> PanelWorldmap;
+    // The story background's panel, switched together with the shared panel.
+    Platform::Ref<Platform::SceneObject> PanelStoryBG;
+    // The full-screen black cover: forward blacks the screen, reverse clears it.
+    Platform::Ref<Platform::TweenAlpha> SceneTransitioner;
+    Platform::Ref<Platform::SceneObject> HUD;
+    Platform::Ref<Platform::Label> LabelMedPackCount;
+    Platform::Ref<Platform::Label> LabelCampaignName;
+    Platform::Ref<Platform::SceneObject> ButtonMedPack;
+    Platform::Ref<Platform::SceneObject> LabelMedpacs;
+    Platform::Ref<Common::MessagePopup> MessageDialog;
+    Platform::Ref<Common::MessagePopup> MessageDialogTutorial;
+    Platform::Ref<Common::MessagePopup> MessageDialogWorldmap;
+    Platform::Ref<Common::MessagePopup> MessageDialogWorldmapTutorial;
+    Platform::Ref<Common::MessagePopup> MessageDialogTask;
+    Platform::Ref<Common::MessagePopup> MessageDialogInterrupt;
+    // Full-screen catcher behind open tracker drawers.
+    Platform::Ref<Platform::SceneObject> ButtonCloseDrawer;
+
+    // Set while the roulette of a random deployment or ally award runs.
+    bool IsSpawnRandomAnimating = false;
+    // Set by the round flow before a turn change; cleared when the banner change has ended.
+    bool IsTurnTransitioning = false;
+
+    // The last gated control used while a tutorial runs; the tutorial actions read and reset it.
+    static inline UI_Element LastTutorialClicked = UI_Element::Invalid;
+
+    // While set, every element but the two always-allowed ones is refused.
+    bool IsLocked() const { return _isLocked; }
+    void SetIsLocked(bool locked) { _isLocked = locked; }
+
+    bool CanClickElement(UI_Element element) const;
+    bool IsForcedElement(UI_Element element) const;
+    // Each list holds an element once; all do nothing before the hub is initialized.
+    void AddForcedElement(UI_Element element) { AddOnce(_forcedUIElements, element); }
+    void RemoveForcedElement(UI_Element element) { Remove(_forcedUIElements, element); }
+    void ClearForcedElements() { Clear(_forcedUIElements); }
+    void AddLockedElement(UI_Element element) { AddOnce(_lockedUIElements, element); }
+    void RemoveLockedElement(UI_Element element) { Remove(_lockedUIElements, element); }
+    void ClearLockedElements() { Clear(_lockedUIElements); }
+
+    // A message dialog is open, or a roulette or a turn change is playing.
+    bool IsShowingMessage() const;
+    // Whether a popup's buttons may take a click: in a mission the tutorial dialog covers the
+    // main one and the interrupt dialog covers both.
+    bool IsTopMessagePopup(const Common::MessagePopup* popup) const;
+
+    // Lays the interface out for a place of the app.
+    void ResetForScene(Scene scene);
+    // The medpack counter shows the number; a negative number hides it.
+    void SetMedPackCount(int medPackCount);
+
+    // Runs an inactive object's creation hooks by switching it on, then off again unless kept.
+    static void StartSceneObject(Platform::SceneObject* object, bool keepActive);
+    static void StartSceneObject(Platform::Component* component, bool keepActive) {
+        StartSceneObject(component ? component->ObjectPtr() : nullptr, keepActive);
+    }
+
+    // The hub when one exists; never searches or complains (callers outside a full interface).
+    static KX_UI_Game* Existing() { return IsInitialized() ? Instance() : nullptr; }
+
+    static auto Fields() {
+        using H = KX_UI_Game;
+        using Platform::Field;
+        return std::make_tuple(Field("PanelTitlescreen", &H::PanelTitlescreen), Field("PanelSharedGameWorldmap", &H::PanelSharedGameWorldmap),
+                               Field("PanelGame", &H::PanelGame), Field("PanelWorldmap", &H::PanelWorldmap),
+                               Field("PanelStoryBG", &H::PanelStoryBG), Field("SceneTransitioner", &H::SceneTransitioner), Field("HUD", &H::HUD),
+                               Field("LabelMedPackCount", &H::LabelMedPackCount), Field("LabelCampaignName", &H::LabelCampaignName),
+                               Field("ButtonMedPack", &H::ButtonMedPack), Field("LabelMedpacs", &H::LabelMedpacs),
+                               Field("MessageDialog", &H::MessageDialog), Field("MessageDialogTutorial", &H::MessageDialogTutorial),
+                               Field("MessageDialogWorldmap", &H::MessageDialogWorldmap),
+                               Field("MessageDialogWorldmapTutorial", &H::MessageDialogWorldmapTutorial),
+                               Field("MessageDialogTask", &H::MessageDialogTask), Field("MessageDialogInterrupt", &H::MessageDialogInterrupt),
+                               Field("ButtonCloseDrawer", &H::ButtonCloseDrawer));
+    }
+
+protected:
+    void Initialize() override;
+    void Shutdown() override;
+
+private:
+    using ElementList = std::optional<std::vector<UI_Element>>;
+    static void AddOnce(ElementList& list, UI_Element element);
+    static void Remove(ElementList& list, UI_Element element);
+    static void Clear(ElementList& list) {
+        if (list) list->clear();
+    }
+    static bool Contains(const ElementList& list, UI_Element element);
+    static void SetActive(const Platform::Ref<Platform::SceneObject>& object, bool active) {
+        if (object) object->SetActive(active);
+    }
+    void SetPanels(bool title, bool shared, bool worldmap, bool game, bool storyBackground);
+
+    bool _isLocked = false;
+    ElementList _forcedUIElements;
+    ElementList _lockedUIElements;
+};
+
+} // namespace QRN::KX
