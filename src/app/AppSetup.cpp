@@ -8,6 +8,7 @@
 #include "engine/EngineRegistration.h"
 #include "framework/FrameworkRegistration.h"
 #include "framework/PersistentSceneObject.h"
+#include "frontend/FrontendRegistration.h"
 #include "ingame/IngameRegistration.h"
 #include "platform/assets/resources/AssetCodec.h"
 #include "platform/audio/AudioSource.h"
@@ -41,6 +42,7 @@ void RegisterAllTypes() {
                                                   Field("_currentSeed", &PersistentSceneObject::_currentSeed));
     QRN::KX::RegisterUiTypes();
     QRN::KX::RegisterIngameTypes();
+    QRN::KX::RegisterFrontendTypes();
 }
 
 bool LoadProjectSettings(Platform::Resources& resources) {

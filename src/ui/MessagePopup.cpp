@@ -170,9 +170,9 @@ void MessagePopup::ShowColorPickMessage(const LocalizationPacket& messageText, c
 void MessagePopup::ShowAllyRouletteMessage(const LocalizationPacket& messageText, const PopupOptions& placement, bool noRoulette,
                                            ProgressDelegate callbackProgress) {
     InitializePopup(messageText, placement);
-    if (Platform::Component* roulette = AllyRoulette.Get()) {
+    if (KX::KX_AllyRoulette* roulette = AllyRoulette.Get()) {
         roulette->Object().SetActive(true);
-        if (auto* view = dynamic_cast<IAllyRoulette*>(roulette)) view->Reset();
+        roulette->Reset();
     }
     if (MessageButtonController* c = _buttonController.Get()) {
         Connect(kProgress, c->MessageProgress, &MessagePopup::OnMessageProgress);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/KX_AllyRoulette.h"
 #include "platform/routine/Routine.h"
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/SpriteWidget.h"
@@ -17,13 +18,6 @@
 #include "ui/MessagePopupTypes.h"
 
 namespace QRN::Common {
-
-// The ally presentation view the popup switches on and clears for the ally roulette.
-class IAllyRoulette {
-public:
-    virtual ~IAllyRoulette() = default;
-    virtual void Reset() = 0;
-};
 
 class MessagePopup : public Platform::Component {
     PLATFORM_TYPE_NAME("QRN.Common.MessagePopup")
@@ -46,8 +40,8 @@ public:
     Platform::Ref<Platform::Widget> _spriteIconOutside;
     Platform::Ref<Platform::TextureWidget> _spriteMessageImage;
     Platform::Ref<Platform::Widget> _background;
-    // A component that implements IAllyRoulette.
-    Platform::Ref<Platform::Component> AllyRoulette;
+    // The ally presentation view, switched on and cleared for the ally roulette.
+    Platform::Ref<KX::KX_AllyRoulette> AllyRoulette;
     Platform::Ref<Platform::TweenAlpha> _tweenAlpha;
     glm::vec3 LocalPositionTop{0.0f, 300.0f, 0.0f};
     glm::vec3 LocalPositionCenter{0.0f, 0.0f, 0.0f};

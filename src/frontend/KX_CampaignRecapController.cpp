@@ -1,0 +1,13 @@
+#include "frontend/KX_CampaignRecapController.h"
+
+namespace QRN::KX {
+
+void KX_CampaignRecapController::FillRows(const KX_CampaignScore& score) {
+    if (Platform::Label* name = LabelCampaignName.Get()) name->SetText(Text(score.CampaignNameKey));
+    SetLabelAmount(LabelTotalCredits.Get(), "UI_CREDITS_TOTAL", score.TotalCredits);
+    SetLabelAmount(LabelTotalFame.Get(), "UI_FAME_TOTAL", score.TotalFame);
+    SetLabelAmount(LabelMissionsWon.Get(), "UI_MISSIONS_WON", score.MissionWin);
+    SetLabelAmount(LabelMissionsLost.Get(), "UI_MISSIONS_LOST", score.MissionLoss);
+}
+
+} // namespace QRN::KX

@@ -1,0 +1,82 @@
+#include "frontend/KX_RecapController.h"
+
+#include "content/KX_GameData.h"
+#include "framework/QRNDebug.h"
+#include "framework/QRNTools.h"
+#include "platform/object/SceneObject.h"
+#include "platform/widgets/Localization.h"
+
+namespace QRN::KX {
+
+void KX_RecapController::CompileStats() {
+    KX_GameSerializer* game = KX_GameData::Game();
+    SerializedGame* record = game ? game->SerializedGame.get() : nullptr;
+    KX_CampaignModel* campaign = KX_GameData::CurrentCampaign();
+    if (!record || !campaign) {
+        Common::QRNDebug::LogError("No finished game to record a high score for");
+        return;
+    }
+    const std::string key = campaign->Id() + "_" + Platform::EnumName(static_cast<CampaignDifficulty>(record->CampaignDifficulty));
+    _campaignScore = std::make_unique<KX_CampaignScore>(key, _isRaid);
+    _campaignScore->SetScore(key);
+    _isNewHighscore = _campaignScore->IsEqualOrHigherThanCurrentHighScore();
+    _isEqualHighscore = false;
+    if (_isNewHighscore) {
+        _isEqualHighscore = _campaignScore->IsEqualToCurrentHighScore();
+        _campaignScore->SetHasNewHighScore();
+    }
+}
+
+Platform::Routine KX_RecapController::CoroutineShowRecap() {
+    _isWindowOpen = true;
+    Show();
+    co_await Platform::WaitUntil{[this] { return !_isWindowOpen; }};
+}
+
+void KX_RecapController::Show() {
+    Object().SetActive(true);
+    if (_campaignScore) {
+        const KX_CampaignScore& score = *_campaignScore;
+        FillRows(score);
+        std::string line;
+        if (_isNewHighscore)
+            line = Text(_isEqualHighscore ? "UI_TIED_HIGH_FAME_SCORE" : "UI_NEW_HIGH_FAME_SCORE");
+        else
+            line = OtherScoreLine(score);
+        if (Platform::Label* label = LabelNewHighscore.Get()) label->SetText(line);
+    }
+    if (Platform::TweenAlpha* alpha = MenuAlpha.Get()) {
+        alpha->ResetToBeginning();
+        alpha->PlayForward();
+    }
+    if (Platform::TweenScale* scale = MenuScale.Get()) {
+        scale->ResetToBeginning();
+        scale->PlayForward();
+    }
+}
+
+void KX_RecapController::OnDialogClicked() { StartCoroutine(CoroutineHideDialog()); }
+
+Platform::Routine KX_RecapController::CoroutineHideDialog() {
+    if (MenuAlpha) co_await Common::QRNTools::CoroutinePlayReverse(Platform::Ref<Platform::Tween>(MenuAlpha.Get()));
+    _isWindowOpen = false;
+    Object().SetActive(false);
+}
+
+void KX_RecapController::SetLabelAmount(Platform::Label* label, const std::string& titleKey, int amount) {
+    if (!label) return;
+    label->SetText(Text(titleKey));
+    Platform::SceneObject& object = label->Object();
+    if (object.ChildCount() == 0) return;
+    if (Platform::Label* value = object.Child(0)->GetComponent<Platform::Label>()) value->SetText(std::to_string(amount));
+}
+
+std::string KX_RecapController::Text(const std::string& key) { return Platform::Localization::Get(key); }
+
+std::string KX_RecapController::Format(const std::string& key, const std::vector<std::string>& args) {
+    Platform::FormatResult result = Platform::Localization::Format(key, args);
+    if (!result.ok) Common::QRNDebug::LogError("Unable to format " + key + ": " + result.error);
+    return result.text;
+}
+
+} // namespace QRN::KX

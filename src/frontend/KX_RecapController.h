@@ -1,0 +1,69 @@
+#pragma once
+// What the campaign and raid recaps share: recording the high score of the finished game and the
+// dialog that shows the result until the players tap it.
+
+#include <memory>
+#include <string>
+
+#include "content/KX_CampaignScore.h"
+#include "platform/object/Component.h"
+#include "platform/object/RefCodec.h"
+#include "platform/object/Reflection.h"
+#include "platform/routine/Routine.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/Tweens.h"
+
+namespace QRN::KX {
+
+class KX_RecapController : public Platform::Component {
+public:
+    Platform::Ref<Platform::TweenAlpha> MenuAlpha;
+    Platform::Ref<Platform::TweenScale> MenuScale;
+    Platform::Ref<Platform::SceneObject> InputBlocker;
+    Platform::Ref<Platform::Label> LabelNewHighscore;
+    Platform::Ref<Platform::Label> LabelTotalFame;
+
+    // Records the finished game's score under "<campaign id>_<difficulty name>" when it matches or
+    // beats the stored one (a tie rewrites the stored record).
+    void CompileStats();
+    // Shows the dialog; ends when the players have closed it.
+    Platform::Routine CoroutineShowRecap();
+    // Fills the dialog and shows it.
+    void Show();
+    // Bound to the dialog: fades it out, then closes it.
+    void OnDialogClicked();
+    // The label shows the title's text; its first child label, when there is one, the amount.
+    static void SetLabelAmount(Platform::Label* label, const std::string& titleKey, int amount);
+
+    bool IsWindowOpen() const { return _isWindowOpen; }
+    bool IsNewHighscore() const { return _isNewHighscore; }
+    bool IsEqualHighscore() const { return _isEqualHighscore; }
+    const KX_CampaignScore* Score() const { return _campaignScore.get(); }
+
+    template <class C>
+    static auto CommonFields() {
+        using Platform::Field;
+        return std::make_tuple(Field("MenuAlpha", &C::MenuAlpha), Field("MenuScale", &C::MenuScale), Field("InputBlocker", &C::InputBlocker),
+                               Field("LabelNewHighscore", &C::LabelNewHighscore), Field("LabelTotalFame", &C::LabelTotalFame));
+    }
+
+protected:
+    explicit KX_RecapController(bool isRaid) : _isRaid(isRaid) {}
+    // The rows of this kind of recap.
+    virtual void FillRows(const KX_CampaignScore& score) = 0;
+    // The high-score line when the score is neither new nor tied.
+    virtual std::string OtherScoreLine(const KX_CampaignScore& score) const = 0;
+    static std::string Text(const std::string& key);
+    static std::string Format(const std::string& key, const std::vector<std::string>& args);
+
+    std::unique_ptr<KX_CampaignScore> _campaignScore;
+    bool _isWindowOpen = false;
+    bool _isNewHighscore = false;
+    bool _isEqualHighscore = false;
+
+private:
+    Platform::Routine CoroutineHideDialog();
+    bool _isRaid;
+};
+
+} // namespace QRN::KX

@@ -1,0 +1,306 @@
+// The end screens and the pieces of the front end the engine drives: the ally roulette view, the
+// cutscene player, the recaps, the world map's substitute picture and credit line, and the set-up
+// pages' picture release.
+
+#include <gtest/gtest.h>
+
+#include "content/GameTestSupport.h"
+#include "content/KX_CampaignScore.h"
+#include "framework/CutsceneModel.h"
+#include "frontend/FrontendRegistration.h"
+#include "frontend/KX_AllyRoulette.h"
+#include "frontend/KX_CampaignDifficultySelection.h"
+#include "frontend/KX_CampaignRecapController.h"
+#include "frontend/KX_CampaignSelectController.h"
+#include "frontend/KX_CutsceneController.h"
+#include "frontend/KX_GalaxyController.h"
+#include "frontend/KX_RaidRecapController.h"
+#include "frontend/MissionSelector.h"
+#include "platform/render/Texture.h"
+#include "platform/widgets/WidgetTypes.h"
+#include "ui/MessagePopup.h"
+#include "ui/UiTypes.h"
+
+using namespace GameTests;
+using Platform::Label;
+using Platform::SceneObject;
+
+namespace {
+
+class EndScreensTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        RegisterUiTypes();
+        RegisterFrontendTypes();
+        UseTexts("KEY,English\n"
+                 "UI_CURRENCY,{0} {1}\nUI_CREDIT,credit\nUI_CREDITS,credits\n"
+                 "UI_NEW_HIGH_FAME_SCORE,New high score!\nUI_TIED_HIGH_FAME_SCORE,Tied high score!\n"
+                 "UI_HIGH_FAME_SCORE,High score: {0}\nUI_FAME_TOTAL,Fame\nUI_TOTAL_FAME,Total fame\n"
+                 "UI_RAID_TIER_RESULT,Medal: {0}\nUI_NEXT_RAID_TIER,Next: {0} at {1}\nUI_RAID_FAME,{0} fame\n"
+                 "UI_SILVER,Silver\nUI_GOLD,Gold\nUI_PLATINUM,Platinum\nUI_BRONZE,Bronze\n"
+                 "RAID_1_TITLE,The Raid\nCAM_1_TITLE,The Campaign\n");
+    }
+    template <class T>
+    static T* Make(const char* name, SceneObject* parent = nullptr) {
+        return SceneObject::Create(name, parent)->AddComponent<T>();
+    }
+    // A label with a child label for its amount.
+    static Label* Row(const char* name, SceneObject* parent) {
+        Label* row = Make<Label>(name, parent);
+        Make<Label>("Amount", &row->Object());
+        return row;
+    }
+    static std::string Amount(const Label* row) { return row->Object().Child(0)->GetComponent<Label>()->Text(); }
+    std::shared_ptr<SerializedGame> FinishedGame(const char* campaignId, int fame) {
+        auto game = NewGame(3);
+        game->Campaign = KX_UserCollectionManager::GetCampaign(campaignId, false);
+        KX_GameData::GlobalVariables()->SetFame(fame);
+        return game;
+    }
+};
+
+} // namespace
+
+TEST_F(EndScreensTest, TheAllyRouletteResetShowsNothingAndSkipsMissingPieces) {
+    auto* roulette = Make<KX_AllyRoulette>("Roulette");
+    roulette->Reset();  // nothing to reset: no failure
+
+    auto* portrait = Make<Platform::SpriteWidget>("Portrait", &roulette->Object());
+    portrait->SetSpriteName("Ally_Ros");
+    auto* border = Make<Platform::SpriteWidget>("Border", &roulette->Object());
+    auto* name = Make<Label>("Name", &roulette->Object());
+    name->SetText("Ros");
+    auto* slide = Make<Platform::TweenPosition>("NameBackground", &roulette->Object());
+    slide->from = glm::vec3(-200.0f, 0.0f, 0.0f);
+    slide->to = glm::vec3(0.0f);
+    slide->SetDuration(0.5f);
+    slide->PlayForward();
+    Step(10);
+    roulette->_spriteAlly = portrait;
+    roulette->_spriteBorder = border;
+    roulette->_labelAllyName = name;
+    roulette->_tweenAllyNameBg = slide;
+
+    // The message popup clears its view when the roulette opens.
+    auto* popup = Make<QRN::Common::MessagePopup>("Popup");
+    popup->AllyRoulette = roulette;
+    roulette->Object().SetActive(false);
+    popup->ShowAllyRouletteMessage(QRN::Common::LocalizationPacket("UI_ALLY"), QRN::Common::PopupOptions::Top, true, nullptr);
+
+    EXPECT_TRUE(roulette->Object().ActiveSelf());
+    EXPECT_EQ(name->Text(), "");
+    EXPECT_EQ(portrait->SpriteName(), "");
+    EXPECT_FALSE(portrait->Object().ActiveSelf());
+    EXPECT_FALSE(border->Object().ActiveSelf());
+    EXPECT_FALSE(slide->Object().ActiveSelf());
+    EXPECT_EQ(slide->Factor(), 0.0f);
+    EXPECT_EQ(slide->Object().GetTransform().LocalPosition(), slide->from) << "back at its start";
+    slide->Object().SetActive(true);
+    Step(10);
+    EXPECT_EQ(slide->Object().GetTransform().LocalPosition(), slide->from) << "the interrupted slide does not go on by itself";
+}
+
+TEST_F(EndScreensTest, TheCutscenePlayerLoadsWaitsForContinueAndForgetsAMissingCutscene) {
+    auto* player = Make<KX_CutsceneController>("Cutscene");
+    auto* text = Make<QRN::Common::UILocalize>("Text", &player->Object());
+    auto* button = Make<QRN::Common::UILocalize>("ButtonText", &player->Object());
+    auto* panelText = Make<Platform::Panel>("PanelText", &player->Object());
+    player->CutsceneText = text;
+    player->ContinueButtonText = button;
+    player->PanelText = panelText;
+
+    QRN::Common::CutsceneModel prologue;
+    prologue.TextKey = "CUTSCENE_PROLOGUE";
+    prologue.AudioClipName = "Prologue";
+    struct Case {
+        bool isNewGame;
+        const char* buttonKey;
+    };
+    for (const Case c : {Case{true, "UI_LAUNCH_MISSION"}, Case{false, "UI_ENDING"}}) {
+        auto load = player->StartCoroutine(player->CoroutineLoadCutscene(&prologue, c.isNewGame));
+        Step(2);
+        EXPECT_FALSE(load.IsRunning());
+        EXPECT_TRUE(player->IsLoaded());
+        EXPECT_EQ(button->key, c.buttonKey);
+        EXPECT_EQ(text->key, "CUTSCENE_PROLOGUE");
+        EXPECT_EQ(panelText->Alpha(), 0.0f) << "the text waits hidden for its fade";
+    }
+
+    auto play = player->StartCoroutine(player->CoroutinePlayCutscene());
+    Step(5);
+    EXPECT_TRUE(play.IsRunning());
+    EXPECT_TRUE(player->IsPlaying);
+    player->OnContinueButtonClicked();
+    Step(1);
+    EXPECT_FALSE(play.IsRunning());
+    EXPECT_FALSE(player->IsLoaded());
+
+    _log.Clear();
+    auto missing = player->StartCoroutine(player->CoroutineLoadCutscene(nullptr, true));
+    EXPECT_TRUE(_log.Contains("Cutscene is null"));
+    EXPECT_FALSE(player->IsLoaded());
+    auto nothing = player->StartCoroutine(player->CoroutinePlayCutscene());
+    EXPECT_FALSE(nothing.IsRunning()) << "nothing loaded: the play ends at once";
+    EXPECT_FALSE(player->IsPlaying);
+}
+
+TEST_F(EndScreensTest, TheTextAndButtonFadeInAndOut) {
+    auto* player = Make<KX_CutsceneController>("Cutscene");
+    auto* panelText = Make<Platform::Panel>("PanelText", &player->Object());
+    auto* panelButton = Make<Platform::Panel>("PanelButton", &player->Object());
+    player->PanelText = panelText;
+    player->PanelButton = panelButton;
+    auto in = player->StartCoroutine(player->CoroutineFadeTextAndButton(true));
+    Step(40);  // past the half second
+    EXPECT_FALSE(in.IsRunning());
+    EXPECT_FLOAT_EQ(panelText->Alpha(), 1.0f);
+    EXPECT_FLOAT_EQ(panelButton->Alpha(), 1.0f);
+    auto out = player->StartCoroutine(player->CoroutineFadeTextAndButton(false));
+    Step(40);
+    EXPECT_FALSE(out.IsRunning());
+    EXPECT_FALSE(panelText->Object().ActiveSelf());
+    EXPECT_FALSE(panelButton->Object().ActiveSelf());
+}
+
+TEST_F(EndScreensTest, TheCampaignRecapRecordsNewTiedAndLowerScores) {
+    auto* recap = Make<KX_CampaignRecapController>("CampaignRecap");
+    auto* line = Make<Label>("HighScore", &recap->Object());
+    recap->LabelNewHighscore = line;
+    recap->LabelTotalFame = Row("Fame", &recap->Object());
+    auto* name = Make<Label>("Name", &recap->Object());
+    recap->LabelCampaignName = name;
+    auto game = FinishedGame("CAM_1", 30);
+    game->CampaignDifficulty = static_cast<int>(CampaignDifficulty::Normal);
+
+    struct Case {
+        int fame;
+        bool isNew;
+        bool isEqual;
+        const char* line;
+        int stored;
+    };
+    const Case cases[] = {{30, true, false, "New high score!", 30}, {30, true, true, "Tied high score!", 30},
+                          {29, false, false, "", 30}, {31, true, false, "New high score!", 31}};
+    for (const Case& c : cases) {
+        KX_GameData::GlobalVariables()->SetFame(c.fame);
+        recap->CompileStats();
+        EXPECT_EQ(recap->IsNewHighscore(), c.isNew) << c.fame;
+        EXPECT_EQ(recap->IsEqualHighscore(), c.isEqual) << c.fame;
+        EXPECT_EQ(KX_CampaignScore("CAM_1_Normal", false).GetHighScore(), c.stored) << "the key is the campaign and its difficulty";
+        recap->Show();
+        EXPECT_EQ(line->Text(), c.line) << c.fame;
+        EXPECT_EQ(Amount(recap->LabelTotalFame.Get()), std::to_string(c.fame));
+        EXPECT_EQ(name->Text(), "The Campaign");
+    }
+}
+
+TEST_F(EndScreensTest, TheRaidRecapNamesItsMedalTheNextOneAndTheStoredScore) {
+    auto* recap = Make<KX_RaidRecapController>("RaidRecap");
+    auto* line = Make<Label>("HighScore", &recap->Object());
+    auto* tier = Make<Label>("Tier", &recap->Object());
+    auto* next = Make<Label>("Next", &recap->Object());
+    auto* sprite = Make<Platform::SpriteWidget>("TierSprite", &recap->Object());
+    recap->LabelNewHighscore = line;
+    recap->LabelRaidTier = tier;
+    recap->LabelNextRaidTier = next;
+    recap->SpriteRaidTier = sprite;
+    auto game = FinishedGame("RAID_1", 160);
+    game->CampaignDifficulty = static_cast<int>(CampaignDifficulty::Hard);
+
+    recap->CompileStats();
+    recap->Show();
+    EXPECT_EQ(sprite->SpriteName(), "Platinum");
+    EXPECT_EQ(tier->Text(), "Medal: Platinum");
+    EXPECT_FALSE(next->Object().ActiveSelf()) << "nothing beyond Platinum";
+    EXPECT_EQ(KX_CampaignScore("RAID_1_Hard", true).RaidTier, static_cast<int>(Fame::Platinum));
+
+    KX_GameData::GlobalVariables()->SetFame(20);
+    recap->CompileStats();
+    recap->Show();
+    EXPECT_EQ(sprite->SpriteName(), "Bronze");
+    EXPECT_TRUE(next->Object().ActiveSelf());
+    EXPECT_EQ(next->Text(), "Next: Silver at 50");
+    EXPECT_EQ(line->Text(), "High score: 160") << "a lower raid score names the stored one";
+}
+
+TEST_F(EndScreensTest, TheRecapWaitsUntilItsDialogIsTapped) {
+    auto* recap = Make<KX_CampaignRecapController>("CampaignRecap");
+    auto* fade = recap->Object().AddComponent<Platform::TweenAlpha>();
+    fade->SetDuration(0.25f);
+    recap->MenuAlpha = fade;
+    recap->Object().SetActive(false);
+    FinishedGame("CAM_1", 10);
+    recap->CompileStats();
+    auto* host = Make<KX_PlanetSubstitutor>("Flow");  // any component can host the scene flow's wait
+    auto show = host->StartCoroutine(recap->CoroutineShowRecap());
+    EXPECT_TRUE(recap->Object().ActiveSelf());
+    Step(30);
+    EXPECT_TRUE(show.IsRunning());
+    recap->OnDialogClicked();
+    Step(5);
+    EXPECT_TRUE(show.IsRunning()) << "the dialog fades out first";
+    Step(20);
+    EXPECT_FALSE(show.IsRunning());
+    EXPECT_FALSE(recap->IsWindowOpen());
+    EXPECT_FALSE(recap->Object().ActiveSelf());
+}
+
+TEST_F(EndScreensTest, TheSubstitutePictureIsKeptHiddenAndGoesBackToItsParent) {
+    auto* galaxy = Make<KX_GalaxyController>("Galaxy");
+    EXPECT_TRUE(galaxy->CanZoom());
+    SceneObject* panel = SceneObject::Create("LocationPanel");
+    SceneObject* elsewhere = SceneObject::Create("TitleBar");
+    auto* substitute = Make<KX_PlanetSubstitutor>("Substitute", elsewhere);
+    substitute->LocationImageParent = panel;
+    galaxy->SetPlanetSubstitutor(substitute);
+    EXPECT_EQ(galaxy->LocationSubstitutor.Get(), substitute);
+    EXPECT_FALSE(substitute->Object().ActiveSelf());
+    substitute->Object().SetActive(true);
+    substitute->SetDefaultParent();
+    EXPECT_EQ(substitute->Object().Parent(), panel);
+    EXPECT_FALSE(substitute->Object().ActiveSelf());
+    galaxy->SetLocationDefaultPosition(glm::vec3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(galaxy->_locationDefaultPosition, glm::vec3(1.0f, 2.0f, 3.0f));
+}
+
+TEST_F(EndScreensTest, TheCreditLineNamesTheUnitByTheAmount) {
+    auto* selector = Make<MissionSelector>("MissionSelector");
+    selector->UpdateCredits();  // no label: nothing
+    selector->LabelCurrency = Make<Label>("Currency", &selector->Object());
+    NewGame(2);
+    struct Case {
+        int gold;
+        const char* text;
+    };
+    for (const Case c : {Case{-5, "-5 credit"}, Case{0, "0 credit"}, Case{1, "1 credits"}, Case{250, "250 credits"}}) {
+        KX_GameData::GlobalVariables()->SetPartyGold(c.gold);
+        selector->UpdateCredits();
+        EXPECT_EQ(selector->LabelCurrency->Text(), c.text);
+    }
+}
+
+TEST_F(EndScreensTest, LeavingTheTitleScreenClearsTheSetUpPictures) {
+    auto picture = std::make_shared<Platform::Texture>();
+    auto* difficulty = Make<KX_CampaignDifficultySelection>("Difficulty");
+    difficulty->_textureDifficultyNormal = Make<Platform::TextureWidget>("Normal", &difficulty->Object());
+    difficulty->_textureDifficultyNormal->SetTexture(picture);
+    difficulty->UnloadDifficultyTextures();  // the hard picture is missing: skipped
+    EXPECT_FALSE(difficulty->_textureDifficultyNormal->MainTexture());
+
+    auto* page = Make<KX_CampaignSelectController>("Campaigns");
+    page->TextureCampaignArt = Make<Platform::TextureWidget>("Art", &page->Object());
+    page->TextureCampaignArt->SetTexture(picture);
+    auto* tile = Make<KX_CampaignSelection>("Tile", &page->Object());
+    tile->CampaignImage = Make<Platform::TextureWidget>("Image", &tile->Object());
+    tile->CampaignImage->SetTexture(picture);
+    auto* raidTile = Make<KX_CampaignSelection>("RaidTile", &page->Object());
+    raidTile->CampaignImage = Make<Platform::TextureWidget>("Image", &raidTile->Object());
+    raidTile->CampaignImage->SetTexture(picture);
+    page->CampaignSelections = {tile, nullptr};
+    page->AllCampaigns = {KX_UserCollectionManager::GetCampaign("CAM_1", false), nullptr};
+    page->UnloadCampaignTextures();
+    EXPECT_FALSE(page->TextureCampaignArt->MainTexture());
+    EXPECT_FALSE(tile->CampaignImage->MainTexture());
+    EXPECT_TRUE(raidTile->CampaignImage->MainTexture()) << "raid tiles keep their pictures";
+}
