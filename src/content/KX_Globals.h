@@ -38,6 +38,11 @@ public:
     static constexpr const char* FsmGlobalVariableRaidObjectivesBonus = "Raid/ObjectivesBonus";
     static constexpr const char* FsmGlobalVariableRaidEnemies = "Raid/Enemies";
     static constexpr const char* FsmGlobalVariableRaidPenalties = "Raid/Penalties";
+
+    // The enemy group machines' activation hooks.
+    static constexpr const char* EVENT_ENEMY_BEGIN_ACTIVATION = "TRIGGER/BEGIN_ENEMY_ACTIVATION";
+    static constexpr const char* EVENT_ENEMY_DURING_ACTIVATION = "TRIGGER/DURING_ENEMY_ACTIVATION";
+    static constexpr const char* EVENT_ENEMY_END_ACTIVATION = "TRIGGER/END_ENEMY_ACTIVATION";
 };
 
 } // namespace QRN::KX

@@ -36,6 +36,7 @@ namespace {
 
 struct GlobalRandom {
     std::mutex mutex;
+    RandomSource* source = nullptr;
     bool seeded = false;
     uint32_t seed = 0;
     Xorshift128 engine;
@@ -78,20 +79,40 @@ uint32_t Random::Seed() {
     return g.seed;
 }
 
+void Random::SetSource(RandomSource* source) {
+    GlobalRandom& g = Global();
+    std::lock_guard lock(g.mutex);
+    g.source = source;
+}
+
+RandomSource* Random::Source() {
+    GlobalRandom& g = Global();
+    std::lock_guard lock(g.mutex);
+    return g.source;
+}
+
 int Random::Range(int min, int max) {
+    if (RandomSource* source = Source()) return source->Range(min, max);
     return Xorshift128::IntRange(Draw(), min, max);
 }
 
 float Random::Range(float min, float max) {
+    if (RandomSource* source = Source()) return source->Range(min, max);
     float t = Value();
     // t == 0 gives min and t == 1 gives max exactly; the clamp keeps rounding inside the range.
     float value = min * (1.0f - t) + max * t;
     return std::clamp(value, std::min(min, max), std::max(min, max));
 }
 
-float Random::Value() { return UnitInclusiveFromBits(Draw()); }
+float Random::Value() {
+    if (RandomSource* source = Source()) return source->Range(0.0f, 1.0f);
+    return UnitInclusiveFromBits(Draw());
+}
 
-uint32_t Random::NextUInt() { return Draw(); }
+uint32_t Random::NextUInt() {
+    if (RandomSource* source = Source()) return source->NextUInt();
+    return Draw();
+}
 
 float Random::UnitInclusiveFromBits(uint32_t bits) {
     return static_cast<float>(bits & 0x7FFFFFu) / 8388607.0f;

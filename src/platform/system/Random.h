@@ -21,9 +21,24 @@ private:
     uint32_t _x = 0, _y = 0, _z = 0, _w = 0;
 };
 
+// What the global generator answers through while one is set: tests put a source there that
+// answers given values and records each call.
+class RandomSource {
+public:
+    virtual ~RandomSource() = default;
+    virtual int Range(int min, int max) = 0;
+    virtual float Range(float min, float max) = 0;
+    virtual uint32_t NextUInt() = 0;
+};
+
 // The one global generator.
 class Random {
 public:
+    // Every draw goes to the source while it is set; null restores the generator (its sequence
+    // untouched meanwhile). The source must outlive its use.
+    static void SetSource(RandomSource* source);
+    static RandomSource* Source();
+
     // Restart the sequence from seed; Seed() reads it back.
     static void InitState(uint32_t seed);
     // The seed the generator started with or was last given. When never set, it is taken from the

@@ -1,9 +1,11 @@
 #include "platform/system/Random.h"
+#include "support/ScriptedRandom.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace Platform {
@@ -149,6 +151,67 @@ TEST(SeededRandomTest, IsDeterministicAndSeparateFromTheGlobalGenerator) {
         EXPECT_LT(d, 1.0);
     }
     for (uint32_t expected : expectedGlobal) EXPECT_EQ(Random::NextUInt(), expected);
+}
+
+} // namespace
+} // namespace Platform
+
+namespace Platform {
+namespace {
+
+// Answers a fixed value per kind and counts the calls it sees.
+class CountingSource : public RandomSource {
+public:
+    int Range(int min, int max) override {
+        ints.push_back({min, max});
+        return min;
+    }
+    float Range(float min, float max) override {
+        floats.push_back({min, max});
+        return max;
+    }
+    uint32_t NextUInt() override { return 7u; }
+    std::vector<std::pair<int, int>> ints;
+    std::vector<std::pair<float, float>> floats;
+};
+
+TEST(RandomTest, ASourceAnswersEveryDrawAndLeavesTheSequenceWhereItWas) {
+    Random::InitState(5);
+    const auto expected = Reference(5, 2);
+    EXPECT_EQ(Random::NextUInt(), expected[0]);
+    CountingSource source;
+    Random::SetSource(&source);
+    EXPECT_EQ(Random::Range(2, 9), 2);
+    EXPECT_EQ(Random::Range(3, 3), 3);
+    EXPECT_FLOAT_EQ(Random::Range(0.0f, 100.0f), 100.0f);
+    EXPECT_FLOAT_EQ(Random::Value(), 1.0f) << "a unit draw is a real range of [0, 1]";
+    EXPECT_EQ(Random::NextUInt(), 7u);
+    Random::SetSource(nullptr);
+    EXPECT_EQ(source.ints, (std::vector<std::pair<int, int>>{{2, 9}, {3, 3}}));
+    ASSERT_EQ(source.floats.size(), 2u);
+    EXPECT_FLOAT_EQ(source.floats[1].second, 1.0f);
+    EXPECT_EQ(Random::NextUInt(), expected[1]) << "the generator did not move while the source answered";
+}
+
+TEST(RandomTest, AScriptedSourceAnswersInOrderRecordsAndStaysInRange) {
+    Random::InitState(9);
+    const auto expected = Reference(9, 1);
+    {
+        TestSupport::ScriptedRandom scripted({3, 12, 0.25, 5});
+        EXPECT_EQ(Random::Range(0, 8), 3);
+        EXPECT_EQ(Random::Range(0, 8), 7) << "an impossible answer is clamped into the range";
+        EXPECT_FLOAT_EQ(Random::Range(0.0f, 100.0f), 0.25f);
+        EXPECT_EQ(Random::Range(4, 4), 4) << "an empty range answers min and still takes its value";
+        EXPECT_EQ(Random::Range(9, 2), 9) << "the script ran out: the min argument, as an empty range would give";
+        ASSERT_EQ(scripted.Calls().size(), 5u);
+        EXPECT_EQ(scripted.Calls()[1].kind, TestSupport::ScriptedRandom::Kind::Int);
+        EXPECT_EQ(scripted.Calls()[1].max, 8);
+        EXPECT_EQ(scripted.Calls()[2].kind, TestSupport::ScriptedRandom::Kind::Float);
+        EXPECT_EQ(scripted.Clamped(), 2) << "12 in [0, 8) and 5 in the empty range at 4";
+        EXPECT_EQ(scripted.Unscripted(), 1);
+    }
+    EXPECT_EQ(Random::Source(), nullptr);
+    EXPECT_EQ(Random::NextUInt(), expected[0]) << "the generator is back, where it was";
 }
 
 } // namespace
