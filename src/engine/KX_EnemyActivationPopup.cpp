@@ -1,6 +1,6 @@
 #include "engine/KX_EnemyActivationPopup.h"
 
-#include "content/KX_EnemyModels.h"
+#include "content/KX_EnemyActionModel.h"
 #include "framework/QRNTools.h"
 #include "ingame/KX_AudioExtension.h"
 #include "platform/object/SceneObject.h"

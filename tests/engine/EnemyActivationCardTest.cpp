@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "content/KX_EnemyModels.h"
+#include "content/KX_EnemyActionModel.h"
 #include "engine/EngineRegistration.h"
 #include "engine/KX_EnemyActivationPopup.h"
 #include "engine/KX_EnemyInfoDialog.h"
