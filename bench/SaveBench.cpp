@@ -9,12 +9,18 @@
 #include <unistd.h>
 
 #include "content/KX_ContentLoader.h"
+#include "content/KX_PerilSerializer.h"
 #include "content/KX_GameData.h"
 #include "content/KX_SaveLoader.h"
 #include "content/KX_UserCollectionManager.h"
 #include "engine/KX_Ally.h"
 #include "engine/KX_Player.h"
 #include "engine/KX_Survivor.h"
+#include "framework/MapTile.h"
+#include "framework/MapTileManager.h"
+#include "framework/Node.h"
+#include "platform/fsm/StateMachineComponent.h"
+#include "platform/render/Renderer.h"
 #include "platform/fsm/FsmVariables.h"
 #include "platform/system/FileSystem.h"
 #include "platform/world/Runtime.h"
@@ -77,37 +83,9 @@ struct SavedGameBench {
         KX_GameData::Survivors()->push_back(std::make_shared<KX_Survivor>(KX_UserCollectionManager::GetSurvivor(7001, false), true));
         game->CurrentQuest = KX_UserCollectionManager::GetMission(3001, false);
 
+        BuildBoard();
+        // The groups stand in the record until the mission's own objects save them.
         auto mission = std::make_shared<SerializedMission>();
-        mission->SceneData = std::make_shared<SerializedScene>();
-        auto machine = [](int i) {
-            auto fsm = std::make_shared<SavedFsm>();
-            fsm->Name = "Machine" + std::to_string(i);
-            fsm->SceneObjectPath = "Mission/Board/Objects/Object" + std::to_string(i);
-            fsm->ActiveStateName = "Waiting";
-            fsm->IntVars.emplace();
-            fsm->BoolVars.emplace();
-            for (int v = 0; v < 6; ++v) {
-                fsm->IntVars->push_back(SavedFsmInt("Counter" + std::to_string(v), v * i));
-                fsm->BoolVars->push_back(SavedFsmBool("Flag" + std::to_string(v), v % 2 == 0));
-            }
-            fsm->FloatVars = std::vector<std::optional<SavedFsmFloat>>{SavedFsmFloat("Weight", 0.1f * static_cast<float>(i))};
-            return fsm;
-        };
-        for (int i = 0; i < 60; ++i) {
-            auto tile = std::make_shared<SavedTile>();
-            tile->SceneObjectPath = "Mission/Board/Tiles/Tile" + std::to_string(i);
-            tile->Visible = i % 3 != 0;
-            mission->SceneData->TileSaveData.push_back(tile);
-        }
-        for (int i = 0; i < 40; ++i) {
-            auto node = std::make_shared<SavedNode>();
-            node->SceneObjectPath = "Mission/Board/Nodes/Node" + std::to_string(i);
-            node->RendererColor = Platform::Color(0.2f, 0.4f, 0.6f, 1.0f);
-            node->WorldX = 1.25f * static_cast<float>(i);
-            node->WorldY = -0.5f * static_cast<float>(i);
-            mission->SceneData->NodeSaveData.push_back(node);
-        }
-        for (int i = 0; i < 30; ++i) mission->SceneData->FSMSaveData.push_back(machine(i));
         for (int i = 0; i < 12; ++i) {
             auto group = std::make_shared<SerializedEnemyGroup>();
             group->Id = i + 1;
@@ -118,16 +96,61 @@ struct SavedGameBench {
             mission->ActivatedSpawnPointPaths.push_back(group->SpawnPointPath);
             mission->ActivatedSpawnPointIds.push_back(group->Id);
         }
-        for (int i = 0; i < 4; ++i) {
-            auto peril = std::make_shared<SerializedPeril>();
-            peril->Id = i + 1;
-            peril->FSMSaveData = std::vector<std::shared_ptr<SavedFsm>>{machine(100 + i)};
-            mission->ActivePerilEffects.push_back(peril);
-        }
         KX_GameData::Game()->Mission->Load(mission, false);
         KX_LevelLoader::SetCurrentScene(Scene::Game);
         KX_GameData::Save(true, false, true);
     }
+    // The mission's board as live objects registered with the mission's registry: 60 tiles (a
+    // third hidden), 40 nodes shown at their places, 30 machines of 13 variables each, and 4 perils.
+    void BuildBoard() {
+        using Platform::SceneObject;
+        SceneObject::Create("Tiles")->AddComponent<MapTileManager>();
+        SceneObject* root = SceneObject::Create("Mission");
+        SceneObject* board = SceneObject::Create("Board", root);
+        SceneObject* tiles = SceneObject::Create("Tiles", board);
+        for (int i = 0; i < 60; ++i) {
+            SceneObject* o = SceneObject::Create("Tile" + std::to_string(i), tiles);
+            o->AddComponent<Platform::MeshRenderer>()->boundsSize = glm::vec3(2.0f, 2.0f, 0.0f);
+            auto* tile = o->AddComponent<MapTile>();
+            o->AddComponent<TileSerializer>();
+            if (i % 3 != 0) tile->Reveal(false);
+        }
+        SceneObject* nodes = SceneObject::Create("Nodes", board);
+        for (int i = 0; i < 40; ++i) {
+            SceneObject* o = SceneObject::Create("Node" + std::to_string(i), nodes);
+            o->GetTransform().SetPosition({1.25f * static_cast<float>(i), -0.5f * static_cast<float>(i), 0.0f});
+            o->AddComponent<Platform::SpriteRenderer>()->SetColor(Platform::Color(0.2f, 0.4f, 0.6f, 1.0f));
+            auto* node = o->AddComponent<Node>();
+            o->AddComponent<NodeSerializer>();
+            node->Reveal(false, false, false);
+        }
+        Platform::Json definition = Platform::Json::parse(R"({"states": [{"name": "Waiting"}], "variables": []})");
+        for (int v = 0; v < 6; ++v) {
+            definition["variables"].push_back({{"name", "Counter" + std::to_string(v)}, {"type", "int"}, {"value", v}});
+            definition["variables"].push_back({{"name", "Flag" + std::to_string(v)}, {"type", "bool"}, {"value", v % 2 == 0}});
+        }
+        definition["variables"].push_back({{"name", "Weight"}, {"type", "float"}, {"value", 0.5}});
+        auto addMachine = [&definition](SceneObject* o, const std::string& name) {
+            definition["name"] = name;
+            o->AddComponent<Platform::StateMachineComponent>()->SetDefinition(definition, "bench");
+        };
+        SceneObject* objects = SceneObject::Create("Objects", board);
+        for (int i = 0; i < 30; ++i) {
+            SceneObject* o = SceneObject::Create("Object" + std::to_string(i), objects);
+            addMachine(o, "Machine" + std::to_string(i));
+            o->AddComponent<FsmSerializer>();
+        }
+        for (int i = 0; i < 4; ++i) {
+            SceneObject* o = SceneObject::Create("Peril" + std::to_string(i), root);
+            addMachine(o, "Peril");
+            auto* peril = o->AddComponent<KX_PerilSerializer>();
+            peril->PerilId = i + 1;
+            KX_GameData::Game()->Mission->Register(peril);
+        }
+        KX_GameData::Game()->Mission->Scene->RegisterAll(root);
+        runtime->Step();
+    }
+
     ~SavedGameBench() {
         KX_UserCollectionManager::Clear();
         runtime.reset();

@@ -8,6 +8,7 @@
 #include "engine/KX_Player.h"
 #include "engine/KX_Survivor.h"
 #include "framework/QRNDebug.h"
+#include "framework/RecordText.h"
 
 namespace QRN::KX {
 
@@ -327,23 +328,7 @@ bool KX_GameSerializer::Decompress(KX::SerializedGame& record) {
 }
 
 bool KX_GameSerializer::WriteJSONToDisk(std::string* writer, const KX::SerializedGame* game) {
-    if (!writer) {
-        QRNDebug::LogError("StreamWriter is null");
-        return false;
-    }
-    if (!game) {
-        QRNDebug::LogError("Game data is null");
-        return false;
-    }
-    std::string error;
-    std::optional<std::string> text;
-    if (!s_failJsonForTests) text = Platform::WriteRecord(*game, false, &error);
-    if (!text || text->empty()) {
-        QRNDebug::LogError("Unable to generate JSON" + (error.empty() ? std::string() : ": " + error));
-        return false;
-    }
-    writer->append(*text);
-    return true;
+    return Common::AppendRecordText(writer, game, "Game data is null", false, s_failJsonForTests);
 }
 
 } // namespace QRN::KX

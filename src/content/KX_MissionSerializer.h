@@ -1,11 +1,16 @@
 #pragma once
-// The mission part of the saved game: the mission's registered board objects, filled into the
-// mission record and restored from a mid-mission one.
+// The mission part of the saved game: the mission's registered board objects, the heroes' states
+// and the live perils, filled into the mission record and restored from a mid-mission one. It also
+// keeps the registry of the mission's peril machines.
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "content/KX_PerilSerializer.h"
 #include "content/SerializedMission.h"
 #include "framework/SceneSerializer.h"
+#include "platform/base/Ref.h"
 
 namespace QRN::KX {
 
@@ -22,9 +27,19 @@ public:
     // mission to its set-up.
     void Load(std::shared_ptr<SerializedMission> serializedQuest, bool isMidGameSave);
 
+    // A spawned peril's serializer; one per peril id.
+    void Register(KX_PerilSerializer* serializer);
+    void Unregister(KX_PerilSerializer* serializer);
+    // The live registered peril serializers, in registration order.
+    std::vector<KX_PerilSerializer*> PerilSerializers() const;
+
     const std::shared_ptr<SerializedMission>& State() const { return _serializedMission; }
 
+    // Appends a mission record as indented JSON to the writer; false (logged) when nothing was written.
+    static bool WriteJSONToDisk(std::string* writer, const SerializedMission* mission);
+
 private:
+    std::vector<Platform::Ref<KX_PerilSerializer>> _perilSerializers;
     std::shared_ptr<SerializedMission> _serializedMission;
 };
 

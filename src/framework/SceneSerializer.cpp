@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "framework/QRNDebug.h"
+#include "framework/RecordText.h"
 #include "platform/system/JsonRecord.h"
 #include "platform/world/Runtime.h"
 
@@ -190,21 +191,7 @@ void SceneSerializer::Load(const std::shared_ptr<SerializedScene>& scene) {
 }
 
 bool SceneSerializer::WriteJSONToDisk(std::string* writer, const SerializedScene* scene) {
-    if (!writer) {
-        QRNDebug::LogError("StreamWriter is null");
-        return false;
-    }
-    if (!scene) {
-        QRNDebug::LogError("Scene data is null");
-        return false;
-    }
-    const std::optional<std::string> text = Platform::WriteRecord(*scene, true);
-    if (!text || text->empty()) {
-        QRNDebug::LogError("Unable to generate JSON");
-        return false;
-    }
-    writer->append(*text);
-    return true;
+    return AppendRecordText(writer, scene, "Scene data is null", true);
 }
 
 SceneObject* SceneSerializer::FindObject(const std::string& path,
