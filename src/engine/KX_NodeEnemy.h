@@ -1,0 +1,27 @@
+#pragma once
+// A figure of an enemy group on the board: it wears the circle marker in its group's colour.
+
+#include "content/ContentCodecs.h"
+#include "content/KX_EnemyModels.h"
+#include "engine/KX_NodeBase.h"
+
+namespace QRN::KX {
+
+class KX_NodeEnemy : public KX_NodeBase {
+    PLATFORM_TYPE_NAME("QRN.KX.KX_NodeEnemy")
+public:
+    KX_EnemyGroupModel* Model = nullptr;
+
+    // The model's default colour; white without a model.
+    Platform::Color GetHighlightColor() override;
+    void InitializeHighlight() override;
+
+    static auto Fields() { return std::make_tuple(Platform::Field("Model", &KX_NodeEnemy::Model)); }
+};
+
+// A plain token, door, crate or terminal.
+class KX_NodeToken : public KX_NodeBase {
+    PLATFORM_TYPE_NAME("QRN.KX.KX_NodeToken")
+};
+
+} // namespace QRN::KX
