@@ -3,6 +3,8 @@
 
 #include "content/KX_EnemyGroupModel.h"
 #include "content/KX_EnemyTypeModel.h"
+#include "platform/system/EnumNames.h"
+#include "platform/system/JsonRecord.h"
 
 namespace QRN::KX {
 
@@ -17,5 +19,9 @@ struct KX_EnemyGroupFilter {
 
     bool MeetsCriteria(const KX_EnemyGroupModel* groupModel) const;
 };
+PLATFORM_ENUM_NAMES(KX_EnemyGroupFilter::EliteOptions, {KX_EnemyGroupFilter::EliteOptions::NoElites, "NoElites"},
+                    {KX_EnemyGroupFilter::EliteOptions::IncludeElites, "IncludeElites"},
+                    {KX_EnemyGroupFilter::EliteOptions::OnlyElites, "OnlyElites"})
+PLATFORM_JSON_RECORD(KX_EnemyGroupFilter, MustHaveAnyFromSet1, MustHaveAllFromSet1, ExcludeAllFromSet1, Elites, Size)
 
 } // namespace QRN::KX

@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "content/ContentCodecs.h"
-#include "content/KX_EnemyModels.h"
+#include "content/KX_EnemyActionModel.h"
+#include "content/KX_EnemyBonusModel.h"
+#include "content/KX_EnemyGroupModel.h"
+#include "content/KX_EnemyTypeModel.h"
 #include "engine/KX_EnemySpawnPoint.h"
 #include "engine/KX_NodeEnemy.h"
 #include "platform/base/Ref.h"

@@ -2,7 +2,7 @@
 // A deployment point for enemy groups: which group models may be drawn here, the threat of a
 // deployment, and the group deployed here, whose model id is saved with the mission.
 
-#include "content/KX_EnemyModels.h"
+#include "content/KX_EnemyGroupFilter.h"
 // The group and the spawn point name each other; either header brings both.
 #include "engine/KX_EnemyGroup.h"
 #include "engine/KX_NodeBase.h"
@@ -39,7 +39,7 @@ public:
                                Field("EnemyDescription", &KX_EnemySpawnPoint::EnemyDescription),
                                Field("DefaultThreat", &KX_EnemySpawnPoint::DefaultThreat),
                                Field("ExtraHealth", &KX_EnemySpawnPoint::ExtraHealth),
-                               Field("HasNamedEnemy", &KX_EnemySpawnPoint::HasNamedEnemy),
+                               Field("HasNamedEnemy", &KX_EnemySpawnPoint::HasNamedEnemy), Field("Filter", &KX_EnemySpawnPoint::Filter),
                                Field("ShowFilteredGroups", &KX_EnemySpawnPoint::ShowFilteredGroups),
                                Field("_randomSelectedGroup", &KX_EnemySpawnPoint::_randomSelectedGroup),
                                Field("_randomSelectedGroupId", &KX_EnemySpawnPoint::_randomSelectedGroupId),

@@ -2,7 +2,7 @@
 // A figure of an enemy group on the board: it wears the circle marker in its group's colour.
 
 #include "content/ContentCodecs.h"
-#include "content/KX_EnemyModels.h"
+#include "content/KX_EnemyGroupModel.h"
 #include "engine/KX_NodeBase.h"
 
 namespace QRN::KX {

@@ -1,0 +1,79 @@
+#pragma once
+// A headless board with the scripts' globals for the enemy-group and board-node tests, and a small
+// enemy type with one group card of every rank, built in code.
+
+#include <array>
+#include <memory>
+
+#include "content/GameTestSupport.h"
+#include "content/KX_EnemyGroupModel.h"
+#include "content/KX_EnemyTypeModel.h"
+#include "engine/EngineRegistration.h"
+#include "engine/KX_EnemyGroup.h"
+#include "engine/KX_NodeEnemy.h"
+#include "framework/BoardTestSupport.h"
+#include "platform/fsm/FsmVariables.h"
+
+namespace GroupsTests {
+
+using namespace QRN::KX;
+
+// Content models whose ids a test gives.
+template <class Model>
+struct WithId : Model {
+    explicit WithId(int id = 0) { this->SetId(id); }
+    using Model::SetId;
+};
+
+// Troopers: three figures, 2 threat each (3 elite), 6 a full group (9 elite); regular fame falls
+// back to the threat, elite fame is 7.5.
+struct EnemyContent {
+    WithId<KX_EnemyTypeModel> type;
+    std::array<WithId<KX_EnemyGroupModel>, 6> cards; // indexed by GroupRank
+
+    EnemyContent() {
+        type.SetId(100);
+        type.KeySingular = "ENEMY_TROOPER";
+        type.KeyPlural = "ENEMY_TROOPERS";
+        type.MaxUnitCount = 3;
+        type.UnitThreatReg = 2.0f;
+        type.UnitThreatElite = 3.0f;
+        type.TotalGroupThreatReg = 6.0f;
+        type.TotalGroupThreatElite = 9.0f;
+        type.GroupFameReg = 0.0f;
+        type.GroupFameElite = 7.5f;
+        for (int rank = 0; rank < 6; ++rank) {
+            WithId<KX_EnemyGroupModel>& card = cards[static_cast<size_t>(rank)];
+            card.SetId(101 + rank);
+            card.EnemyType = &type;
+            card.Rank = static_cast<GroupRank>(rank);
+            type.EnemyGroups.push_back(&card);
+        }
+    }
+    KX_EnemyGroupModel* Card(GroupRank rank) { return &cards[static_cast<size_t>(rank)]; }
+};
+
+class GroupsTest : public BoardTests::BoardTest {
+protected:
+    void SetUp() override {
+        BoardTest::SetUp();
+        GameTests::DeclareGlobals();
+        RegisterEngineTypes();
+    }
+    void TearDown() override {
+        Platform::FsmVariables::Globals().Clear();
+        BoardTest::TearDown();
+    }
+
+    static void SetPlayerCount(int players) { Platform::FsmVariables::Globals().FindAs<Platform::FsmVarInt>("PlayerCount")->Value = players; }
+
+    KX_EnemyGroup* MakeGroup(KX_EnemyGroupModel* model, const char* name = "Group") {
+        auto* group = Platform::SceneObject::Create(name)->AddComponent<KX_EnemyGroup>();
+        group->Model = model;
+        return group;
+    }
+
+    EnemyContent content;
+};
+
+} // namespace GroupsTests
