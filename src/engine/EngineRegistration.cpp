@@ -6,6 +6,7 @@
 #include "engine/KX_EnemySpawnPoint.h"
 #include "engine/KX_NodeBase.h"
 #include "engine/KX_NodeEnemy.h"
+#include "engine/KX_NewRoundVisual.h"
 #include "engine/KX_NodeHighlightZone.h"
 #include "engine/KX_StoryEventManager.h"
 #include "engine/KX_Token3DManager.h"
@@ -26,7 +27,7 @@ void InheritFields() {
 void RegisterBoardTypes() {
     Common::RegisterFrameworkTypes();
     Platform::RegisterTypes<KX_NodeBase, KX_NodeEnemy, KX_NodeToken, KX_NodeHighlightZone, KX_HighlightZone, KX_EnemySpawnPoint,
-                            KX_Token3DPool, KX_Token3DManager, KX_EnemyGroup>();
+                            KX_Token3DPool, KX_Token3DManager, KX_EnemyGroup, KX_NewRoundVisual>();
     InheritFields<Common::Node, KX_NodeBase>();
     InheritFields<KX_NodeBase, KX_NodeEnemy, KX_NodeToken, KX_NodeHighlightZone, KX_EnemySpawnPoint>();
 }
