@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "content/KX_GameHooks.h"
+#include "engine/KX_GameController.h"
 #include "ingame/KX_UI_Game.h"
 #include "content/KX_SaveLoader.h"
 #include "content/KX_UserCollectionManager.h"
@@ -332,7 +333,7 @@ void KX_GameData::ResetHeroStatus() {
 }
 
 void KX_GameData::ChangeMedPackCount(int deltaMedPackCount) {
-    if (KX_LevelLoader::CurrentScene() == Scene::Game && Hooks().IsGodModeOn && Hooks().IsGodModeOn()) return;
+    if (KX_LevelLoader::CurrentScene() == Scene::Game && KX_GameController::IsGodModeOn()) return;
     if (!s_globalFsmVariables) return;
     // Wraps like the scripts' integer arithmetic instead of overflowing.
     const int count = static_cast<int>(static_cast<unsigned>(s_globalFsmVariables->MedpackCount()) + static_cast<unsigned>(deltaMedPackCount));

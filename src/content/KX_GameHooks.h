@@ -25,15 +25,8 @@ struct KX_GameHooks {
     std::function<int()> CompletedMissionCount;
     std::function<void(int allyModelId)> AddRestrictedAllyId;
 
-    // The mission controller: god mode and the mission being played.
-    std::function<bool()> IsGodModeOn;
-    std::function<KX_MissionModel*()> CurrentMission;
-    // The round flow's reactions to the party's taps and status changes.
-    std::function<void(bool activated)> OnHeroActivationStatusChanged;
     // The in-game menu page: shows or hides its reset-camera button.
     std::function<void(bool visible)> ResetCameraButtonVisibility;
-    std::function<void(int playerIndex, int status)> OnHeroStatusChanged;
-    std::function<void(bool activated)> OnAllyActivationStatusChanged;
 
     // The enemy activation engine: an activation is running and not in its inactive state.
     std::function<bool()> IsEnemyActivationInProgress;

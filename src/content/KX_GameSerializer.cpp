@@ -2,6 +2,7 @@
 
 #include "content/KX_GameData.h"
 #include "content/KX_GameHooks.h"
+#include "engine/KX_GameController.h"
 #include "ingame/KX_UI_Game.h"
 #include "content/KX_UserCollectionManager.h"
 #include "engine/KX_Ally.h"
@@ -138,11 +139,10 @@ std::shared_ptr<KX::SerializedGame> KX_GameSerializer::Save(Scene currentScene, 
     record.ProductIds->clear();
     for (KX_ProductModel* product : KX_UserCollectionManager::GetProductCollection(true))
         if (product) record.ProductIds->push_back(product->Code);
-    auto& hooks = KX_GameHooks::Get();
     if (currentScene == Scene::Game) {
         record.IsMidGameSave = midGameSave ? 1 : 0;
         record.QuestData = midGameSave ? Mission->Save() : nullptr;
-        if (hooks.CurrentMission) record.CurrentQuest = hooks.CurrentMission();
+        if (KX_MissionModel* model = KX_GameController::CurrentMissionModel()) record.CurrentQuest = model;
     } else if (currentScene == Scene::WorldMap) {
         record.CampaignData = Campaign->Save();
     }

@@ -1,5 +1,5 @@
 #pragma once
-// Names shared by the app and the scripts: the global state-machine variables.
+// Names shared by the app and the scripts: the global state-machine variables and the events.
 
 namespace QRN::KX {
 
@@ -43,6 +43,20 @@ public:
     static constexpr const char* EVENT_ENEMY_BEGIN_ACTIVATION = "TRIGGER/BEGIN_ENEMY_ACTIVATION";
     static constexpr const char* EVENT_ENEMY_DURING_ACTIVATION = "TRIGGER/DURING_ENEMY_ACTIVATION";
     static constexpr const char* EVENT_ENEMY_END_ACTIVATION = "TRIGGER/END_ENEMY_ACTIVATION";
+
+    // The quest, timer and peril machines' events.
+    static constexpr const char* EVENT_SCENARIO_BEGIN = "SCENARIO_BEGIN";
+    static constexpr const char* EVENT_ROUND_START = "ROUND_START";
+    static constexpr const char* EVENT_ROUND_END = "ROUND_END";
+    static constexpr const char* EVENT_HERO_ACTIVATED = "TRIGGER/HERO_ACTIVATED";
+    static constexpr const char* EVENT_HERO_WOUNDED = "TRIGGER/HERO_WOUNDED";
+    static constexpr const char* EVENT_HERO_INCAPACITATED = "TRIGGER/HERO_INCAPACITATED";
+    static constexpr const char* EVENT_HERO_WITHDRAWN = "TRIGGER/HERO_WITHDRAWN";
+    static constexpr const char* EVENT_ALLY_WITHDRAWN = "TRIGGER/ALLY_WITHDRAWN";
+    static constexpr const char* EVENT_PERIL_START = "PERIL_START";
+    static constexpr const char* EVENT_SCENARIO_END_VICTORY = "SCENARIO_END_VICTORY";
+    static constexpr const char* EVENT_SCENARIO_END_FAILURE = "SCENARIO_END_FAILURE";
+    static constexpr const char* EVENT_MISSION_ON_REWARD_DIALOG = "TRIGGER/ON_REWARD_DIALOG";
 };
 
 } // namespace QRN::KX

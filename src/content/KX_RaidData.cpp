@@ -1,9 +1,9 @@
 #include "content/KX_RaidData.h"
 
 #include "content/KX_GameData.h"
-#include "content/KX_GameHooks.h"
 #include "content/KX_HeroModel.h"
 #include "content/KX_MissionModel.h"
+#include "engine/KX_GameController.h"
 #include "engine/KX_Player.h"
 #include "framework/QRNDebug.h"
 #include "platform/fsm/FsmVariables.h"
@@ -27,7 +27,7 @@ Platform::Json ValueOf(const Platform::FsmVariable& variable) {
 
 // The summary of the raid; false (logged) when something it names is missing.
 bool BuildSummary(bool isVictory, Platform::Analytics::Data& summary) {
-    KX_MissionModel* mission = KX_GameHooks::Get().CurrentMission ? KX_GameHooks::Get().CurrentMission() : nullptr;
+    KX_MissionModel* mission = KX_GameController::CurrentMissionModel();
     KX_GameSerializer* game = KX_GameData::Game();
     SerializedGame* record = game ? game->SerializedGame.get() : nullptr;
     GameFsmVariables* globals = KX_GameData::GlobalVariables();

@@ -4,9 +4,10 @@
 #include "engine/KX_EnemyGroup.h"
 #include "engine/KX_EnemyInfoDialog.h"
 #include "engine/KX_EnemySpawnPoint.h"
+#include "engine/KX_GameController.h"
+#include "engine/KX_Mission.h"
 #include "engine/KX_NodeBase.h"
 #include "engine/KX_NodeEnemy.h"
-#include "engine/KX_NewRoundVisual.h"
 #include "engine/KX_NodeHighlightZone.h"
 #include "engine/KX_StoryEventManager.h"
 #include "engine/KX_Token3DManager.h"
@@ -27,7 +28,7 @@ void InheritFields() {
 void RegisterBoardTypes() {
     Common::RegisterFrameworkTypes();
     Platform::RegisterTypes<KX_NodeBase, KX_NodeEnemy, KX_NodeToken, KX_NodeHighlightZone, KX_HighlightZone, KX_EnemySpawnPoint,
-                            KX_Token3DPool, KX_Token3DManager, KX_EnemyGroup, KX_NewRoundVisual>();
+                            KX_Token3DPool, KX_Token3DManager, KX_EnemyGroup>();
     InheritFields<Common::Node, KX_NodeBase>();
     InheritFields<KX_NodeBase, KX_NodeEnemy, KX_NodeToken, KX_NodeHighlightZone, KX_EnemySpawnPoint>();
 }
@@ -37,6 +38,7 @@ void RegisterBoardTypes() {
 void RegisterEngineTypes() {
     Platform::RegisterTypes<KX_EnemyActivationPopup, KX_EnemyInfoDialog>();
     RegisterBoardTypes();
+    Platform::RegisterTypes<KX_Mission, KX_GameController>();
     if (Platform::TypeRegistry::Instance().Find(KX_StoryEventManager::StaticTypeName())) return;
     KX_StoryEventManager::Register();
 }

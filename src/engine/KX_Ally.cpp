@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/KX_GameHooks.h"
+#include "engine/KX_GameController.h"
 #include "platform/widgets/Localization.h"
 
 namespace QRN::KX {
@@ -18,7 +19,7 @@ bool KX_Ally::Activate() {
     _remainingActivation = std::max(0, _remainingActivation - 1);
     ++_activationsUsed;
     KX_GameHooks::Call(hooks.SetAllyViewActivationStatus, *this, true);
-    KX_GameHooks::Call(hooks.OnAllyActivationStatusChanged, true);
+    if (KX_GameController* controller = KX_GameController::Existing()) controller->OnAllyActivationStatusChanged(true);
     KX_GameHooks::Call(hooks.RefreshAllyViews);
     return true;
 }
@@ -28,7 +29,7 @@ void KX_Ally::Reset() {
     _remainingActivation = 1;
     _activationsUsed = 0;
     KX_GameHooks::Call(hooks.SetAllyViewActivationStatus, *this, false);
-    KX_GameHooks::Call(hooks.OnAllyActivationStatusChanged, false);
+    if (KX_GameController* controller = KX_GameController::Existing()) controller->OnAllyActivationStatusChanged(false);
 }
 
 } // namespace QRN::KX

@@ -5,6 +5,7 @@
 #include "content/KX_GameData.h"
 #include "content/KX_GameHooks.h"
 #include "content/KX_MissionModel.h"
+#include "engine/KX_GameController.h"
 #include "platform/widgets/Localization.h"
 
 namespace QRN::KX {
@@ -28,7 +29,7 @@ bool KX_Hero::Activate() {
     ++_activationsUsed;
     KX_GameHooks::Call(Hooks().SetHeroViewActivationStatus, *this, _remainingActivation == 0, _activationsUsed > 0);
     KX_GameHooks::Call(Hooks().UpdateMiniviewsActivationStatus);
-    KX_GameHooks::Call(Hooks().OnHeroActivationStatusChanged, true);
+    if (KX_GameController* controller = KX_GameController::Existing()) controller->OnHeroActivationStatusChanged(true);
     return true;
 }
 
@@ -39,7 +40,7 @@ bool KX_Hero::Defeat() {
             return false;
         case HeroStatus::Wounded: {
             KX_GameHooks::Call(Hooks().PlayDefeatHero);
-            KX_MissionModel* mission = Hooks().CurrentMission ? Hooks().CurrentMission() : nullptr;
+            KX_MissionModel* mission = KX_GameController::CurrentMissionModel();
             _heroStatus = (mission && mission->IncapacitatedInsteadOfWithdrawn) ? HeroStatus::Incapacitated : HeroStatus::Withdrawn;
             break;
         }
@@ -49,7 +50,7 @@ bool KX_Hero::Defeat() {
             break;
     }
     KX_GameHooks::Call(Hooks().SetHeroViewStatus, *this);
-    KX_GameHooks::Call(Hooks().OnHeroStatusChanged, KX_GameData::GetPlayerIndex(this), static_cast<int>(_heroStatus));
+    if (KX_GameController* controller = KX_GameController::Existing()) controller->OnHeroStatusChanged(KX_GameData::GetPlayerIndex(this), _heroStatus);
     return true;
 }
 
@@ -72,7 +73,7 @@ bool KX_Hero::Heal() {
 void KX_Hero::ShowNotActivated() {
     KX_GameHooks::Call(Hooks().SetHeroViewStatus, *this);
     KX_GameHooks::Call(Hooks().SetHeroViewActivationStatus, *this, false, false);
-    KX_GameHooks::Call(Hooks().OnHeroActivationStatusChanged, false);
+    if (KX_GameController* controller = KX_GameController::Existing()) controller->OnHeroActivationStatusChanged(false);
 }
 
 void KX_Hero::ResetForRound() {

@@ -4,6 +4,7 @@
 
 #include "content/GameTestSupport.h"
 #include "content/KX_SaveLoader.h"
+#include "engine/KX_GameController.h"
 #include "ingame/KX_UI_Game.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/Random.h"
@@ -86,7 +87,7 @@ TEST_F(GameDataTest, RandomPlayersMedpacksAndSkillSelection) {
     EXPECT_EQ(counter->Text(), "-3") << "the HUD counter follows";
     EXPECT_FALSE(counter->Object().ActiveSelf()) << "a negative count hides it";
     KX_LevelLoader::SetCurrentScene(Scene::Game);
-    KX_GameHooks::Get().IsGodModeOn = [] { return true; };
+    Platform::SceneObject::Create("GameController")->AddComponent<KX_GameController>()->IsGodMode = true;
     KX_GameData::ChangeMedPackCount(4);
     EXPECT_EQ(KX_GameData::GlobalVariables()->MedpackCount(), -3);
     EXPECT_EQ(counter->Text(), "-3");

@@ -7,6 +7,7 @@
 #include "content/KX_InventoryItemModel.h"
 #include "content/KX_MissionModel.h"
 #include "content/KX_RaidData.h"
+#include "engine/KX_GameController.h"
 #include "framework/QRNPlayerPrefs.h"
 #include "platform/fsm/FsmVariables.h"
 #include "platform/system/Analytics.h"
@@ -57,7 +58,10 @@ protected:
     void WithMission(int missionId) {
         _mission = KX_UserCollectionManager::GetMission(missionId, false);
         ASSERT_TRUE(_mission);
-        KX_GameHooks::Get().CurrentMission = [this] { return _mission; };
+        auto* controller = Platform::SceneObject::Create("GameController")->AddComponent<KX_GameController>();
+        auto* mission = Platform::SceneObject::Create("Mission")->AddComponent<KX_Mission>();
+        mission->Model = _mission;
+        controller->SetCurrentMission(mission);
     }
     KX_MissionModel* _mission = nullptr;
 };

@@ -2,18 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "content/GameTestSupport.h"
 #include "content/KX_MissionModel.h"
+#include "engine/MissionTestSupport.h"
 
-using namespace GameTests;
-using Status = KX_Hero::HeroStatus;
+using namespace MissionTests;
 
 namespace {
 
-class PartyTest : public GameTest {
-protected:
-    KX_Hero& Hero(int seat) { return *(*KX_GameData::Players())[static_cast<size_t>(seat)]->Hero; }
-};
+class PartyTest : public MissionTest {};
 
 } // namespace
 
@@ -60,17 +56,22 @@ TEST_F(PartyTest, NoActivationDuringAnEnemyActivation) {
 }
 
 TEST_F(PartyTest, StatusChangesAndTheRoundFlowHearsThem) {
-    NewGame(2);
-    std::vector<std::pair<int, int>> told;
-    KX_GameHooks::Get().OnHeroStatusChanged = [&](int seat, int status) { told.emplace_back(seat, status); };
-    KX_MissionModel mission;
-    KX_GameHooks::Get().CurrentMission = [&] { return &mission; };
+    Place(2);
+    KX_MissionModel& mission = *_mission->Model;
+    mission.IncapacitatedInsteadOfWithdrawn = false;
+    mission.CanFail = false;
     EXPECT_TRUE(Hero(1).Defeat());
     EXPECT_EQ(Hero(1).Status(), Status::Wounded);
     EXPECT_TRUE(Hero(1).Defeat());
     EXPECT_EQ(Hero(1).Status(), Status::Withdrawn);
     EXPECT_FALSE(Hero(1).Defeat());
-    EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{1, 1}, {1, 3}}));
+    Step();
+    // The round flow heard both changes of seat 1: the quest events, and the withdrawn hero's
+    // activations dropped.
+    EXPECT_EQ(Heard("Wounded"), 1);
+    EXPECT_EQ(Heard("Withdrawn"), 1);
+    EXPECT_EQ(Hero(1).RemainingActivation(), 0);
+    EXPECT_EQ(Hero(0).RemainingActivation(), 2);
     EXPECT_TRUE(Hero(1).Heal());
     EXPECT_EQ(Hero(1).Status(), Status::Wounded);
     mission.IncapacitatedInsteadOfWithdrawn = true;

@@ -1,0 +1,293 @@
+#include "engine/KX_GameController.h"
+
+#include <string>
+
+#include "content/KX_GameData.h"
+#include "content/KX_GameHooks.h"
+#include "content/KX_Globals.h"
+#include "content/KX_MissionSerializer.h"
+#include "content/KX_RaidData.h"
+#include "engine/KX_Ally.h"
+#include "engine/KX_EnemyGroup.h"
+#include "engine/KX_LevelLoader.h"
+#include "engine/KX_Player.h"
+#include "engine/KX_StoryEventManager.h"
+#include "framework/FsmSerializer.h"
+#include "framework/QRNDebug.h"
+#include "framework/SceneSerializer.h"
+#include "ingame/KX_UI_Game.h"
+#include "platform/time/Time.h"
+#include "platform/world/Runtime.h"
+
+namespace QRN::KX {
+
+namespace {
+KX_GameHooks& Hooks() { return KX_GameHooks::Get(); }
+
+KX_Hero* HeroAt(int playerIndex) {
+    KX_GameData::PlayerList* players = KX_GameData::Players();
+    if (!players || playerIndex < 0 || playerIndex >= static_cast<int>(players->size())) return nullptr;
+    KX_Player* player = (*players)[static_cast<size_t>(playerIndex)].get();
+    return player ? player->Hero.get() : nullptr;
+}
+} // namespace
+
+KX_GameController* KX_GameController::Existing() {
+    if (IsInitialized()) return Instance();
+    Platform::Runtime* runtime = Platform::Runtime::Current();
+    return runtime && runtime->FindObjectOfType<KX_GameController>() ? Instance() : nullptr;
+}
+
+bool KX_GameController::IsGodModeOn() {
+    KX_GameController* controller = Existing();
+    return controller && controller->IsGodMode;
+}
+
+KX_MissionModel* KX_GameController::CurrentMissionModel() {
+    KX_GameController* controller = Existing();
+    KX_Mission* mission = controller ? controller->CurrentMission() : nullptr;
+    return mission ? mission->Model : nullptr;
+}
+
+int KX_GameController::RemainingPartyActivations() {
+    return KX_GameData::RemainingHeroActivations(true) + KX_GameData::RemainingAllyActivations();
+}
+
+Platform::Routine KX_GameController::ProcessQuestEvent(std::string eventName) {
+    Platform::Ref<KX_Mission> mission = _currentMission;
+    if (!mission) co_return;
+    co_await mission->CoroutineProcessEvent(eventName);
+}
+
+// ---- activations ----
+
+void KX_GameController::OnHeroActivationStatusChanged(bool heroActivated) {
+    StartCoroutine(CoroutineOnHeroActivationStatusChanged(heroActivated));
+}
+
+void KX_GameController::OnAllyActivationStatusChanged(bool allyActivated) {
+    StartCoroutine(CoroutineOnHeroActivationStatusChanged(allyActivated));
+}
+
+Platform::Routine KX_GameController::CoroutineOnAllyActivationStatusChanged(bool allyActivated) {
+    co_await CoroutineOnHeroActivationStatusChanged(allyActivated);
+}
+
+Platform::Routine KX_GameController::CoroutineOnHeroActivationStatusChanged(bool heroActivated) {
+    if (!heroActivated) co_return;
+    Platform::Ref<KX_Mission> mission = _currentMission;
+    if (mission) {
+        // The list may change under the groups' own reactions: walk a copy.
+        const std::vector<Platform::Ref<KX_EnemyGroup>> groups = mission->EnemiesInPlay;
+        for (const Platform::Ref<KX_EnemyGroup>& group : groups) {
+            if (!group || !group->Model) continue;
+            if (group->Model->MaxUnitCount() > 1 && group->EstimatedThreat() > group->Model->UnitThreat()) group->ApplyAttrition();
+        }
+        const int missionId = mission->Model ? mission->Model->Id() : 0;
+        if ((missionId == 41 || missionId == 42) && KX_GameData::RaidData())
+            KX_GameData::RaidData()->FinishFirstActivationTimeStamp(static_cast<int>(Platform::Time::TimeSinceStart()));
+    }
+
+    _isInHeroActivatedSubEvent = true;
+    co_await ProcessQuestEvent(KX_Globals::EVENT_HERO_ACTIVATED);
+    _isInHeroActivatedSubEvent = false;
+    if (IsEndingGame()) co_return;
+
+    mission = _currentMission;
+    if (mission && mission->RemainingEnemyActivations() > 0) {
+        StartCoroutine(PerformNextEnemyActivation());
+        co_return;
+    }
+    if (RemainingPartyActivations() <= 0) co_await CoroutineEndRound(false, false, false, false, false, false);
+}
+
+Platform::Routine KX_GameController::PerformNextEnemyActivation() {
+    KX_UI_Game* ui = KX_UI_Game::Existing();
+    if (ui) ui->IsTurnTransitioning = true;
+    KX_GameHooks::Call(Hooks().SetTurnBanner, false, true);
+    if (ui) ui->IsTurnTransitioning = false;
+    if (IsEndingGame()) co_return;
+    co_return;
+}
+
+Platform::Routine KX_GameController::OnEnemyActivationFinished() {
+    if (_isInHeroActivatedSubEvent || IsEndingGame()) co_return;
+    if (!_isEndingRound && RemainingPartyActivations() <= 0) {
+        KX_Mission* mission = CurrentMission();
+        if (mission && mission->RemainingEnemyActivations() > 0)
+            StartCoroutine(PerformNextEnemyActivation());
+        else if (!CheckIfGameOver())
+            StartCoroutine(CoroutineEndRound(false, false, false, false, false, false));
+        co_return;
+    }
+    KX_UI_Game* ui = KX_UI_Game::Existing();
+    if (ui) ui->IsTurnTransitioning = true;
+    co_await Platform::WaitSeconds{kHeroBannerDelaySeconds};
+    if (IsEndingGame()) co_return;
+    KX_GameHooks::Call(Hooks().SetTurnBanner, true, false);
+    if ((ui = KX_UI_Game::Existing())) ui->IsTurnTransitioning = false;
+}
+
+// ---- status changes ----
+
+void KX_GameController::OnHeroStatusChanged(int playerIndex, KX_Hero::HeroStatus newStatus) {
+    StartCoroutine(CoroutineOnHeroStatusChanged(playerIndex, newStatus));
+}
+
+Platform::Routine KX_GameController::CoroutineOnHeroStatusChanged(int playerIndex, KX_Hero::HeroStatus newStatus) {
+    if (CheckIfGameOver()) {
+        EndGame(false);
+        co_return;
+    }
+    using Status = KX_Hero::HeroStatus;
+    const char* event = newStatus == Status::Withdrawn       ? KX_Globals::EVENT_HERO_WITHDRAWN
+                        : newStatus == Status::Incapacitated ? KX_Globals::EVENT_HERO_INCAPACITATED
+                        : newStatus == Status::Wounded       ? KX_Globals::EVENT_HERO_WOUNDED
+                                                             : nullptr;
+    if (event) co_await ProcessQuestEvent(event);
+    if (IsEndingGame()) co_return;
+
+    if (newStatus == Status::Withdrawn) {
+        KX_Hero* hero = HeroAt(playerIndex);
+        if (hero && hero->RemainingActivation() > 0) {
+            hero->SetRemainingActivation(0);
+            KX_GameHooks::Call(Hooks().SetHeroViewActivationStatus, *hero, true, true);
+            // The withdrawal was the party's last activation of the round.
+            if (RemainingPartyActivations() == 0) co_await CoroutineOnHeroActivationStatusChanged(true);
+        }
+    }
+}
+
+void KX_GameController::OnAllyWithdrawn(std::shared_ptr<KX_Ally> ally) { StartCoroutine(CoroutineOnAllyWithdrawn(std::move(ally))); }
+
+Platform::Routine KX_GameController::CoroutineOnAllyWithdrawn(std::shared_ptr<KX_Ally> ally) {
+    KX_GameData::AllyList* inMission = KX_GameData::AlliesInMission();
+    if (!ally || !inMission || std::find(inMission->begin(), inMission->end(), ally) == inMission->end()) co_return;
+    KX_GameData::RemoveAllyFromMission(ally.get());
+
+    co_await ProcessQuestEvent(KX_Globals::EVENT_ALLY_WITHDRAWN);
+    if (IsEndingGame()) co_return;
+
+    if (ally->RemainingActivation() > 0) {
+        ally->SetRemainingActivation(0);
+        if (RemainingPartyActivations() <= 0) co_await CoroutineOnAllyActivationStatusChanged(true);
+    }
+}
+
+// ---- end of round ----
+
+void KX_GameController::EndRound(bool skipCounterIncrement, bool skipNewRoundAnim, bool skipTimers, bool skipStoryEvts,
+                                 bool skipPerilIncrease, bool skipPerilEvts) {
+    StartCoroutine(CoroutineEndRound(skipCounterIncrement, skipNewRoundAnim, skipTimers, skipStoryEvts, skipPerilIncrease, skipPerilEvts));
+}
+
+Platform::Routine KX_GameController::CoroutineEndRound(bool skipCounterIncrement, bool skipNewRoundAnim, bool skipTimers,
+                                                       bool skipStoryEvts, bool skipPerilIncrease, bool skipPerilEvts) {
+    if (_isEndingRound || IsEndingGame()) co_return;
+    KX_GameHooks::Call(Hooks().SetTurnBanner, false, false);
+    _isEndingRound = true;
+    co_await Platform::WaitSeconds{kEndRoundDelaySeconds};
+    if (IsEndingGame()) co_return;
+
+    if (!skipPerilIncrease) ChangePeril(2);
+    if (!skipStoryEvts) {
+        co_await CoroutineStoryEvents();
+        if (IsEndingGame()) co_return;
+    }
+    Platform::Ref<KX_Mission> mission = _currentMission;
+    if (!skipTimers && mission && mission->Timers) {
+        co_await CoroutineTimerEvents(mission);
+        if (IsEndingGame()) co_return;
+    }
+    if (!skipPerilEvts) {
+        co_await CoroutinePerilEvents();
+        if (IsEndingGame()) co_return;
+    }
+
+    if (!skipCounterIncrement) KX_Mission::SetRoundCounter(KX_Mission::RoundCounter() + 1);
+    ResetKessanPortraits(true, true);
+    if ((mission = _currentMission)) mission->RefreshAllEnemies();
+    const int round = KX_Mission::RoundCounter();
+    if (MasterMessageCache* log = KX_GameData::IsInitialized() ? KX_GameData::Instance()->MessageCacheMission.get() : nullptr)
+        log->AddMessage(std::to_string(round), round, 0);
+
+    co_await Platform::WaitSeconds{skipNewRoundAnim ? kSkippedBannerSeconds : kNewRoundBannerSeconds};
+    if (IsEndingGame()) co_return;
+
+    GiveExtraActivation();
+    KX_GameData::Save(true, false, true);
+    KX_GameHooks::Call(Hooks().SetTurnBanner, true, false);
+
+    if (KX_StoryEventManager::IsInitialized() && !skipStoryEvts) {
+        Platform::Ref<KX_StoryEventManager> relay(KX_StoryEventManager::Instance());
+        co_await relay->CoroutineRunStoryEvent(KX_StoryEventManager::StoryEventTypes::RoundStart);
+        if (IsEndingGame()) co_return;
+    }
+    co_await ProcessQuestEvent(KX_Globals::EVENT_ROUND_START);
+    _isEndingRound = false;
+}
+
+Platform::Routine KX_GameController::CoroutineStoryEvents() {
+    if (!KX_StoryEventManager::IsInitialized()) co_return;
+    Platform::Ref<KX_StoryEventManager> relay(KX_StoryEventManager::Instance());
+    co_await relay->CoroutineRunStoryEvent(KX_StoryEventManager::StoryEventTypes::RoundEnd);
+}
+
+void KX_GameController::ResetKessanPortraits(bool resetHeroes, bool resetAllies) {
+    if (resetHeroes)
+        if (KX_GameData::PlayerList* players = KX_GameData::Players())
+            for (const auto& player : *players)
+                if (player && player->Hero) player->Hero->ResetForRound();
+    if (resetAllies)
+        if (KX_GameData::AllyList* allies = KX_GameData::AlliesInMission())
+            for (const auto& ally : *allies)
+                if (ally) ally->Reset();
+}
+
+void KX_GameController::GiveExtraActivation() {
+    const int playerCount = KX_GameData::PlayerCount();
+    GameFsmVariables* globals = KX_GameData::GlobalVariables();
+    if (playerCount != 3 || !globals) return;
+    int index = globals->ExtraActivationIndex();
+    if (index < 0 || index >= playerCount) {
+        // A saved index out of range would otherwise lose the extra activation for good.
+        Common::QRNDebug::LogWarning("Extra activation index " + std::to_string(index) + " is out of range; starting again at 0");
+        index = 0;
+    }
+    using Status = KX_Hero::HeroStatus;
+    for (int tries = 0; tries < 3; ++tries) {
+        KX_Hero* hero = HeroAt(index);
+        index = (index + 1) % playerCount;
+        if (hero && (hero->Status() == Status::Normal || hero->Status() == Status::Wounded)) {
+            hero->SetRemainingActivation(hero->RemainingActivation() + 1);
+            KX_GameHooks::Call(Hooks().SetHeroViewActivationStatus, *hero, hero->ActivationsUsed() > 0, false);
+            globals->SetExtraActivationIndex(index);
+            return;
+        }
+        globals->SetExtraActivationIndex(index);
+    }
+}
+
+bool KX_GameController::CheckIfGameOver() const {
+    KX_Mission* mission = CurrentMission();
+    if (!mission || !mission->Model || !mission->Model->CanFail) return false;
+    const int count = KX_GameData::PlayerCount();
+    for (int i = 0; i < count; ++i)
+        if (KX_Hero* hero = HeroAt(i); hero && hero->Status() == KX_Hero::HeroStatus::Normal) return false;
+    return true;
+}
+
+void KX_GameController::StartDebug() {
+    Platform::Runtime* runtime = Platform::Runtime::Current();
+    KX_Mission* mission = runtime ? runtime->FindObjectOfType<KX_Mission>() : nullptr;
+    if (!mission) return;
+    KX_GameSerializer* game = KX_GameData::Game();
+    if (Common::SceneSerializer* scene = game && game->Mission ? game->Mission->Scene.get() : nullptr) {
+        auto* machines = mission->GetComponent<Common::FsmSerializer>();
+        if (!machines || !scene->IsRegistered(machines)) scene->RegisterAll(mission->ObjectPtr());
+    }
+    SetCurrentMission(mission);
+    mission->BeginQuest();
+}
+
+} // namespace QRN::KX

@@ -1,0 +1,169 @@
+// The round flow: the party's activations per round for each party size, the rotating extra
+// activation, the end of round (peril, timers, counter, log line, save, "ROUND_START"), the
+// withdrawn hero's unused activation, losing when nobody is left standing, and the skip flags.
+
+#include <gtest/gtest.h>
+
+#include "content/KX_SaveLoader.h"
+#include "engine/MissionTestSupport.h"
+#include "platform/system/FileSystem.h"
+
+using namespace MissionTests;
+
+namespace {
+
+class RoundFlowTest : public MissionTest {
+protected:
+    // Every activation the party may take now, seat by seat, as the players tap them; the seats
+    // that activated, in order.
+    std::vector<int> ActivateAll() {
+        std::vector<int> seats;
+        for (bool any = true; any;) {
+            any = false;
+            for (int seat = 0; seat < static_cast<int>(KX_GameData::Players()->size()); ++seat)
+                if (Hero(seat).Activate()) {
+                    seats.push_back(seat);
+                    any = true;
+                    Step();
+                }
+        }
+        return seats;
+    }
+    // Activations per seat.
+    static std::vector<int> PerSeat(const std::vector<int>& seats) {
+        std::vector<int> counts(KX_GameData::Players()->size(), 0);
+        for (int seat : seats) ++counts[static_cast<size_t>(seat)];
+        return counts;
+    }
+};
+
+} // namespace
+
+TEST_F(RoundFlowTest, ActivationsPerRoundForEachPartySize) {
+    struct Case {
+        int players;
+        std::vector<std::vector<int>> perSeat; // round by round
+    };
+    // The extra activation index starts at 1 in the test globals.
+    const Case cases[] = {{2, {{2, 2}, {2, 2}, {2, 2}}},
+                          {3, {{1, 2, 1}, {1, 1, 2}, {2, 1, 1}}},
+                          {4, {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}}}};
+    for (const Case& c : cases) {
+        Begin(c.players);
+        const int peril = Globals().Peril();
+        for (int round = 1; round <= 3; ++round) {
+            const std::vector<int> seats = ActivateAll();
+            EXPECT_EQ(PerSeat(seats), c.perSeat[static_cast<size_t>(round - 1)]) << c.players << " players, round " << round;
+            EXPECT_EQ(Heard("Activations"), 4 * round);
+            EXPECT_EQ(Globals().Round(), round) << "the round ends after its banner";
+            RunSeconds(3.5);
+            EXPECT_EQ(Globals().Round(), round + 1);
+            EXPECT_EQ(Heard("RoundStarts"), round + 1);
+            EXPECT_EQ(Globals().Peril(), peril + 2 * round);
+        }
+        auto* timer = _mission->Timers->front()->Machine();
+        EXPECT_EQ(timer->Variables().FindInt("RoundEnds")->Value, 3) << "the timer hears every end of round";
+    }
+}
+
+TEST_F(RoundFlowTest, ExtraActivationSkipsHeroesOutOfTheFight) {
+    Begin(3);
+    // Seat 1 got the set-up's extra activation; seat 2 is out, so the next goes to seat 0.
+    Hero(2).SetStatus(Status::Withdrawn);
+    Hero(2).SetRemainingActivation(0);
+    EXPECT_EQ(PerSeat(ActivateAll()), (std::vector<int>{1, 2, 0}));
+    RunSeconds(3.5);
+    EXPECT_EQ(Hero(0).RemainingActivation(), 2);
+    EXPECT_EQ(Hero(1).RemainingActivation(), 1);
+    EXPECT_EQ(Globals().ExtraActivationIndex(), 1);
+
+    // An index saved out of range starts again at 0 instead of losing the extra activation.
+    Globals().SetExtraActivationIndex(7);
+    Hero(0).SetRemainingActivation(0);
+    _controller->GiveExtraActivation();
+    EXPECT_EQ(Hero(0).RemainingActivation(), 1);
+    EXPECT_EQ(Globals().ExtraActivationIndex(), 1);
+}
+
+TEST_F(RoundFlowTest, EndOfRoundLogsTheRoundAndSavesBeforeRoundStart) {
+    Begin(2);
+    auto saved = KX_GameData::ReadFromDisk(0, false);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->IsMidGameSave, 0) << "the start is saved so that a load begins the mission again";
+    ActivateAll();
+    RunSeconds(3.5);
+    saved = KX_GameData::ReadFromDisk(0, false);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->IsMidGameSave, 1) << "the round's automatic save";
+    const auto* log = KX_GameData::Instance()->MessageCacheMission.get();
+    ASSERT_TRUE(log->GetMessages(2));
+    const auto text = Platform::FileSystem::ReadText(KX_SaveLoader::GetLogFilePath(0, true, false));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, "[1|1|0]\n[2|2|0]\n") << "each round's line has the same form as the first";
+}
+
+TEST_F(RoundFlowTest, AWithdrawnHerosUnusedLastActivationEndsTheRound) {
+    Begin(4);
+    _mission->Model->IncapacitatedInsteadOfWithdrawn = false;
+    for (int seat = 0; seat < 3; ++seat) ASSERT_TRUE(Hero(seat).Activate());
+    Step();
+    ASSERT_TRUE(Hero(3).Defeat());
+    Step();
+    EXPECT_EQ(Heard("Wounded"), 1);
+    EXPECT_EQ(Globals().Round(), 1) << "a wounded hero still has its activation";
+    ASSERT_TRUE(Hero(3).Defeat());
+    ASSERT_EQ(Hero(3).Status(), Status::Withdrawn);
+    Step();
+    EXPECT_EQ(Heard("Withdrawn"), 1);
+    EXPECT_EQ(Hero(3).RemainingActivation(), 0);
+    EXPECT_EQ(Heard("Activations"), 4) << "the withdrawal counts as the party's last activation";
+    RunSeconds(3.5);
+    EXPECT_EQ(Globals().Round(), 2);
+    EXPECT_EQ(Hero(3).RemainingActivation(), 0) << "a withdrawn hero gets no activation in the new round";
+    EXPECT_EQ(Hero(0).RemainingActivation(), 1);
+}
+
+TEST_F(RoundFlowTest, AWithdrawalThatIsNotTheLastActivationLetsTheRoundGoOn) {
+    Begin(4);
+    _mission->Model->IncapacitatedInsteadOfWithdrawn = false;
+    ASSERT_TRUE(Hero(0).Activate());
+    Hero(3).SetStatus(Status::Wounded);
+    ASSERT_TRUE(Hero(3).Defeat());
+    RunSeconds(3.5);
+    EXPECT_EQ(Hero(3).RemainingActivation(), 0);
+    EXPECT_EQ(Heard("Activations"), 1);
+    EXPECT_EQ(Globals().Round(), 1);
+}
+
+TEST_F(RoundFlowTest, TheMissionIsLostWhenNoHeroIsLeftStanding) {
+    Begin(2);
+    _mission->Model->CanFail = true;
+    ASSERT_TRUE(Hero(0).Defeat());
+    Step();
+    EXPECT_EQ(Heard("Failures"), 0) << "one hero still stands";
+    ASSERT_TRUE(Hero(1).Defeat());
+    RunSeconds(0.5);
+    EXPECT_EQ(Heard("Failures"), 1) << "the last Normal hero wounded loses the mission";
+    EXPECT_TRUE(_controller->IsEndingGame());
+
+    Begin(2);
+    _mission->Model->CanFail = false;
+    Hero(0).Defeat();
+    Hero(1).Defeat();
+    RunSeconds(0.5);
+    EXPECT_EQ(Heard("Failures"), 0) << "a mission that cannot fail goes on";
+}
+
+TEST_F(RoundFlowTest, EndRoundFlagsSkipTheirSteps) {
+    Begin(2);
+    const int peril = Globals().Peril();
+    ASSERT_TRUE(Hero(0).Activate());
+    _controller->EndRound(true, true, true, true, true, true);
+    _controller->EndRound(false, false, false, false, false, false);
+    RunSeconds(1.5);
+    EXPECT_EQ(Globals().Round(), 1) << "the counter kept; the second request was dropped";
+    EXPECT_EQ(Globals().Peril(), peril);
+    EXPECT_EQ(_mission->Timers->front()->Machine()->Variables().FindInt("RoundEnds")->Value, 0);
+    EXPECT_EQ(Heard("RoundStarts"), 2) << "the round still starts again";
+    EXPECT_EQ(Hero(0).RemainingActivation(), 2);
+}
