@@ -8,6 +8,7 @@
 #include "engine/KX_Mission.h"
 #include "engine/KX_NodeBase.h"
 #include "engine/KX_NodeEnemy.h"
+#include "engine/KX_NewRoundVisual.h"
 #include "engine/KX_NodeHighlightZone.h"
 #include "engine/KX_StoryEventManager.h"
 #include "engine/KX_Token3DManager.h"
@@ -28,7 +29,7 @@ void InheritFields() {
 void RegisterBoardTypes() {
     Common::RegisterFrameworkTypes();
     Platform::RegisterTypes<KX_NodeBase, KX_NodeEnemy, KX_NodeToken, KX_NodeHighlightZone, KX_HighlightZone, KX_EnemySpawnPoint,
-                            KX_Token3DPool, KX_Token3DManager, KX_EnemyGroup>();
+                            KX_Token3DPool, KX_Token3DManager, KX_EnemyGroup, KX_NewRoundVisual>();
     InheritFields<Common::Node, KX_NodeBase>();
     InheritFields<KX_NodeBase, KX_NodeEnemy, KX_NodeToken, KX_NodeHighlightZone, KX_EnemySpawnPoint>();
 }

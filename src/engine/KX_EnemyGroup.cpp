@@ -105,6 +105,15 @@ void KX_EnemyGroup::ApplyAttrition() {
     SetEstimatedThreat(EstimatedThreat() - (attrition ? attrition->Value : 0.0f));
 }
 
+// ---- activation ----
+
+void KX_EnemyGroup::SetActivated(bool value) {
+    if (_hasActivated == value) return;
+    _hasActivated = value;
+}
+
+void KX_EnemyGroup::Refresh() { _hasActivated = false; }
+
 // ---- surge priority ----
 
 const std::string& KX_EnemyGroup::SurgePriorityKey() {

@@ -75,6 +75,10 @@ public:
     // ---- activation ----
     bool HasActivated() const { return _hasActivated; }
     void SetHasActivated(bool value) { _hasActivated = value; }
+    // The tracker's activated mark follows only a change of the flag.
+    void SetActivated(bool value);
+    // A new round: not activated, and the tracker's mark cleared whatever it showed.
+    void Refresh();
 
     // ---- surge priority ----
     // Drawn on the first read while empty.

@@ -11,7 +11,9 @@
 #include "engine/EngineRegistration.h"
 #include "engine/KX_EnemyGroup.h"
 #include "engine/KX_NodeEnemy.h"
+#include "framework/AudioController.h"
 #include "framework/BoardTestSupport.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/fsm/FsmVariables.h"
 
 namespace GroupsTests {
@@ -59,10 +61,24 @@ protected:
         BoardTest::SetUp();
         GameTests::DeclareGlobals();
         RegisterEngineTypes();
+        _audio = std::make_unique<Platform::AudioSystem>(Rt(), std::make_unique<Platform::RecordingAudioOutput>());
+        for (const char* cue : {"NewRound02", "DoorsOpen", "DefeatEnemy", "Marching01", "CrateSound", "tk9q_04", "DoorInteract", "NewRound01"})
+            _audio->CreateSoundGroup(cue, Platform::AudioClip::Make(cue, 0.5), cue);
+        Platform::SceneObject::Create("Audio")->AddComponent<QRN::Common::AudioController>();
     }
     void TearDown() override {
         Platform::FsmVariables::Globals().Clear();
+        _audio.reset();
         BoardTest::TearDown();
+    }
+
+    // How often a clip (a cue's clip has the cue's name) started playing.
+    size_t Played(const std::string& clip) const { return _audio->Recording()->Plays(clip).size(); }
+    // Every clip that started, in order.
+    std::vector<std::string> Sounds() const {
+        std::vector<std::string> names;
+        for (const auto& e : _audio->Recording()->Plays()) names.push_back(e.clip);
+        return names;
     }
 
     static void SetPlayerCount(int players) { Platform::FsmVariables::Globals().FindAs<Platform::FsmVarInt>("PlayerCount")->Value = players; }
@@ -74,6 +90,7 @@ protected:
     }
 
     EnemyContent content;
+    std::unique_ptr<Platform::AudioSystem> _audio;
 };
 
 } // namespace GroupsTests

@@ -203,3 +203,14 @@ TEST_F(EnemyGroupTest, TheGroupMachineIsTheSpawnPointsWhenDeployedThere) {
     auto* pointMachine = point->Object().AddComponent<Platform::StateMachineComponent>();
     EXPECT_EQ(group->GroupFSM(), pointMachine);
 }
+
+TEST_F(EnemyGroupTest, ActivationFlagIsSetByActivationsAndClearedByANewRound) {
+    KX_EnemyGroup* group = MakeGroup(content.Card(GroupRank::Regular));
+    EXPECT_FALSE(group->HasActivated());
+    group->SetActivated(true);
+    EXPECT_TRUE(group->HasActivated());
+    group->SetActivated(true);
+    EXPECT_TRUE(group->HasActivated());
+    group->Refresh();
+    EXPECT_FALSE(group->HasActivated());
+}
