@@ -361,8 +361,9 @@ void AppRun::StartScript() {
         Platform::Input::Tap(point.x, point.y);
         return true;
     };
-    actions.dumpHierarchy = [runtime] { PrintHierarchy(std::cout, *runtime); };
-    actions.dumpTexts = [] { PrintTexts(std::cout); };
+    // Flushed, so whoever watches a long run sees each dump when it is made.
+    actions.dumpHierarchy = [runtime] { PrintHierarchy(std::cout, *runtime); std::cout.flush(); };
+    actions.dumpTexts = [] { PrintTexts(std::cout); std::cout.flush(); };
     actions.quit = [] { Platform::Application::Quit(); };
     _player = std::make_unique<HeadlessScript>(std::move(*_script), std::move(actions));
     (void)_runtime->StartRoutine(_player->CoroutineRun());

@@ -37,8 +37,9 @@ void WriteAll(const fs::path& file, const std::string& text) { ASSERT_TRUE(Platf
 
 class AppExecutableTest : public ::testing::Test {
 protected:
-    // Runs the app with `args`; with `stopAfter`, sends SIGTERM once that much time has passed.
-    RunResult Run(std::vector<std::string> args, std::optional<std::chrono::milliseconds> stopAfter = std::nullopt) {
+    // Runs the app with `args`; with `stopOnOutput`, sends SIGTERM once its standard output holds
+    // that text (a machine under load may take any time to get there, so no clock decides).
+    RunResult Run(std::vector<std::string> args, std::optional<std::string> stopOnOutput = std::nullopt) {
         const fs::path out = _dir.Path() / "out.txt", err = _dir.Path() / "err.txt";
         std::vector<std::string> argv{KX_APP_EXECUTABLE};
         argv.insert(argv.end(), args.begin(), args.end());
@@ -70,12 +71,16 @@ protected:
             ADD_FAILURE() << "cannot start " << argv[0];
             return r;
         }
-        if (stopAfter) {
-            std::this_thread::sleep_for(*stopAfter);
-            kill(pid, SIGTERM);
-        }
         int status = 0;
-        waitpid(pid, &status, 0);
+        bool exited = false;
+        if (stopOnOutput) {
+            while (!exited && ReadAll(out).find(*stopOnOutput) == std::string::npos) {
+                exited = waitpid(pid, &status, WNOHANG) == pid;
+                if (!exited) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            if (!exited) kill(pid, SIGTERM);
+        }
+        if (!exited) waitpid(pid, &status, 0);
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         r.out = ReadAll(out);
         r.err = ReadAll(err);
@@ -381,7 +386,9 @@ TEST_F(AppExecutableTest, QuietShowsOnlyErrorsAndTheLogFileRotates) {
 }
 
 TEST_F(AppExecutableTest, TerminationStopsAHeadlessRunCleanlyWithTheReport) {
-    RunResult r = Run(Headless({"--frames", "100000000"}), std::chrono::milliseconds(1500));
+    // The script's dump shows the start-up is over; the signal then comes during the long wait.
+    const fs::path script = Script("wait seconds 1\ndump texts\nwait frames 100000000\n");
+    RunResult r = Run(Headless({"--script", script.string()}), "Visible texts:");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("Start-up finished"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Loaded scenes:"), std::string::npos) << r.out;
