@@ -5,6 +5,8 @@
 #include "content/KX_GameData.h"
 #include "content/MasterMessageCache.h"
 #include "engine/KX_Ally.h"
+#include "engine/KX_EnemyGroup.h"
+#include "engine/KX_EnemySpawnPoint.h"
 #include "engine/KX_Player.h"
 #include "framework/QRNDebug.h"
 #include "platform/widgets/Localization.h"
@@ -12,11 +14,6 @@
 namespace QRN::KX {
 
 namespace {
-
-KX_LocalizationPacket::InsertTextSource& EnemyNameSource() {
-    static KX_LocalizationPacket::InsertTextSource source;
-    return source;
-}
 
 std::function<std::string()>& CurrentObjectiveSource() {
     static std::function<std::string()> source;
@@ -41,7 +38,6 @@ KX_Hero* HeroOfSeat(int index) {
 
 } // namespace
 
-void KX_LocalizationPacket::SetEnemyNameSource(InsertTextSource source) { EnemyNameSource() = std::move(source); }
 void KX_LocalizationPacket::SetCurrentObjectiveSource(std::function<std::string()> source) { CurrentObjectiveSource() = std::move(source); }
 
 KX_LocalizationPacket::KX_LocalizationPacket(std::string key, LocalizationFilterType defaultFilterType)
@@ -115,9 +111,11 @@ std::string KX_LocalizationPacket::ResolveInsert(PacketInsert& insert) {
             insert.CompressedIntData = KX_GameData::GetRandomPlayerIndex(true);
             break;
         case LocalizationFilterType::EnemyGroup: {
-            std::optional<std::string> name;
-            if (EnemyNameSource()) name = EnemyNameSource()(insert);
-            insert.CompressedStringData = name ? *name : "(Enemy Group)";
+            // The group named, else the group drawn for the spawn point named.
+            KX_EnemyGroup* group = insert.EnemyGroup.Get();
+            if (!group)
+                if (KX_EnemySpawnPoint* point = insert.EnemySpawnPoint.Get()) group = point->RandomSelectedGroup();
+            insert.CompressedStringData = group ? group->GetEnemyName(insert.IsEnemyPlural, insert.ShowColor, false) : "(Enemy Group)";
             break;
         }
         case LocalizationFilterType::PlayerIndex:

@@ -70,10 +70,8 @@ public:
         int CompressedExtraData = 0;
     };
 
-    // Where the inserts that name board objects or interface texts take their text. The enemy
-    // groups and the log page install these; without them the inserts show their placeholders.
-    using InsertTextSource = std::function<std::optional<std::string>(const PacketInsert&)>;
-    static void SetEnemyNameSource(InsertTextSource source);
+    // Where the objective insert takes its text. The log page installs it; without it the insert
+    // shows its placeholder.
     static void SetCurrentObjectiveSource(std::function<std::string()> source);
 
     KX_LocalizationPacket() : KX_LocalizationPacket(std::string(), LocalizationFilterType::LocalizationKey) {}

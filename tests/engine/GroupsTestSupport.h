@@ -57,6 +57,8 @@ struct EnemyContent {
 
 class GroupsTest : public BoardTests::BoardTest {
 protected:
+    // Two reveal clips, "Sounds/Roar" and "Sounds/Growl".
+    std::filesystem::path AssetsRoot() const override { return TestSupport::FixturePath("engine/groups"); }
     void SetUp() override {
         BoardTest::SetUp();
         GameTests::DeclareGlobals();

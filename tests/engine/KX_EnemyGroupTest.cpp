@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GroupsTestSupport.h"
+#include "support/ScriptedRandom.h"
 #include "platform/fsm/Fsm.h"
 #include "platform/fsm/StateMachineComponent.h"
 #include "platform/system/Json.h"
@@ -213,4 +214,78 @@ TEST_F(EnemyGroupTest, ActivationFlagIsSetByActivationsAndClearedByANewRound) {
     EXPECT_TRUE(group->HasActivated());
     group->Refresh();
     EXPECT_FALSE(group->HasActivated());
+}
+
+TEST_F(EnemyGroupTest, SurgePriorityIsDrawnOnFirstReadFromTheSidesList) {
+    content.type.SurgePrioritiesReg = {"SURGE_A", "SURGE_B", "SURGE_C"};
+    struct Case {
+        GroupRank rank;
+        std::vector<std::string> eliteKeys;
+        double answer;
+        const char* drawn;
+        int drawRange; // 0: no draw
+    };
+    const Case cases[] = {
+        {GroupRank::Regular, {"SURGE_ELITE", "SURGE_X"}, 2, "SURGE_C", 3},
+        {GroupRank::Elite, {"SURGE_ELITE"}, 0, "SURGE_ELITE", 0}, // one key: taken without a draw
+        {GroupRank::Unique, {"", "SURGE_X"}, 1, "SURGE_X", 2},    // the whole list, empty keys included
+        {GroupRank::EliteOnly, {"", ""}, 1, "SURGE_B", 3},        // no key on the elite list: the regular list
+        {GroupRank::Elite, {}, 0, "SURGE_A", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.rank));
+        content.type.SurgePrioritiesElite = c.eliteKeys;
+        KX_EnemyGroup* group = MakeGroup(content.Card(c.rank));
+        TestSupport::ScriptedRandom random{c.answer};
+        EXPECT_EQ(group->SurgePriorityKey(), c.drawn);
+        EXPECT_EQ(group->SurgePriorityKey(), c.drawn) << "kept once drawn";
+        ASSERT_EQ(random.Calls().size(), c.drawRange ? 1u : 0u);
+        if (c.drawRange) {
+            EXPECT_EQ(random.Calls()[0].min, 0);
+            EXPECT_EQ(random.Calls()[0].max, c.drawRange);
+        }
+    }
+}
+
+TEST_F(EnemyGroupTest, SurgePriorityWithoutADrawableKey) {
+    TestSupport::ScriptedRandom random{0, 0};
+    EXPECT_EQ(MakeGroup(nullptr)->SurgePriorityKey(), "");
+    EXPECT_TRUE(random.Calls().empty()) << "no model, no draw";
+
+    content.type.SurgePrioritiesReg = {"", "SURGE_B"};
+    KX_EnemyGroup* group = MakeGroup(content.Card(GroupRank::First));
+    EXPECT_EQ(group->SurgePriorityKey(), "");
+    EXPECT_EQ(group->SurgePriorityKey(), "");
+    EXPECT_EQ(random.Calls().size(), 2u) << "an empty key drawn is drawn again on the next read";
+
+    group->SetSurgePriorityKey("SURGE_SET");
+    EXPECT_EQ(group->SurgePriorityKey(), "SURGE_SET");
+    EXPECT_EQ(random.Calls().size(), 2u);
+}
+
+TEST_F(EnemyGroupTest, RevealSoundIsARandomClipOfTheTypeOrTheMarch) {
+    KX_EnemyGroup* group = MakeGroup(content.Card(GroupRank::Regular));
+    {
+        TestSupport::ScriptedRandom random{0};
+        EXPECT_EQ(group->GetRandomSound(), nullptr);
+        group->PlayRevealSound();
+        EXPECT_TRUE(random.Calls().empty());
+        EXPECT_EQ(Sounds(), std::vector<std::string>{"Marching01"});
+    }
+    content.type.RevealSounds = {QRN::Common::RuntimeAudioClip("Sounds/Roar.wav"), QRN::Common::RuntimeAudioClip("Sounds/Growl.wav")};
+    {
+        TestSupport::ScriptedRandom random{1};
+        group->PlayRevealSound();
+        ASSERT_EQ(random.Calls().size(), 1u);
+        EXPECT_EQ(random.Calls()[0].max, 2);
+        EXPECT_EQ(Sounds(), (std::vector<std::string>{"Marching01", "Growl"}));
+        EXPECT_TRUE(_audio->HasSoundGroup("Growl")) << "played under the clip's own name";
+    }
+    content.type.RevealSounds.resize(1);
+    {
+        TestSupport::ScriptedRandom random{};
+        group->PlayRevealSound();
+        EXPECT_TRUE(random.Calls().empty()) << "one clip: no draw";
+        EXPECT_EQ(Sounds().back(), "Roar");
+    }
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "content/GameTestSupport.h"
+#include "engine/KX_EnemyGroup.h"
+#include "engine/KX_EnemySpawnPoint.h"
 #include "platform/widgets/InterfaceRoot.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/SpriteWidget.h"
@@ -27,7 +29,10 @@ protected:
                  "UI_BAD,{0} {x,x\n"
                  "UI_PLAIN,Plain,Schlicht\n"
                  "ALLY_MILITIA_NAME,Militia,Miliz\n"
-                 "HERO_KAEL_NAME,Kael,Kael-de\n");
+                 "HERO_KAEL_NAME,Kael,Kael-de\n"
+                 "ENEMY_RAIDER,raider,Räuber\n"
+                 "ENEMY_RAIDERS,raiders,Räuber-pl\n"
+                 "UI_BLUE,blue,blau\n");
     }
     std::string Render(Filter filter, const std::function<void(KX_LocalizationPacket::PacketInsert&)>& fill) {
         KX_LocalizationPacket packet("UI_ONE", filter);
@@ -199,4 +204,34 @@ TEST_F(LocalizationPacketTest, PacketsSortByTheirShownTextsAsAReaderWould) {
         EXPECT_GT(sorted[i + 1].CompareTo(&sorted[i]), 0) << sorted[i].Key;
     }
     EXPECT_EQ(sorted[0].CompareTo(&sorted[0]), 0);
+}
+
+TEST_F(LocalizationPacketTest, AnEnemyGroupInsertNamesTheGroupOrTheSpawnPointsGroup) {
+    KX_EnemyTypeModel raiders;
+    raiders.KeySingular = "ENEMY_RAIDER";
+    raiders.KeyPlural = "ENEMY_RAIDERS";
+    raiders.MaxUnitCount = 2;
+    KX_EnemyGroupModel card;
+    card.EnemyType = &raiders;
+    card.Rank = GroupRank::Second;
+    auto* group = Platform::SceneObject::Create("Raiders")->AddComponent<KX_EnemyGroup>();
+    group->Model = &card;
+    group->SetGroupColor(KX_EnemyGroupModel::ColorBlue);
+    auto* point = Platform::SceneObject::Create("Spawn")->AddComponent<KX_EnemySpawnPoint>();
+
+    EXPECT_EQ(Render(Filter::EnemyGroup, [&](auto& i) { i.EnemySpawnPoint.Reset(point); }), "<(Enemy Group)>") << "nothing drawn yet";
+    point->SetRandomSelectedGroup(group);
+    EXPECT_EQ(Render(Filter::EnemyGroup, [&](auto& i) { i.EnemySpawnPoint.Reset(point); }), "<raider (Blue)>");
+    EXPECT_EQ(Render(Filter::EnemyGroup,
+                     [&](auto& i) {
+                         i.EnemyGroup.Reset(group);
+                         i.IsEnemyPlural = true;
+                         i.ShowColor = false;
+                     }),
+              "<raiders>");
+    KX_LocalizationPacket packet("UI_ONE", Filter::EnemyGroup);
+    packet.Inserts[0].EnemyGroup.Reset(group);
+    packet.ResolveArguments();
+    Platform::Localization::SetLanguage("German");
+    EXPECT_EQ(KX_LocalizationPacket::DecompressInsert(packet.Inserts[0]), "raider (Blue)") << "the name is stored as rendered";
 }
