@@ -9,6 +9,7 @@
 #include "content/KX_SaveLoader.h"
 #include "content/KX_UserCollectionManager.h"
 #include "engine/KX_Ally.h"
+#include "engine/KX_Campaign.h"
 #include "engine/KX_Player.h"
 #include "engine/KX_Survivor.h"
 #include "framework/PersistentSceneObject.h"
@@ -240,7 +241,7 @@ int KX_GameData::GetRandomPlayerIndex(bool healthyOnly) {
 
 int KX_GameData::GetCurrentMessageIndex() {
     if (KX_LevelLoader::CurrentScene() == Scene::Game) return s_globalFsmVariables ? s_globalFsmVariables->Round() : 0;
-    if (Hooks().CompletedMissionCount) return Hooks().CompletedMissionCount();
+    if (KX_Campaign::IsInitialized()) return static_cast<int>(KX_Campaign::Instance()->CompletedMissionIds.size());
     QRNDebug::LogError("Trying to get CompletedMission index with null campaign.");
     return -1;
 }
@@ -281,7 +282,8 @@ void KX_GameData::AddAllyToAssets(const std::shared_ptr<KX_Ally>& ally) {
             return;
         }
     }
-    if (ally->Model()) KX_GameHooks::Call(Hooks().AddRestrictedAllyId, ally->Model()->Id());
+    // On the world map the ally may no longer join through a task; elsewhere there is no campaign to tell.
+    if (ally->Model() && KX_Campaign::IsInitialized()) Common::QRNTools::AddUniqueItem(KX_Campaign::Instance()->RestrictedAllyIds, ally->Model()->Id());
     record->Allies->push_back(ally);
 }
 

@@ -1,8 +1,7 @@
 #pragma once
-// What the game state and the party ask of the parts built on top of them: the campaign object,
-// the mission controller, the enemy activation engine, the in-game trackers and the HUD. Each of
-// those installs its entry while it exists; an empty entry means the object is not there, and the
-// caller then does what the game does without it.
+// What the game state and the party ask of the parts built on top of them: the enemy activation
+// engine, the in-game trackers and the HUD. Each of those installs its entry while it exists; an
+// empty entry means the object is not there, and the caller then does what the game does without it.
 
 #include <functional>
 #include <memory>
@@ -20,10 +19,6 @@ class KX_MissionModel;
 struct KX_GameHooks {
     using Players = std::vector<std::shared_ptr<KX_Player>>;
     using Allies = std::vector<std::shared_ptr<KX_Ally>>;
-
-    // The campaign object (world map): its completed mission count and its restricted ally ids.
-    std::function<int()> CompletedMissionCount;
-    std::function<void(int allyModelId)> AddRestrictedAllyId;
 
     // The in-game menu page: shows or hides its reset-camera button.
     std::function<void(bool visible)> ResetCameraButtonVisibility;

@@ -1,5 +1,6 @@
 #include "engine/EngineRegistration.h"
 
+#include "engine/KX_Campaign.h"
 #include "engine/KX_EnemyActivationPopup.h"
 #include "engine/KX_EnemyGroup.h"
 #include "engine/KX_EnemyInfoDialog.h"
@@ -37,7 +38,7 @@ void RegisterBoardTypes() {
 } // namespace
 
 void RegisterEngineTypes() {
-    Platform::RegisterTypes<KX_EnemyActivationPopup, KX_EnemyInfoDialog>();
+    Platform::RegisterTypes<KX_EnemyActivationPopup, KX_EnemyInfoDialog, KX_Campaign>();
     RegisterBoardTypes();
     Platform::RegisterTypes<KX_Mission, KX_GameController>();
     if (Platform::TypeRegistry::Instance().Find(KX_StoryEventManager::StaticTypeName())) return;

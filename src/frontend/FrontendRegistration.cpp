@@ -2,11 +2,16 @@
 
 #include "frontend/KX_AllyRoulette.h"
 #include "frontend/KX_CampaignDifficultySelection.h"
+#include "frontend/KX_CampaignLocation.h"
+#include "frontend/KX_CampaignMapOverlays.h"
 #include "frontend/KX_CampaignRecapController.h"
 #include "frontend/KX_CampaignSelectController.h"
 #include "frontend/KX_CampaignSelection.h"
+#include "frontend/KX_CampaignTask.h"
+#include "frontend/KX_CampaignTaskManager.h"
 #include "frontend/KX_CutsceneController.h"
 #include "frontend/KX_GalaxyController.h"
+#include "frontend/KX_LocationUIOverlay.h"
 #include "frontend/KX_PlanetSubstitutor.h"
 #include "frontend/KX_RaidRecapController.h"
 #include "frontend/MissionSelector.h"
@@ -17,7 +22,14 @@ namespace QRN::KX {
 void RegisterFrontendTypes() {
     Platform::RegisterTypes<KX_AllyRoulette, KX_CutsceneController, KX_CampaignRecapController, KX_RaidRecapController,
                             KX_GalaxyController, KX_PlanetSubstitutor, MissionSelector, KX_CampaignDifficultySelection,
-                            KX_CampaignSelection, KX_CampaignSelectController>();
+                            KX_CampaignSelection, KX_CampaignSelectController, KX_CampaignTaskManager, KX_CampaignTask,
+                            KX_CampaignMapOverlays, KX_LocationUIOverlay, KX_CampaignLocation>();
+    // The task is a node and the overlay a tweened panel: configured with their bases' fields too.
+    Common::Node::Register();
+    Common::UITweenShowHide::Register();
+    auto& registry = Platform::TypeRegistry::Instance();
+    registry.AppendFields(KX_CampaignTask::StaticTypeName(), Common::Node::StaticTypeName());
+    registry.AppendFields(KX_LocationUIOverlay::StaticTypeName(), Common::UITweenShowHide::StaticTypeName());
 }
 
 } // namespace QRN::KX

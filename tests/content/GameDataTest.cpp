@@ -4,6 +4,7 @@
 
 #include "content/GameTestSupport.h"
 #include "content/KX_SaveLoader.h"
+#include "engine/KX_Campaign.h"
 #include "engine/KX_GameController.h"
 #include "ingame/KX_UI_Game.h"
 #include "platform/system/FileSystem.h"
@@ -36,14 +37,14 @@ TEST_F(GameDataTest, AnswersNothingWithoutAGame) {
 
 TEST_F(GameDataTest, AlliesJoinAndLeave) {
     NewGame(2);
-    std::vector<int> restricted;
-    KX_GameHooks::Get().AddRestrictedAllyId = [&](int id) { restricted.push_back(id); };
+    KX_GameData::AddAllyToAssets(Ally(5));  // no campaign object: nobody to tell
+    auto* campaign = Platform::SceneObject::Create("Campaign")->AddComponent<KX_Campaign>();
     KX_GameData::AddAllyToAssets(Ally(1));
     _log.Clear();
     KX_GameData::AddAllyToAssets(Ally(1));
-    EXPECT_EQ(KX_GameData::Allies()->size(), 1u);
+    EXPECT_EQ(KX_GameData::Allies()->size(), 2u);
     EXPECT_TRUE(_log.Contains("is already in the party assets!"));
-    EXPECT_EQ(restricted, std::vector<int>{1});
+    EXPECT_EQ(campaign->RestrictedAllyIds, std::vector<int>{1}) << "a gained ally may not join again";
 
     auto first = Ally(2);
     KX_GameData::AddAllyToMission(first);

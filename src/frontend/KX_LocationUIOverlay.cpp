@@ -1,0 +1,79 @@
+#include "frontend/KX_LocationUIOverlay.h"
+
+#include "content/KX_CampaignTaskModel.h"
+#include "content/KX_MissionModel.h"
+#include "frontend/KX_CampaignLocation.h"
+#include "platform/object/SceneObject.h"
+#include "platform/render/Texture.h"
+#include "platform/widgets/Localization.h"
+#include "platform/widgets/Tweens.h"
+
+namespace QRN::KX {
+
+namespace {
+
+// A picture widget shows a sprite by its atlas and name; none clears it.
+void ShowSprite(Platform::SpriteWidget* widget, const std::shared_ptr<Platform::Sprite>& sprite) {
+    if (!widget) return;
+    widget->SetAtlas(sprite ? sprite->atlas : std::string());
+    widget->SetSpriteName(sprite ? sprite->name : std::string());
+}
+
+} // namespace
+
+void KX_LocationUIOverlay::Awake() {
+    if (!Tweener) {
+        auto* fade = Platform::Tween::GetOrAdd<Platform::TweenAlpha>(ObjectPtr());
+        fade->from = 0.0f;
+        fade->to = 1.0f;
+        fade->SetDuration(0.5f);
+        fade->SetEnabled(false);
+        Tweener = fade;
+    }
+}
+
+Platform::SpriteWidget* KX_LocationUIOverlay::Icon(int index) const {
+    if (index < 0 || index >= static_cast<int>(SpriteIcons.size())) return nullptr;
+    return SpriteIcons[static_cast<size_t>(index)].Get();
+}
+
+void KX_LocationUIOverlay::LoadModel(KX_CampaignLocation* node) {
+    Node = node;
+    KX_CampaignLocationModel* model = node ? node->Model : nullptr;
+    if (!model) return;
+    ShowSprite(SpriteImage.Get(), model->Image.Asset());
+    if (Platform::SpriteWidget* glow = SpriteGlow.Get()) {
+        ShowSprite(glow, model->Glow.Asset());
+        glow->Object().GetTransform().SetLocalScale(glm::vec3(model->GlowScale));
+    }
+    if (Platform::Label* name = PacketName.Get()) name->SetText(Platform::Localization::Get(model->NameKey));
+    if (Platform::Tween* fade = Tweener.Get()) fade->ResetToBeginning();
+}
+
+void KX_LocationUIOverlay::SetActivity(int index, const ICampaignActivity* model) {
+    Platform::SpriteWidget* icon = Icon(index);
+    if (!icon) return;
+    icon->Object().SetActive(true);
+    if (const auto* mission = dynamic_cast<const KX_MissionModel*>(model))
+        icon->SetSpriteName(mission->Type == Mission::Side ? KX_MissionModel::ICON_NAME_SIDE_MISSION : KX_MissionModel::ICON_NAME_MISSION);
+    else if (const auto* task = dynamic_cast<const KX_CampaignTaskModel*>(model))
+        icon->SetSpriteName(task->IsAnAllyEncounter() ? KX_CampaignTaskModel::ICON_NAME_ALLY_TASK : KX_CampaignTaskModel::ICON_NAME_TASK);
+}
+
+void KX_LocationUIOverlay::ClearIndex(int index) {
+    if (Platform::SpriteWidget* icon = Icon(index)) icon->Object().SetActive(false);
+}
+
+void KX_LocationUIOverlay::Reset() {
+    for (int i = 0; i < static_cast<int>(SpriteIcons.size()); ++i) {
+        ClearIndex(i);
+        if (Platform::SpriteWidget* icon = Icon(i)) icon->SetSpriteName(KX_MissionModel::ICON_NAME_MISSION);
+    }
+}
+
+void KX_LocationUIOverlay::Clear() {
+    ShowSprite(SpriteImage.Get(), nullptr);
+    ShowSprite(SpriteGlow.Get(), nullptr);
+}
+
+} // namespace QRN::KX
