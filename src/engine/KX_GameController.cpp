@@ -10,6 +10,7 @@
 #include "engine/KX_Ally.h"
 #include "engine/KX_EnemyGroup.h"
 #include "engine/KX_LevelLoader.h"
+#include "engine/KX_NewRoundVisual.h"
 #include "engine/KX_Player.h"
 #include "engine/KX_StoryEventManager.h"
 #include "framework/FsmSerializer.h"
@@ -41,6 +42,11 @@ KX_GameController* KX_GameController::Existing() {
 bool KX_GameController::IsGodModeOn() {
     KX_GameController* controller = Existing();
     return controller && controller->IsGodMode;
+}
+
+void KX_GameController::DisplayNewRound(int round) {
+    Platform::Runtime* runtime = Platform::Runtime::Current();
+    if (KX_NewRoundVisual* banner = runtime ? runtime->FindObjectOfType<KX_NewRoundVisual>(true) : nullptr) banner->DisplayNewRound(round);
 }
 
 KX_MissionModel* KX_GameController::CurrentMissionModel() {
@@ -211,6 +217,7 @@ Platform::Routine KX_GameController::CoroutineEndRound(bool skipCounterIncrement
     if (MasterMessageCache* log = KX_GameData::IsInitialized() ? KX_GameData::Instance()->MessageCacheMission.get() : nullptr)
         log->AddMessage(std::to_string(round), round, 0);
 
+    if (!skipNewRoundAnim) DisplayNewRound(round);
     co_await Platform::WaitSeconds{skipNewRoundAnim ? kSkippedBannerSeconds : kNewRoundBannerSeconds};
     if (IsEndingGame()) co_return;
 

@@ -10,10 +10,12 @@
 #include "content/KX_PerilModel.h"
 #include "engine/KX_Hero.h"
 #include "engine/KX_Mission.h"
+#include "engine/KX_Token3DManager.h"
 #include "framework/SavedFsm.h"
 #include "framework/SingletonBehaviour.h"
 #include "platform/base/Ref.h"
 #include "platform/fsm/StateMachineComponent.h"
+#include "platform/object/RefCodec.h"
 #include "platform/object/Reflection.h"
 #include "platform/routine/Routine.h"
 
@@ -31,10 +33,12 @@ public:
     static constexpr double kSkippedBannerSeconds = 0.5;
 
     bool IsGodMode = false;
+    Platform::Ref<KX_Token3DManager> Tokens3DManager;
 
     static auto Fields() {
         using Platform::Field;
-        return std::make_tuple(Field("IsGodMode", &KX_GameController::IsGodMode));
+        return std::make_tuple(Field("IsGodMode", &KX_GameController::IsGodMode),
+                               Field("Tokens3DManager", &KX_GameController::Tokens3DManager));
     }
 
     // The stored or found controller; null (quietly) when none is in the loaded scenes.
@@ -68,6 +72,8 @@ public:
     void ResetKessanPortraits(bool resetHeroes, bool resetAllies);
     // The rotating extra hero activation of a three-player party.
     void GiveExtraActivation();
+    // The new-round banner for the round; nothing without the banner.
+    static void DisplayNewRound(int round);
     bool CheckIfGameOver() const;
     // Starts the mission whose board already stands in the scene.
     void StartDebug();

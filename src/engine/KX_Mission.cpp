@@ -144,6 +144,7 @@ Platform::Routine KX_Mission::CoroutineRunSetup() {
     KX_GameHooks::Call(Hooks().SetTurnBanner, true, false);
     if (KX_GameController* controller = KX_GameController::Existing()) controller->GiveExtraActivation();
     SetRoundCounter(1);
+    KX_GameController::DisplayNewRound(1);
     co_await Platform::WaitSeconds{KX_GameController::kNewRoundBannerSeconds};
     if (MissionEnding()) co_return;
 
@@ -197,7 +198,7 @@ int KX_Mission::NumInPlay(const KX_EnemyTypeModel* enemyType) const {
 void KX_Mission::RefreshAllEnemies() {
     const std::vector<Platform::Ref<KX_EnemyGroup>> groups = EnemiesInPlay;
     for (const Platform::Ref<KX_EnemyGroup>& group : groups)
-        if (group) group->SetHasActivated(false);
+        if (group) group->Refresh();
 }
 
 KX_EnemyGroup* KX_Mission::SpawnGroup(KX_EnemyGroupModel* model) {
