@@ -5,8 +5,12 @@
 
 #include "content/GameFsmVariables.h"
 #include "engine/KX_EnemySpawnPoint.h"
+#include "engine/KX_GameController.h"
+#include "engine/KX_Mission.h"
 #include "engine/KX_NodeEnemy.h"
 #include "framework/AudioController.h"
+#include "framework/CameraController.h"
+#include "framework/QRNFsmExtensions.h"
 #include "framework/QRNTools.h"
 #include "ingame/KX_AudioExtension.h"
 #include "platform/audio/AudioClip.h"
@@ -34,6 +38,17 @@ float Clamp(float value, float lo, float hi) {
     if (value < lo) return lo;
     if (value > hi) return hi;
     return value;
+}
+
+KX_Mission* CurrentMission() {
+    KX_GameController* controller = KX_GameController::Existing();
+    return controller ? controller->CurrentMission() : nullptr;
+}
+
+// Fame counters are script integers: they wrap rather than overflow.
+void AddToGlobal(const char* name, int amount) {
+    if (auto var = GameFsmVariables::FindFsmInt(name))
+        var->Value = static_cast<int>(static_cast<uint32_t>(var->Value) + static_cast<uint32_t>(amount));
 }
 
 } // namespace
@@ -132,6 +147,23 @@ void KX_EnemyGroup::AssignRandomSurgePriority() {
 
 // ---- colour and name ----
 
+std::vector<Platform::Color> KX_EnemyGroup::AvailableColors() {
+    std::vector<Platform::Color> colors{KX_EnemyGroupModel::ColorGray, KX_EnemyGroupModel::ColorBlack, KX_EnemyGroupModel::ColorPurple,
+                                        KX_EnemyGroupModel::ColorBlue};
+    KX_Mission* mission = CurrentMission();
+    if (!mission) return colors;
+    const KX_EnemyTypeModel* type = Model ? Model->EnemyType : nullptr;
+    // A copy: reading a colour never changes the list, but the walk stays safe whatever it calls.
+    const std::vector<Platform::Ref<KX_EnemyGroup>> inPlay = mission->EnemiesInPlay;
+    for (const auto& entry : inPlay) {
+        KX_EnemyGroup* other = entry.Get();
+        if (!other || other == this || !other->Model || other->Model->EnemyType != type) continue;
+        auto it = std::find(colors.begin(), colors.end(), other->GroupColor());
+        if (it != colors.end()) colors.erase(it);
+    }
+    return colors;
+}
+
 Platform::Color KX_EnemyGroup::GroupColor() {
     if (_groupColor == kUnsetColor && Model) _groupColor = Model->GetDefaultColor();
     return _groupColor;
@@ -176,6 +208,23 @@ std::string KX_EnemyGroup::GetEnemyName(std::optional<bool> isPlural, bool showC
 
 // ---- board ----
 
+void KX_EnemyGroup::Reveal(bool notify, bool tween, bool highlight) {
+    const EnemySize size = Model && Model->EnemyType ? Model->EnemyType->Size : EnemySize::SMALL_1x1;
+    const bool isSquare = size == EnemySize::SMALL_1x1 || size == EnemySize::LARGE_2x2;
+    for (auto& figure : Enemies) {
+        KX_NodeEnemy* node = figure.Get();
+        if (!node || !node->IsUsed()) continue;
+        Platform::Transform& t = node->GetTransform();
+        t.SetEulerAngles(Common::CameraController::TokenFaceCamera(&t, isSquare));
+        node->Reveal(notify, tween, highlight);
+    }
+    AddToTracker(false);
+}
+
+void KX_EnemyGroup::AddToTracker(bool /*invisible*/) {
+    if (KX_Mission* mission = CurrentMission()) mission->EnemiesInPlay.emplace_back(this);
+}
+
 void KX_EnemyGroup::Hide(bool tween) {
     for (auto& figure : Enemies)
         if (KX_NodeEnemy* node = figure.Get()) node->Hide(tween);
@@ -204,6 +253,41 @@ void KX_EnemyGroup::PlayRevealSound() const {
         return;
     }
     if (Common::AudioController::IsInitialized()) Common::AudioController::Instance()->PlayFx(clip, clip->name, 1.0f);
+}
+
+// ---- defeat ----
+
+void KX_EnemyGroup::DefeatGroup(bool forceDelete) {
+    if (KX_Mission* mission = CurrentMission()) {
+        auto& restricted = mission->RestrictedEnemyGroups;
+        auto it = std::find(restricted.begin(), restricted.end(), Model);
+        const bool blacklisted =
+            mission->Model && std::find(mission->Model->BlacklistedEnemyGroups.begin(), mission->Model->BlacklistedEnemyGroups.end(), Model) !=
+                                  mission->Model->BlacklistedEnemyGroups.end();
+        if (it != restricted.end() && !blacklisted) restricted.erase(it);
+    }
+    KX_AudioExtension::PlayDefeatEnemy();
+    StartCoroutine(CoroutineDefeatGroup(forceDelete));
+}
+
+Platform::Routine KX_EnemyGroup::CoroutineDefeatGroup(bool forceDelete) {
+    Platform::Ref<Platform::StateMachineComponent> machine(GroupFSM());
+    if (machine && !forceDelete && Common::QRNFsmExtensions::UsesEvent(machine.Get(), kTryDefeatEvent)) {
+        machine->Machine()->SendEvent(kTryDefeatEvent);
+        co_return;
+    }
+    KX_Mission* mission = CurrentMission();
+    if (mission) std::erase_if(mission->EnemiesInPlay, [this](const Platform::Ref<KX_EnemyGroup>& g) { return g.Get() == this; });
+    if (!(mission && mission->Model && mission->Model->BlockEnemyDefeatFameAward)) {
+        const int fame = GroupFame();
+        AddToGlobal(KX_Globals::FsmGlobalVariableFame, fame);
+        AddToGlobal(KX_Globals::FsmGlobalVariableMissionFame, fame);
+    }
+    if (machine && Common::QRNFsmExtensions::UsesEvent(machine.Get(), kDefeatedEvent)) {
+        machine->Machine()->SendEvent(kDefeatedEvent);
+        co_await Platform::WaitWhile{[machine] { return IsRunning(machine.Get()); }, machine};
+    }
+    if (WasGenerated) Platform::Destroy(ObjectPtr());
 }
 
 } // namespace QRN::KX

@@ -18,6 +18,7 @@
 #include "platform/object/RefCodec.h"
 #include "platform/object/Component.h"
 #include "platform/object/Reflection.h"
+#include "platform/routine/Routine.h"
 #include "platform/system/Color.h"
 
 namespace Platform {
@@ -87,6 +88,8 @@ public:
     void AssignRandomSurgePriority();
 
     // ---- colour and name ----
+    // Gray, Black, Purple, Blue, less the colours of the other groups of the type in play.
+    std::vector<Platform::Color> AvailableColors();
     // An unset (white) colour takes the model's default colour for its rank and keeps it.
     Platform::Color GroupColor();
     void SetGroupColor(const Platform::Color& color) { _groupColor = color; }
@@ -109,13 +112,24 @@ public:
     const std::string& SecondaryPriorityOverride() const { return _secondaryPriorityOverride; }
     void SetSecondaryPriorityOverride(std::string key) { _secondaryPriorityOverride = std::move(key); }
 
-    // ---- board ----
+    // ---- board and tracker ----
+    // Shows the figures used at this player count, turned to the camera, and puts the group in play.
+    void Reveal(bool notify, bool tween, bool highlight);
+    // Appends the group to the enemies in play (as often as it is called) and gives it a tracker view.
+    void AddToTracker(bool invisible);
+    // Hides the figures; the group stays in play.
     void Hide(bool tween);
     void ClearHighlights();
     // A random reveal clip of the type; null when it has none.
     std::shared_ptr<Platform::AudioClip> GetRandomSound() const;
     // The clip under its own name, or the march when the type has no clip.
     void PlayRevealSound() const;
+
+    // ---- defeat ----
+    // The group may be drawn again; then the group's script decides ("TRY_DEFEAT"), or the group
+    // leaves play with its fame and hears "DEFEATED"; a generated group is destroyed after.
+    void DefeatGroup(bool forceDelete);
+    Platform::Routine CoroutineDefeatGroup(bool forceDelete);
 
     static auto Fields() {
         using Platform::Field;

@@ -10,6 +10,8 @@
 #include "content/KX_EnemyTypeModel.h"
 #include "engine/EngineRegistration.h"
 #include "engine/KX_EnemyGroup.h"
+#include "engine/KX_GameController.h"
+#include "engine/KX_Mission.h"
 #include "engine/KX_NodeEnemy.h"
 #include "framework/AudioController.h"
 #include "framework/BoardTestSupport.h"
@@ -91,7 +93,24 @@ protected:
         return group;
     }
 
+    // A game controller running a mission of `missionModel`.
+    KX_Mission* MakeMission() {
+        auto* controller = Platform::SceneObject::Create("GameController")->AddComponent<KX_GameController>();
+        auto* mission = Platform::SceneObject::Create("Mission")->AddComponent<KX_Mission>();
+        mission->Model = &missionModel;
+        controller->SetCurrentMission(mission);
+        return mission;
+    }
+    // A group in play, as a reveal leaves it.
+    KX_EnemyGroup* InPlay(KX_Mission* mission, KX_EnemyGroupModel* model, const char* name = "Group") {
+        KX_EnemyGroup* group = MakeGroup(model, name);
+        mission->EnemiesInPlay.emplace_back(group);
+        return group;
+    }
+    static int Global(const char* name) { return Platform::FsmVariables::Globals().FindAs<Platform::FsmVarInt>(name)->Value; }
+
     EnemyContent content;
+    WithId<KX_MissionModel> missionModel{3001};
     std::unique_ptr<Platform::AudioSystem> _audio;
 };
 

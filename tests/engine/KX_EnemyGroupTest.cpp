@@ -289,3 +289,134 @@ TEST_F(EnemyGroupTest, RevealSoundIsARandomClipOfTheTypeOrTheMarch) {
         EXPECT_EQ(Sounds().back(), "Roar");
     }
 }
+
+TEST_F(EnemyGroupTest, AvailableColoursLeaveOutThoseOfTheTypesGroupsInPlay) {
+    using M = KX_EnemyGroupModel;
+    KX_EnemyGroup* third = MakeGroup(content.Card(GroupRank::First));
+    EXPECT_EQ(third->AvailableColors(), (std::vector<Platform::Color>{M::ColorGray, M::ColorBlack, M::ColorPurple, M::ColorBlue}))
+        << "no mission: every colour";
+    KX_Mission* mission = MakeMission();
+    KX_EnemyGroup* gray = InPlay(mission, content.Card(GroupRank::First)); // unset: takes gray on the way
+    InPlay(mission, content.Card(GroupRank::Second));                    // black
+    WithId<KX_EnemyTypeModel> otherType(200);
+    WithId<KX_EnemyGroupModel> otherCard(201);
+    otherCard.EnemyType = &otherType;
+    otherCard.Rank = GroupRank::First;
+    InPlay(mission, &otherCard)->SetGroupColor(M::ColorPurple); // another type does not count
+    mission->EnemiesInPlay.emplace_back(nullptr);
+    EXPECT_EQ(third->AvailableColors(), (std::vector<Platform::Color>{M::ColorPurple, M::ColorBlue}));
+    EXPECT_EQ(gray->GroupColor(), M::ColorGray);
+    mission->EnemiesInPlay.emplace_back(third);
+    third->SetGroupColor(M::ColorBlue);
+    EXPECT_EQ(third->AvailableColors(), (std::vector<Platform::Color>{M::ColorPurple, M::ColorBlue})) << "its own colour stays offered";
+    EXPECT_EQ(gray->AvailableColors(), (std::vector<Platform::Color>{M::ColorGray, M::ColorPurple}));
+}
+
+TEST_F(EnemyGroupTest, RevealShowsTheFiguresUsedAtThisPlayerCountAndPutsTheGroupInPlay) {
+    SetPlayerCount(3);
+    KX_Mission* mission = MakeMission();
+    KX_EnemyGroup* group = MakeGroup(content.Card(GroupRank::Regular));
+    auto* used = MakeNode<KX_NodeEnemy>("Used");
+    auto* unused = MakeNode<KX_NodeEnemy>("TwoPlayersOnly");
+    unused->RequiredPlayersMax = 2;
+    used->GetTransform().SetEulerAngles({10, 20, 30});
+    group->Enemies = {Platform::Ref<KX_NodeEnemy>(used), Platform::Ref<KX_NodeEnemy>(unused), Platform::Ref<KX_NodeEnemy>()};
+    Step(); // the figures' first frame hides them
+    group->Reveal(true, false, false);
+    EXPECT_TRUE(used->IsVisible());
+    EXPECT_FALSE(unused->IsVisible());
+    const glm::vec3 angles = used->GetTransform().EulerAngles();
+    EXPECT_NEAR(angles.z, 0.0f, 1e-3f) << "a square figure takes the camera's turn (none here)";
+    EXPECT_NEAR(angles.x, 10.0f, 1e-3f);
+    ASSERT_EQ(mission->EnemiesInPlay.size(), 1u);
+    EXPECT_EQ(mission->EnemiesInPlay[0].Get(), group);
+    group->AddToTracker(true);
+    EXPECT_EQ(mission->EnemiesInPlay.size(), 2u) << "added again, unchecked";
+    group->Hide(false);
+    EXPECT_FALSE(used->IsVisible());
+    EXPECT_EQ(mission->EnemiesInPlay.size(), 2u) << "hidden groups stay in play";
+}
+
+namespace {
+
+// Global transitions on the defeat events; "Dying" runs until "DONE".
+Platform::Json DefeatMachine(bool tryDefeat, bool defeated) {
+    Platform::Json machine = Platform::Json::parse(R"({"states": [{"name": "Idle"},
+        {"name": "Deciding"}, {"name": "Dying", "transitions": [{"event": "DONE", "to": "Gone"}]}, {"name": "Gone"}],
+        "events": ["DONE", "TRY_DEFEAT", "DEFEATED"], "globalTransitions": []})");
+    if (tryDefeat) machine["globalTransitions"].push_back({{"event", "TRY_DEFEAT"}, {"to", "Deciding"}});
+    if (defeated) machine["globalTransitions"].push_back({{"event", "DEFEATED"}, {"to", "Dying"}});
+    return machine;
+}
+
+} // namespace
+
+TEST_F(EnemyGroupTest, DefeatAsksTheScriptFirstUnlessForced) {
+    KX_Mission* mission = MakeMission();
+    KX_EnemyGroupModel* card = content.Card(GroupRank::Regular);
+    KX_EnemyGroup* group = InPlay(mission, card);
+    group->WasGenerated = true;
+    auto* machine = group->Object().AddComponent<Platform::StateMachineComponent>();
+    ASSERT_TRUE(machine->SetDefinition(DefeatMachine(true, false), "group"));
+    mission->RestrictedEnemyGroups = {card};
+    Step();
+
+    group->DefeatGroup(false);
+    EXPECT_EQ(machine->Machine()->ActiveStateName(), "Deciding");
+    EXPECT_TRUE(mission->RestrictedEnemyGroups.empty()) << "it may be drawn again";
+    EXPECT_EQ(Played("DefeatEnemy"), 1u);
+    EXPECT_EQ(mission->EnemiesInPlay.size(), 1u) << "the script decides";
+    EXPECT_EQ(Global("Fame"), 1);
+
+    Platform::Ref<KX_EnemyGroup> ref(group);
+    group->DefeatGroup(true);
+    EXPECT_TRUE(mission->EnemiesInPlay.empty());
+    EXPECT_EQ(Global("Fame"), 7) << "the regular side has no fame: its group threat";
+    EXPECT_EQ(Global("MissionFame"), 7);
+    EXPECT_EQ(Played("DefeatEnemy"), 2u);
+    Step();
+    EXPECT_FALSE(ref) << "a generated group without a DEFEATED handler goes at once";
+}
+
+TEST_F(EnemyGroupTest, DefeatWaitsForTheDefeatedHandlingBeforeAGeneratedGroupGoes) {
+    KX_Mission* mission = MakeMission();
+    KX_EnemyGroup* generated = InPlay(mission, content.Card(GroupRank::Elite), "Generated");
+    generated->WasGenerated = true;
+    auto* point = MakeNode<KX_EnemySpawnPoint>("Spawn");
+    generated->SpawnPoint.Reset(point);
+    auto* machine = point->Object().AddComponent<Platform::StateMachineComponent>(); // the spawn point's machine is the group's
+    ASSERT_TRUE(machine->SetDefinition(DefeatMachine(false, true), "spawn"));
+    KX_EnemyGroup* placed = InPlay(mission, content.Card(GroupRank::Regular), "Placed");
+    Step();
+
+    Platform::Ref<KX_EnemyGroup> ref(generated);
+    generated->DefeatGroup(false);
+    EXPECT_EQ(machine->Machine()->ActiveStateName(), "Dying");
+    EXPECT_EQ(Global("Fame"), 1 + 8) << "elite fame 7.5 rounds to 8";
+    ASSERT_EQ(mission->EnemiesInPlay.size(), 1u);
+    Step(5);
+    EXPECT_TRUE(ref) << "still handling DEFEATED";
+    machine->Machine()->SendEvent("DONE");
+    Step(2);
+    EXPECT_FALSE(ref);
+
+    placed->DefeatGroup(false); // no machine at all
+    Step(2);
+    EXPECT_TRUE(mission->EnemiesInPlay.empty());
+    EXPECT_FALSE(placed->Object().IsPendingDestroy()) << "a placed group stays in the scene";
+    EXPECT_EQ(Global("Fame"), 1 + 8 + 6);
+}
+
+TEST_F(EnemyGroupTest, BlacklistedGroupsStayRestrictedAndBlockedMissionsAwardNoFame) {
+    KX_Mission* mission = MakeMission();
+    KX_EnemyGroupModel* card = content.Card(GroupRank::Second);
+    missionModel.BlacklistedEnemyGroups = {card};
+    missionModel.BlockEnemyDefeatFameAward = true;
+    mission->RestrictedEnemyGroups = {content.Card(GroupRank::First), card};
+    KX_EnemyGroup* group = InPlay(mission, card);
+    group->DefeatGroup(false);
+    EXPECT_EQ(mission->RestrictedEnemyGroups.size(), 2u);
+    EXPECT_TRUE(mission->EnemiesInPlay.empty());
+    EXPECT_EQ(Global("Fame"), 1);
+    EXPECT_EQ(Global("MissionFame"), 1);
+}
