@@ -3,6 +3,7 @@
 #include "content/KX_GameData.h"
 #include "framework/QRNDebug.h"
 #include "framework/QRNTools.h"
+#include "frontend/FrontendText.h"
 #include "platform/object/SceneObject.h"
 #include "platform/widgets/Localization.h"
 
@@ -64,19 +65,13 @@ Platform::Routine KX_RecapController::CoroutineHideDialog() {
 }
 
 void KX_RecapController::SetLabelAmount(Platform::Label* label, const std::string& titleKey, int amount) {
-    if (!label) return;
-    label->SetText(Text(titleKey));
-    Platform::SceneObject& object = label->Object();
-    if (object.ChildCount() == 0) return;
-    if (Platform::Label* value = object.Child(0)->GetComponent<Platform::Label>()) value->SetText(std::to_string(amount));
+    FrontendText::SetAmountRow(label, titleKey, amount);
 }
 
 std::string KX_RecapController::Text(const std::string& key) { return Platform::Localization::Get(key); }
 
 std::string KX_RecapController::Format(const std::string& key, const std::vector<std::string>& args) {
-    Platform::FormatResult result = Platform::Localization::Format(key, args);
-    if (!result.ok) Common::QRNDebug::LogError("Unable to format " + key + ": " + result.error);
-    return result.text;
+    return FrontendText::Format(key, args);
 }
 
 } // namespace QRN::KX

@@ -15,6 +15,7 @@
 #include "frontend/KX_CutsceneController.h"
 #include "frontend/KX_GalaxyController.h"
 #include "frontend/KX_RaidRecapController.h"
+#include "frontend/KX_RewardDialog.h"
 #include "frontend/MissionSelector.h"
 #include "platform/render/Texture.h"
 #include "platform/widgets/WidgetTypes.h"
@@ -39,7 +40,10 @@ protected:
                  "UI_HIGH_FAME_SCORE,High score: {0}\nUI_FAME_TOTAL,Fame\nUI_TOTAL_FAME,Total fame\n"
                  "UI_RAID_TIER_RESULT,Medal: {0}\nUI_NEXT_RAID_TIER,Next: {0} at {1}\nUI_RAID_FAME,{0} fame\n"
                  "UI_SILVER,Silver\nUI_GOLD,Gold\nUI_PLATINUM,Platinum\nUI_BRONZE,Bronze\n"
-                 "RAID_1_TITLE,The Raid\nCAM_1_TITLE,The Campaign\n");
+                 "RAID_1_TITLE,The Raid\nCAM_1_TITLE,The Campaign\n"
+                 "UI_VICTORY,Victory: {0}\nUI_DEFEAT,Defeat: {0}\nMISSION_GATE,The Gate\nUI_CREDITS_TOTAL,Credits\n"
+                 "UI_PROMOTION_EARNED,{0} promoted\nUI_SUPPORT_NEXT_MISSION,{0} stays\nUI_SKILL_CARD_EARNED,{0} skill cards\n"
+                 "ALLY_WREN_NAME,Wren\nALLY_ORRIN_ELITE_NAME,Orrin\n");
     }
     template <class T>
     static T* Make(const char* name, SceneObject* parent = nullptr) {
@@ -303,4 +307,99 @@ TEST_F(EndScreensTest, LeavingTheTitleScreenClearsTheSetUpPictures) {
     EXPECT_FALSE(page->TextureCampaignArt->MainTexture());
     EXPECT_FALSE(tile->CampaignImage->MainTexture());
     EXPECT_TRUE(raidTile->CampaignImage->MainTexture()) << "raid tiles keep their pictures";
+}
+
+namespace {
+
+// A reward dialog with every row, four item slots and the two amount colours.
+struct RewardRig {
+    KX_RewardDialog* dialog;
+    std::vector<Platform::SpriteWidget*> slots;
+    SceneObject* skillLine;
+    SceneObject* blocker;
+};
+
+} // namespace
+
+static RewardRig MakeRewardDialog() {
+    RewardRig rig{};
+    SceneObject* root = SceneObject::Create("RewardDialog");
+    rig.dialog = root->AddComponent<KX_RewardDialog>();
+    KX_RewardDialog* d = rig.dialog;
+    auto row = [root](const char* name) {
+        Label* label = SceneObject::Create(name, root)->AddComponent<Label>();
+        SceneObject::Create("Amount", &label->Object())->AddComponent<Label>();
+        return label;
+    };
+    d->_labelResult = SceneObject::Create("Result", root)->AddComponent<Label>();
+    d->_labelCreditsFound = row("CreditsFound");
+    d->_labelCreditsReward = row("CreditsReward");
+    d->_labelCreditsVictory = row("CreditsVictory");
+    d->_labelCreditsTotal = row("CreditsTotal");
+    d->_labelFameEarned = row("FameEarned");
+    d->_labelFameRoundBonus = row("FameRound");
+    d->_labelFameSurvivalBonus = row("FameSurvival");
+    d->_labelFameTotal = row("FameTotal");
+    d->_labelAllyPromotion = SceneObject::Create("Allies", root)->AddComponent<Label>();
+    rig.skillLine = SceneObject::Create("SkillLine", root);
+    d->_labelXPReceived = SceneObject::Create("Skills", rig.skillLine)->AddComponent<Label>();
+    d->_spriteDarkening = SceneObject::Create("Darkening", root)->AddComponent<Platform::SpriteWidget>();
+    rig.blocker = SceneObject::Create("Blocker", root);
+    d->InputBlocker = rig.blocker;
+    d->TextColors = {Platform::Color(1, 1, 1, 1), Platform::Color(0.5f, 0.5f, 0.5f, 1)};
+    for (int i = 0; i < 4; ++i) {
+        rig.slots.push_back(SceneObject::Create("Item" + std::to_string(i), root)->AddComponent<Platform::SpriteWidget>());
+        d->ItemRewards.emplace_back(rig.slots.back());
+    }
+    return rig;
+}
+
+TEST_F(EndScreensTest, TheRewardDialogListsTheResultRowsAlliesSkillsAndItems) {
+    RewardRig rig = MakeRewardDialog();
+    KX_RewardDialog* d = rig.dialog;
+    std::vector<KX_InventoryItemModel*> items{KX_UserCollectionManager::GetItem(1, false), KX_UserCollectionManager::GetItem(2, false)};
+    d->Show(true, "MISSION_GATE", 40, 100, 60, 5, 2, 0, 3, items,
+            {KX_UserCollectionManager::GetAlly(2, false), nullptr, KX_UserCollectionManager::GetAlly(4, false)});
+    EXPECT_EQ(d->_labelResult->Text(), "Victory: The Gate");
+    EXPECT_EQ(Amount(d->_labelCreditsTotal.Get()), "200");
+    EXPECT_EQ(d->_labelCreditsTotal->Text(), "Credits");
+    EXPECT_EQ(Amount(d->_labelFameTotal.Get()), "7");
+    const Label* survival = d->_labelFameSurvivalBonus->Object().Child(0)->GetComponent<Label>();
+    EXPECT_EQ(survival->GetColor(), d->TextColors[1]) << "a zero amount in the zero colour";
+    EXPECT_EQ(d->_labelFameEarned->Object().Child(0)->GetComponent<Label>()->GetColor(), d->TextColors[0]);
+    EXPECT_TRUE(d->_labelAllyPromotion->Object().ActiveSelf());
+    EXPECT_EQ(d->_labelAllyPromotion->Text(), "Wren stays\nOrrin promoted") << "one line per listed ally; the elite one is promoted";
+    EXPECT_TRUE(rig.skillLine->ActiveSelf());
+    EXPECT_EQ(d->_labelXPReceived->Text(), "3 skill cards");
+    EXPECT_TRUE(rig.slots[0]->Object().ActiveSelf());
+    EXPECT_TRUE(rig.slots[1]->Object().ActiveSelf());
+    EXPECT_FALSE(rig.slots[2]->Object().ActiveSelf());
+    EXPECT_FALSE(rig.slots[3]->Object().ActiveSelf());
+    EXPECT_TRUE(d->WasVictory());
+
+    d->Show(false, "MISSION_GATE", 10, 100, 0, 1, 0, 0, 0, {}, {});
+    EXPECT_EQ(d->_labelResult->Text(), "Defeat: The Gate");
+    EXPECT_FALSE(d->_labelAllyPromotion->Object().ActiveSelf());
+    EXPECT_FALSE(rig.skillLine->ActiveSelf());
+    EXPECT_FALSE(rig.slots[0]->Object().ActiveSelf());
+    EXPECT_FALSE(d->WasVictory());
+}
+
+TEST_F(EndScreensTest, TheRewardRevealTakesASecondThenAFifthPerRow) {
+    RewardRig rig = MakeRewardDialog();
+    std::vector<KX_InventoryItemModel*> items{KX_UserCollectionManager::GetItem(1, false), KX_UserCollectionManager::GetItem(2, false)};
+    // The background, eight amount rows, the ally line, the skill line and two items: 13 elements.
+    rig.dialog->Show(true, "MISSION_GATE", 1, 1, 1, 1, 1, 1, 2, items, {KX_UserCollectionManager::GetAlly(2, false)});
+    EXPECT_TRUE(rig.blocker->ActiveSelf());
+    auto* darkening = rig.dialog->_spriteDarkening->Object().GetComponent<Platform::TweenAlpha>();
+    ASSERT_TRUE(darkening) << "each element gets its own fade";
+    EXPECT_EQ(darkening->Factor(), 0.0f);
+    Step(207, 1.0f / 60.0f);  // 3.45 s
+    EXPECT_TRUE(rig.dialog->IsRevealing());
+    EXPECT_TRUE(rig.blocker->ActiveSelf());
+    Step(15, 1.0f / 60.0f);  // 3.7 s
+    EXPECT_FALSE(rig.dialog->IsRevealing());
+    EXPECT_FALSE(rig.blocker->ActiveSelf());
+    EXPECT_GT(rig.slots[1]->Object().GetComponent<Platform::TweenAlpha>()->Factor(), 0.0f) << "the last item is fading in";
+    EXPECT_EQ(darkening->Factor(), 1.0f) << "the first element has long faded in";
 }

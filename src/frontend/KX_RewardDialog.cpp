@@ -1,0 +1,137 @@
+#include "frontend/KX_RewardDialog.h"
+
+#include "frontend/FrontendText.h"
+#include "platform/object/SceneObject.h"
+#include "platform/widgets/Localization.h"
+
+namespace QRN::KX {
+
+namespace {
+
+using Platform::Localization;
+using Platform::Ref;
+using Platform::SceneObject;
+
+template <class T>
+SceneObject* ObjectOf(const Ref<T>& part) {
+    return part ? part->ObjectPtr() : nullptr;
+}
+
+// An element's own fade and scale, added when missing.
+std::pair<Platform::TweenAlpha*, Platform::TweenScale*> RevealTweens(SceneObject* element) {
+    return {Platform::Tween::GetOrAdd<Platform::TweenAlpha>(element), Platform::Tween::GetOrAdd<Platform::TweenScale>(element)};
+}
+
+void Hidden(Platform::Tween* tween) {
+    if (!tween) return;
+    tween->SetEnabled(false);
+    tween->ResetToBeginning();
+}
+
+void PlayFromStart(Platform::Tween* tween) {
+    if (!tween) return;
+    tween->ResetToBeginning();
+    tween->PlayForward();
+}
+
+} // namespace
+
+void KX_RewardDialog::Show(bool victory, const std::string& missionName, int credFound, int credReward, int credBonus, int fameEarned,
+                           int fameRound, int fameSurvival, int awardedXP, const std::vector<KX_InventoryItemModel*>& awardedItems,
+                           const std::vector<KX_AllyModel*>& promotedAllies) {
+    _wasVictory = victory;
+    if (Platform::Label* result = _labelResult.Get())
+        result->SetText(FrontendText::Format(victory ? "UI_VICTORY" : "UI_DEFEAT", {Localization::Get(missionName)}));
+    SetCreditsAmount(credFound, credReward, credBonus);
+    SetFameAmount(fameEarned, fameRound, fameSurvival);
+
+    std::vector<const KX_AllyModel*> allies;
+    for (const KX_AllyModel* ally : promotedAllies)
+        if (ally) allies.push_back(ally);
+    if (Platform::Label* line = _labelAllyPromotion.Get()) {
+        line->Object().SetActive(!allies.empty());
+        std::string text;
+        for (const KX_AllyModel* ally : allies) {
+            if (!text.empty()) text += "\n";
+            text += FrontendText::Format(ally->IsElite ? "UI_PROMOTION_EARNED" : "UI_SUPPORT_NEXT_MISSION", {Localization::Get(ally->NameKey)});
+        }
+        line->SetText(text);
+    }
+    SceneObject* skillLine = nullptr;
+    if (Platform::Label* xp = _labelXPReceived.Get()) {
+        skillLine = xp->Object().Parent() ? xp->Object().Parent() : xp->ObjectPtr();
+        skillLine->SetActive(awardedXP > 0);
+        xp->SetText(FrontendText::Format("UI_SKILL_CARD_EARNED", {std::to_string(awardedXP)}));
+    }
+
+    std::vector<Ref<SceneObject>> reveal;
+    for (SceneObject* element : {ObjectOf(_spriteDarkening), ObjectOf(_labelCreditsTotal), ObjectOf(_labelCreditsFound),
+                                 ObjectOf(_labelCreditsReward), ObjectOf(_labelCreditsVictory), ObjectOf(_labelFameTotal),
+                                 ObjectOf(_labelFameEarned), ObjectOf(_labelFameRoundBonus), ObjectOf(_labelFameSurvivalBonus)})
+        if (element) reveal.emplace_back(element);
+    if (!allies.empty() && _labelAllyPromotion) reveal.emplace_back(_labelAllyPromotion->ObjectPtr());
+    if (awardedXP > 0 && skillLine) reveal.emplace_back(skillLine);
+    for (size_t i = 0; i < ItemRewards.size(); ++i) {
+        Platform::SpriteWidget* slot = ItemRewards[i].Get();
+        if (!slot) continue;
+        const bool used = i < awardedItems.size() && awardedItems[i];
+        slot->Object().SetActive(used);
+        if (!used) continue;
+        std::shared_ptr<Platform::Sprite> icon = awardedItems[i]->Icon.Asset();
+        slot->SetAtlas(icon ? icon->atlas : std::string());
+        slot->SetSpriteName(icon ? icon->name : std::string());
+        reveal.emplace_back(slot->ObjectPtr());
+    }
+    if (Platform::Grid* grid = ItemRewardsGrid.Get()) grid->Reposition();
+    if (Platform::Table* table = TablePromotionXP.Get()) table->Reposition();
+
+    Object().SetActive(true);
+    if (_reveal.IsRunning()) StopCoroutine(_reveal);
+    _reveal = StartCoroutine(CoroutineShowWithAnimation(std::move(reveal)));
+}
+
+Platform::Routine KX_RewardDialog::CoroutineShowWithAnimation(std::vector<Ref<SceneObject>> elements) {
+    if (InputBlocker) InputBlocker->SetActive(true);
+    Hidden(MenuAlpha.Get());
+    Hidden(MenuScale.Get());
+    for (const auto& element : elements) {
+        if (!element) continue;
+        auto [alpha, scale] = RevealTweens(element.Get());
+        Hidden(alpha);
+        Hidden(scale);
+    }
+    co_await Platform::WaitSeconds{kFirstDelay};
+    PlayFromStart(MenuAlpha.Get());
+    PlayFromStart(MenuScale.Get());
+    co_await Platform::WaitSeconds{kDialogDelay};
+    for (const auto& element : elements) {
+        if (!element) continue;
+        auto [alpha, scale] = RevealTweens(element.Get());
+        PlayFromStart(alpha);
+        PlayFromStart(scale);
+        co_await Platform::WaitSeconds{kRowDelay};
+    }
+    if (InputBlocker) InputBlocker->SetActive(false);
+}
+
+void KX_RewardDialog::SetCreditsAmount(int creditsFound, int creditsReward, int creditsVictory) {
+    SetLabelAmount(_labelCreditsFound.Get(), "UI_CREDITS_FOUND", creditsFound);
+    SetLabelAmount(_labelCreditsReward.Get(), "UI_CREDITS_REWARD", creditsReward);
+    SetLabelAmount(_labelCreditsVictory.Get(), "UI_CREDITS_VICTORY", creditsVictory);
+    SetLabelAmount(_labelCreditsTotal.Get(), "UI_CREDITS_TOTAL", creditsFound + creditsReward + creditsVictory);
+}
+
+void KX_RewardDialog::SetFameAmount(int fameEarned, int roundBonus, int survivalBonus) {
+    SetLabelAmount(_labelFameEarned.Get(), "UI_FAME_EARNED", fameEarned);
+    SetLabelAmount(_labelFameRoundBonus.Get(), "UI_FAME_ROUND_BONUS", roundBonus);
+    SetLabelAmount(_labelFameSurvivalBonus.Get(), "UI_FAME_SURVIVAL_BONUS", survivalBonus);
+    SetLabelAmount(_labelFameTotal.Get(), "UI_FAME_TOTAL", fameEarned + roundBonus + survivalBonus);
+}
+
+void KX_RewardDialog::SetLabelAmount(Platform::Label* label, const std::string& titleKey, int amount) const {
+    const Platform::Color* nonZero = !TextColors.empty() ? &TextColors[0] : nullptr;
+    const Platform::Color* zero = TextColors.size() > 1 ? &TextColors[1] : nullptr;
+    FrontendText::SetAmountRow(label, titleKey, amount, nonZero, zero);
+}
+
+} // namespace QRN::KX
