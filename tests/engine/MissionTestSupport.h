@@ -14,6 +14,7 @@
 #include "engine/KX_GameController.h"
 #include "engine/KX_Mission.h"
 #include "framework/FrameworkRegistration.h"
+#include "platform/fsm/FsmTemplate.h"
 #include "platform/object/Template.h"
 #include "platform/system/Json.h"
 
@@ -22,6 +23,19 @@ namespace MissionTests {
 using namespace GameTests;
 using Status = KX_Hero::HeroStatus;
 
+// A machine template reference that is already loaded (the bundled perils have no
+// machines).
+struct LoadedTemplate : QRN::Common::RuntimeFsmTemplate {
+    explicit LoadedTemplate(std::shared_ptr<Platform::FsmTemplate> loaded) {
+        Path = "Tests/Peril";
+        _cachedAsset = std::move(loaded);
+    }
+};
+
+struct TestPeril : KX_PerilModel {
+    explicit TestPeril(int id) { SetId(id); }
+};
+
 class MissionTest : public GameTest {
 protected:
     void SetUp() override {
@@ -29,8 +43,6 @@ protected:
         QRN::Common::RegisterFrameworkTypes();
         QRN::Common::Actions::RegisterCommonActionTypes();
         RegisterEngineTypes();
-        // The board's template names its mission model by content id.
-        KX_Database::SetCurrent(_db);
     }
 
     // A JSON file of tests/fixtures/engine.
@@ -50,6 +62,8 @@ protected:
         if (_controller) Platform::DestroyImmediate(_controller->ObjectPtr());
         NewGame(players);
         KX_LevelLoader::SetCurrentScene(Scene::Game);
+        // The board's template names its mission model by content id.
+        KX_Database::SetCurrent(_db);
         _controller = Platform::SceneObject::Create("GameController")->AddComponent<KX_GameController>();
         std::vector<std::string> errors;
         Platform::SceneObject* board = Platform::Templates::Instantiate(Fixture("TestMission.json"), {}, &errors);
@@ -74,6 +88,14 @@ protected:
     int Heard(const char* counter) const {
         auto* var = _mission->FSMQuest->Machine()->Variables().FindInt(counter);
         return var ? var->Value : -1;
+    }
+
+    // The owned perils become the given ones, each running the test's peril machine.
+    static void OwnPerils(std::vector<KX_PerilModel*> perils) {
+        auto machine = std::make_shared<Platform::FsmTemplate>();
+        machine->definition = Fixture("Peril.json");
+        for (KX_PerilModel* peril : perils) peril->Template = LoadedTemplate(machine);
+        KX_UserCollectionManager::GetPerils(true) = std::move(perils);
     }
 
     static KX_Hero& Hero(int seat) { return *(*KX_GameData::Players())[static_cast<size_t>(seat)]->Hero; }

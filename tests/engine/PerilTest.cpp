@@ -6,7 +6,6 @@
 #include "content/KX_MissionSerializer.h"
 #include "engine/KX_EnemyGroup.h"
 #include "engine/MissionTestSupport.h"
-#include "platform/fsm/FsmTemplate.h"
 #include "support/ScriptedRandom.h"
 
 using namespace MissionTests;
@@ -14,29 +13,10 @@ using Traits = EnemyTraitsSet1;
 
 namespace {
 
-// A machine template reference that is already loaded (the bundled perils have no machines).
-struct LoadedTemplate : QRN::Common::RuntimeFsmTemplate {
-    explicit LoadedTemplate(std::shared_ptr<Platform::FsmTemplate> loaded) {
-        Path = "Tests/Peril";
-        _cachedAsset = std::move(loaded);
-    }
-};
-
-struct TestPeril : KX_PerilModel {
-    explicit TestPeril(int id) { SetId(id); }
-};
-
 Traits operator|(Traits a, Traits b) { return static_cast<Traits>(static_cast<int>(a) | static_cast<int>(b)); }
 
 class PerilTest : public MissionTest {
 protected:
-    // The owned perils become the given ones, each running the test's peril machine.
-    void OwnPerils(std::vector<KX_PerilModel*> perils) {
-        auto machine = std::make_shared<Platform::FsmTemplate>();
-        machine->definition = Fixture("Peril.json");
-        for (KX_PerilModel* peril : perils) peril->Template = LoadedTemplate(machine);
-        KX_UserCollectionManager::GetPerils(true) = std::move(perils);
-    }
     static KX_EnemyGroupModel* Group(int id) { return KX_UserCollectionManager::GetEnemyGroup(id, false); }
     void PutInPlay(int groupId) { _mission->EnemiesInPlay.emplace_back(KX_Mission::SpawnGroup(Group(groupId))); }
     static int Counter(Platform::StateMachineComponent* fsm, const char* name) { return fsm->Machine()->Variables().FindInt(name)->Value; }
