@@ -74,7 +74,9 @@ std::vector<KX_AllyModel*> PromoteAllies() {
     for (int i = 0; i < count && i < static_cast<int>(taking.size()); ++i) {
         const std::shared_ptr<KX_Ally>& ally = taking[static_cast<size_t>(i)];
         if (!ally || !ally->Model() || ally->Model()->IsElite) continue;
-        if (std::find(party->begin(), party->end(), ally) == party->end()) continue;
+        // A loaded game holds the mission's allies apart from the party's: they match by model.
+        const auto inParty = std::find_if(party->begin(), party->end(), [&ally](const auto& a) { return a && a->Model() == ally->Model(); });
+        if (inParty == party->end()) continue;
         KX_AllyModel* promotion = nullptr;
         for (KX_AllyModel* model : KX_UserCollectionManager::GetAllies(true))
             if (model && model != ally->Model() && model->NameKey == ally->Model()->NameKey) {
@@ -88,15 +90,11 @@ std::vector<KX_AllyModel*> PromoteAllies() {
             KX_GameData::RemoveAllyFromAssets(ally.get());
             AddOnce(promoted, promotion);
         } else if (ally->HasExtension() && !ally->HasInfiniteUse()) {
-            const auto same = std::find_if(party->begin(), party->end(),
-                                           [&ally](const auto& a) { return a && a->Model() == ally->Model(); });
-            if (same != party->end()) {
-                KX_Ally& kept = **same;
-                kept.SetUseCount(kept.UseCount() + 1);
-                kept.SetHasExtension(false);
-                AddOnce(promoted, kept.Model());
-                kept.Reset();
-            }
+            KX_Ally& kept = **inParty;
+            kept.SetUseCount(kept.UseCount() + 1);
+            kept.SetHasExtension(false);
+            AddOnce(promoted, kept.Model());
+            kept.Reset();
         }
     }
     return promoted;
