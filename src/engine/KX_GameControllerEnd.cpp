@@ -12,9 +12,11 @@
 #include "engine/KX_Ally.h"
 #include "engine/KX_GameController.h"
 #include "engine/KX_Player.h"
+#include "frontend/KX_RewardDialog.h"
 #include "framework/QRNFsmExtensions.h"
 #include "ingame/KX_UI_Game.h"
 #include "platform/time/Time.h"
+#include "platform/world/Runtime.h"
 
 namespace QRN::KX {
 
@@ -144,18 +146,20 @@ Platform::Routine KX_GameController::CoroutineEndGame(bool isVictory) {
     GameFsmVariables* globals = KX_GameData::GlobalVariables();
     const int playerCount = KX_GameData::PlayerCount();
     const int parFame = model ? model->ParFame : 0;
-    if (globals) {
-        const int credReward = mission->CurrentRewardCredits;
-        const int credBonus = isVictory && model ? model->CreditsAwardedPerHeroOnVictory * playerCount : 0;
-        globals->SetPartyGold(globals->PartyGold() + credReward + credBonus);
+    // What the reward dialog reports, read before the payments.
+    const int creditsBefore = globals ? globals->PartyGold() : 0;
+    const int credReward = mission->CurrentRewardCredits;
+    const int credBonus = isVictory && model ? model->CreditsAwardedPerHeroOnVictory * playerCount : 0;
+    if (globals) globals->SetPartyGold(creditsBefore + credReward + credBonus);
 
-        const int fameRound = isVictory ? RoundBonus(parFame, model ? model->ParRound : 0, globals->Round()) : 0;
-        const int fameSurvival = isVictory ? SurvivalBonus(parFame, playerCount, NormalHeroes(playerCount)) : 0;
-        globals->SetFame(globals->Fame() + fameRound + fameSurvival);
-    }
+    const int fameBefore = globals ? globals->Fame() : 0;
+    const int fameRound = isVictory && globals ? RoundBonus(parFame, model ? model->ParRound : 0, globals->Round()) : 0;
+    const int fameSurvival = isVictory ? SurvivalBonus(parFame, playerCount, NormalHeroes(playerCount)) : 0;
+    if (globals) globals->SetFame(fameBefore + fameRound + fameSurvival);
 
     if (isRaid && KX_GameData::RaidData()) KX_GameData::RaidData()->SendData(isVictory);
 
+    std::vector<KX_InventoryItemModel*> awardedItems;
     if (globals) {
         globals->SetItemCurrencyBalance(globals->ItemCurrencyBalance() + ItemCurrencyGain(parFame, globals->MissionFame(), playerCount));
         if (std::optional<KX_GameData::ItemList> awarded = KX_GameData::GenerateItemsToAward(globals->ItemCurrencyBalance())) {
@@ -164,11 +168,12 @@ Platform::Routine KX_GameController::CoroutineEndGame(bool isVictory) {
                 if (!item) continue;
                 globals->SetItemCurrencyBalance(globals->ItemCurrencyBalance() - item->CostFame);
                 if (groupItems) groupItems->push_back(item);
+                awardedItems.push_back(item);
             }
         }
     }
 
-    PromoteAllies();
+    const std::vector<KX_AllyModel*> promotedAllies = PromoteAllies();
 
     if (model && model->IsFinale) {
         ResetGameState();
@@ -176,6 +181,11 @@ Platform::Routine KX_GameController::CoroutineEndGame(bool isVictory) {
     }
 
     ResetGameState();
+    Platform::Runtime* runtime = Platform::Runtime::Current();
+    if (KX_RewardDialog* dialog = runtime ? runtime->FindObjectOfType<KX_RewardDialog>(true) : nullptr)
+        dialog->Show(isVictory, model ? model->NameKey : std::string(), creditsBefore - mission->CreditsAtStart, credReward, credBonus,
+                     fameBefore - mission->FameAtStart, fameRound, fameSurvival, model ? model->XPValueAwardedOnFinish : 0, awardedItems,
+                     promotedAllies);
     if (globals && globals->IsTutorial() && Common::QRNFsmExtensions::UsesEvent(mission->FSMQuest.Get(), KX_Globals::EVENT_MISSION_ON_REWARD_DIALOG))
         StartCoroutine(ProcessQuestEvent(KX_Globals::EVENT_MISSION_ON_REWARD_DIALOG));
     CleanUpAllies();

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/MissionTestSupport.h"
+#include "frontend/KX_RewardDialog.h"
+#include "platform/widgets/Label.h"
 
 using namespace MissionTests;
 
@@ -177,4 +179,40 @@ TEST_F(EndOfMissionTest, AFinaleKeepsTheSpentAllies) {
     const Paid paid = EndAndMeasure(true);
     EXPECT_GT(paid.credits, 0);
     EXPECT_EQ(KX_GameData::Allies()->size(), 1u);
+}
+
+TEST_F(EndOfMissionTest, TheRewardDialogReportsTheMissionsGainsAgainstItsStart) {
+    Place(2);
+    _mission->Model->BlockEndMissionRewards = false;
+    _mission->Model->IsFinale = false;
+    _mission->Model->ParFame = 100;
+    _mission->Model->ParRound = 8;
+    Globals().SetRound(6);
+    _mission->CreditsAtStart = 100;
+    _mission->FameAtStart = 20;
+    _mission->CurrentRewardCredits = 40;
+    Globals().SetPartyGold(130);
+    Globals().SetFame(26);
+    auto* dialogObject = Platform::SceneObject::Create("RewardDialog");
+    auto* dialog = dialogObject->AddComponent<KX_RewardDialog>();
+    const char* rows[] = {"CreditsFound", "CreditsReward", "CreditsVictory", "FameEarned", "FameRound", "FameSurvival"};
+    std::vector<Platform::Label*> labels, amounts;
+    for (const char* row : rows) {
+        labels.push_back(Platform::SceneObject::Create(row, dialogObject)->AddComponent<Platform::Label>());
+        amounts.push_back(Platform::SceneObject::Create("Amount", &labels.back()->Object())->AddComponent<Platform::Label>());
+    }
+    dialog->_labelCreditsFound.Reset(labels[0]);
+    dialog->_labelCreditsReward.Reset(labels[1]);
+    dialog->_labelCreditsVictory.Reset(labels[2]);
+    dialog->_labelFameEarned.Reset(labels[3]);
+    dialog->_labelFameRoundBonus.Reset(labels[4]);
+    dialog->_labelFameSurvivalBonus.Reset(labels[5]);
+    dialogObject->SetActive(false);
+
+    _controller->EndGame(true);
+    RunSeconds(0.5);
+    EXPECT_TRUE(dialog->WasVictory());
+    // Found 30 of credits, 40 reward, 2 x 100 victory; earned 6 of fame, 25 round, 25 survival.
+    const std::string expected[] = {"30", "40", "200", "6", "25", "25"};
+    for (size_t i = 0; i < amounts.size(); ++i) EXPECT_EQ(amounts[i]->Text(), expected[i]) << rows[i];
 }
