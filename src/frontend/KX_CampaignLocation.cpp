@@ -76,12 +76,11 @@ void KX_CampaignLocation::SetOverlayVisibility(bool isVisible) {
             overlay->Object().SetActive(true);
             overlay->Show(true);
         }
-        return;
-    }
-    if (KX_LocationUIOverlay* overlay = Overlay.Get()) {
+    } else if (KX_LocationUIOverlay* overlay = Overlay.Get()) {
         if (pool) pool->Return(overlay, true);
         Overlay.Reset();
     }
+    if (pool) pool->UpdateLocationsPositions();
 }
 
 } // namespace QRN::KX

@@ -1,6 +1,9 @@
 #include "frontend/KX_CampaignMapOverlays.h"
 
+#include <cmath>
+
 #include "frontend/KX_CampaignLocation.h"
+#include "frontend/KX_GalaxyController.h"
 #include "platform/object/SceneObject.h"
 
 namespace QRN::KX {
@@ -50,6 +53,25 @@ void KX_CampaignMapOverlays::Return(KX_LocationUIOverlay* overlay, bool tween) {
 void KX_CampaignMapOverlays::ReturnAll() {
     for (const auto& overlay : Overlays)
         if (overlay && overlay->Node) overlay->Node->SetOverlayVisibility(false);
+}
+
+void KX_CampaignMapOverlays::UpdateLocationsPositions() {
+    const size_t used = Overlays.size() - std::min(Overlays.size(), FreeCount());
+    if (used == 0) return;
+    KX_GalaxyController* galaxy = KX_GalaxyController::IsInitialized() ? KX_GalaxyController::Instance() : nullptr;
+    const glm::vec3 center = galaxy && galaxy->Galaxy3D ? galaxy->Galaxy3D->GetTransform().Position() : glm::vec3(0.0f);
+    int k = 0;
+    for (const auto& overlay : Overlays) {
+        if (!overlay || !overlay->Node) continue;
+        const float angle = static_cast<float>(k) * 360.0f / static_cast<float>(used);
+        overlay->Node->GetTransform().SetPosition(GetPositionAroundCircle(center, kCircleRadius, angle));
+        ++k;
+    }
+}
+
+glm::vec3 KX_CampaignMapOverlays::GetPositionAroundCircle(glm::vec3 center, float radius, float angle) {
+    const float radians = glm::radians(angle);
+    return center + glm::vec3(radius * std::sin(radians), radius * std::cos(radians), 0.0f);
 }
 
 } // namespace QRN::KX

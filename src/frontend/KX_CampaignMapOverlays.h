@@ -24,6 +24,11 @@ public:
     void Return(KX_LocationUIOverlay* overlay, bool tween);
     // Every overlay attached to a location goes back through that location.
     void ReturnAll();
+    // The locations holding an overlay stand evenly on a circle about the galaxy, the first
+    // straight above its centre, the others clockwise.
+    void UpdateLocationsPositions();
+    static glm::vec3 GetPositionAroundCircle(glm::vec3 center, float radius, float angle);
+    static constexpr float kCircleRadius = 9.0f;
     size_t FreeCount() const { return _queueOverlays ? _queueOverlays->size() : 0; }
 
     static auto Fields() { return std::make_tuple(Platform::Field("Overlays", &KX_CampaignMapOverlays::Overlays)); }

@@ -15,6 +15,8 @@ public:
     static constexpr const char* ALPHA_FADE = "_AlphaFade";
 
     Platform::Ref<KX_PlanetSubstitutor> LocationSubstitutor;
+    // The galaxy: its position is the centre of the location circle.
+    Platform::Ref<Platform::SceneObject> Galaxy3D;
     // Where the substitute picture lands; written by the location panel and the scene flow.
     glm::vec3 _locationDefaultPosition{0.0f};
 
@@ -24,7 +26,11 @@ public:
     void SetPlanetSubstitutor(KX_PlanetSubstitutor* planetSub);
     void SetLocationDefaultPosition(glm::vec3 position) { _locationDefaultPosition = position; }
 
-    static auto Fields() { return std::make_tuple(Platform::Field("LocationSubstitutor", &KX_GalaxyController::LocationSubstitutor)); }
+    static auto Fields() {
+        using Platform::Field;
+        return std::make_tuple(Field("LocationSubstitutor", &KX_GalaxyController::LocationSubstitutor),
+                               Field("Galaxy3D", &KX_GalaxyController::Galaxy3D));
+    }
 
 private:
     bool _canZoom = true;

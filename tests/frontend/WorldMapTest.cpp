@@ -6,6 +6,7 @@
 #include "actions/common/CommonActionsRegistration.h"
 #include "engine/EngineRegistration.h"
 #include "framework/IYieldableComponent.h"
+#include "frontend/KX_GalaxyController.h"
 #include "frontend/WorldMapRig.h"
 
 using namespace WorldMapTests;
@@ -223,4 +224,28 @@ TEST_F(TaskEngineTest, ATaskReadsTheProcessingStateWhereItsMachineIs) {
     task->SetProcessingState(1);
     EXPECT_EQ(yieldable->ProcessingState(), 1);
     EXPECT_TRUE(task->IsProcessing());
+}
+
+TEST_F(WorldMapTest, LocationsWithAnOverlayStandEvenlyOnACircleAboutTheGalaxy) {
+    BuildMap(4);
+    auto* galaxy = SceneObject::Create("GalaxyController")->AddComponent<KX_GalaxyController>();
+    galaxy->Galaxy3D = SceneObject::Create("Galaxy");
+    galaxy->Galaxy3D->GetTransform().SetPosition(glm::vec3(1.0f, 2.0f, 0.0f));
+    auto at = [this](int missionId) { return LocationOf(missionId)->GetTransform().Position(); };
+    auto near = [](glm::vec3 a, glm::vec3 b) { return glm::length(a - b) < 1e-4f; };
+
+    _campaign->SetMissionEnabled(Mission(3001), true);
+    EXPECT_TRUE(near(at(3001), glm::vec3(1.0f, 11.0f, 0.0f))) << "alone: straight above the centre at distance 9";
+
+    for (int id : {3002, 3003, 3004}) _campaign->SetMissionEnabled(Mission(id), true);
+    EXPECT_TRUE(near(at(3001), glm::vec3(1.0f, 11.0f, 0.0f)));
+    EXPECT_TRUE(near(at(3002), glm::vec3(10.0f, 2.0f, 0.0f))) << "then clockwise: right";
+    EXPECT_TRUE(near(at(3003), glm::vec3(1.0f, -7.0f, 0.0f))) << "bottom";
+    EXPECT_TRUE(near(at(3004), glm::vec3(-8.0f, 2.0f, 0.0f))) << "left";
+
+    _campaign->CurrentMissions.erase(_campaign->CurrentMissions.begin());
+    LocationOf(3001)->SyncOverlay();  // its last activity is gone
+    EXPECT_FALSE(LocationOf(3001)->Overlay);
+    EXPECT_TRUE(near(at(3002), glm::vec3(1.0f, 11.0f, 0.0f))) << "the others close up at once";
+    EXPECT_TRUE(near(at(3004), glm::vec3(1.0f - 9.0f * std::sin(glm::radians(120.0f)), 2.0f - 4.5f, 0.0f)));
 }
