@@ -57,9 +57,11 @@ void KX_GameData::Initialize(const std::shared_ptr<SerializedGame>& data, int ra
     self->_game->Campaign = std::make_unique<KX_CampaignSerializer>();
     self->_game->SerializedGame = data;
     if (!Common::PersistentSceneObject::IsDebugGame()) {
-        if (data->Players) KX_GameHooks::Call(Hooks().InitializeHeroTracker, *data->Players);
-        if (KX_LevelLoader::CurrentScene() == Scene::Game) KX_GameHooks::Call(Hooks().InitializeAllyTracker, *AlliesInMission());
-        if (KX_UI_Game* hub = KX_UI_Game::Existing(); hub && s_globalFsmVariables) hub->SetMedPackCount(s_globalFsmVariables->MedpackCount());
+        if (KX_UI_Game* hub = KX_UI_Game::Existing()) {
+            if (data->Players && hub->HeroMenu) hub->HeroMenu->Initialize(*data->Players);
+            if (KX_LevelLoader::CurrentScene() == Scene::Game && hub->AllyMenu && AlliesInMission()) hub->AllyMenu->Initialize(*AlliesInMission());
+            if (s_globalFsmVariables) hub->SetMedPackCount(s_globalFsmVariables->MedpackCount());
+        }
     }
     if (data->Campaign && data->Campaign->IsRaid) data->RaidData = std::make_shared<KX_RaidData>(raidSelectStartTime);
 }

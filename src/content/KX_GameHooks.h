@@ -27,17 +27,7 @@ struct KX_GameHooks {
     std::function<bool()> IsEnemyActivationInProgress;
 
     // The in-game interface.
-    std::function<void(const Players&)> InitializeHeroTracker;
-    std::function<void(const Allies&)> InitializeAllyTracker;
-    std::function<void(KX_Hero&, bool noneRemaining, bool hasActivated)> SetHeroViewActivationStatus;
-    std::function<void()> UpdateMiniviewsActivationStatus;
-    std::function<void(KX_Hero&)> SetHeroViewStatus;
-    std::function<void(KX_Ally&, bool activated)> SetAllyViewActivationStatus;
-    std::function<void()> RefreshAllyViews;
-    std::function<void(bool heroesTurn, bool enemiesTurn)> SetTurnBanner;
     std::function<void()> UpdateRules;
-    std::function<void()> PlayWoundHero;
-    std::function<void()> PlayDefeatHero;
 
     static KX_GameHooks& Get() {
         static KX_GameHooks hooks;

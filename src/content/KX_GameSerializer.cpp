@@ -157,20 +157,20 @@ bool KX_GameSerializer::Load(const std::shared_ptr<KX::SerializedGame>& serializ
     if (record.GlobalVarData) Globals->Load(record.GlobalVarData);
     SerializedGame = serializedGame;
     auto& hooks = KX_GameHooks::Get();
+    KX_UI_Game* hub = KX_UI_Game::Existing();
     if (sceneToLoad == Scene::Game) {
-        KX_GameHooks::Call(hooks.SetTurnBanner, true, false);
+        if (hub) hub->SetTurnBanner(true, false);
         Mission->Load(record.QuestData, record.IsMidGameSave == 1);
-        KX_GameHooks::Call(hooks.InitializeAllyTracker, *KX_GameData::AlliesInMission());
+        if (hub && hub->AllyMenu && KX_GameData::AlliesInMission()) hub->AllyMenu->Initialize(*KX_GameData::AlliesInMission());
         KX_GameHooks::Call(hooks.UpdateRules);
     } else if (sceneToLoad == Scene::WorldMap) {
-        KX_GameHooks::Call(hooks.SetTurnBanner, false, false);
+        if (hub) hub->SetTurnBanner(false, false);
         Campaign->Load(record.CampaignData);
     } else {
         QRNDebug::LogError(std::string("Unknown saved scene: ") + SceneName(sceneToLoad));
     }
-    KX_UI_Game* hub = KX_UI_Game::Existing();
     if (auto* globals = KX_GameData::GlobalVariables(); hub && globals) hub->SetMedPackCount(globals->MedpackCount());
-    if (record.Players) KX_GameHooks::Call(hooks.InitializeHeroTracker, *record.Players);
+    if (record.Players && hub && hub->HeroMenu) hub->HeroMenu->Initialize(*record.Players);
     return true;
 }
 

@@ -4,9 +4,18 @@
 
 #include "content/KX_GameHooks.h"
 #include "engine/KX_GameController.h"
+#include "ingame/KX_UI_Game.h"
 #include "platform/widgets/Localization.h"
 
 namespace QRN::KX {
+
+namespace {
+// The ally tracker when the interface is there.
+KX_AllyMenu* Tracker() {
+    KX_UI_Game* hub = KX_UI_Game::Existing();
+    return hub ? hub->AllyMenu.Get() : nullptr;
+}
+} // namespace
 
 std::string KX_Ally::Name() const { return _model ? Platform::Localization::Get(_model->NameKey) : std::string(); }
 
@@ -18,17 +27,16 @@ bool KX_Ally::Activate() {
     if (hooks.IsEnemyActivationInProgress && hooks.IsEnemyActivationInProgress()) return false;
     _remainingActivation = std::max(0, _remainingActivation - 1);
     ++_activationsUsed;
-    KX_GameHooks::Call(hooks.SetAllyViewActivationStatus, *this, true);
+    if (KX_AllyMenu* tracker = Tracker()) tracker->SetAllyViewActivationStatus(this, true);
     if (KX_GameController* controller = KX_GameController::Existing()) controller->OnAllyActivationStatusChanged(true);
-    KX_GameHooks::Call(hooks.RefreshAllyViews);
+    if (KX_AllyMenu* tracker = Tracker()) tracker->Refresh();
     return true;
 }
 
 void KX_Ally::Reset() {
-    auto& hooks = KX_GameHooks::Get();
     _remainingActivation = 1;
     _activationsUsed = 0;
-    KX_GameHooks::Call(hooks.SetAllyViewActivationStatus, *this, false);
+    if (KX_AllyMenu* tracker = Tracker()) tracker->SetAllyViewActivationStatus(this, false);
     if (KX_GameController* controller = KX_GameController::Existing()) controller->OnAllyActivationStatusChanged(false);
 }
 

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "content/KX_GameData.h"
-#include "content/KX_GameHooks.h"
 #include "content/KX_Globals.h"
 #include "content/KX_MissionSerializer.h"
 #include "content/KX_RaidData.h"
@@ -23,8 +22,6 @@
 namespace QRN::KX {
 
 namespace {
-KX_GameHooks& Hooks() { return KX_GameHooks::Get(); }
-
 KX_Hero* HeroAt(int playerIndex) {
     KX_GameData::PlayerList* players = KX_GameData::Players();
     if (!players || playerIndex < 0 || playerIndex >= static_cast<int>(players->size())) return nullptr;
@@ -110,7 +107,7 @@ Platform::Routine KX_GameController::CoroutineOnHeroActivationStatusChanged(bool
 Platform::Routine KX_GameController::PerformNextEnemyActivation() {
     KX_UI_Game* ui = KX_UI_Game::Existing();
     if (ui) ui->IsTurnTransitioning = true;
-    KX_GameHooks::Call(Hooks().SetTurnBanner, false, true);
+    if (KX_UI_Game* hub = KX_UI_Game::Existing()) hub->SetTurnBanner(false, true);
     if (ui) ui->IsTurnTransitioning = false;
     if (IsEndingGame()) co_return;
     co_return;
@@ -130,7 +127,7 @@ Platform::Routine KX_GameController::OnEnemyActivationFinished() {
     if (ui) ui->IsTurnTransitioning = true;
     co_await Platform::WaitSeconds{kHeroBannerDelaySeconds};
     if (IsEndingGame()) co_return;
-    KX_GameHooks::Call(Hooks().SetTurnBanner, true, false);
+    if (KX_UI_Game* hub = KX_UI_Game::Existing()) hub->SetTurnBanner(true, false);
     if ((ui = KX_UI_Game::Existing())) ui->IsTurnTransitioning = false;
 }
 
@@ -157,7 +154,7 @@ Platform::Routine KX_GameController::CoroutineOnHeroStatusChanged(int playerInde
         KX_Hero* hero = HeroAt(playerIndex);
         if (hero && hero->RemainingActivation() > 0) {
             hero->SetRemainingActivation(0);
-            KX_GameHooks::Call(Hooks().SetHeroViewActivationStatus, *hero, true, true);
+            if (KX_UI_Game* hub = KX_UI_Game::Existing(); hub && hub->HeroMenu) hub->HeroMenu->SetHeroViewActivationStatus(hero, true, true);
             // The withdrawal was the party's last activation of the round.
             if (RemainingPartyActivations() == 0) co_await CoroutineOnHeroActivationStatusChanged(true);
         }
@@ -190,7 +187,7 @@ void KX_GameController::EndRound(bool skipCounterIncrement, bool skipNewRoundAni
 Platform::Routine KX_GameController::CoroutineEndRound(bool skipCounterIncrement, bool skipNewRoundAnim, bool skipTimers,
                                                        bool skipStoryEvts, bool skipPerilIncrease, bool skipPerilEvts) {
     if (_isEndingRound || IsEndingGame()) co_return;
-    KX_GameHooks::Call(Hooks().SetTurnBanner, false, false);
+    if (KX_UI_Game* hub = KX_UI_Game::Existing()) hub->SetTurnBanner(false, false);
     _isEndingRound = true;
     co_await Platform::WaitSeconds{kEndRoundDelaySeconds};
     if (IsEndingGame()) co_return;
@@ -223,7 +220,7 @@ Platform::Routine KX_GameController::CoroutineEndRound(bool skipCounterIncrement
 
     GiveExtraActivation();
     KX_GameData::Save(true, false, true);
-    KX_GameHooks::Call(Hooks().SetTurnBanner, true, false);
+    if (KX_UI_Game* hub = KX_UI_Game::Existing()) hub->SetTurnBanner(true, false);
 
     if (KX_StoryEventManager::IsInitialized() && !skipStoryEvts) {
         Platform::Ref<KX_StoryEventManager> relay(KX_StoryEventManager::Instance());
@@ -267,7 +264,7 @@ void KX_GameController::GiveExtraActivation() {
         index = (index + 1) % playerCount;
         if (hero && (hero->Status() == Status::Normal || hero->Status() == Status::Wounded)) {
             hero->SetRemainingActivation(hero->RemainingActivation() + 1);
-            KX_GameHooks::Call(Hooks().SetHeroViewActivationStatus, *hero, hero->ActivationsUsed() > 0, false);
+            if (KX_UI_Game* hub = KX_UI_Game::Existing(); hub && hub->HeroMenu) hub->HeroMenu->SetHeroViewActivationStatus(hero, hero->ActivationsUsed() > 0, false);
             globals->SetExtraActivationIndex(index);
             return;
         }

@@ -197,10 +197,11 @@ void KX_GameController::ResetGameState() {
         if (ui->MessageDialog) ui->MessageDialog->Hide();
         if (ui->MessageDialogTutorial) ui->MessageDialogTutorial->Hide();
     }
-    KX_GameHooks::Call(KX_GameHooks::Get().SetTurnBanner, false, false);
-    if (KX_GameData::AllyList* inMission = KX_GameData::AlliesInMission())
+    KX_UI_Game* hub = KX_UI_Game::Existing();
+    if (hub) hub->SetTurnBanner(false, false);
+    if (KX_GameData::AllyList* inMission = KX_GameData::AlliesInMission(); inMission && hub && hub->AllyMenu)
         for (const auto& ally : *inMission)
-            if (ally) KX_GameHooks::Call(KX_GameHooks::Get().SetAllyViewActivationStatus, *ally, false);
+            if (ally) hub->AllyMenu->SetAllyViewActivationStatus(ally.get(), false);
     KX_GameData::PlayerList* players = KX_GameData::Players();
     if (players)
         for (const auto& player : *players)

@@ -6,12 +6,19 @@
 #include "content/KX_GameHooks.h"
 #include "content/KX_MissionModel.h"
 #include "engine/KX_GameController.h"
+#include "ingame/KX_AudioExtension.h"
+#include "ingame/KX_UI_Game.h"
 #include "platform/widgets/Localization.h"
 
 namespace QRN::KX {
 
 namespace {
 KX_GameHooks& Hooks() { return KX_GameHooks::Get(); }
+// The hero tracker when the interface is there.
+KX_HeroMenu* Tracker() {
+    KX_UI_Game* hub = KX_UI_Game::Existing();
+    return hub ? hub->HeroMenu.Get() : nullptr;
+}
 } // namespace
 
 std::string KX_Hero::Name() const { return _model ? Platform::Localization::Get(_model->NameKey) : std::string(); }
@@ -27,8 +34,10 @@ bool KX_Hero::Activate() {
     if (Hooks().IsEnemyActivationInProgress && Hooks().IsEnemyActivationInProgress()) return false;
     _remainingActivation = std::max(0, _remainingActivation - 1);
     ++_activationsUsed;
-    KX_GameHooks::Call(Hooks().SetHeroViewActivationStatus, *this, _remainingActivation == 0, _activationsUsed > 0);
-    KX_GameHooks::Call(Hooks().UpdateMiniviewsActivationStatus);
+    if (KX_HeroMenu* tracker = Tracker()) {
+        tracker->SetHeroViewActivationStatus(this, _remainingActivation == 0, _activationsUsed > 0);
+        tracker->UpdateMiniviewsActivationStatus();
+    }
     if (KX_GameController* controller = KX_GameController::Existing()) controller->OnHeroActivationStatusChanged(true);
     return true;
 }
@@ -39,17 +48,17 @@ bool KX_Hero::Defeat() {
         case HeroStatus::Withdrawn:
             return false;
         case HeroStatus::Wounded: {
-            KX_GameHooks::Call(Hooks().PlayDefeatHero);
+            KX_AudioExtension::PlayDefeatHero();
             KX_MissionModel* mission = KX_GameController::CurrentMissionModel();
             _heroStatus = (mission && mission->IncapacitatedInsteadOfWithdrawn) ? HeroStatus::Incapacitated : HeroStatus::Withdrawn;
             break;
         }
         case HeroStatus::Normal:
-            KX_GameHooks::Call(Hooks().PlayWoundHero);
+            KX_AudioExtension::PlayWoundHero();
             _heroStatus = HeroStatus::Wounded;
             break;
     }
-    KX_GameHooks::Call(Hooks().SetHeroViewStatus, *this);
+    if (KX_HeroMenu* tracker = Tracker()) tracker->SetHeroViewStatus(this, _heroStatus);
     if (KX_GameController* controller = KX_GameController::Existing()) controller->OnHeroStatusChanged(KX_GameData::GetPlayerIndex(this), _heroStatus);
     return true;
 }
@@ -66,13 +75,15 @@ bool KX_Hero::Heal() {
             _heroStatus = HeroStatus::Wounded;
             break;
     }
-    KX_GameHooks::Call(Hooks().SetHeroViewStatus, *this);
+    if (KX_HeroMenu* tracker = Tracker()) tracker->SetHeroViewStatus(this, _heroStatus);
     return true;
 }
 
 void KX_Hero::ShowNotActivated() {
-    KX_GameHooks::Call(Hooks().SetHeroViewStatus, *this);
-    KX_GameHooks::Call(Hooks().SetHeroViewActivationStatus, *this, false, false);
+    if (KX_HeroMenu* tracker = Tracker()) {
+        tracker->SetHeroViewStatus(this, _heroStatus);
+        tracker->SetHeroViewActivationStatus(this, false, false);
+    }
     if (KX_GameController* controller = KX_GameController::Existing()) controller->OnHeroActivationStatusChanged(false);
 }
 

@@ -4,7 +4,6 @@
 
 #include "content/ContentKinds.h"
 #include "content/KX_GameData.h"
-#include "content/KX_GameHooks.h"
 #include "content/KX_Globals.h"
 #include "content/KX_SaveLoader.h"
 #include "engine/KX_Ally.h"
@@ -22,8 +21,6 @@
 namespace QRN::KX {
 
 namespace {
-KX_GameHooks& Hooks() { return KX_GameHooks::Get(); }
-
 // Gone when the mission ended while the sequence waited: nothing of the round may follow.
 bool MissionEnding() {
     KX_GameController* controller = KX_GameController::Existing();
@@ -106,8 +103,10 @@ void KX_Mission::BeginQuest() {
 
     KX_UI_Game* ui = KX_UI_Game::Existing();
     if (ui) ui->ResetForScene(Scene::Game);
-    if (inMission) KX_GameHooks::Call(Hooks().InitializeAllyTracker, *inMission);
-    if (KX_GameData::PlayerList* players = KX_GameData::Players()) KX_GameHooks::Call(Hooks().InitializeHeroTracker, *players);
+    if (KX_UI_Game* hub = KX_UI_Game::Existing()) {
+        if (inMission && hub->AllyMenu) hub->AllyMenu->Initialize(*inMission);
+        if (KX_GameData::PlayerList* players = KX_GameData::Players(); players && hub->HeroMenu) hub->HeroMenu->Initialize(*players);
+    }
     if (ui && globals) ui->SetMedPackCount(globals->MedpackCount());
 
     FillRestrictedList();
@@ -141,7 +140,7 @@ Platform::Routine KX_Mission::CoroutineRunSetup() {
     _isRunningSetup = false;
     if (_isForceStopped || MissionEnding()) co_return;
 
-    KX_GameHooks::Call(Hooks().SetTurnBanner, true, false);
+    if (KX_UI_Game* hub = KX_UI_Game::Existing()) hub->SetTurnBanner(true, false);
     if (KX_GameController* controller = KX_GameController::Existing()) controller->GiveExtraActivation();
     SetRoundCounter(1);
     KX_GameController::DisplayNewRound(1);

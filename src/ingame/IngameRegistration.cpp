@@ -1,10 +1,15 @@
 #include "ingame/IngameRegistration.h"
 
+#include "ingame/KX_AllyMenu.h"
+#include "ingame/KX_AllyMiniView.h"
+#include "ingame/KX_ConfirmationDrawer.h"
+#include "ingame/KX_HeroMenu.h"
+#include "ingame/KX_HeroMiniView.h"
 #include "ingame/KX_UI_Game.h"
 #include "platform/object/Reflection.h"
 
 namespace QRN::KX {
 
-void RegisterIngameTypes() { Platform::RegisterTypes<KX_UI_Game>(); }
+void RegisterIngameTypes() { Platform::RegisterTypes<KX_UI_Game, KX_ConfirmationDrawer, KX_HeroMiniView, KX_HeroMenu, KX_AllyMiniView, KX_AllyMenu>(); }
 
 } // namespace QRN::KX

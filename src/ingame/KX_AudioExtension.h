@@ -11,6 +11,11 @@ public:
     static void PlaySoftClickSound() { Play("SoftButton"); }
     static void PlayDefaultClickSound() { Play("ButtonMaster"); }
     static void PlayNewRoundSound() { Play("NewRound02"); }
+    static void PlayBeamONSound() { Play("TrackerBeamON"); }
+    static void PlayBeamOFFSound() { Play("TrackerBeamOFF"); }
+    static void PlayOpenDrawerSound() { Play("InfoDrawerOpen"); }
+    static void PlayCloseDrawerSound() { Play("InfoDrawerClose"); }
+    static void PlayGainAnimation() { Play("Cell door 5130"); }
     static void PlayWindowOpenSound() { Play("Slide"); }
     static void PlayWindowCloseSound() { Play("Slide"); }
     static void PlayDoorOpen() { Play("DoorsOpen"); }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "ingame/KX_AudioExtension.h"
+#include "platform/time/Time.h"
 #include "ui/MessagePopup.h"
 
 namespace QRN::KX {
@@ -13,6 +15,22 @@ bool IsOpen(const Platform::Ref<Common::MessagePopup>& popup) { return popup && 
 
 void HideAtOnce(const Platform::Ref<Common::MessagePopup>& popup) {
     if (popup) popup->Hide(false, nullptr);
+}
+
+// Among the set banners, the first that shows and is drawn with a material.
+Platform::Renderer* FirstShownBanner(const std::vector<Platform::Ref<Platform::SceneObject>>& banners) {
+    const auto set = static_cast<size_t>(std::count_if(banners.begin(), banners.end(), [](const auto& b) { return static_cast<bool>(b); }));
+    for (size_t i = 0; i < set && i < banners.size(); ++i) {
+        Platform::SceneObject* banner = banners[i].Get();
+        if (!banner || !banner->ActiveInHierarchy()) continue;
+        auto* renderer = banner->GetComponent<Platform::Renderer>();
+        if (renderer && (renderer->SharedMaterial() || renderer->HasMaterialCopy())) return renderer;
+    }
+    return nullptr;
+}
+
+Platform::Color Lerp(const Platform::Color& from, const Platform::Color& to, float t) {
+    return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t, from.a + (to.a - from.a) * t};
 }
 
 } // namespace
@@ -67,11 +85,17 @@ void KX_UI_Game::SetPanels(bool title, bool shared, bool worldmap, bool game, bo
     SetActive(PanelStoryBG, storyBackground);
 }
 
+void KX_UI_Game::HideTrackers() {
+    if (HeroMenu) HeroMenu->Hide();
+    if (AllyMenu) AllyMenu->Hide();
+}
+
 void KX_UI_Game::ResetForScene(Scene scene) {
     Object().SetActive(true);
     for (auto* popup : {&MessageDialog, &MessageDialogTutorial, &MessageDialogWorldmap, &MessageDialogWorldmapTutorial, &MessageDialogInterrupt,
                         &MessageDialogTask})
         HideAtOnce(*popup);
+    HideTrackers();
     SetActive(ButtonCloseDrawer, false);
     SetActive(ButtonMedPack, false);
     SetActive(LabelMedpacs, false);
@@ -86,12 +110,17 @@ void KX_UI_Game::ResetForScene(Scene scene) {
     case Scene::WorldMap:
         SetActive(HUD, true);
         SetPanels(false, true, true, false, true);
+        HideTrackers();
         break;
     case Scene::Game:
         SetActive(HUD, true);
         SetPanels(false, true, false, true, true);
+        if (HeroMenu) HeroMenu->Show();
+        if (AllyMenu) AllyMenu->Show();
         SetActive(ButtonMedPack, true);
         SetActive(LabelMedpacs, true);
+        if (HeroMenu) BannersFadeIn(HeroMenu->HeroBanners);
+        if (AllyMenu) BannersFadeIn(AllyMenu->AllyBanners);
         break;
     case Scene::DemoScene:
     case Scene::CampaignPromo:
@@ -102,6 +131,82 @@ void KX_UI_Game::ResetForScene(Scene scene) {
         break;
     }
 }
+
+// ---- turn banners ----
+
+void KX_UI_Game::SetTurnBanner(bool showHeroBanner, bool showEnemyBanner) { StartCoroutine(CoroutineTurnBanner(showHeroBanner, showEnemyBanner)); }
+
+Platform::Routine KX_UI_Game::CoroutineTurnBanner(bool showHeroBanner, bool showEnemyBanner) {
+    using Banners = std::vector<Platform::Ref<Platform::SceneObject>>;
+    Platform::Ref<Common::UITweenShowHide> heroBeam, allyBeam, enemyBeam;
+    Banners heroBanners, allyBanners, enemyBanners;
+    if (KX_HeroMenu* menu = HeroMenu.Get()) {
+        heroBeam = menu->HeroBeam;
+        heroBanners = menu->HeroBanners;
+    }
+    if (KX_AllyMenu* menu = AllyMenu.Get()) {
+        allyBeam = menu->AllyBeam;
+        allyBanners = menu->AllyBanners;
+    }
+    if (showHeroBanner && !showEnemyBanner) {
+        co_await BannerVisibility(false, enemyBeam, enemyBanners);
+        StartCoroutine(BannerVisibility(true, allyBeam, allyBanners));
+        co_await BannerVisibility(true, heroBeam, heroBanners);
+    } else if (!showHeroBanner && showEnemyBanner) {
+        StartCoroutine(BannerVisibility(false, allyBeam, allyBanners));
+        co_await BannerVisibility(false, heroBeam, heroBanners);
+        co_await BannerVisibility(true, enemyBeam, enemyBanners);
+    } else {
+        StartCoroutine(BannerVisibility(showHeroBanner, heroBeam, heroBanners));
+        StartCoroutine(BannerVisibility(showHeroBanner, allyBeam, allyBanners));
+        co_await BannerVisibility(showEnemyBanner, enemyBeam, enemyBanners);
+    }
+    IsTurnTransitioning = false;
+}
+
+Platform::Routine KX_UI_Game::BannerVisibility(bool show, Platform::Ref<Common::UITweenShowHide> beam,
+                                              std::vector<Platform::Ref<Platform::SceneObject>> banners) {
+    if (Platform::Renderer* banner = FirstShownBanner(banners)) StartCoroutine(FadeBannerAlpha(show, Platform::Ref<Platform::Renderer>(banner)));
+    if (beam) {
+        const Platform::SceneObject& beamObject = beam->Object();
+        if (show && !beamObject.ActiveInHierarchy() && !beamObject.ActiveSelf()) {
+            KX_AudioExtension::PlayBeamONSound();
+            beam->Show(true);
+        } else if (!show && beamObject.ActiveInHierarchy() && beamObject.ActiveSelf()) {
+            KX_AudioExtension::PlayBeamOFFSound();
+            beam->Hide(true);
+        }
+    }
+    co_await Platform::WaitSeconds{kBannerPauseSeconds};
+}
+
+Platform::Routine KX_UI_Game::FadeBannerAlpha(bool fadeIn, Platform::Ref<Platform::Renderer> banner) {
+    if (!banner) co_return;
+    const Platform::Color start = banner->GetMaterial()->GetColor();
+    Platform::Color end = start;
+    end.a = fadeIn ? kBannerOnAlpha : kBannerOffAlpha;
+    const double startTime = Platform::Time::TimeSinceStart();
+    while (banner) {
+        const double elapsed = Platform::Time::TimeSinceStart() - startTime;
+        if (elapsed > kBannerFadeSeconds) {
+            banner->GetMaterial()->SetColor(end);
+            co_return;
+        }
+        banner->GetMaterial()->SetColor(Lerp(start, end, static_cast<float>(elapsed / kBannerFadeSeconds)));
+        co_await Platform::WaitNextFrame{};
+    }
+}
+
+void KX_UI_Game::BannersFadeIn(const std::vector<Platform::Ref<Platform::SceneObject>>& banners) {
+    Platform::Renderer* banner = FirstShownBanner(banners);
+    if (!banner) return;
+    Platform::Color clear = banner->GetMaterial()->GetColor();
+    clear.a = 0.0f;
+    banner->GetMaterial()->SetColor(clear);
+    StartCoroutine(FadeBannerAlpha(false, Platform::Ref<Platform::Renderer>(banner)));
+}
+
+// ---- HUD ----
 
 void KX_UI_Game::SetMedPackCount(int medPackCount) {
     Platform::Label* label = LabelMedPackCount.Get();

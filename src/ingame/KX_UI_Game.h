@@ -9,11 +9,15 @@
 
 #include "engine/KX_LevelLoader.h"
 #include "framework/SingletonBehaviour.h"
+#include "ingame/KX_AllyMenu.h"
+#include "ingame/KX_HeroMenu.h"
 #include "ingame/UI_Element.h"
 #include "platform/base/Ref.h"
 #include "platform/object/RefCodec.h"
 #include "platform/object/Reflection.h"
 #include "platform/object/SceneObject.h"
+#include "platform/render/Renderer.h"
+#include "platform/routine/Routine.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Tweens.h"
 #include "ui/MessagePopup.h"
@@ -45,6 +49,9 @@ public:
     Platform::Ref<Common::MessagePopup> MessageDialogInterrupt;
     // Full-screen catcher behind open tracker drawers.
     Platform::Ref<Platform::SceneObject> ButtonCloseDrawer;
+    // The trackers.
+    Platform::Ref<KX_HeroMenu> HeroMenu;
+    Platform::Ref<KX_AllyMenu> AllyMenu;
 
     // Set while the roulette of a random deployment or ally award runs.
     bool IsSpawnRandomAnimating = false;
@@ -76,6 +83,19 @@ public:
 
     // Lays the interface out for a place of the app.
     void ResetForScene(Scene scene);
+    // Starts the banner change and returns at once.
+    void SetTurnBanner(bool showHeroBanner, bool showEnemyBanner);
+    // Heroes' turn: the enemy side goes, then the ally and hero sides come; enemies' turn: the
+    // other way round; neither: all go. Clears IsTurnTransitioning at its end.
+    Platform::Routine CoroutineTurnBanner(bool showHeroBanner, bool showEnemyBanner);
+    // One side's change: the first shown banner fades to its level, the beam switches, then a short pause.
+    Platform::Routine BannerVisibility(bool show, Platform::Ref<Common::UITweenShowHide> beam, std::vector<Platform::Ref<Platform::SceneObject>> banners);
+    // A banner's alpha to 0.7 (its side's turn) or 0.3 over half a second.
+    Platform::Routine FadeBannerAlpha(bool fadeIn, Platform::Ref<Platform::Renderer> banner);
+    // A mission's first showing of the banners: from transparent up to the resting level.
+    void BannersFadeIn(const std::vector<Platform::Ref<Platform::SceneObject>>& banners);
+    void BannerFadeIn(const Platform::Ref<Platform::SceneObject>& banner) { BannersFadeIn({banner}); }
+
     // The medpack counter shows the number; a negative number hides it.
     void SetMedPackCount(int medPackCount);
 
@@ -100,7 +120,7 @@ public:
                                Field("MessageDialogWorldmap", &H::MessageDialogWorldmap),
                                Field("MessageDialogWorldmapTutorial", &H::MessageDialogWorldmapTutorial),
                                Field("MessageDialogTask", &H::MessageDialogTask), Field("MessageDialogInterrupt", &H::MessageDialogInterrupt),
-                               Field("ButtonCloseDrawer", &H::ButtonCloseDrawer));
+                               Field("ButtonCloseDrawer", &H::ButtonCloseDrawer), Field("HeroMenu", &H::HeroMenu), Field("AllyMenu", &H::AllyMenu));
     }
 
 protected:
@@ -119,6 +139,11 @@ private:
         if (object) object->SetActive(active);
     }
     void SetPanels(bool title, bool shared, bool worldmap, bool game, bool storyBackground);
+    void HideTrackers();
+    static constexpr float kBannerFadeSeconds = 0.5f;
+    static constexpr float kBannerPauseSeconds = 0.3f;
+    static constexpr float kBannerOnAlpha = 0.7f;
+    static constexpr float kBannerOffAlpha = 0.3f;
 
     bool _isLocked = false;
     ElementList _forcedUIElements;

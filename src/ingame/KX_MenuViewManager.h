@@ -1,0 +1,146 @@
+#pragma once
+// Base of the three trackers: a side menu of model-bound views with two drawers (a question with
+// its confirm button, and the tracker's other buttons) that slide out beside the selected view.
+
+#include <optional>
+#include <vector>
+
+#include "ingame/KX_AudioExtension.h"
+#include "ingame/KX_ConfirmationDrawer.h"
+#include "platform/widgets/Widget.h"
+#include "ui/MenuViewManager.h"
+
+namespace QRN::KX {
+
+// What the trackers ask of the interface hub (none of it happens without a hub).
+namespace TrackerHub {
+// The full-screen catcher behind open drawers.
+void SetCloseDrawerCatcher(bool active);
+// The hub's interrupt dialog is open.
+bool IsInterruptDialogOpen();
+} // namespace TrackerHub
+
+template <class T>
+class KX_MenuViewManager : public Common::MenuViewManager<T> {
+    using Base = Common::MenuViewManager<T>;
+
+public:
+    using View = Common::MiniViewBase<>;
+
+    Platform::Ref<KX_ConfirmationDrawer> _confirmDrawer;
+    Platform::Ref<KX_ConfirmationDrawer> _infoDrawer;
+
+    // Every view reloads its model's look.
+    void Refresh() {
+        if (!this->Items) return;
+        for (const auto& ref : *this->Items)
+            if (auto* view = dynamic_cast<Common::MiniViewBase<T>*>(ref.Get())) view->Refresh();
+    }
+
+    // Only the drawer hook: the views and the grid come from the scene.
+    void Initialize() override {
+        if (KX_ConfirmationDrawer* drawer = _confirmDrawer.Get())
+            drawer->VisibilityChanging.AddOnce(this, [this](bool isVisible) { OnDrawerVisibilityChanged(isVisible); });
+    }
+
+    virtual void SetDrawersVisibility(bool visible, bool tween) {
+        if (KX_ConfirmationDrawer* drawer = _confirmDrawer.Get()) {
+            if (visible) {
+                KX_AudioExtension::PlayOpenDrawerSound();
+                drawer->Show(tween);
+            } else {
+                if (drawer->Object().ActiveSelf()) KX_AudioExtension::PlayCloseDrawerSound();
+                drawer->Hide(tween);
+            }
+        }
+        if (KX_ConfirmationDrawer* drawer = _infoDrawer.Get()) {
+            if (visible) {
+                drawer->ConfirmButtonVisibility(true);
+                drawer->Show(tween);
+            } else {
+                drawer->Hide(tween);
+            }
+        }
+        TrackerHub::SetCloseDrawerCatcher(visible);
+    }
+
+protected:
+    virtual bool CanClickMiniView() { return true; }
+    // Puts both drawers at the height of the view.
+    virtual void ShowDrawers(View* miniView) {
+        SnapConfirmDrawerToMiniView(miniView, _confirmDrawer.Get());
+        SnapConfirmDrawerToMiniView(miniView, _infoDrawer.Get());
+    }
+    virtual void OnDrawerVisibilityChanged(bool isVisible) = 0;
+
+    void OnMiniViewClicked(View* miniView) override {
+        if (!CanClickMiniView()) return;
+        SelectMiniView(miniView);
+    }
+    void SelectMiniView(View* miniView) override {
+        if (miniView && miniView == this->_selectedMiniView.Get())
+            this->Unselect();
+        else
+            Base::SelectMiniView(miniView);
+    }
+
+    T* GetSelectedModel() const {
+        auto* view = dynamic_cast<Common::MiniViewBase<T>*>(this->_selectedMiniView.Get());
+        return view ? view->Model() : nullptr;
+    }
+    int GetSelectedIndex() const { return this->IndexOf(this->_selectedMiniView.Get()); }
+    static bool IsConfirmationDialogOpen() { return TrackerHub::IsInterruptDialogOpen(); }
+    bool IsConfirmDrawerOpen() const { return _confirmDrawer && _confirmDrawer->Object().ActiveSelf(); }
+
+    // The views made in the scene, in their order under the tracker, when no list was given.
+    template <class V>
+    void CollectSceneViews() {
+        if (this->Items) return;
+        this->Items.emplace();
+        for (V* view : this->Object().template GetComponentsInChildren<V>(true)) this->Items->emplace_back(view);
+    }
+
+    Platform::Routine CoroutineHideThenShowDrawers(Platform::Ref<View> miniView) {
+        KX_ConfirmationDrawer* confirm = _confirmDrawer.Get();
+        if (confirm) confirm->Hide(true);
+        if (_infoDrawer) _infoDrawer->Hide(true);
+        const float wait = confirm && confirm->Tweener ? confirm->Tweener->Duration() : 0.0f;
+        co_await Platform::WaitSeconds{wait};
+        if (!miniView) co_return;
+        ShowDrawers(miniView.Get());
+    }
+
+    // A tap that passed the tracker's gates: the selected view closes the drawers and is
+    // unselected, another goes through the base click.
+    void TapView(View* miniView) {
+        if (miniView != this->_selectedMiniView.Get()) {
+            KX_MenuViewManager::OnMiniViewClicked(miniView);
+            return;
+        }
+        SetDrawersVisibility(false, true);
+        this->Unselect();
+    }
+    // Opens the drawers beside a view: at once, or once the open ones have slid away.
+    void OpenDrawers(View* miniView) {
+        const bool out = (_confirmDrawer && _confirmDrawer->Object().ActiveSelf()) || (_infoDrawer && _infoDrawer->Object().ActiveSelf());
+        if (out)
+            this->StartCoroutine(CoroutineHideThenShowDrawers(Platform::Ref<View>(miniView)));
+        else
+            ShowDrawers(miniView);
+    }
+
+    void SetSecondStateButton(bool secondState) {
+        if (_infoDrawer) _infoDrawer->SetSecondState(secondState);
+    }
+
+    static void SnapConfirmDrawerToMiniView(View* miniView, KX_ConfirmationDrawer* drawer) {
+        if (!miniView || !drawer || !drawer->template GetComponent<Platform::Widget>()) return;
+        float y = miniView->GetTransform().Position().y;
+        if (auto* widget = miniView->template GetComponent<Platform::Widget>()) y = widget->WorldCenter().y;
+        glm::vec3 position = drawer->GetTransform().Position();
+        position.y = y;
+        drawer->GetTransform().SetPosition(position);
+    }
+};
+
+} // namespace QRN::KX
