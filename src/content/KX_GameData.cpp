@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <system_error>
 
-#include "content/KX_GameHooks.h"
 #include "engine/KX_GameController.h"
 #include "ingame/KX_UI_Game.h"
 #include "content/KX_SaveLoader.h"
@@ -24,8 +23,6 @@ namespace {
 
 using Common::QRNDebug;
 using HeroStatus = KX_Hero::HeroStatus;
-
-KX_GameHooks& Hooks() { return KX_GameHooks::Get(); }
 
 bool SameAllyModel(const KX_Ally* a, const KX_Ally* b) {
     const int idA = a && a->Model() ? a->Model()->Id() : 0;
