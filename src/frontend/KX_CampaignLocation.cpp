@@ -7,6 +7,8 @@
 #include "frontend/KX_CampaignTask.h"
 #include "frontend/KX_CampaignTaskManager.h"
 #include "platform/object/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "platform/widgets/InterfaceCamera.h"
 
 namespace QRN::KX {
 
@@ -20,6 +22,18 @@ void KX_CampaignLocation::Awake() {
     if (Model || LocationName.empty()) return;
     if (auto db = KX_Database::Current()) Model = db->Find<KX_CampaignLocationModel>("Location", LocationName);
     if (!Model) Common::QRNDebug::LogError("Unknown location: " + LocationName);
+}
+
+void KX_CampaignLocation::LateUpdate() {
+    KX_LocationUIOverlay* overlay = Overlay.Get();
+    if (!overlay) return;
+    Platform::Camera* board = Platform::Camera::Main();
+    Platform::InterfaceCamera* ui = Platform::InterfaceCamera::FindCameraForLayer(overlay->Object().Layer());
+    if (!board || !ui) return;
+    const glm::vec3 screen = board->WorldToScreenPoint(GetTransform().Position());
+    const glm::vec3 world = ui->ScreenToWorld(glm::vec2(screen));
+    Platform::SceneObject* parent = overlay->Object().Parent();
+    overlay->GetTransform().SetLocalPosition(parent ? parent->GetTransform().InverseTransformPoint(world) : world);
 }
 
 void KX_CampaignLocation::AddActivity(const ICampaignActivity* /*activity*/) {

@@ -38,6 +38,9 @@ public:
 
 protected:
     void Awake() override;
+    // The overlay sits on the location on screen: the location seen by the main camera, placed
+    // back through the interface camera that draws the overlay.
+    void LateUpdate() override;
 
 private:
     int _activityCount = 0;

@@ -7,6 +7,10 @@
 #include "engine/EngineRegistration.h"
 #include "framework/IYieldableComponent.h"
 #include "frontend/KX_GalaxyController.h"
+#include "platform/render/Camera.h"
+#include "platform/system/Application.h"
+#include "platform/widgets/InterfaceCamera.h"
+#include "platform/widgets/InterfaceRoot.h"
 #include "frontend/WorldMapRig.h"
 
 using namespace WorldMapTests;
@@ -248,4 +252,32 @@ TEST_F(WorldMapTest, LocationsWithAnOverlayStandEvenlyOnACircleAboutTheGalaxy) {
     EXPECT_FALSE(LocationOf(3001)->Overlay);
     EXPECT_TRUE(near(at(3002), glm::vec3(1.0f, 11.0f, 0.0f))) << "the others close up at once";
     EXPECT_TRUE(near(at(3004), glm::vec3(1.0f - 9.0f * std::sin(glm::radians(120.0f)), 2.0f - 4.5f, 0.0f)));
+}
+
+TEST_F(WorldMapTest, AnOverlaySitsOnItsLocationOnScreen) {
+    Platform::Device::SetScreenSize(1920, 1080);
+    SceneObject* root = SceneObject::Create("UI Root");
+    root->AddComponent<Platform::InterfaceRoot>();
+    SceneObject::Create("InterfaceCamera", root)->AddComponent<Platform::InterfaceCamera>();
+    SceneObject* boardCamera = SceneObject::Create("BoardCamera");
+    boardCamera->SetTag(Platform::Camera::kMainCameraTag);
+    auto* camera = boardCamera->AddComponent<Platform::Camera>();
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(5.0f);  // 5 units are half the screen's 1080 pixels
+    boardCamera->GetTransform().SetPosition(glm::vec3(0.0f, 0.0f, -10.0f));
+    BuildMap(1);
+    _pool->Object().SetParent(root, false);
+
+    _campaign->SetMissionEnabled(Mission(3001), true);  // alone on the circle: at (0, 9) about the galaxy at the origin
+    Step();
+    KX_LocationUIOverlay* overlay = LocationOf(3001)->Overlay.Get();
+    ASSERT_TRUE(overlay);
+    const glm::vec3 shown = overlay->GetTransform().LocalPosition();
+    EXPECT_NEAR(shown.x, 0.0f, 0.01f);
+    EXPECT_NEAR(shown.y, 9.0f / 5.0f * 540.0f, 0.01f);
+
+    LocationOf(3001)->GetTransform().SetPosition(glm::vec3(-2.5f, 0.0f, 0.0f));
+    Step();
+    EXPECT_NEAR(overlay->GetTransform().LocalPosition().x, -270.0f, 0.01f) << "it follows the location every frame";
+    EXPECT_NEAR(overlay->GetTransform().LocalPosition().y, 0.0f, 0.01f);
 }
