@@ -6,6 +6,7 @@
 
 #include "engine/KX_Token3DManager.h"
 #include "framework/Node.h"
+#include "platform/routine/Routine.h"
 
 namespace QRN::KX {
 
@@ -14,6 +15,11 @@ class KX_NodeBase : public Common::Node {
 public:
     static constexpr const char* kForceInteractEvent = "QMV/FORCE_INTERACT";
     static constexpr const char* kOpeningDoorsClip = "OpeningDoors";
+    static constexpr const char* kFallingClip = "FallingNode";
+    // A first reveal drops the token in after a random delay up to this.
+    static constexpr float kMaxDropInDelay = 0.5f;
+    // Where a dropped-in token starts its fall, above the node.
+    static constexpr float kDropInHeight = -100.0f;
 
     int RequiredPlayersMin = 2;
     int RequiredPlayersMax = 4;
@@ -27,8 +33,19 @@ public:
     bool HasPreHideAnimation() const;
     void ForceInteract();
 
-    // A door opens before it fades: the hide waits for the opening clip.
+    // A door opens before it fades: the hide waits for the opening clip. A hide also calls off a
+    // token still waiting to drop in.
     void PreHide(bool tween, bool performPreHideAnimation) override;
+    // Always true: the sprite stays off even when no token can be shown.
+    bool Reveal3DToken(bool dropIn) override;
+    // Back to its pool, closed and opaque again.
+    void Hide3DToken() override;
+    // Whether an animated token was placed.
+    bool Spawn3DToken(bool dropIn);
+    Platform::Routine CoroutineReveal3DToken(float delay, bool dropIn);
+    // A tap, unless a message or the input delay is in the way: the machine hears it, with the
+    // token's interaction sound.
+    void OnNodeClicked() override;
 
     static auto Fields() {
         using Platform::Field;
@@ -40,6 +57,13 @@ public:
 protected:
     // Every node starts the mission hidden, whatever the template shows.
     void Start() override;
+
+private:
+    // The running mission's token pool for the node's type; null without one.
+    KX_Token3DPool* TokenPool() const;
+    void PlayInteractionSound() const;
+
+    Platform::RoutineHandle _pendingDrop;
 };
 
 } // namespace QRN::KX

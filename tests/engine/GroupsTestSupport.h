@@ -17,6 +17,7 @@
 #include "framework/BoardTestSupport.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/fsm/FsmVariables.h"
+#include "platform/render/RenderBackend.h"
 
 namespace GroupsTests {
 
@@ -64,6 +65,7 @@ protected:
     void SetUp() override {
         BoardTest::SetUp();
         GameTests::DeclareGlobals();
+        Platform::RegisterRenderTypes();
         RegisterEngineTypes();
         _audio = std::make_unique<Platform::AudioSystem>(Rt(), std::make_unique<Platform::RecordingAudioOutput>());
         for (const char* cue : {"NewRound02", "DoorsOpen", "DefeatEnemy", "Marching01", "CrateSound", "tk9q_04", "DoorInteract", "NewRound01"})
@@ -93,9 +95,14 @@ protected:
         return group;
     }
 
-    // A game controller running a mission of `missionModel`.
+    // The game controller, made on first use.
+    KX_GameController* Controller() {
+        if (!_controller) _controller = Platform::SceneObject::Create("GameController")->AddComponent<KX_GameController>();
+        return _controller;
+    }
+    // The game controller running a mission of `missionModel`.
     KX_Mission* MakeMission() {
-        auto* controller = Platform::SceneObject::Create("GameController")->AddComponent<KX_GameController>();
+        KX_GameController* controller = Controller();
         auto* mission = Platform::SceneObject::Create("Mission")->AddComponent<KX_Mission>();
         mission->Model = &missionModel;
         controller->SetCurrentMission(mission);
@@ -112,6 +119,7 @@ protected:
     EnemyContent content;
     WithId<KX_MissionModel> missionModel{3001};
     std::unique_ptr<Platform::AudioSystem> _audio;
+    KX_GameController* _controller = nullptr;
 };
 
 } // namespace GroupsTests
