@@ -30,7 +30,7 @@ void InheritFields() {
 void RegisterBoardTypes() {
     Common::RegisterFrameworkTypes();
     Platform::RegisterTypes<KX_NodeBase, KX_NodeEnemy, KX_NodeToken, KX_NodeHighlightZone, KX_HighlightZone, KX_EnemySpawnPoint,
-                            KX_Token3DPool, KX_Token3DManager, KX_EnemyGroup, KX_NewRoundVisual>();
+                            KX_Token3DPool, KX_Token3DManager, KX_EnemyGroup, KX_NewRoundVisual, DemoStartGrid>();
     InheritFields<Common::Node, KX_NodeBase>();
     InheritFields<KX_NodeBase, KX_NodeEnemy, KX_NodeToken, KX_NodeHighlightZone, KX_EnemySpawnPoint>();
 }

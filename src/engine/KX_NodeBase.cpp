@@ -115,8 +115,13 @@ void KX_NodeBase::Hide3DToken() {
 void KX_NodeBase::OnNodeClicked() {
     Platform::StateMachineComponent* fsm = _fsm.Get();
     if (!fsm || !fsm->Machine()) return;
-    if (KX_UI_Game* hub = KX_UI_Game::Existing(); hub && hub->IsShowingMessage()) return;
+    KX_UI_Game* hub = KX_UI_Game::Existing();
+    if (hub && hub->IsShowingMessage()) return;
     if (Common::PersistentSceneObject::IsInitialized() && Common::PersistentSceneObject::Instance()->InputDelay() > 0.0f) return;
+    if (hub) {
+        if (KX_HeroMenu* menu = hub->HeroMenu.Get()) menu->SetDrawersVisibility(false, true);
+        if (KX_AllyMenu* menu = hub->AllyMenu.Get()) menu->SetDrawersVisibility(false, true);
+    }
     Common::Globals::InvokeNodeClicked(fsm->Machine());
     PlayInteractionSound();
 }

@@ -24,4 +24,9 @@ class KX_NodeToken : public KX_NodeBase {
     PLATFORM_TYPE_NAME("QRN.KX.KX_NodeToken")
 };
 
+// Marks the start area of a demonstration board; it does nothing.
+class DemoStartGrid : public Platform::Component {
+    PLATFORM_TYPE_NAME("QRN.KX.DemoStartGrid")
+};
+
 } // namespace QRN::KX

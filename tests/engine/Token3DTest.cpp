@@ -6,9 +6,11 @@
 #include "GroupsTestSupport.h"
 #include "engine/KX_Token3DManager.h"
 #include "framework/QRNTools.h"
+#include "ingame/IngameRegistration.h"
 #include "ingame/KX_UI_Game.h"
 #include "platform/fsm/Fsm.h"
 #include "platform/fsm/StateMachineComponent.h"
+#include "platform/object/Template.h"
 #include "platform/render/Animator.h"
 #include "support/ScriptedRandom.h"
 
@@ -232,4 +234,25 @@ TEST_F(Token3DTest, TapsAreIgnoredUnderAMessageDuringTheInputDelayOrWithoutAMach
     node->Click();
     EXPECT_EQ(machine->Machine()->ActiveStateName(), "Hit");
     EXPECT_EQ(Sounds(), std::vector<std::string>{"CrateSound"});
+}
+
+TEST_F(Token3DTest, ATapClosesTheTrackersDrawers) {
+    RegisterIngameTypes();
+    std::vector<std::string> errors;
+    Platform::SceneObject* hubObject = Platform::Templates::Instantiate(Platform::Json::parse(R"({"name": "UI",
+        "components": [{"type": "QRN.KX.KX_UI_Game", "fields": {"HeroMenu": {"ref": "heroes"}}}],
+        "children": [{"name": "Heroes", "id": "heroes",
+                      "components": [{"type": "QRN.KX.KX_HeroMenu", "fields": {"_confirmDrawer": {"ref": "drawer"}}}],
+                      "children": [{"name": "Drawer", "id": "drawer", "components": [{"type": "QRN.KX.KX_ConfirmationDrawer"}]}]}]})"),
+                                                                      {}, &errors);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    auto* hub = hubObject->GetComponent<KX_UI_Game>();
+    KX_NodeToken* node = Tappable(Types::None);
+    Step();
+    Platform::SceneObject* drawer = hub->HeroMenu->Object().Children()[0];
+    hub->HeroMenu->SetDrawersVisibility(true, false);
+    ASSERT_TRUE(drawer->ActiveSelf());
+    node->Click();
+    Seconds(1.0);
+    EXPECT_FALSE(drawer->ActiveSelf());
 }
