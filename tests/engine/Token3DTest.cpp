@@ -252,6 +252,9 @@ TEST_F(Token3DTest, ATapClosesTheTrackersDrawers) {
     Platform::SceneObject* drawer = hub->HeroMenu->Object().Children()[0];
     hub->HeroMenu->SetDrawersVisibility(true, false);
     ASSERT_TRUE(drawer->ActiveSelf());
+    TokenNode(Types::Crate_White, "NoMachine")->Click();
+    Seconds(1.0);
+    EXPECT_TRUE(drawer->ActiveSelf()) << "a node without a machine ignores the tap completely";
     node->Click();
     Seconds(1.0);
     EXPECT_FALSE(drawer->ActiveSelf());
