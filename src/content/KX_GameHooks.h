@@ -23,9 +23,6 @@ struct KX_GameHooks {
     // The in-game menu page: shows or hides its reset-camera button.
     std::function<void(bool visible)> ResetCameraButtonVisibility;
 
-    // The enemy activation engine: an activation is running and not in its inactive state.
-    std::function<bool()> IsEnemyActivationInProgress;
-
     // The in-game interface.
     std::function<void()> UpdateRules;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/KX_GameHooks.h"
+#include "engine/KX_EnemyActivationController.h"
 #include "engine/KX_GameController.h"
 #include "ingame/KX_UI_Game.h"
 #include "platform/widgets/Localization.h"
@@ -24,7 +25,7 @@ std::shared_ptr<Platform::Sprite> KX_Ally::ImageSmall() const { return _model ? 
 bool KX_Ally::Activate() {
     auto& hooks = KX_GameHooks::Get();
     if (!CanActivate()) return false;
-    if (hooks.IsEnemyActivationInProgress && hooks.IsEnemyActivationInProgress()) return false;
+    if (KX_EnemyActivationController::IsEnemyActivationRunning()) return false;
     _remainingActivation = std::max(0, _remainingActivation - 1);
     ++_activationsUsed;
     if (KX_AllyMenu* tracker = Tracker()) tracker->SetAllyViewActivationStatus(this, true);

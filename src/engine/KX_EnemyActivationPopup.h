@@ -23,6 +23,9 @@
 namespace QRN::KX {
 
 class KX_EnemyActionModel;
+class KX_EnemyActivation;
+class KX_EnemyBonusModel;
+class KX_EnemyGroup;
 
 class KX_EnemyActivationPopup : public Common::UITweenShowHide {
     PLATFORM_TYPE_NAME("QRN.KX.KX_EnemyActivationPopup")
@@ -65,6 +68,14 @@ public:
     static std::string AutoFormatActionText(const KX_EnemyActionModel* action, const std::string& targetKey, int extraRange,
                                             const std::string& secondaryPriorityOverride);
 
+    // Fills the card from an activation whose content has been worked out.
+    void SetActivation(const KX_EnemyActivation& activation);
+    // The bonus's text with "{0}" the target, "{1}" and "{2}" the group's enemy type in singular
+    // and plural, "{3}" a random hero in normal health (empty, with a warning, when there is none).
+    // Empty without a bonus.
+    static std::string AutoFormatBonusText(const KX_EnemyBonusModel* bonus, const std::string& targetKey,
+                                           const KX_EnemyGroup* enemyGroup);
+
     void SetActivationText(const std::string& text);
     void SetBonusText(const std::string& text);
     void SetEnemyGroupNameText(const std::string& enemyGroupNameKey);
@@ -72,6 +83,15 @@ public:
     void SetInfoButtonColor(const Platform::Color& color);
     void SetInfoButtonImage(std::shared_ptr<Platform::Texture> texture);
     void ShowActivation();
+
+    // Gated by the hub's click gate: each plays the click sound, acts, and notes its element for a
+    // running tutorial.
+    void OnButtonFinishedClicked();
+    void OnButtonInfoClicked();
+    void OnPauseActivationButtonClicked();
+    void OnResumeActivationButtonClicked();
+    // Opens or closes the surge-priority fold-out; the gate always lets it through.
+    void OnSurgePriorityButtonClicked();
 
     Platform::Routine CoroutineShow();
     Platform::Routine CoroutineHide();

@@ -1,6 +1,18 @@
 #include "engine/KX_EnemyInfoDialog.h"
 
+#include "engine/KX_EnemyGroup.h"
+#include "framework/QRNTools.h"
+
 namespace QRN::KX {
+
+void KX_EnemyInfoDialog::Load(KX_EnemyGroup* enemyGroup) {
+    if (!enemyGroup) return;
+    if (_labelTitle) _labelTitle->UpdateText(Common::QRNTools::ToCapital(enemyGroup->GetEnemyName(true, true, false)));
+    const KX_EnemyTypeModel* type = enemyGroup->Model ? enemyGroup->Model->EnemyType : nullptr;
+    if (_labelInformation && type)
+        _labelInformation->UpdateLocalization(enemyGroup->IsEliteOrUnique() ? type->KeyInstructionsElite : type->KeyInstructionsReg);
+    if (_labelSurgePriority) _labelSurgePriority->UpdateLocalization(enemyGroup->SurgePriorityKey());
+}
 
 void KX_EnemyInfoDialog::SetManualActivation(bool canAddUnit) {
     if (_spriteManualActivation) _spriteManualActivation->Object().SetActive(canAddUnit);

@@ -12,9 +12,14 @@
 
 namespace QRN::KX {
 
+class KX_EnemyGroup;
+
 class KX_EnemyInfoDialog : public Common::UITweenShowHide {
     PLATFORM_TYPE_NAME("QRN.KX.KX_EnemyInfoDialog")
 public:
+    // The group's plural name with its colour word, its type's instructions for its side and its
+    // surge priority; null changes nothing.
+    void Load(KX_EnemyGroup* enemyGroup);
     // Shows or hides the picture of the manual-activation offer.
     void SetManualActivation(bool canAddUnit);
 

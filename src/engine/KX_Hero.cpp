@@ -4,6 +4,7 @@
 
 #include "content/KX_GameData.h"
 #include "content/KX_GameHooks.h"
+#include "engine/KX_EnemyActivationController.h"
 #include "content/KX_MissionModel.h"
 #include "engine/KX_GameController.h"
 #include "ingame/KX_AudioExtension.h"
@@ -31,7 +32,7 @@ bool KX_Hero::CanActivate() const {
 
 bool KX_Hero::Activate() {
     if (!CanActivate()) return false;
-    if (Hooks().IsEnemyActivationInProgress && Hooks().IsEnemyActivationInProgress()) return false;
+    if (KX_EnemyActivationController::IsEnemyActivationRunning()) return false;
     _remainingActivation = std::max(0, _remainingActivation - 1);
     ++_activationsUsed;
     if (KX_HeroMenu* tracker = Tracker()) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/KX_EnemyActivationPopup.h"
 #include "engine/KX_LevelLoader.h"
 #include "framework/SingletonBehaviour.h"
 #include "ingame/KX_AllyMenu.h"
@@ -53,6 +54,8 @@ public:
     Platform::Ref<KX_HeroMenu> HeroMenu;
     Platform::Ref<KX_AllyMenu> AllyMenu;
 
+    // The enemy activation card.
+    Platform::Ref<KX_EnemyActivationPopup> EnemyActivationPopup;
     // Set while the roulette of a random deployment or ally award runs.
     bool IsSpawnRandomAnimating = false;
     // Set by the round flow before a turn change; cleared when the banner change has ended.
@@ -120,7 +123,8 @@ public:
                                Field("MessageDialogWorldmap", &H::MessageDialogWorldmap),
                                Field("MessageDialogWorldmapTutorial", &H::MessageDialogWorldmapTutorial),
                                Field("MessageDialogTask", &H::MessageDialogTask), Field("MessageDialogInterrupt", &H::MessageDialogInterrupt),
-                               Field("ButtonCloseDrawer", &H::ButtonCloseDrawer), Field("HeroMenu", &H::HeroMenu), Field("AllyMenu", &H::AllyMenu));
+                               Field("ButtonCloseDrawer", &H::ButtonCloseDrawer), Field("HeroMenu", &H::HeroMenu), Field("AllyMenu", &H::AllyMenu),
+                               Field("EnemyActivationPopup", &H::EnemyActivationPopup));
     }
 
 protected:

@@ -8,12 +8,14 @@
 #include "engine/EngineRegistration.h"
 #include "engine/KX_EnemyActivationPopup.h"
 #include "engine/KX_EnemyInfoDialog.h"
+#include "engine/EnemyActivationTestSupport.h"
 #include "platform/widgets/Tweens.h"
 #include "platform/widgets/WidgetTestSupport.h"
 #include "ui/UiTypes.h"
 
 using namespace Platform;
 using namespace QRN::KX;
+using EnemyActivationTests::TextOf;
 
 namespace {
 
@@ -38,44 +40,10 @@ protected:
         Localization::SetLanguage("English");
     }
 
-    // A card with a fading tween, its text labels, the surge fold-out and the paused marker.
     KX_EnemyActivationPopup* MakeCard() {
-        SceneObject* o = SceneObject::Create("EnemyActivationPopup", root);
-        o->AddComponent<Widget>();
-        auto* card = o->AddComponent<KX_EnemyActivationPopup>();
-        auto* fade = o->AddComponent<TweenAlpha>();
-        fade->SetEnabled(false);
-        fade->from = 0.0f;
-        fade->to = 1.0f;
-        fade->SetDuration(0.5f);
-        card->Tweener.Reset(fade);
-        card->MenuTween.Reset(fade);
-        card->LabelActivationText.Reset(MakeLabel(o, "Activation"));
-        card->LabelBonusText.Reset(MakeLabel(o, "Bonus"));
-        card->_labelEnemyGroupName.Reset(MakeLabel(o, "Name"));
-        card->_labelFinishText.Reset(MakeLabel(o, "Finish"));
-        SceneObject* surge = SceneObject::Create("Surge", o);
-        card->SurgePriorityWindow.Reset(surge->AddComponent<SpriteWidget>());
-        card->InputBlocker.Reset(SceneObject::Create("Blocker", o));
-        card->InputBlocker->SetActive(false);
-        SceneObject* marker = SceneObject::Create("Paused", root);
-        marker->SetActive(false);
-        auto* slide = marker->AddComponent<TweenTransform>();
-        slide->SetEnabled(false);
-        slide->from.Reset(SceneObject::Create("Out", root));
-        slide->to.Reset(SceneObject::Create("In", root));
-        slide->to->GetTransform().SetLocalPosition({0.0f, 100.0f, 0.0f});
-        slide->SetDuration(0.5f);
-        card->_tweenPausedActivation.Reset(slide);
+        KX_EnemyActivationPopup* card = EnemyActivationTests::MakeCard(root);
+        card->Object().SetActive(true);
         return card;
-    }
-    static QRN::Common::UILocalizationPacket* MakeLabel(SceneObject* parent, const char* name) {
-        SceneObject* o = SceneObject::Create(name, parent);
-        o->AddComponent<Label>();
-        return o->AddComponent<QRN::Common::UILocalizationPacket>();
-    }
-    static std::string TextOf(const Ref<QRN::Common::UILocalizationPacket>& label) {
-        return label->GetComponent<Label>()->Text();
     }
 };
 

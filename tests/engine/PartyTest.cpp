@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "content/KX_MissionModel.h"
+#include "engine/KX_EnemyActivationController.h"
 #include "engine/MissionTestSupport.h"
 
 using namespace MissionTests;
@@ -42,13 +43,15 @@ TEST_F(PartyTest, WhoMayActivateDependsOnThePartySize) {
 
 TEST_F(PartyTest, NoActivationDuringAnEnemyActivation) {
     NewGame(2);
-    KX_GameHooks::Get().IsEnemyActivationInProgress = [] { return true; };
+    auto* engine = Platform::SceneObject::Create("EnemyActivation")->AddComponent<KX_EnemyActivationController>();
+    engine->ActivateEnemyGroup(nullptr, true);
+    ASSERT_TRUE(engine->IsRunning());
     EXPECT_FALSE(Hero(0).Activate());
     EXPECT_EQ(Hero(0).RemainingActivation(), 2);
     EXPECT_EQ(Hero(0).ActivationsUsed(), 0);
     KX_Ally ally(KX_UserCollectionManager::GetAlly(1, false), 1, 0, false);
     EXPECT_FALSE(ally.Activate());
-    KX_GameHooks::Get().IsEnemyActivationInProgress = nullptr;
+    engine->OnGameEndOccured();
     EXPECT_TRUE(ally.Activate());
     EXPECT_FALSE(ally.Activate());
     ally.Reset();

@@ -1,0 +1,9 @@
+#include "engine/KX_EnemyActivation.h"
+
+#include "engine/KX_EnemyGroup.h"
+
+namespace QRN::KX {
+
+KX_EnemyActivation::KX_EnemyActivation(KX_EnemyGroup* group, bool exhaustWhenDone) : Group(group), ExhaustWhenDone(exhaustWhenDone) {}
+
+} // namespace QRN::KX
