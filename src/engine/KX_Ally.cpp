@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "content/KX_GameHooks.h"
 #include "engine/KX_EnemyActivationController.h"
 #include "engine/KX_GameController.h"
 #include "ingame/KX_UI_Game.h"
@@ -23,7 +22,6 @@ std::string KX_Ally::Name() const { return _model ? Platform::Localization::Get(
 std::shared_ptr<Platform::Sprite> KX_Ally::ImageSmall() const { return _model ? _model->Icon.Asset() : nullptr; }
 
 bool KX_Ally::Activate() {
-    auto& hooks = KX_GameHooks::Get();
     if (!CanActivate()) return false;
     if (KX_EnemyActivationController::IsEnemyActivationRunning()) return false;
     _remainingActivation = std::max(0, _remainingActivation - 1);

@@ -3,9 +3,8 @@
 #include <algorithm>
 
 #include "content/KX_GameData.h"
-#include "content/KX_GameHooks.h"
-#include "engine/KX_EnemyActivationController.h"
 #include "content/KX_MissionModel.h"
+#include "engine/KX_EnemyActivationController.h"
 #include "engine/KX_GameController.h"
 #include "ingame/KX_AudioExtension.h"
 #include "ingame/KX_UI_Game.h"
@@ -14,7 +13,6 @@
 namespace QRN::KX {
 
 namespace {
-KX_GameHooks& Hooks() { return KX_GameHooks::Get(); }
 // The hero tracker when the interface is there.
 KX_HeroMenu* Tracker() {
     KX_UI_Game* hub = KX_UI_Game::Existing();

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "content/KX_GameData.h"
-#include "content/KX_GameHooks.h"
+#include "engine/KX_EnemyActivationController.h"
 #include "ingame/KX_HeroMenu.h"
 #include "ingame/KX_UI_Game.h"
 #include "ingame/ViewLooks.h"
@@ -82,8 +82,8 @@ void KX_AllyMenu::ShowDrawers(View* miniView) {
         confirm->SetMessage(ViewLooks::FormatKey("UI_HERO_END_TURN_FORMATTED", {ally ? ally->Name() : std::string()}),
                             [this](bool confirmed) { OnActivateDecision(confirmed); });
         SetDrawersVisibility(true, true);
-        const auto& running = KX_GameHooks::Get().IsEnemyActivationInProgress;
-        if (!ally || !ally->CanActivate() || (running && running())) confirm->Object().SetActive(false);
+        if (!ally || !ally->CanActivate() || KX_EnemyActivationController::IsEnemyActivationRunning())
+            confirm->Object().SetActive(false);
     }
     KX_MenuViewManager<KX_Ally>::ShowDrawers(miniView);
 }

@@ -1,7 +1,7 @@
 #include "ingame/KX_HeroMenu.h"
 
 #include "content/KX_GameData.h"
-#include "content/KX_GameHooks.h"
+#include "engine/KX_EnemyActivationController.h"
 #include "content/KX_HeroModel.h"
 #include "ingame/KX_UI_Game.h"
 #include "ingame/ViewLooks.h"
@@ -17,10 +17,7 @@ int NonNullCount(const KX_HeroMenu::Players* players) {
     return count;
 }
 
-bool IsEnemyActivationRunning() {
-    const auto& running = KX_GameHooks::Get().IsEnemyActivationInProgress;
-    return running && running();
-}
+bool IsEnemyActivationRunning() { return KX_EnemyActivationController::IsEnemyActivationRunning(); }
 
 bool IsTutorial() {
     GameFsmVariables* globals = KX_GameData::GlobalVariables();
