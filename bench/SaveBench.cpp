@@ -14,6 +14,7 @@
 #include "content/KX_SaveLoader.h"
 #include "content/KX_UserCollectionManager.h"
 #include "engine/KX_Ally.h"
+#include "engine/KX_EnemySpawnPoint.h"
 #include "engine/KX_Player.h"
 #include "engine/KX_Survivor.h"
 #include "framework/MapTile.h"
@@ -93,15 +94,14 @@ struct SavedGameBench {
             group->SpawnPointPath = "Mission/Board/Spawns/Spawn" + std::to_string(i);
             group->GroupColor = Platform::Color(1.0f, 0.1f, 0.1f, 1.0f);
             mission->EnemiesInPlay.push_back(group);
-            mission->ActivatedSpawnPointPaths.push_back(group->SpawnPointPath);
-            mission->ActivatedSpawnPointIds.push_back(group->Id);
         }
         KX_GameData::Game()->Mission->Load(mission, false);
         KX_LevelLoader::SetCurrentScene(Scene::Game);
         KX_GameData::Save(true, false, true);
     }
     // The mission's board as live objects registered with the mission's registry: 60 tiles (a
-    // third hidden), 40 nodes shown at their places, 30 machines of 13 variables each, and 4 perils.
+    // third hidden), 40 nodes shown at their places, 30 machines of 13 variables each, 12 spawn points
+    // and 4 perils.
     void BuildBoard() {
         using Platform::SceneObject;
         SceneObject::Create("Tiles")->AddComponent<MapTileManager>();
@@ -139,6 +139,12 @@ struct SavedGameBench {
             SceneObject* o = SceneObject::Create("Object" + std::to_string(i), objects);
             addMachine(o, "Machine" + std::to_string(i));
             o->AddComponent<FsmSerializer>();
+        }
+        SceneObject* spawns = SceneObject::Create("Spawns", board);
+        for (int i = 0; i < 12; ++i) {
+            auto* point = SceneObject::Create("Spawn" + std::to_string(i), spawns)->AddComponent<KX_EnemySpawnPoint>();
+            point->SetRandomSelectedGroupId(i + 1);
+            KX_GameData::Game()->Mission->Register(point);
         }
         for (int i = 0; i < 4; ++i) {
             SceneObject* o = SceneObject::Create("Peril" + std::to_string(i), root);

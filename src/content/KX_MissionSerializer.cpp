@@ -3,17 +3,27 @@
 #include <algorithm>
 
 #include "content/KX_GameData.h"
+#include "engine/KX_EnemySpawnPoint.h"
 #include "engine/KX_Hero.h"
 #include "engine/KX_Player.h"
 #include "framework/QRNDebug.h"
 #include "framework/RecordText.h"
 #include "platform/system/JsonRecord.h"
+#include "platform/world/Runtime.h"
 
 namespace QRN::KX {
 
 namespace {
 constexpr size_t kSeats = 4;
+
+template <class T>
+std::vector<T*> Live(const std::vector<Platform::Ref<T>>& refs) {
+    std::vector<T*> live;
+    for (const auto& ref : refs)
+        if (T* t = ref.Get()) live.push_back(t);
+    return live;
 }
+} // namespace
 
 KX_MissionSerializer::KX_MissionSerializer()
     : Scene(std::make_unique<Common::SceneSerializer>()), _serializedMission(std::make_shared<SerializedMission>()) {
@@ -25,6 +35,13 @@ std::shared_ptr<SerializedMission> KX_MissionSerializer::Save() {
     if (!Scene) Scene = std::make_unique<Common::SceneSerializer>();
     SerializedMission& record = *_serializedMission;
     record.SceneData = Scene->Save();
+
+    record.ActivatedSpawnPointPaths.clear();
+    record.ActivatedSpawnPointIds.clear();
+    for (KX_EnemySpawnPoint* point : SpawnPoints()) {
+        record.ActivatedSpawnPointPaths.push_back(point->FullObjectPath());
+        record.ActivatedSpawnPointIds.push_back(point->RandomSelectedGroupId());
+    }
 
     if (const auto* players = KX_GameData::Players()) {
         record.HeroActivationStates.resize(std::max(record.HeroActivationStates.size(), kSeats));
@@ -52,6 +69,12 @@ void KX_MissionSerializer::Load(std::shared_ptr<SerializedMission> serializedQue
         const SerializedMission& record = *serializedQuest;
         Scene->Load(record.SceneData);
 
+        for (size_t i = 0; i < record.ActivatedSpawnPointPaths.size() && i < record.ActivatedSpawnPointIds.size(); ++i) {
+            const std::string& path = record.ActivatedSpawnPointPaths[i];
+            if (path.empty()) continue;
+            if (auto* point = Scene->FindComponent<KX_EnemySpawnPoint>(path)) point->SetRandomSelectedGroupId(record.ActivatedSpawnPointIds[i]);
+        }
+
         if (const auto* players = KX_GameData::Players()) {
             for (size_t i = 0; i < players->size(); ++i) {
                 const auto& player = (*players)[i];
@@ -64,6 +87,32 @@ void KX_MissionSerializer::Load(std::shared_ptr<SerializedMission> serializedQue
         }
     }
     _serializedMission = std::move(serializedQuest);
+}
+
+void KX_MissionSerializer::Register(KX_EnemySpawnPoint* spawnPoint) {
+    if (!spawnPoint) return;
+    if (std::any_of(_setSpawnPoints.begin(), _setSpawnPoints.end(), [spawnPoint](const auto& r) { return r.Get() == spawnPoint; })) {
+        Common::QRNDebug::LogError(std::string("Trying to register duplicate ") + spawnPoint->TypeName() + " at " + spawnPoint->FullObjectPath());
+        return;
+    }
+    std::erase_if(_setSpawnPoints, [](const Platform::Ref<KX_EnemySpawnPoint>& r) { return !r; });
+    _setSpawnPoints.emplace_back(spawnPoint);
+}
+
+void KX_MissionSerializer::Unregister(KX_EnemySpawnPoint* spawnPoint) {
+    if (!spawnPoint) return;
+    std::erase_if(_setSpawnPoints, [spawnPoint](const Platform::Ref<KX_EnemySpawnPoint>& r) { return r.Get() == spawnPoint; });
+}
+
+std::vector<KX_EnemySpawnPoint*> KX_MissionSerializer::SpawnPoints() const { return Live(_setSpawnPoints); }
+
+std::optional<std::vector<KX_EnemySpawnPoint*>> KX_MissionSerializer::GetSpawnPointsInScene() {
+    Platform::Runtime* runtime = Platform::Runtime::Current();
+    if (!runtime) return std::nullopt;
+    Platform::SceneObject* parent = runtime->FindWithTag("SpawnPoints");
+    if (!parent) parent = runtime->FindByName("SpawnPoints", true);
+    if (!parent) return std::nullopt;
+    return parent->GetComponentsInChildren<KX_EnemySpawnPoint>(true);
 }
 
 void KX_MissionSerializer::Register(KX_PerilSerializer* serializer) {
@@ -85,12 +134,7 @@ void KX_MissionSerializer::Unregister(KX_PerilSerializer* serializer) {
     std::erase_if(_perilSerializers, [serializer](const Platform::Ref<KX_PerilSerializer>& r) { return r.Get() == serializer; });
 }
 
-std::vector<KX_PerilSerializer*> KX_MissionSerializer::PerilSerializers() const {
-    std::vector<KX_PerilSerializer*> live;
-    for (const auto& ref : _perilSerializers)
-        if (KX_PerilSerializer* s = ref.Get()) live.push_back(s);
-    return live;
-}
+std::vector<KX_PerilSerializer*> KX_MissionSerializer::PerilSerializers() const { return Live(_perilSerializers); }
 
 bool KX_MissionSerializer::WriteJSONToDisk(std::string* writer, const SerializedMission* mission) {
     return Common::AppendRecordText(writer, mission, "Quest data is null", true);

@@ -4,6 +4,7 @@
 // keeps the registry of the mission's peril machines.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "platform/base/Ref.h"
 
 namespace QRN::KX {
+
+class KX_EnemySpawnPoint;
 
 class KX_MissionSerializer {
 public:
@@ -27,6 +30,15 @@ public:
     // mission to its set-up.
     void Load(std::shared_ptr<SerializedMission> serializedQuest, bool isMidGameSave);
 
+    // Every spawn point of the mission, each once: their drawn groups are saved.
+    void Register(KX_EnemySpawnPoint* spawnPoint);
+    void Unregister(KX_EnemySpawnPoint* spawnPoint);
+    // The live registered spawn points, in registration order.
+    std::vector<KX_EnemySpawnPoint*> SpawnPoints() const;
+    // The spawn points below the object tagged "SpawnPoints" (else the one named so), inactive ones
+    // included; none when there is no such object.
+    static std::optional<std::vector<KX_EnemySpawnPoint*>> GetSpawnPointsInScene();
+
     // A spawned peril's serializer; one per peril id.
     void Register(KX_PerilSerializer* serializer);
     void Unregister(KX_PerilSerializer* serializer);
@@ -39,6 +51,7 @@ public:
     static bool WriteJSONToDisk(std::string* writer, const SerializedMission* mission);
 
 private:
+    std::vector<Platform::Ref<KX_EnemySpawnPoint>> _setSpawnPoints;
     std::vector<Platform::Ref<KX_PerilSerializer>> _perilSerializers;
     std::shared_ptr<SerializedMission> _serializedMission;
 };

@@ -164,19 +164,19 @@ void SceneSerializer::Load(const std::shared_ptr<SerializedScene>& scene) {
 
     for (const auto& tile : record->TileSaveData)
         if (tile)
-            if (auto* s = FindSerializer<TileSerializer>(tile->SceneObjectPath)) s->Load(tile.get());
+            if (auto* s = FindComponent<TileSerializer>(tile->SceneObjectPath)) s->Load(tile.get());
 
     for (const auto& fsm : record->FSMSaveData)
         if (fsm)
-            if (auto* s = FindSerializer<FsmSerializer>(fsm->SceneObjectPath)) s->Load(fsm.get());
+            if (auto* s = FindComponent<FsmSerializer>(fsm->SceneObjectPath)) s->Load(fsm.get());
 
     for (const auto& node : record->NodeSaveData)
         if (node)
-            if (auto* s = FindSerializer<NodeSerializer>(node->SceneObjectPath)) s->Load(node.get());
+            if (auto* s = FindComponent<NodeSerializer>(node->SceneObjectPath)) s->Load(node.get());
 
     for (const auto& fsm : record->FSMSaveData) {
         if (!fsm) continue;
-        if (auto* s = FindSerializer<FsmSerializer>(fsm->SceneObjectPath)) {
+        if (auto* s = FindComponent<FsmSerializer>(fsm->SceneObjectPath)) {
             Platform::Ref<FsmSerializer> alive(s);
             s->Object().SetActive(true);
             if (alive) s->StartFSMs();
@@ -185,7 +185,7 @@ void SceneSerializer::Load(const std::shared_ptr<SerializedScene>& scene) {
 
     for (const auto& audio : record->AudioSourceSaveData)
         if (audio)
-            if (auto* s = FindSerializer<AudioSourceSerializer>(audio->SceneObjectPath)) s->Load(audio.get());
+            if (auto* s = FindComponent<AudioSourceSerializer>(audio->SceneObjectPath)) s->Load(audio.get());
 
     _serializedScene = record;
 }

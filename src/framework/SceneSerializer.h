@@ -51,10 +51,10 @@ public:
     // Appends the record as indented JSON to the writer; false (logged) when nothing was written.
     static bool WriteJSONToDisk(std::string* writer, const SerializedScene* scene);
 
-    // The serializer of that kind on the first active object at `path` inside the registered trees
-    // that carries one; null when there is none.
+    // The component of that type on the first active object at `path` inside the registered trees
+    // that carries one; null when there is none. Every saved path of the board is resolved so.
     template <class T>
-    T* FindSerializer(const std::string& path) const {
+    T* FindComponent(const std::string& path) const {
         Platform::SceneObject* object =
             FindObject(path, [](const Platform::SceneObject& o) { return o.GetComponent<T>() != nullptr; });
         return object ? object->GetComponent<T>() : nullptr;

@@ -10,6 +10,7 @@
 #include "content/KX_GameHooks.h"
 #include "content/KX_UserCollectionManager.h"
 #include "engine/KX_Ally.h"
+#include "engine/KX_EnemySpawnPoint.h"
 #include "engine/KX_LevelLoader.h"
 #include "engine/KX_Player.h"
 #include "engine/KX_Survivor.h"
@@ -155,8 +156,7 @@ protected:
         group->GroupColor = Platform::Color(1.0f, 0.0f, 0.0f, 1.0f);
         group->SpawnPointPath = "Mission/Spawn/1";
         mission->EnemiesInPlay.push_back(group);
-        mission->ActivatedSpawnPointPaths = {"Mission/Spawn/1"};
-        mission->ActivatedSpawnPointIds = {5};
+        MissionBoard()->SetRandomSelectedGroupId(5);
         auto peril = std::make_shared<SerializedPeril>();
         peril->Id = 2;
         peril->FSMSaveData.emplace();
@@ -167,6 +167,16 @@ protected:
         KX_GameData::Game()->Mission->Load(mission, false); // kept as the record, not restored
         KX_LevelLoader::SetCurrentScene(Scene::Game);
         return game;
+    }
+
+    // The mission's board as its template places it: Mission/Spawn/1, a spawn point, registered
+    // with the mission's serializer as spawn points register, and the tree with its registry.
+    KX_EnemySpawnPoint* MissionBoard() {
+        auto* root = Platform::SceneObject::Create("Mission");
+        auto* point = Platform::SceneObject::Create("1", Platform::SceneObject::Create("Spawn", root))->AddComponent<KX_EnemySpawnPoint>();
+        KX_GameData::Game()->Mission->Register(point);
+        KX_GameData::Game()->Mission->Scene->RegisterAll(root);
+        return point;
     }
 
     std::shared_ptr<KX_Database> _db;

@@ -6,6 +6,7 @@
 #include "content/GameTestSupport.h"
 #include "content/KX_MissionSerializer.h"
 #include "content/KX_PerilSerializer.h"
+#include "engine/KX_EnemySpawnPoint.h"
 #include "framework/FrameworkRegistration.h"
 #include "platform/fsm/StateMachineComponent.h"
 
@@ -41,7 +42,7 @@ TEST_F(MissionSerializerTest, PerilRegistryKeepsOnePerIdAndSavesTheLiveOnesWithT
     KX_PerilSerializer* fog = MakePeril("Fog", 3, 2);
     KX_PerilSerializer* storm = MakePeril("Storm", 5, 7);
     KX_PerilSerializer* secondFog = MakePeril("Fog2", 3, 9);
-    Mission().Register(nullptr);
+    Mission().Register(static_cast<KX_PerilSerializer*>(nullptr));
     Mission().Register(fog);
     Mission().Register(storm);
     _log.Clear();
@@ -98,4 +99,49 @@ TEST_F(MissionSerializerTest, HeroStatesComeBackOnlyFromAMidMissionRecord) {
     Mission().Load(nullptr, true);
     EXPECT_EQ(Mission().State(), nullptr);
     EXPECT_TRUE(Mission().Save()) << "a save makes a new record";
+}
+
+TEST_F(MissionSerializerTest, SpawnPointsKeepTheirDrawnGroupsThroughTheMissionRecordInsideTheMission) {
+    auto makePoint = [](Platform::SceneObject* parent, const char* name, int groupId) {
+        auto* point = Platform::SceneObject::Create(name, parent)->AddComponent<KX_EnemySpawnPoint>();
+        point->SetRandomSelectedGroupId(groupId);
+        return point;
+    };
+    auto* root = Platform::SceneObject::Create("Mission");
+    auto* spawns = Platform::SceneObject::Create("SpawnPoints", root);
+    KX_EnemySpawnPoint* north = makePoint(spawns, "North", 4);
+    KX_EnemySpawnPoint* south = makePoint(spawns, "South", -1);
+    auto* elsewhere = Platform::SceneObject::Create("Elsewhere");
+    KX_EnemySpawnPoint* stray = makePoint(Platform::SceneObject::Create("SpawnPoints", elsewhere), "North", 9);
+
+    Mission().Register(static_cast<KX_EnemySpawnPoint*>(nullptr));
+    Mission().Register(north);
+    Mission().Register(south);
+    _log.Clear();
+    Mission().Register(north);
+    ASSERT_EQ(_log.Errors().size(), 1u);
+    EXPECT_NE(_log.Errors()[0].find("Trying to register duplicate QRN.KX.KX_EnemySpawnPoint at Mission/SpawnPoints/North"),
+              std::string::npos) << _log.Errors()[0];
+    EXPECT_EQ(Mission().SpawnPoints(), (std::vector<KX_EnemySpawnPoint*>{north, south}));
+
+    auto saved = std::make_shared<SerializedMission>(*Mission().Save());
+    EXPECT_EQ(saved->ActivatedSpawnPointPaths, (std::vector<std::string>{"Mission/SpawnPoints/North", "Mission/SpawnPoints/South"}));
+    EXPECT_EQ(saved->ActivatedSpawnPointIds, (std::vector<int>{4, -1}));
+
+    // Restored only into the registered mission tree: a same-path object of another tree keeps its own.
+    north->SetRandomSelectedGroupId(-1);
+    saved->ActivatedSpawnPointPaths.push_back("Elsewhere/SpawnPoints/North");
+    saved->ActivatedSpawnPointIds.push_back(2);
+    Mission().Scene->RegisterAll(root);
+    Mission().Load(saved, true);
+    EXPECT_EQ(north->RandomSelectedGroupId(), 4);
+    EXPECT_EQ(stray->RandomSelectedGroupId(), 9);
+
+    const auto inScene = KX_MissionSerializer::GetSpawnPointsInScene();
+    ASSERT_TRUE(inScene);
+    EXPECT_EQ(*inScene, (std::vector<KX_EnemySpawnPoint*>{north, south})) << "the first object named SpawnPoints";
+    Platform::DestroyImmediate(root);
+    Platform::DestroyImmediate(elsewhere);
+    EXPECT_FALSE(KX_MissionSerializer::GetSpawnPointsInScene());
+    EXPECT_TRUE(Mission().SpawnPoints().empty()) << "destroyed points drop out";
 }

@@ -50,6 +50,7 @@ TEST_F(SavedGameTest, MidMissionGameRoundTripsByteForByte) {
     EXPECT_EQ(first.find('\n'), std::string::npos) << "the save file is one line";
 
     RestartAndBoot();
+    KX_EnemySpawnPoint* spawn = MissionBoard();
     auto record = KX_GameData::ReadFromDisk(2, false);
     ASSERT_TRUE(record);
     KX_LevelLoader::SetCurrentScene(Scene::Game);
@@ -76,6 +77,7 @@ TEST_F(SavedGameTest, MidMissionGameRoundTripsByteForByte) {
     EXPECT_EQ(KX_GameData::GlobalVariables()->MissionThreat(), 0.1f);
     EXPECT_EQ(KX_GameData::GlobalVariables()->PartyName(), "The \"Quoted\" | Party");
     EXPECT_EQ(KX_GameData::Game()->Mission->State()->EnemiesInPlay[0]->EstimatedThreat, 3.3f);
+    EXPECT_EQ(spawn->RandomSelectedGroupId(), 5) << "the spawn point's drawn group";
 
     ASSERT_TRUE(KX_GameData::Save(true, false, true));
     EXPECT_EQ(ReadAll(KX_SaveLoader::GetFilePath(2, false)), first);
