@@ -7,6 +7,8 @@
 #include "content/KX_MissionSerializer.h"
 #include "content/KX_RaidData.h"
 #include "engine/KX_Ally.h"
+#include "engine/KX_EnemyActivationController.h"
+#include "engine/KX_EnemyActivationPopup.h"
 #include "engine/KX_EnemyGroup.h"
 #include "engine/KX_LevelLoader.h"
 #include "engine/KX_NewRoundVisual.h"
@@ -27,6 +29,18 @@ KX_Hero* HeroAt(int playerIndex) {
     if (!players || playerIndex < 0 || playerIndex >= static_cast<int>(players->size())) return nullptr;
     KX_Player* player = (*players)[static_cast<size_t>(playerIndex)].get();
     return player ? player->Hero.get() : nullptr;
+}
+// The enemy activation card, hidden while the party's news is told; empty when it was not showing.
+Platform::Ref<KX_EnemyActivationPopup> HideCard() {
+    KX_UI_Game* hub = KX_UI_Game::Existing();
+    KX_EnemyActivationPopup* card = hub ? hub->EnemyActivationPopup.Get() : nullptr;
+    if (!card || !card->IsVisible()) return {};
+    card->Hide(true);
+    return card;
+}
+
+void ShowCardAgain(const Platform::Ref<KX_EnemyActivationPopup>& card) {
+    if (card) card->Show(true);
 }
 } // namespace
 
@@ -105,12 +119,14 @@ Platform::Routine KX_GameController::CoroutineOnHeroActivationStatusChanged(bool
 }
 
 Platform::Routine KX_GameController::PerformNextEnemyActivation() {
-    KX_UI_Game* ui = KX_UI_Game::Existing();
-    if (ui) ui->IsTurnTransitioning = true;
-    if (KX_UI_Game* hub = KX_UI_Game::Existing()) hub->SetTurnBanner(false, true);
-    if (ui) ui->IsTurnTransitioning = false;
+    if (KX_UI_Game* hub = KX_UI_Game::Existing()) {
+        hub->IsTurnTransitioning = true;
+        // Played on the hub, which clears the transition mark at its end.
+        const Platform::RoutineHandle banner = hub->StartCoroutine(hub->CoroutineTurnBanner(false, true));
+        co_await banner;
+    }
     if (IsEndingGame()) co_return;
-    co_return;
+    if (KX_EnemyActivationController* engine = KX_EnemyActivationController::Existing()) engine->ActivateEnemies();
 }
 
 Platform::Routine KX_GameController::OnEnemyActivationFinished() {
@@ -123,12 +139,10 @@ Platform::Routine KX_GameController::OnEnemyActivationFinished() {
             StartCoroutine(CoroutineEndRound(false, false, false, false, false, false));
         co_return;
     }
-    KX_UI_Game* ui = KX_UI_Game::Existing();
-    if (ui) ui->IsTurnTransitioning = true;
+    if (KX_UI_Game* hub = KX_UI_Game::Existing()) hub->IsTurnTransitioning = true;
     co_await Platform::WaitSeconds{kHeroBannerDelaySeconds};
     if (IsEndingGame()) co_return;
     if (KX_UI_Game* hub = KX_UI_Game::Existing()) hub->SetTurnBanner(true, false);
-    if ((ui = KX_UI_Game::Existing())) ui->IsTurnTransitioning = false;
 }
 
 // ---- status changes ----
@@ -142,6 +156,7 @@ Platform::Routine KX_GameController::CoroutineOnHeroStatusChanged(int playerInde
         EndGame(false);
         co_return;
     }
+    const Platform::Ref<KX_EnemyActivationPopup> card = HideCard();
     using Status = KX_Hero::HeroStatus;
     const char* event = newStatus == Status::Withdrawn       ? KX_Globals::EVENT_HERO_WITHDRAWN
                         : newStatus == Status::Incapacitated ? KX_Globals::EVENT_HERO_INCAPACITATED
@@ -156,25 +171,36 @@ Platform::Routine KX_GameController::CoroutineOnHeroStatusChanged(int playerInde
             hero->SetRemainingActivation(0);
             if (KX_UI_Game* hub = KX_UI_Game::Existing(); hub && hub->HeroMenu) hub->HeroMenu->SetHeroViewActivationStatus(hero, true, true);
             // The withdrawal was the party's last activation of the round.
-            if (RemainingPartyActivations() == 0) co_await CoroutineOnHeroActivationStatusChanged(true);
+            if (RemainingPartyActivations() == 0) {
+                co_await CoroutineOnHeroActivationStatusChanged(true);
+                if (IsEndingGame()) co_return;
+            }
         }
     }
+    ShowCardAgain(card);
 }
 
 void KX_GameController::OnAllyWithdrawn(std::shared_ptr<KX_Ally> ally) { StartCoroutine(CoroutineOnAllyWithdrawn(std::move(ally))); }
 
 Platform::Routine KX_GameController::CoroutineOnAllyWithdrawn(std::shared_ptr<KX_Ally> ally) {
     KX_GameData::AllyList* inMission = KX_GameData::AlliesInMission();
-    if (!ally || !inMission || std::find(inMission->begin(), inMission->end(), ally) == inMission->end()) co_return;
+    if (!ally || !inMission ||
+        std::none_of(inMission->begin(), inMission->end(), [&ally](const auto& a) { return a && a->Model() == ally->Model(); }))
+        co_return;
     KX_GameData::RemoveAllyFromMission(ally.get());
+    const Platform::Ref<KX_EnemyActivationPopup> card = HideCard();
 
     co_await ProcessQuestEvent(KX_Globals::EVENT_ALLY_WITHDRAWN);
     if (IsEndingGame()) co_return;
 
     if (ally->RemainingActivation() > 0) {
         ally->SetRemainingActivation(0);
-        if (RemainingPartyActivations() <= 0) co_await CoroutineOnAllyActivationStatusChanged(true);
+        if (RemainingPartyActivations() <= 0 && !KX_EnemyActivationController::IsEnemyActivationRunning()) {
+            co_await CoroutineOnAllyActivationStatusChanged(true);
+            if (IsEndingGame()) co_return;
+        }
     }
+    ShowCardAgain(card);
 }
 
 // ---- end of round ----

@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "content/KX_GameData.h"
-#include "content/KX_GameHooks.h"
 #include "content/KX_Globals.h"
 #include "content/KX_RaidData.h"
 #include "content/KX_UserCollectionManager.h"
 #include "engine/KX_Ally.h"
+#include "engine/KX_EnemyActivationController.h"
 #include "engine/KX_GameController.h"
 #include "engine/KX_Player.h"
 #include "frontend/KX_RewardDialog.h"
@@ -118,6 +118,9 @@ void KX_GameController::EndGame(bool victory) {
     // A second end while one runs would pay the rewards twice.
     if (IsEndingGame()) return;
     if (KX_Mission* mission = CurrentMission()) _endingMission.Reset(mission);
+    // Ended at once: with the end begun, its hand-back moves nothing on and no queued enemy acts.
+    if (KX_EnemyActivationController* engine = KX_EnemyActivationController::Existing(); engine && engine->IsRunning())
+        engine->OnGameEndOccured();
     StartCoroutine(CoroutineEndGame(victory));
 }
 
@@ -192,13 +195,13 @@ Platform::Routine KX_GameController::CoroutineEndGame(bool isVictory) {
 }
 
 void KX_GameController::ResetGameState() {
-    if (KX_UI_Game* ui = KX_UI_Game::Existing()) {
-        ui->SetIsLocked(false);
-        if (ui->MessageDialog) ui->MessageDialog->Hide();
-        if (ui->MessageDialogTutorial) ui->MessageDialogTutorial->Hide();
-    }
     KX_UI_Game* hub = KX_UI_Game::Existing();
-    if (hub) hub->SetTurnBanner(false, false);
+    if (hub) {
+        hub->SetIsLocked(false);
+        if (hub->MessageDialog) hub->MessageDialog->Hide();
+        if (hub->MessageDialogTutorial) hub->MessageDialogTutorial->Hide();
+        hub->SetTurnBanner(false, false);
+    }
     if (KX_GameData::AllyList* inMission = KX_GameData::AlliesInMission(); inMission && hub && hub->AllyMenu)
         for (const auto& ally : *inMission)
             if (ally) hub->AllyMenu->SetAllyViewActivationStatus(ally.get(), false);

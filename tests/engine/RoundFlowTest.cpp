@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "content/KX_SaveLoader.h"
+#include "engine/KX_EnemyActivationController.h"
+#include "engine/KX_EnemyGroup.h"
 #include "engine/MissionTestSupport.h"
 #include "platform/system/FileSystem.h"
 
@@ -166,4 +168,76 @@ TEST_F(RoundFlowTest, EndRoundFlagsSkipTheirSteps) {
     EXPECT_EQ(_mission->Timers->front()->Machine()->Variables().FindInt("RoundEnds")->Value, 0);
     EXPECT_EQ(Heard("RoundStarts"), 2) << "the round still starts again";
     EXPECT_EQ(Hero(0).RemainingActivation(), 2);
+}
+
+TEST_F(RoundFlowTest, AnAllyWithdrawnWithTheLastActivationEndsTheRound) {
+    Begin(2);
+    auto ally = std::make_shared<KX_Ally>(KX_UserCollectionManager::GetAlly(1, false), 1, 0, false);
+    KX_GameData::AddAllyToMission(ally);
+    EXPECT_EQ(ActivateAll().size(), 4u);
+    RunSeconds(3.5);
+    EXPECT_EQ(Globals().Round(), 1) << "the ally still has its activation";
+
+    auto stranger = std::make_shared<KX_Ally>(KX_UserCollectionManager::GetAlly(2, false), 1, 0, false);
+    _controller->OnAllyWithdrawn(stranger);
+    Step();
+    EXPECT_EQ(Heard("AllyWithdrawn"), 0) << "an ally not in the mission is ignored";
+
+    _controller->OnAllyWithdrawn(ally);
+    Step();
+    EXPECT_EQ(Heard("AllyWithdrawn"), 1);
+    EXPECT_TRUE(KX_GameData::AlliesInMission()->empty());
+    EXPECT_EQ(ally->RemainingActivation(), 0);
+    EXPECT_EQ(Heard("Activations"), 5) << "the withdrawal counts as the party's last activation";
+    RunSeconds(3.5);
+    EXPECT_EQ(Globals().Round(), 2);
+}
+
+TEST_F(RoundFlowTest, EnemiesAnswerEachActivationThenTheRestActOneAfterAnother) {
+    Begin(2);
+    auto* engine = Platform::SceneObject::Create("EnemyActivation")->AddComponent<KX_EnemyActivationController>();
+    for (int i = 0; i < 5; ++i) _mission->EnemiesInPlay.emplace_back(KX_Mission::SpawnGroup(KX_UserCollectionManager::GetEnemyGroup(101, false)));
+    RunSeconds(1.0);
+    const auto finish = [&] {
+        ASSERT_TRUE(engine->IsRunning());
+        engine->OnFinishButtonClicked();
+        RunSeconds(0.6);
+    };
+    // Each of the party's four activations is answered by one enemy card, and no hero acts meanwhile.
+    const int seats[] = {0, 1, 0, 1};
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(Hero(seats[i]).Activate()) << i;
+        Step();
+        EXPECT_TRUE(engine->IsRunning()) << i;
+        if (i < 3) EXPECT_FALSE(Hero(seats[i + 1]).Activate()) << "no hero activates during an enemy activation";
+        finish();
+        EXPECT_EQ(_mission->RemainingEnemyActivations(), 4 - i);
+        if (i < 3) EXPECT_FALSE(engine->IsRunning()) << "play returns to the heroes";
+    }
+    // The party is done: the fifth group follows on its own, then the round ends.
+    EXPECT_TRUE(engine->IsRunning()) << "the remaining group activates without a hero activation";
+    EXPECT_EQ(Globals().Round(), 1);
+    finish();
+    RunSeconds(3.0);
+    EXPECT_EQ(Globals().Round(), 2);
+    EXPECT_EQ(_mission->RemainingEnemyActivations(), 5) << "every group may act again";
+    EXPECT_EQ(Heard("Activations"), 4);
+}
+
+TEST_F(RoundFlowTest, TheEndOfTheMissionEndsTheRunningEnemyActivationAndNoOtherFollows) {
+    Begin(2);
+    auto* engine = Platform::SceneObject::Create("EnemyActivation")->AddComponent<KX_EnemyActivationController>();
+    for (int i = 0; i < 2; ++i) _mission->EnemiesInPlay.emplace_back(KX_Mission::SpawnGroup(KX_UserCollectionManager::GetEnemyGroup(101, false)));
+    RunSeconds(1.0);
+    ASSERT_TRUE(Hero(0).Activate());
+    Step();
+    ASSERT_TRUE(engine->IsRunning());
+    _controller->EndGame(true);
+    EXPECT_FALSE(engine->IsRunning()) << "ended at once";
+    RunSeconds(2.0);
+    EXPECT_FALSE(engine->IsRunning()) << "the hand-back starts no other enemy";
+    EXPECT_EQ(Heard("Victories"), 1);
+    EXPECT_TRUE(Hero(1).Activate()) << "the heroes' reset state lets them act";
+    Step();
+    EXPECT_FALSE(engine->IsRunning()) << "nor does a later activation report";
 }
