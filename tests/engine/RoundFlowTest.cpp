@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "content/KX_SaveLoader.h"
+#include "engine/EnemyActivationTestSupport.h"
 #include "engine/KX_EnemyActivationController.h"
 #include "engine/KX_EnemyGroup.h"
 #include "engine/MissionTestSupport.h"
+#include "ingame/KX_UI_Game.h"
 #include "platform/system/FileSystem.h"
 
 using namespace MissionTests;
@@ -240,4 +242,26 @@ TEST_F(RoundFlowTest, TheEndOfTheMissionEndsTheRunningEnemyActivationAndNoOtherF
     EXPECT_TRUE(Hero(1).Activate()) << "the heroes' reset state lets them act";
     Step();
     EXPECT_FALSE(engine->IsRunning()) << "nor does a later activation report";
+}
+
+TEST_F(RoundFlowTest, AStatusChangeHidesTheActivationCardWhileTheQuestHearsIt) {
+    Begin(4);
+    auto* hubObject = Platform::SceneObject::Create("UI");
+    auto* hub = hubObject->AddComponent<KX_UI_Game>();
+    KX_EnemyActivationPopup* card = EnemyActivationTests::MakeCard(hubObject);
+    hub->EnemyActivationPopup.Reset(card);
+    std::vector<bool> changes;
+    card->VisibilityChanging.Add(card, [&changes](bool visible) { changes.push_back(visible); });
+
+    Hero(0).Defeat();
+    RunSeconds(1.0);
+    EXPECT_TRUE(changes.empty()) << "a hidden card stays hidden";
+
+    card->Show(false);
+    changes.clear();
+    Hero(1).Defeat();
+    RunSeconds(1.0);
+    EXPECT_EQ(Heard("Wounded"), 2);
+    EXPECT_EQ(changes, (std::vector<bool>{false, true})) << "hidden for the news, then shown again";
+    EXPECT_TRUE(card->IsVisible());
 }
