@@ -24,7 +24,8 @@ public:
     }
 
 protected:
-    void FillRows(const KX_CampaignScore& score) override;
+    void FillRows(const KX_CampaignScore& score, std::vector<Platform::Ref<Platform::SceneObject>>& reveal) override;
+    float RowDelay() const override { return 0.3f; }
     // A campaign recap says nothing of a score that is no high score.
     std::string OtherScoreLine(const KX_CampaignScore&) const override { return ""; }
 };

@@ -21,7 +21,7 @@ const char* TierSpriteName(Fame tier) {
 
 } // namespace
 
-void KX_RaidRecapController::FillRows(const KX_CampaignScore& score) {
+void KX_RaidRecapController::FillRows(const KX_CampaignScore& score, std::vector<Platform::Ref<Platform::SceneObject>>& reveal) {
     KX_GameSerializer* game = KX_GameData::Game();
     const SerializedGame* record = game ? game->SerializedGame.get() : nullptr;
     const KX_CampaignModel* campaign = record ? record->Campaign : nullptr;
@@ -47,6 +47,13 @@ void KX_RaidRecapController::FillRows(const KX_CampaignScore& score) {
     SetLabelAmount(LabelEnemies.Get(), "UI_ENEMIES", score.RaidEnemies);
     SetLabelAmount(LabelPenalties.Get(), "UI_PENALTIES", score.RaidPenalties);
     SetLabelAmount(LabelTotalFame.Get(), "UI_TOTAL_FAME", score.TotalFame);
+    // The raid-fame line is not part of the reveal; the next-tier line only when it shows.
+    for (Platform::SceneObject* row : {RevealElement(LabelNewHighscore), RevealElement(LabelMissionName), RevealElement(LabelObjectiveBase),
+                                       RevealElement(LabelObjectiveBonus), RevealElement(LabelEnemies), RevealElement(LabelPenalties),
+                                       RevealElement(LabelTotalFame), RevealElement(SpriteRaidTier), RevealElement(LabelRaidTier)})
+        if (row) reveal.emplace_back(row);
+    if (tier != Fame::Platinum)
+        if (Platform::SceneObject* next = RevealElement(LabelNextRaidTier)) reveal.emplace_back(next);
 }
 
 std::string KX_RaidRecapController::OtherScoreLine(const KX_CampaignScore& score) const {

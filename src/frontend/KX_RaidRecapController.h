@@ -35,7 +35,8 @@ public:
     }
 
 protected:
-    void FillRows(const KX_CampaignScore& score) override;
+    void FillRows(const KX_CampaignScore& score, std::vector<Platform::Ref<Platform::SceneObject>>& reveal) override;
+    float RowDelay() const override { return 0.25f; }
     // Names the stored high score.
     std::string OtherScoreLine(const KX_CampaignScore& score) const override;
 };

@@ -36,27 +36,26 @@ Platform::Routine KX_RecapController::CoroutineShowRecap() {
 
 void KX_RecapController::Show() {
     Object().SetActive(true);
+    std::vector<Platform::Ref<Platform::SceneObject>> reveal;
+    if (Platform::SceneObject* darkening = RevealElement(SpriteDarkening)) reveal.emplace_back(darkening);
     if (_campaignScore) {
         const KX_CampaignScore& score = *_campaignScore;
-        FillRows(score);
         std::string line;
         if (_isNewHighscore)
             line = Text(_isEqualHighscore ? "UI_TIED_HIGH_FAME_SCORE" : "UI_NEW_HIGH_FAME_SCORE");
         else
             line = OtherScoreLine(score);
         if (Platform::Label* label = LabelNewHighscore.Get()) label->SetText(line);
+        FillRows(score, reveal);
     }
-    if (Platform::TweenAlpha* alpha = MenuAlpha.Get()) {
-        alpha->ResetToBeginning();
-        alpha->PlayForward();
-    }
-    if (Platform::TweenScale* scale = MenuScale.Get()) {
-        scale->ResetToBeginning();
-        scale->PlayForward();
-    }
+    if (_reveal.IsRunning()) StopCoroutine(_reveal);
+    _reveal = StartCoroutine(CoroutineStagedReveal(InputBlocker, MenuAlpha, MenuScale, std::move(reveal), RevealTiming{0.2f, 0.7f, RowDelay()}));
 }
 
-void KX_RecapController::OnDialogClicked() { StartCoroutine(CoroutineHideDialog()); }
+void KX_RecapController::OnDialogClicked() {
+    if (_reveal.IsRunning()) StopCoroutine(_reveal);
+    StartCoroutine(CoroutineHideDialog());
+}
 
 Platform::Routine KX_RecapController::CoroutineHideDialog() {
     if (MenuAlpha) co_await Common::QRNTools::CoroutinePlayReverse(Platform::Ref<Platform::Tween>(MenuAlpha.Get()));

@@ -10,7 +10,9 @@
 #include "platform/object/RefCodec.h"
 #include "platform/object/Reflection.h"
 #include "platform/routine/Routine.h"
+#include "frontend/StagedReveal.h"
 #include "platform/widgets/Label.h"
+#include "platform/widgets/SpriteWidget.h"
 #include "platform/widgets/Tweens.h"
 
 namespace QRN::KX {
@@ -22,6 +24,7 @@ public:
     Platform::Ref<Platform::SceneObject> InputBlocker;
     Platform::Ref<Platform::Label> LabelNewHighscore;
     Platform::Ref<Platform::Label> LabelTotalFame;
+    Platform::Ref<Platform::SpriteWidget> SpriteDarkening;
 
     // Records the finished game's score under "<campaign id>_<difficulty name>" when it matches or
     // beats the stored one (a tie rewrites the stored record).
@@ -44,13 +47,17 @@ public:
     static auto CommonFields() {
         using Platform::Field;
         return std::make_tuple(Field("MenuAlpha", &C::MenuAlpha), Field("MenuScale", &C::MenuScale), Field("InputBlocker", &C::InputBlocker),
-                               Field("LabelNewHighscore", &C::LabelNewHighscore), Field("LabelTotalFame", &C::LabelTotalFame));
+                               Field("LabelNewHighscore", &C::LabelNewHighscore), Field("LabelTotalFame", &C::LabelTotalFame),
+                               Field("SpriteDarkening", &C::SpriteDarkening));
     }
 
 protected:
     explicit KX_RecapController(bool isRaid) : _isRaid(isRaid) {}
-    // The rows of this kind of recap.
-    virtual void FillRows(const KX_CampaignScore& score) = 0;
+    // Fills the rows of this kind of recap and appends them to the reveal in their order (the
+    // high-score line is filled already).
+    virtual void FillRows(const KX_CampaignScore& score, std::vector<Platform::Ref<Platform::SceneObject>>& reveal) = 0;
+    // The pause after each revealed element.
+    virtual float RowDelay() const = 0;
     // The high-score line when the score is neither new nor tied.
     virtual std::string OtherScoreLine(const KX_CampaignScore& score) const = 0;
     static std::string Text(const std::string& key);
@@ -64,6 +71,7 @@ protected:
 private:
     Platform::Routine CoroutineHideDialog();
     bool _isRaid;
+    Platform::RoutineHandle _reveal;
 };
 
 } // namespace QRN::KX

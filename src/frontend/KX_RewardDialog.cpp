@@ -1,6 +1,7 @@
 #include "frontend/KX_RewardDialog.h"
 
 #include "frontend/FrontendText.h"
+#include "frontend/StagedReveal.h"
 #include "platform/object/SceneObject.h"
 #include "platform/widgets/Localization.h"
 
@@ -11,28 +12,6 @@ namespace {
 using Platform::Localization;
 using Platform::Ref;
 using Platform::SceneObject;
-
-template <class T>
-SceneObject* ObjectOf(const Ref<T>& part) {
-    return part ? part->ObjectPtr() : nullptr;
-}
-
-// An element's own fade and scale, added when missing.
-std::pair<Platform::TweenAlpha*, Platform::TweenScale*> RevealTweens(SceneObject* element) {
-    return {Platform::Tween::GetOrAdd<Platform::TweenAlpha>(element), Platform::Tween::GetOrAdd<Platform::TweenScale>(element)};
-}
-
-void Hidden(Platform::Tween* tween) {
-    if (!tween) return;
-    tween->SetEnabled(false);
-    tween->ResetToBeginning();
-}
-
-void PlayFromStart(Platform::Tween* tween) {
-    if (!tween) return;
-    tween->ResetToBeginning();
-    tween->PlayForward();
-}
 
 } // namespace
 
@@ -65,9 +44,9 @@ void KX_RewardDialog::Show(bool victory, const std::string& missionName, int cre
     }
 
     std::vector<Ref<SceneObject>> reveal;
-    for (SceneObject* element : {ObjectOf(_spriteDarkening), ObjectOf(_labelCreditsTotal), ObjectOf(_labelCreditsFound),
-                                 ObjectOf(_labelCreditsReward), ObjectOf(_labelCreditsVictory), ObjectOf(_labelFameTotal),
-                                 ObjectOf(_labelFameEarned), ObjectOf(_labelFameRoundBonus), ObjectOf(_labelFameSurvivalBonus)})
+    for (SceneObject* element : {RevealElement(_spriteDarkening), RevealElement(_labelCreditsTotal), RevealElement(_labelCreditsFound),
+                                 RevealElement(_labelCreditsReward), RevealElement(_labelCreditsVictory), RevealElement(_labelFameTotal),
+                                 RevealElement(_labelFameEarned), RevealElement(_labelFameRoundBonus), RevealElement(_labelFameSurvivalBonus)})
         if (element) reveal.emplace_back(element);
     if (!allies.empty() && _labelAllyPromotion) reveal.emplace_back(_labelAllyPromotion->ObjectPtr());
     if (awardedXP > 0 && skillLine) reveal.emplace_back(skillLine);
@@ -87,31 +66,9 @@ void KX_RewardDialog::Show(bool victory, const std::string& missionName, int cre
 
     Object().SetActive(true);
     if (_reveal.IsRunning()) StopCoroutine(_reveal);
-    _reveal = StartCoroutine(CoroutineShowWithAnimation(std::move(reveal)));
-}
-
-Platform::Routine KX_RewardDialog::CoroutineShowWithAnimation(std::vector<Ref<SceneObject>> elements) {
-    if (InputBlocker) InputBlocker->SetActive(true);
-    Hidden(MenuAlpha.Get());
-    Hidden(MenuScale.Get());
-    for (const auto& element : elements) {
-        if (!element) continue;
-        auto [alpha, scale] = RevealTweens(element.Get());
-        Hidden(alpha);
-        Hidden(scale);
-    }
-    co_await Platform::WaitSeconds{kFirstDelay};
-    PlayFromStart(MenuAlpha.Get());
-    PlayFromStart(MenuScale.Get());
-    co_await Platform::WaitSeconds{kDialogDelay};
-    for (const auto& element : elements) {
-        if (!element) continue;
-        auto [alpha, scale] = RevealTweens(element.Get());
-        PlayFromStart(alpha);
-        PlayFromStart(scale);
-        co_await Platform::WaitSeconds{kRowDelay};
-    }
-    if (InputBlocker) InputBlocker->SetActive(false);
+    // The ending stinger belongs between the first wait and the dialog's tweens; the sound cues
+    // do not offer it yet, so the two waits are one.
+    _reveal = StartCoroutine(CoroutineStagedReveal(InputBlocker, MenuAlpha, MenuScale, std::move(reveal), RevealTiming{0.3f, 0.7f, 0.2f}));
 }
 
 void KX_RewardDialog::SetCreditsAmount(int creditsFound, int creditsReward, int creditsVictory) {

@@ -22,10 +22,6 @@ namespace QRN::KX {
 class KX_RewardDialog : public Platform::Component {
     PLATFORM_TYPE_NAME("QRN.KX.KX_RewardDialog")
 public:
-    static constexpr float kFirstDelay = 0.3f;
-    static constexpr float kDialogDelay = 0.7f;
-    static constexpr float kRowDelay = 0.2f;
-
     Platform::Ref<Platform::TweenAlpha> MenuAlpha;
     Platform::Ref<Platform::TweenScale> MenuScale;
     Platform::Ref<Platform::SceneObject> InputBlocker;
@@ -71,9 +67,6 @@ public:
     }
 
 private:
-    // Every element of the reveal is hidden at first, then faded and scaled in one after another.
-    Platform::Routine CoroutineShowWithAnimation(std::vector<Platform::Ref<Platform::SceneObject>> elements);
-
     bool _wasVictory = false;
     Platform::RoutineHandle _reveal;
 };

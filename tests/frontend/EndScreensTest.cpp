@@ -403,3 +403,42 @@ TEST_F(EndScreensTest, TheRewardRevealTakesASecondThenAFifthPerRow) {
     EXPECT_GT(rig.slots[1]->Object().GetComponent<Platform::TweenAlpha>()->Factor(), 0.0f) << "the last item is fading in";
     EXPECT_EQ(darkening->Factor(), 1.0f) << "the first element has long faded in";
 }
+
+TEST_F(EndScreensTest, TheRecapsRevealTheirRowsOneAfterAnother) {
+    struct Case {
+        bool raid;
+        int frames;  // 1/100 s each: 0.9 s plus the pause after each element
+    };
+    for (const Case c : {Case{false, 90 + 7 * 30}, Case{true, 90 + 3 * 25}}) {
+        SCOPED_TRACE(c.raid ? "raid" : "campaign");
+        SceneObject* root = SceneObject::Create("Recap");
+        KX_RecapController* recap = nullptr;
+        if (c.raid) {
+            auto* raid = root->AddComponent<KX_RaidRecapController>();
+            raid->LabelRaidTier = Make<Label>("Tier", root);  // with the darkening and the high-score line: 3
+            recap = raid;
+        } else {
+            auto* campaign = root->AddComponent<KX_CampaignRecapController>();
+            campaign->LabelCampaignName = Make<Label>("Name", root);
+            campaign->LabelTotalCredits = Row("Credits", root);
+            campaign->LabelMissionsWon = Row("Won", root);
+            campaign->LabelMissionsLost = Row("Lost", root);
+            campaign->LabelTotalFame = Row("Fame", root);
+            recap = campaign;  // with the darkening and the high-score line: 7
+        }
+        recap->LabelNewHighscore = Make<Label>("HighScore", root);
+        recap->SpriteDarkening = Make<Platform::SpriteWidget>("Darkening", root);
+        SceneObject* blocker = SceneObject::Create("Blocker", root);
+        recap->InputBlocker = blocker;
+        FinishedGame(c.raid ? "RAID_1" : "CAM_1", 10);
+        recap->CompileStats();
+        recap->Show();
+        EXPECT_TRUE(blocker->ActiveSelf());
+        Step(c.frames - 5, 0.01f);
+        EXPECT_TRUE(blocker->ActiveSelf());
+        Step(20, 0.01f);  // each wait may end on the frame after its time
+        EXPECT_FALSE(blocker->ActiveSelf()) << "taps are taken once the last element is in";
+        EXPECT_TRUE(recap->LabelNewHighscore->Object().GetComponent<Platform::TweenAlpha>()) << "each element has its own fade";
+        Platform::DestroyImmediate(root);
+    }
+}
