@@ -11,6 +11,7 @@
 #include "actions/common/CommonActionsRegistration.h"
 #include "content/GameTestSupport.h"
 #include "engine/EngineRegistration.h"
+#include "engine/FixturePerils.h"
 #include "engine/KX_GameController.h"
 #include "engine/KX_Mission.h"
 #include "framework/FrameworkRegistration.h"
@@ -22,19 +23,6 @@ namespace MissionTests {
 
 using namespace GameTests;
 using Status = KX_Hero::HeroStatus;
-
-// A machine template reference that is already loaded (the bundled perils have no
-// machines).
-struct LoadedTemplate : QRN::Common::RuntimeFsmTemplate {
-    explicit LoadedTemplate(std::shared_ptr<Platform::FsmTemplate> loaded) {
-        Path = "Tests/Peril";
-        _cachedAsset = std::move(loaded);
-    }
-};
-
-struct TestPeril : KX_PerilModel {
-    explicit TestPeril(int id) { SetId(id); }
-};
 
 class MissionTest : public GameTest {
 protected:
@@ -91,12 +79,7 @@ protected:
     }
 
     // The owned perils become the given ones, each running the test's peril machine.
-    static void OwnPerils(std::vector<KX_PerilModel*> perils) {
-        auto machine = std::make_shared<Platform::FsmTemplate>();
-        machine->definition = Fixture("Peril.json");
-        for (KX_PerilModel* peril : perils) peril->Template = LoadedTemplate(machine);
-        KX_UserCollectionManager::GetPerils(true) = std::move(perils);
-    }
+    static void OwnPerils(std::vector<KX_PerilModel*> perils) { MissionTests::OwnPerils(std::move(perils), Fixture("Peril.json")); }
 
     static KX_Hero& Hero(int seat) { return *(*KX_GameData::Players())[static_cast<size_t>(seat)]->Hero; }
     static GameFsmVariables& Globals() { return *KX_GameData::GlobalVariables(); }

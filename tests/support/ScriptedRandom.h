@@ -1,5 +1,7 @@
 #pragma once
-// A stand-in for the global generator: answers the values it is given, in order, and records every
+// Stand-ins for the global generator in tests.
+//
+// ScriptedRandom answers the values it is given, in order, and records every
 // call with its kind and range. It takes the generator's place while it lives.
 //
 //   TestSupport::ScriptedRandom random({1, 4});   // the next two draws answer 1, then 4
@@ -107,6 +109,53 @@ private:
     std::vector<Call> _calls;
     int _clamped = 0;
     int _unscripted = 0;
+};
+
+// Lets the global generator answer every draw and records each call, so two runs can be compared
+// draw for draw. It takes the generator's place while it lives.
+class RecordingRandom : public Platform::RandomSource {
+public:
+    using Call = ScriptedRandom::Call;
+    using Kind = ScriptedRandom::Kind;
+
+    RecordingRandom() {
+        _previous = Platform::Random::Source();
+        Platform::Random::SetSource(this);
+    }
+    RecordingRandom(const RecordingRandom&) = delete;
+    RecordingRandom& operator=(const RecordingRandom&) = delete;
+    ~RecordingRandom() override { Platform::Random::SetSource(_previous); }
+
+    const std::vector<Call>& Calls() const { return _calls; }
+
+    int Range(int min, int max) override {
+        const int value = Draw([&] { return Platform::Random::Range(min, max); });
+        _calls.push_back({Kind::Int, static_cast<double>(min), static_cast<double>(max), static_cast<double>(value)});
+        return value;
+    }
+    float Range(float min, float max) override {
+        const float value = Draw([&] { return Platform::Random::Range(min, max); });
+        _calls.push_back({Kind::Float, min, max, value});
+        return value;
+    }
+    uint32_t NextUInt() override {
+        const uint32_t value = Draw([] { return Platform::Random::NextUInt(); });
+        _calls.push_back({Kind::UInt, 0, 4294967296.0, static_cast<double>(value)});
+        return value;
+    }
+
+private:
+    // The generator itself answers, with this source out of the way for the one call.
+    template <class F>
+    auto Draw(F draw) -> decltype(draw()) {
+        Platform::Random::SetSource(nullptr);
+        auto value = draw();
+        Platform::Random::SetSource(this);
+        return value;
+    }
+
+    Platform::RandomSource* _previous = nullptr;
+    std::vector<Call> _calls;
 };
 
 } // namespace TestSupport
