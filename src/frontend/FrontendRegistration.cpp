@@ -11,6 +11,7 @@
 #include "frontend/KX_CampaignTaskManager.h"
 #include "frontend/KX_CutsceneController.h"
 #include "frontend/KX_GalaxyController.h"
+#include "frontend/KX_GameSetupController.h"
 #include "frontend/KX_LocationUIOverlay.h"
 #include "frontend/KX_PlanetSubstitutor.h"
 #include "frontend/KX_RaidRecapController.h"
@@ -24,7 +25,7 @@ void RegisterFrontendTypes() {
     Platform::RegisterTypes<KX_AllyRoulette, KX_CutsceneController, KX_CampaignRecapController, KX_RaidRecapController,
                             KX_GalaxyController, KX_PlanetSubstitutor, MissionSelector, KX_CampaignDifficultySelection,
                             KX_CampaignSelection, KX_CampaignSelectController, KX_CampaignTaskManager, KX_CampaignTask,
-                            KX_CampaignMapOverlays, KX_LocationUIOverlay, KX_CampaignLocation, KX_RewardDialog>();
+                            KX_CampaignMapOverlays, KX_LocationUIOverlay, KX_CampaignLocation, KX_RewardDialog, KX_GameSetupController>();
     // The task is a node and the overlay a tweened panel: configured with their bases' fields too.
     Common::Node::Register();
     Common::UITweenShowHide::Register();

@@ -14,10 +14,13 @@
 #include "frontend/KX_CampaignSelectController.h"
 #include "frontend/KX_CutsceneController.h"
 #include "frontend/KX_GalaxyController.h"
+#include "frontend/KX_GameSetupController.h"
 #include "frontend/KX_RaidRecapController.h"
 #include "frontend/KX_RewardDialog.h"
 #include "frontend/MissionSelector.h"
+#include "platform/object/Template.h"
 #include "platform/render/Texture.h"
+#include "platform/system/Json.h"
 #include "platform/widgets/WidgetTypes.h"
 #include "ui/MessagePopup.h"
 #include "ui/UiTypes.h"
@@ -286,13 +289,24 @@ TEST_F(EndScreensTest, TheCreditLineNamesTheUnitByTheAmount) {
 
 TEST_F(EndScreensTest, LeavingTheTitleScreenClearsTheSetUpPictures) {
     auto picture = std::make_shared<Platform::Texture>();
-    auto* difficulty = Make<KX_CampaignDifficultySelection>("Difficulty");
+    // The scene flow reaches both pages through the set-up coordinator, as a template names them.
+    auto setupTemplate = Platform::ParseJson(R"({"name": "GameSetup",
+        "components": [{"type": "QRN.KX.KX_GameSetupController",
+                        "fields": {"DifficultyController": {"path": "Difficulty"}, "CampaignSelectController": {"path": "Campaigns"}}}],
+        "children": [{"name": "Difficulty", "components": [{"type": "QRN.KX.KX_CampaignDifficultySelection"}]},
+                     {"name": "Campaigns", "components": [{"type": "QRN.KX.KX_CampaignSelectController"}]}]})");
+    ASSERT_TRUE(setupTemplate);
+    SceneObject* setupObject = Platform::Templates::Instantiate(*setupTemplate, {});
+    ASSERT_TRUE(setupObject);
+    auto* setup = setupObject->GetComponent<KX_GameSetupController>();
+    ASSERT_TRUE(setup && setup->DifficultyController && setup->CampaignSelectController);
+    auto* difficulty = setup->DifficultyController.Get();
     difficulty->_textureDifficultyNormal = Make<Platform::TextureWidget>("Normal", &difficulty->Object());
     difficulty->_textureDifficultyNormal->SetTexture(picture);
     difficulty->UnloadDifficultyTextures();  // the hard picture is missing: skipped
     EXPECT_FALSE(difficulty->_textureDifficultyNormal->MainTexture());
 
-    auto* page = Make<KX_CampaignSelectController>("Campaigns");
+    auto* page = setup->CampaignSelectController.Get();
     page->TextureCampaignArt = Make<Platform::TextureWidget>("Art", &page->Object());
     page->TextureCampaignArt->SetTexture(picture);
     auto* tile = Make<KX_CampaignSelection>("Tile", &page->Object());
