@@ -4,6 +4,6 @@
 
 namespace QRN::KX {
 
-KX_EnemyActivation::KX_EnemyActivation(KX_EnemyGroup* group, bool exhaustWhenDone) : Group(group), ExhaustWhenDone(exhaustWhenDone) {}
+KX_EnemyActivation::KX_EnemyActivation(KX_EnemyGroup* group, bool exhaustWhenDone) : Group(group), ExhaustWhenDone(exhaustWhenDone), _requestedGroup(group) {}
 
 } // namespace QRN::KX

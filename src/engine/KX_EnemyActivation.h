@@ -31,6 +31,13 @@ class KX_EnemyActivation {
 public:
     KX_EnemyActivation(KX_EnemyGroup* group, bool exhaustWhenDone);
 
+    // Whether it was requested for that group, even when the group has been destroyed since (a
+    // defeated group's object may go before its activation is cancelled). The address is only
+    // compared, never followed.
+    bool IsFor(const KX_EnemyGroup* group) const { return group && group == _requestedGroup; }
+    // Requested for a group that no longer exists.
+    bool HasLostGroup() const { return _requestedGroup && !Group; }
+
     ActivationState State = ActivationState::Inactive;
     Platform::Ref<KX_EnemyGroup> Group;
     bool ExhaustWhenDone = false;
@@ -38,6 +45,9 @@ public:
     std::string TargetKey;
     const KX_EnemyBonusModel* Bonus = nullptr;
     const KX_EnemyActionModel* Action = nullptr;
+
+private:
+    const KX_EnemyGroup* _requestedGroup = nullptr;
 };
 
 } // namespace QRN::KX

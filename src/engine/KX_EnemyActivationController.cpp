@@ -288,6 +288,8 @@ void KX_EnemyActivationController::BeginFinishActivation(ActivationPtr activatio
 }
 
 bool KX_EnemyActivationController::BeginNextQueued() {
+    // A group defeated while it waited cannot act any more.
+    while (!_pendingActivations.empty() && _pendingActivations.front()->HasLostGroup()) _pendingActivations.pop_front();
     if (_pendingActivations.empty()) return false;
     _currentActivation = _pendingActivations.front();
     _pendingActivations.pop_front();
@@ -333,16 +335,16 @@ void KX_EnemyActivationController::PauseButtonVisibility(bool isVisible) {
 }
 
 KX_EnemyActivation* KX_EnemyActivationController::GetActivationForGroup(KX_EnemyGroup* enemyGroup) {
-    if (_currentActivation && _currentActivation->Group.Get() == enemyGroup) return _currentActivation.get();
+    if (_currentActivation && _currentActivation->IsFor(enemyGroup)) return _currentActivation.get();
     KX_EnemyActivation* found = nullptr;
     for (const ActivationPtr& queued : _pendingActivations)
-        if (queued->Group.Get() == enemyGroup) found = queued.get();
+        if (queued->IsFor(enemyGroup)) found = queued.get();
     return found;
 }
 
 void KX_EnemyActivationController::KillActivationForGroup(KX_EnemyGroup* enemyGroup) {
     if (!enemyGroup) return;
-    if (_currentActivation && _currentActivation->Group.Get() == enemyGroup) {
+    if (_currentActivation && _currentActivation->IsFor(enemyGroup)) {
         if (_currentActivation->State == ActivationState::PreActivationEvent) _wasKilledDuringPreActivation = true;
         _currentActivation->State = ActivationState::Inactive;
         if (BeginNextQueued()) return;

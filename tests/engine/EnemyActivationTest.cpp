@@ -564,6 +564,31 @@ TEST_F(EnemyActivationTest, CancellingCurrentAndQueuedActivations) {
     EXPECT_FALSE(c->HasActivated());
 }
 
+TEST_F(EnemyActivationTest, AGroupDefeatedDuringItsActivationIsCancelledEvenOnceItsObjectIsGone) {
+    KX_EnemyGroup* a = AddGroup("A", 5);
+    KX_EnemyGroup* b = AddGroup("B", 4);
+    KX_EnemyGroup* c = AddGroup("C", 3);
+    for (KX_EnemyGroup* group : {a, b, c}) {
+        group->WasGenerated = true;
+        _engine->ActivateEnemyGroup(group, true);
+    }
+    Step(6, kDt);
+    // The tracker's defeat: the generated group goes at once, then its activation is cancelled.
+    a->DefeatGroup(true);
+    ASSERT_EQ(_engine->GetCurrentActivationGroup(), nullptr) << "the group's object is gone";
+    _engine->KillActivationForGroup(a);
+    EXPECT_EQ(_engine->GetCurrentActivationGroup(), b);
+    EXPECT_EQ(_engine->GetCurrentActivationState(), State::WaitingForFinish);
+
+    // Defeated while waiting and never cancelled: its turn is skipped.
+    c->DefeatGroup(true);
+    Step(6, kDt);
+    _engine->OnFinishButtonClicked();
+    EXPECT_FALSE(_engine->IsRunning()) << "no card for a group that is no longer there";
+    EXPECT_TRUE(_hub->IsTurnTransitioning) << "play went back";
+    EXPECT_EQ(_mission->EnemiesInPlay.size(), 1u);
+}
+
 TEST_F(EnemyActivationTest, ACancelDuringTheBeginHookWithOthersQueuedLetsTheNextOneRun) {
     KX_EnemyGroup* a = AddGroup("A", 5, {kBegin});
     KX_EnemyGroup* b = AddGroup("B", 4);
