@@ -3,6 +3,8 @@
 #include "ingame/KX_AllyMenu.h"
 #include "ingame/KX_AllyMiniView.h"
 #include "ingame/KX_ConfirmationDrawer.h"
+#include "ingame/KX_EnemyMenu.h"
+#include "ingame/KX_EnemyMiniView.h"
 #include "ingame/KX_HeroMenu.h"
 #include "ingame/KX_HeroMiniView.h"
 #include "ingame/KX_UI_Game.h"
@@ -10,6 +12,7 @@
 
 namespace QRN::KX {
 
-void RegisterIngameTypes() { Platform::RegisterTypes<KX_UI_Game, KX_ConfirmationDrawer, KX_HeroMiniView, KX_HeroMenu, KX_AllyMiniView, KX_AllyMenu>(); }
+void RegisterIngameTypes() { Platform::RegisterTypes<KX_UI_Game, KX_ConfirmationDrawer, KX_HeroMiniView, KX_HeroMenu, KX_AllyMiniView, KX_AllyMenu, KX_EnemyMiniView,
+                            KX_EnemyMenu>(); }
 
 } // namespace QRN::KX

@@ -93,7 +93,7 @@ void KX_AllyMenu::OnActivateDecision(bool confirm) {
     auto* view = dynamic_cast<KX_AllyMiniView*>(_selectedMiniView.Get());
     if (confirm && view && view->Model() && MayTapAllies(hub)) {
         KX_AudioExtension::PlaySoftClickSound();
-        if (view->Model()->Activate() && hub && hub->HeroMenu) hub->HeroMenu->SetDrawersVisibility(false, true);
+        if (view->Model()->Activate()) TrackerHub::CloseOtherTrackersDrawers(this);
         GameFsmVariables* globals = KX_GameData::GlobalVariables();
         if (globals && globals->IsTutorial()) KX_UI_Game::LastTutorialClicked = UI_Element::AllyActivation;
     }
@@ -102,8 +102,7 @@ void KX_AllyMenu::OnActivateDecision(bool confirm) {
 }
 
 void KX_AllyMenu::OnDrawerVisibilityChanged(bool isVisible) {
-    if (!isVisible || KX_LevelLoader::CurrentScene() != Scene::Game) return;
-    if (KX_UI_Game* hub = KX_UI_Game::Existing(); hub && hub->HeroMenu) hub->HeroMenu->SetDrawersVisibility(false, true);
+    if (isVisible && KX_LevelLoader::CurrentScene() == Scene::Game) TrackerHub::CloseOtherTrackersDrawers(this);
 }
 
 } // namespace QRN::KX

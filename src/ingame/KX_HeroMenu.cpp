@@ -138,14 +138,13 @@ void KX_HeroMenu::ActivateHero(View* miniView) {
     auto* view = dynamic_cast<KX_HeroMiniView*>(miniView);
     KX_Hero* hero = view ? view->Hero() : nullptr;
     if (!hero) return;
-    if (hero->Activate() && hub && hub->AllyMenu) hub->AllyMenu->SetDrawersVisibility(false, true);
+    if (hero->Activate()) TrackerHub::CloseOtherTrackersDrawers(this);
     Unselect();
     if (IsTutorial()) KX_UI_Game::LastTutorialClicked = UI_Element::HeroActivation;
 }
 
 void KX_HeroMenu::OnDrawerVisibilityChanged(bool isVisible) {
-    if (!isVisible || KX_LevelLoader::CurrentScene() != Scene::Game) return;
-    if (KX_UI_Game* hub = KX_UI_Game::Existing(); hub && hub->AllyMenu) hub->AllyMenu->SetDrawersVisibility(false, true);
+    if (isVisible && KX_LevelLoader::CurrentScene() == Scene::Game) TrackerHub::CloseOtherTrackersDrawers(this);
 }
 
 } // namespace QRN::KX

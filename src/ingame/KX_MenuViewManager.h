@@ -18,6 +18,8 @@ namespace TrackerHub {
 void SetCloseDrawerCatcher(bool active);
 // The hub's interrupt dialog is open.
 bool IsInterruptDialogOpen();
+// Only one side's drawers are out at a time: the other trackers close theirs (tweened).
+void CloseOtherTrackersDrawers(const Platform::Component* tracker);
 } // namespace TrackerHub
 
 template <class T>

@@ -96,6 +96,10 @@ void KX_UI_Game::ResetForScene(Scene scene) {
                         &MessageDialogTask})
         HideAtOnce(*popup);
     HideTrackers();
+    if (KX_EnemyActivationPopup* card = EnemyActivationPopup.Get()) {
+        card->Hide(false);
+        card->SetPausedActivationVisibility(false, false);
+    }
     SetActive(ButtonCloseDrawer, false);
     SetActive(ButtonMedPack, false);
     SetActive(LabelMedpacs, false);
@@ -119,6 +123,7 @@ void KX_UI_Game::ResetForScene(Scene scene) {
         if (AllyMenu) AllyMenu->Show();
         SetActive(ButtonMedPack, true);
         SetActive(LabelMedpacs, true);
+        if (EnemyMenu) BannerFadeIn(EnemyMenu->EnemyBanner);
         if (HeroMenu) BannersFadeIn(HeroMenu->HeroBanners);
         if (AllyMenu) BannersFadeIn(AllyMenu->AllyBanners);
         break;
@@ -147,6 +152,10 @@ Platform::Routine KX_UI_Game::CoroutineTurnBanner(bool showHeroBanner, bool show
     if (KX_AllyMenu* menu = AllyMenu.Get()) {
         allyBeam = menu->AllyBeam;
         allyBanners = menu->AllyBanners;
+    }
+    if (KX_EnemyMenu* menu = EnemyMenu.Get()) {
+        enemyBeam = menu->EnemyBeam;
+        enemyBanners = {menu->EnemyBanner};
     }
     if (showHeroBanner && !showEnemyBanner) {
         co_await BannerVisibility(false, enemyBeam, enemyBanners);

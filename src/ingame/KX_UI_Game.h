@@ -9,8 +9,10 @@
 
 #include "engine/KX_EnemyActivationPopup.h"
 #include "engine/KX_LevelLoader.h"
+#include "engine/KX_NewRoundVisual.h"
 #include "framework/SingletonBehaviour.h"
 #include "ingame/KX_AllyMenu.h"
+#include "ingame/KX_EnemyMenu.h"
 #include "ingame/KX_HeroMenu.h"
 #include "ingame/UI_Element.h"
 #include "platform/base/Ref.h"
@@ -53,9 +55,11 @@ public:
     // The trackers.
     Platform::Ref<KX_HeroMenu> HeroMenu;
     Platform::Ref<KX_AllyMenu> AllyMenu;
-
-    // The enemy activation card.
+    Platform::Ref<KX_EnemyMenu> EnemyMenu;
+    // The enemy activation card and the new-round banner.
     Platform::Ref<KX_EnemyActivationPopup> EnemyActivationPopup;
+    Platform::Ref<KX_NewRoundVisual> RoundVisual;
+
     // Set while the roulette of a random deployment or ally award runs.
     bool IsSpawnRandomAnimating = false;
     // Set by the round flow before a turn change; cleared when the banner change has ended.
@@ -124,7 +128,8 @@ public:
                                Field("MessageDialogWorldmapTutorial", &H::MessageDialogWorldmapTutorial),
                                Field("MessageDialogTask", &H::MessageDialogTask), Field("MessageDialogInterrupt", &H::MessageDialogInterrupt),
                                Field("ButtonCloseDrawer", &H::ButtonCloseDrawer), Field("HeroMenu", &H::HeroMenu), Field("AllyMenu", &H::AllyMenu),
-                               Field("EnemyActivationPopup", &H::EnemyActivationPopup));
+                               Field("EnemyMenu", &H::EnemyMenu), Field("EnemyActivationPopup", &H::EnemyActivationPopup),
+                               Field("RoundVisual", &H::RoundVisual));
     }
 
 protected:

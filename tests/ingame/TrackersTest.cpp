@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "TrackerTestSupport.h"
+#include "ingame/IngameRegistration.h"
+#include "ingame/KX_EnemyMenu.h"
 
 using namespace HubTests;
 
@@ -198,6 +200,108 @@ TEST_F(TrackerTest, AllyTrackerBindsTheAlliesInTheMissionAtMostTwo) {
     allyMenu->Initialize({allies[1]});
     EXPECT_FALSE(allyViews[1]->Object().ActiveSelf()) << "a shorter list unbinds the rest";
     EXPECT_TRUE(allyMenu->AllyBanners[0]->ActiveSelf());
+}
+
+} // namespace
+
+namespace {
+
+using QRN::KX::KX_EnemyGroup;
+using QRN::KX::KX_EnemyMenu;
+using QRN::KX::KX_EnemyMiniView;
+
+class EnemyTrackerTest : public TrackerTest {
+protected:
+    void SetUp() override {
+        TrackerTest::SetUp();
+        QRN::KX::RegisterIngameTypes();
+        SceneObject* menuObject = Child("EnemyMenu", hub->PanelGame.Get());
+        enemyMenu = menuObject->AddComponent<KX_EnemyMenu>();
+        SceneObject* templ = Child("EnemyView", menuObject);
+        templ->AddComponent<Platform::Widget>();
+        auto* view = templ->AddComponent<KX_EnemyMiniView>();
+        view->Image.Reset(templ->AddComponent<Platform::SpriteWidget>());
+        templ->SetActive(false);
+        enemyMenu->_templateItemView.Reset(templ);
+        enemyMenu->_grid.Reset(Child("Grid", menuObject)->AddComponent<Platform::Grid>());
+        hub->EnemyMenu.Reset(enemyMenu);
+        KX_LevelLoader::SetCurrentScene(Scene::Game);
+        Wake();
+    }
+    KX_EnemyGroup* Group(const std::string& name, bool activated = false) {
+        auto* group = Child(name)->AddComponent<KX_EnemyGroup>();
+        group->SetHasActivated(activated);
+        return group;
+    }
+    // The groups of the views, top to bottom; also checks the grid holds them in that order.
+    std::vector<KX_EnemyGroup*> Order() {
+        std::vector<KX_EnemyGroup*> groups;
+        for (size_t i = 0; i < enemyMenu->Items->size(); ++i) {
+            auto* view = dynamic_cast<KX_EnemyMiniView*>((*enemyMenu->Items)[i].Get());
+            groups.push_back(view ? view->Model() : nullptr);
+            EXPECT_EQ(view->Object().SiblingIndex(), static_cast<int>(i)) << "the grid's order is the list's";
+        }
+        return groups;
+    }
+    KX_EnemyMenu* enemyMenu = nullptr;
+};
+
+TEST_F(EnemyTrackerTest, NewViewsGoOnTopOrInFrontOfTheGroupsOwnView) {
+    KX_EnemyGroup* a = Group("A");
+    KX_EnemyGroup* b = Group("B", true);
+    enemyMenu->CreateEnemyView(a, false);
+    enemyMenu->CreateEnemyView(b, true);
+    EXPECT_EQ(Order(), (std::vector<KX_EnemyGroup*>{b, a})) << "a group without a view goes on top";
+    enemyMenu->CreateEnemyView(a, false);
+    EXPECT_EQ(Order(), (std::vector<KX_EnemyGroup*>{b, a, a})) << "in front of the group's existing view";
+    KX_EnemyMiniView* bView = enemyMenu->GetMiniView(b);
+    EXPECT_EQ(bView->Image->GetColor().a, 0.0f) << "an invisible view is transparent";
+    EXPECT_EQ(bView->Image->GetColor().r, QRN::Common::MiniViewBase<>::LightRed.r) << "tinted as activated";
+    EXPECT_TRUE(bView->Object().ActiveSelf()) << "shown by the repositioning";
+    EXPECT_TRUE(enemyMenu->ContainsViewFor(a));
+    EXPECT_FALSE(enemyMenu->ContainsViewFor(nullptr));
+}
+
+TEST_F(EnemyTrackerTest, AnActivatedGroupMovesBelowTheOthersMostRecentFirst) {
+    KX_EnemyGroup* a = Group("A");
+    KX_EnemyGroup* b = Group("B");
+    KX_EnemyGroup* c = Group("C");
+    KX_EnemyGroup* d = Group("D");
+    for (KX_EnemyGroup* g : {d, c, b, a}) enemyMenu->CreateEnemyView(g, false);
+    ASSERT_EQ(Order(), (std::vector<KX_EnemyGroup*>{a, b, c, d}));
+    struct Step {
+        KX_EnemyGroup* activates;
+        std::vector<KX_EnemyGroup*> expected;
+    };
+    const std::vector<Step> steps = {
+        {b, {a, c, d, b}},  // none activated yet: to the end
+        {a, {c, d, a, b}},  // in front of the first activated group
+        {d, {c, d, a, b}},  // already just before the activated ones
+    };
+    for (const Step& s : steps) {
+        s.activates->SetHasActivated(true);
+        enemyMenu->SortActivatedEnemyGroup(s.activates);
+        EXPECT_EQ(Order(), s.expected) << s.activates->Object().Name();
+    }
+    enemyMenu->SortActivatedEnemyGroup(Group("E")); // no view: nothing
+    EXPECT_EQ(Order(), steps.back().expected);
+}
+
+TEST_F(EnemyTrackerTest, MarksAndRemoval) {
+    KX_EnemyGroup* a = Group("A");
+    KX_EnemyGroup* b = Group("B");
+    enemyMenu->CreateEnemyView(a, false);
+    enemyMenu->CreateEnemyView(b, false);
+    enemyMenu->SetEnemyViewActivationStatus(a, true);
+    EXPECT_EQ(enemyMenu->GetMiniView(a)->Image->GetColor(), QRN::Common::MiniViewBase<>::LightRed);
+    enemyMenu->SetEnemyViewActivationStatus(a, false);
+    EXPECT_EQ(enemyMenu->GetMiniView(a)->Image->GetColor(), (Platform::Color{1, 1, 1, 1}));
+    enemyMenu->RemoveEnemyView(a);
+    EXPECT_EQ(Order(), (std::vector<KX_EnemyGroup*>{b}));
+    EXPECT_FALSE(enemyMenu->ContainsViewFor(a));
+    enemyMenu->RemoveEnemyView(a); // no view: nothing
+    Step(20, kDt);
+    EXPECT_EQ(Order(), (std::vector<KX_EnemyGroup*>{b}));
 }
 
 } // namespace

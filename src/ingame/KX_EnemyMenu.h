@@ -1,0 +1,60 @@
+#pragma once
+// The enemy tracker: the scrolling list of the groups in play, new groups on top and groups
+// that have activated this round below the others. A tap opens the defeat drawer.
+
+#include "engine/KX_EnemyGroup.h"
+#include "ingame/KX_EnemyMiniView.h"
+#include "ingame/KX_MenuViewManager.h"
+#include "ui/QRN_UIScrollView.h"
+#include "ui/UITweenShowHide.h"
+
+namespace QRN::KX {
+
+class KX_EnemyMenu : public KX_MenuViewManager<KX_EnemyGroup> {
+    PLATFORM_TYPE_NAME("QRN.KX.KX_EnemyMenu")
+public:
+    static constexpr float kRepositionDelay = 0.5f;
+
+    Platform::Ref<Common::QRN_UIScrollView> ScrollView;
+    // The enemy side's turn beam and banner.
+    Platform::Ref<Common::UITweenShowHide> EnemyBeam;
+    Platform::Ref<Platform::SceneObject> EnemyBanner;
+
+    void SortActivatedEnemyGroup(KX_EnemyGroup* group);
+    // In front of the group's existing view, else at the top; transparent when invisible.
+    void CreateEnemyView(KX_EnemyGroup* group, bool invisible);
+    KX_EnemyMiniView* GetMiniView(const KX_EnemyGroup* enemyGroup) const;
+    bool ContainsViewFor(const KX_EnemyGroup* enemyGroup) const { return GetMiniView(enemyGroup) != nullptr; }
+    // Lays the list out at once and snaps it to whole cells half a second later.
+    void RemoveEnemyView(KX_EnemyGroup* enemyGroup);
+    void FocusEnemyGroup(KX_EnemyGroup* enemyGroup);
+    void ResetScrollView();
+    void SetEnemyViewActivationStatus(KX_EnemyGroup* enemyGroup, bool isActivated);
+    void SetHighlight(KX_EnemyGroup* enemyGroup, bool isHighlighted);
+    // The list does not scroll while the drawers are out.
+    void SetDrawersVisibility(bool visible, bool tween) override;
+
+    static auto Fields() {
+        using M = KX_EnemyMenu;
+        using Platform::Field;
+        return std::make_tuple(Field("_confirmDrawer", &M::_confirmDrawer), Field("_infoDrawer", &M::_infoDrawer),
+                               Field("_templateItemView", &M::_templateItemView), Field("_grid", &M::_grid), Field("ScrollView", &M::ScrollView),
+                               Field("EnemyBeam", &M::EnemyBeam), Field("EnemyBanner", &M::EnemyBanner));
+    }
+
+protected:
+    bool ViewsStartActive() const override { return false; }
+    void OnMiniViewClicked(View* miniView) override;
+    bool CanClickMiniView() override;
+    void SelectMiniView(View* miniView) override;
+    void ShowDrawers(View* miniView) override;
+    void OnDrawerVisibilityChanged(bool isVisible) override;
+    void ShowAndRepositionEnemies();
+
+private:
+    int IndexOfGroup(const KX_EnemyGroup* group) const;
+    void OnDefeatDecision(bool confirm);
+    Platform::Routine CoroutineDelayedRepositioning(float delay);
+};
+
+} // namespace QRN::KX

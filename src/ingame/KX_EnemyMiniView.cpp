@@ -1,0 +1,38 @@
+#include "ingame/KX_EnemyMiniView.h"
+
+#include "framework/QRNTools.h"
+#include "ingame/ViewLooks.h"
+
+namespace QRN::KX {
+
+void KX_EnemyMiniView::Awake() { ViewLooks::BindClick(ObjectPtr(), this, [this] { OnMiniViewButtonClicked(); }); }
+
+void KX_EnemyMiniView::SetActivationStatus(bool isActivated) { ViewLooks::Tint(Image.Get(), isActivated ? LightRed : ViewLooks::kWhite); }
+
+void KX_EnemyMiniView::SetHighlight(bool isHighlighted) {
+    if (SpriteHighlight) SpriteHighlight->Object().SetActive(isHighlighted);
+}
+
+void KX_EnemyMiniView::UpdateRankColor() {
+    if (SpriteRank && Model()) SpriteRank->SetColor(Model()->GroupColor());
+}
+
+void KX_EnemyMiniView::LoadModel() {
+    KX_EnemyGroup* group = Model();
+    ViewLooks::ShowSprite(Image.Get(), group ? group->Icon() : nullptr);
+    UpdateRankColor();
+}
+
+Platform::Routine KX_EnemyMiniView::CoroutineTweenVisibility(bool isVisible) {
+    Platform::Ref<Platform::Tween> tween(ScaleTween.Get());
+    if (isVisible) Object().SetActive(true);
+    if (tween) {
+        if (isVisible)
+            co_await Common::QRNTools::CoroutinePlayForward(tween);
+        else
+            co_await Common::QRNTools::CoroutinePlayReverse(tween);
+    }
+    if (!isVisible) Object().SetActive(false);
+}
+
+} // namespace QRN::KX
