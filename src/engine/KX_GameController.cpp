@@ -56,8 +56,8 @@ bool KX_GameController::IsGodModeOn() {
 }
 
 void KX_GameController::DisplayNewRound(int round) {
-    Platform::Runtime* runtime = Platform::Runtime::Current();
-    if (KX_NewRoundVisual* banner = runtime ? runtime->FindObjectOfType<KX_NewRoundVisual>(true) : nullptr) banner->DisplayNewRound(round);
+    KX_UI_Game* hub = KX_UI_Game::Existing();
+    if (KX_NewRoundVisual* banner = hub ? hub->RoundVisual.Get() : nullptr) banner->DisplayNewRound(round);
 }
 
 KX_MissionModel* KX_GameController::CurrentMissionModel() {

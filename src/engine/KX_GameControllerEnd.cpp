@@ -200,7 +200,11 @@ void KX_GameController::ResetGameState() {
         hub->SetIsLocked(false);
         if (hub->MessageDialog) hub->MessageDialog->Hide();
         if (hub->MessageDialogTutorial) hub->MessageDialogTutorial->Hide();
+        if (hub->HeroMenu) hub->HeroMenu->SetDrawersVisibility(false, true);
+        if (hub->AllyMenu) hub->AllyMenu->SetDrawersVisibility(false, true);
+        if (hub->EnemyMenu) hub->EnemyMenu->SetDrawersVisibility(false, true);
         hub->SetTurnBanner(false, false);
+        if (hub->EnemyMenu) hub->EnemyMenu->Clear();
     }
     if (KX_GameData::AllyList* inMission = KX_GameData::AlliesInMission(); inMission && hub && hub->AllyMenu)
         for (const auto& ally : *inMission)

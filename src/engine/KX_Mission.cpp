@@ -101,13 +101,13 @@ void KX_Mission::BeginQuest() {
 
     OverridingCutsceneId = -1;
 
-    KX_UI_Game* ui = KX_UI_Game::Existing();
-    if (ui) ui->ResetForScene(Scene::Game);
     if (KX_UI_Game* hub = KX_UI_Game::Existing()) {
+        hub->ResetForScene(Scene::Game);
         if (inMission && hub->AllyMenu) hub->AllyMenu->Initialize(*inMission);
         if (KX_GameData::PlayerList* players = KX_GameData::Players(); players && hub->HeroMenu) hub->HeroMenu->Initialize(*players);
+        if (hub->EnemyMenu) hub->EnemyMenu->Clear();
+        if (globals) hub->SetMedPackCount(globals->MedpackCount());
     }
-    if (ui && globals) ui->SetMedPackCount(globals->MedpackCount());
 
     FillRestrictedList();
 

@@ -8,9 +8,11 @@
 #include "engine/EnemyActivationTestSupport.h"
 #include "engine/KX_EnemyActivationController.h"
 #include "engine/KX_EnemyGroup.h"
+#include "engine/KX_NewRoundVisual.h"
 #include "engine/MissionTestSupport.h"
 #include "ingame/KX_UI_Game.h"
 #include "platform/system/FileSystem.h"
+#include "platform/widgets/Label.h"
 
 using namespace MissionTests;
 
@@ -264,4 +266,21 @@ TEST_F(RoundFlowTest, AStatusChangeHidesTheActivationCardWhileTheQuestHearsIt) {
     EXPECT_EQ(Heard("Wounded"), 2);
     EXPECT_EQ(changes, (std::vector<bool>{false, true})) << "hidden for the news, then shown again";
     EXPECT_TRUE(card->IsVisible());
+}
+
+TEST_F(RoundFlowTest, TheNewRoundBannerAnnouncesEachRoundUnlessSkipped) {
+    auto* hub = Platform::SceneObject::Create("UI")->AddComponent<KX_UI_Game>();
+    auto* bannerObject = Platform::SceneObject::Create("NewRound", &hub->Object());
+    auto* banner = bannerObject->AddComponent<KX_NewRoundVisual>();
+    banner->RoundCount.Reset(Platform::SceneObject::Create("Title", bannerObject)->AddComponent<Platform::Label>());
+    hub->RoundVisual.Reset(banner);
+    Begin(2);
+    EXPECT_EQ(banner->RoundCount->Text(), KX_NewRoundVisual::GetRoundCounterText(1));
+    ActivateAll();
+    RunSeconds(3.5);
+    EXPECT_EQ(banner->RoundCount->Text(), KX_NewRoundVisual::GetRoundCounterText(2));
+    _controller->EndRound(false, true, true, true, true, true);
+    RunSeconds(1.5);
+    EXPECT_EQ(Globals().Round(), 3);
+    EXPECT_EQ(banner->RoundCount->Text(), KX_NewRoundVisual::GetRoundCounterText(2)) << "no banner when skipped";
 }
