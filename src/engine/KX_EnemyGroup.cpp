@@ -211,7 +211,9 @@ std::string KX_EnemyGroup::GetEnemyName(std::optional<bool> isPlural, bool showC
 void KX_EnemyGroup::Reveal(bool notify, bool tween, bool highlight) {
     const EnemySize size = Model && Model->EnemyType ? Model->EnemyType->Size : EnemySize::SMALL_1x1;
     const bool isSquare = size == EnemySize::SMALL_1x1 || size == EnemySize::LARGE_2x2;
-    for (auto& figure : Enemies) {
+    // A snapshot: a figure's reveal runs its script, which may change the list.
+    const std::vector<Platform::Ref<KX_NodeEnemy>> figures = Enemies;
+    for (const auto& figure : figures) {
         KX_NodeEnemy* node = figure.Get();
         if (!node || !node->IsUsed()) continue;
         Platform::Transform& t = node->GetTransform();
@@ -226,7 +228,8 @@ void KX_EnemyGroup::AddToTracker(bool /*invisible*/) {
 }
 
 void KX_EnemyGroup::Hide(bool tween) {
-    for (auto& figure : Enemies)
+    const std::vector<Platform::Ref<KX_NodeEnemy>> figures = Enemies;
+    for (const auto& figure : figures)
         if (KX_NodeEnemy* node = figure.Get()) node->Hide(tween);
 }
 

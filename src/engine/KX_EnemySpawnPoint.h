@@ -46,6 +46,11 @@ public:
                                Field("_canSpawn", &KX_EnemySpawnPoint::_canSpawn));
     }
 
+protected:
+    // Hidden like every node, then known to the mission serializer (without a game, not saved).
+    void Start() override;
+    void OnDestroy() override;
+
 private:
     Platform::Ref<KX_EnemyGroup> _randomSelectedGroup;
     int _randomSelectedGroupId = -1;

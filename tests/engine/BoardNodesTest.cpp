@@ -5,6 +5,9 @@
 
 #include "GroupsTestSupport.h"
 #include "engine/KX_NodeHighlightZone.h"
+#include "content/KX_GameData.h"
+#include "content/KX_GameSerializer.h"
+#include "content/KX_MissionSerializer.h"
 #include "engine/KX_Token3DManager.h"
 #include "platform/fsm/Fsm.h"
 #include "platform/fsm/StateMachineComponent.h"
@@ -184,4 +187,20 @@ TEST_F(BoardNodesTest, HighlightZonesListenToTheirAreasMachineAndTakeColours) {
     EXPECT_NE(tween->from, before);
     EXPECT_EQ(tween->from, Platform::Color(0.2f, 0.4f, 0.6f, 0.375f));
     EXPECT_EQ(tween->to, Platform::Color(0.2f, 0.4f, 0.6f, 0.625f));
+}
+
+TEST_F(BoardNodesTest, SpawnPointsAreKnownToTheMissionSaveFromTheirFirstFrameUntilDestroyed) {
+    auto* early = MakeNode<KX_EnemySpawnPoint>("BeforeAnyGame");
+    Step(); // no game record yet: not registered, and no complaint
+    Platform::SceneObject::Create("Boot")->AddComponent<KX_GameData>();
+    KX_MissionSerializer* serializer = KX_GameData::Game() ? KX_GameData::Game()->Mission.get() : nullptr;
+    ASSERT_NE(serializer, nullptr);
+    auto* point = MakeNode<KX_EnemySpawnPoint>("Spawn");
+    EXPECT_TRUE(serializer->SpawnPoints().empty()) << "registered on its first frame";
+    Step();
+    EXPECT_EQ(serializer->SpawnPoints(), std::vector<KX_EnemySpawnPoint*>{point});
+    EXPECT_FALSE(point->IsVisible()) << "and hidden like every node";
+    Platform::DestroyImmediate(point->ObjectPtr());
+    EXPECT_TRUE(serializer->SpawnPoints().empty());
+    Platform::DestroyImmediate(early->ObjectPtr());
 }

@@ -73,6 +73,8 @@ protected:
         Platform::SceneObject::Create("Audio")->AddComponent<QRN::Common::AudioController>();
     }
     void TearDown() override {
+        KX_GameData::ResetForTests();
+        GameFsmVariables::ResetForTests();
         Platform::FsmVariables::Globals().Clear();
         _audio.reset();
         BoardTest::TearDown();
