@@ -13,6 +13,8 @@
 #include "framework/QRNFsmExtensions.h"
 #include "framework/QRNTools.h"
 #include "ingame/KX_AudioExtension.h"
+#include "ingame/KX_EnemyMenu.h"
+#include "ingame/KX_UI_Game.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/fsm/Fsm.h"
 #include "platform/fsm/StateMachineComponent.h"
@@ -43,6 +45,12 @@ float Clamp(float value, float lo, float hi) {
 KX_Mission* CurrentMission() {
     KX_GameController* controller = KX_GameController::Existing();
     return controller ? controller->CurrentMission() : nullptr;
+}
+
+// The enemy tracker of the interface; null without one.
+KX_EnemyMenu* Tracker() {
+    KX_UI_Game* hub = KX_UI_Game::Existing();
+    return hub ? hub->EnemyMenu.Get() : nullptr;
 }
 
 // Fame counters are script integers: they wrap rather than overflow.
@@ -125,9 +133,13 @@ void KX_EnemyGroup::ApplyAttrition() {
 void KX_EnemyGroup::SetActivated(bool value) {
     if (_hasActivated == value) return;
     _hasActivated = value;
+    if (KX_EnemyMenu* tracker = Tracker()) tracker->SetEnemyViewActivationStatus(this, value);
 }
 
-void KX_EnemyGroup::Refresh() { _hasActivated = false; }
+void KX_EnemyGroup::Refresh() {
+    _hasActivated = false;
+    if (KX_EnemyMenu* tracker = Tracker()) tracker->SetEnemyViewActivationStatus(this, false);
+}
 
 // ---- surge priority ----
 
@@ -223,8 +235,9 @@ void KX_EnemyGroup::Reveal(bool notify, bool tween, bool highlight) {
     AddToTracker(false);
 }
 
-void KX_EnemyGroup::AddToTracker(bool /*invisible*/) {
+void KX_EnemyGroup::AddToTracker(bool invisible) {
     if (KX_Mission* mission = CurrentMission()) mission->EnemiesInPlay.emplace_back(this);
+    if (KX_EnemyMenu* tracker = Tracker()) tracker->CreateEnemyView(this, invisible);
 }
 
 void KX_EnemyGroup::Hide(bool tween) {
@@ -281,6 +294,7 @@ Platform::Routine KX_EnemyGroup::CoroutineDefeatGroup(bool forceDelete) {
     }
     KX_Mission* mission = CurrentMission();
     if (mission) std::erase_if(mission->EnemiesInPlay, [this](const Platform::Ref<KX_EnemyGroup>& g) { return g.Get() == this; });
+    if (KX_EnemyMenu* tracker = Tracker()) tracker->RemoveEnemyView(this);
     if (!(mission && mission->Model && mission->Model->BlockEnemyDefeatFameAward)) {
         const int fame = GroupFame();
         AddToGlobal(KX_Globals::FsmGlobalVariableFame, fame);

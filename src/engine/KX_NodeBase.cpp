@@ -121,6 +121,7 @@ void KX_NodeBase::OnNodeClicked() {
     if (hub) {
         if (KX_HeroMenu* menu = hub->HeroMenu.Get()) menu->SetDrawersVisibility(false, true);
         if (KX_AllyMenu* menu = hub->AllyMenu.Get()) menu->SetDrawersVisibility(false, true);
+        if (KX_EnemyMenu* menu = hub->EnemyMenu.Get()) menu->SetDrawersVisibility(false, true);
     }
     Common::Globals::InvokeNodeClicked(fsm->Machine());
     PlayInteractionSound();

@@ -14,6 +14,12 @@
 #include "engine/KX_Mission.h"
 #include "engine/KX_NodeEnemy.h"
 #include "framework/AudioController.h"
+#include "ingame/IngameRegistration.h"
+#include "ingame/KX_EnemyMenu.h"
+#include "ingame/KX_EnemyMiniView.h"
+#include "ingame/KX_UI_Game.h"
+#include "platform/widgets/Layout.h"
+#include "platform/widgets/SpriteWidget.h"
 #include "framework/BoardTestSupport.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/fsm/FsmVariables.h"
@@ -115,6 +121,27 @@ protected:
         KX_EnemyGroup* group = MakeGroup(model, name);
         mission->EnemiesInPlay.emplace_back(group);
         return group;
+    }
+    // The interface hub with an enemy tracker whose views are copies of a small template.
+    KX_EnemyMenu* MakeTracker() {
+        RegisterIngameTypes();
+        Platform::SceneObject* hubObject = Platform::SceneObject::Create("KX_UI_Game", root);
+        hubObject->SetActive(false);
+        auto* hub = hubObject->AddComponent<KX_UI_Game>();
+        Platform::SceneObject* menuObject = Platform::SceneObject::Create("EnemyMenu", hubObject);
+        auto* menu = menuObject->AddComponent<KX_EnemyMenu>();
+        Platform::SceneObject* view = Platform::SceneObject::Create("EnemyView", menuObject);
+        view->AddComponent<Platform::Widget>();
+        view->AddComponent<KX_EnemyMiniView>()->Image.Reset(view->AddComponent<Platform::SpriteWidget>());
+        view->SetActive(false);
+        menu->_templateItemView.Reset(view);
+        menu->_grid.Reset(Platform::SceneObject::Create("Grid", menuObject)->AddComponent<Platform::Grid>());
+        hub->EnemyMenu.Reset(menu);
+        hubObject->SetActive(true);
+        return menu;
+    }
+    static KX_EnemyMiniView* ViewOf(KX_EnemyMenu* menu, size_t index) {
+        return dynamic_cast<KX_EnemyMiniView*>((*menu->Items)[index].Get());
     }
     static int Global(const char* name) { return Platform::FsmVariables::Globals().FindAs<Platform::FsmVarInt>(name)->Value; }
 

@@ -420,3 +420,35 @@ TEST_F(EnemyGroupTest, BlacklistedGroupsStayRestrictedAndBlockedMissionsAwardNoF
     EXPECT_EQ(Global("Fame"), 1);
     EXPECT_EQ(Global("MissionFame"), 1);
 }
+
+TEST_F(EnemyGroupTest, TheTrackerFollowsTheGroupInPlay) {
+    KX_Mission* mission = MakeMission();
+    KX_EnemyMenu* tracker = MakeTracker();
+    KX_EnemyGroup* group = MakeGroup(content.Card(GroupRank::Regular));
+    group->Reveal(false, false, false);
+    ASSERT_EQ(tracker->Items->size(), 1u);
+    EXPECT_TRUE(tracker->ContainsViewFor(group));
+    EXPECT_EQ(ViewOf(tracker, 0)->Image->Alpha(), 1.0f);
+    KX_EnemyGroup* hidden = MakeGroup(content.Card(GroupRank::Elite), "Hidden");
+    hidden->AddToTracker(true);
+    ASSERT_EQ(tracker->Items->size(), 2u);
+    EXPECT_EQ(ViewOf(tracker, 0)->Model(), hidden) << "new groups go on top";
+    EXPECT_EQ(ViewOf(tracker, 0)->Image->Alpha(), 0.0f) << "created invisible";
+
+    const Platform::Color white(1, 1, 1, 1);
+    Platform::Widget* image = ViewOf(tracker, 1)->Image.Get();
+    group->SetActivated(true);
+    EXPECT_NE(image->GetColor(), white) << "marked activated";
+    image->SetColor(white);
+    group->SetActivated(true);
+    EXPECT_EQ(image->GetColor(), white) << "the tracker hears only of a change";
+    group->SetActivated(false);
+    image->SetColor(Platform::Color(1, 0, 0, 1));
+    group->Refresh();
+    EXPECT_EQ(image->GetColor(), white) << "a new round clears the mark whatever it showed";
+
+    group->DefeatGroup(true);
+    ASSERT_EQ(tracker->Items->size(), 1u);
+    EXPECT_FALSE(tracker->ContainsViewFor(group));
+    EXPECT_EQ(mission->EnemiesInPlay.size(), 1u);
+}
