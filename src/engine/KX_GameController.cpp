@@ -30,6 +30,7 @@ KX_Hero* HeroAt(int playerIndex) {
     KX_Player* player = (*players)[static_cast<size_t>(playerIndex)].get();
     return player ? player->Hero.get() : nullptr;
 }
+
 // The enemy activation card, hidden while the party's news is told; empty when it was not showing.
 Platform::Ref<KX_EnemyActivationPopup> HideCard() {
     KX_UI_Game* hub = KX_UI_Game::Existing();

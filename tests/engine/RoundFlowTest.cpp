@@ -284,3 +284,36 @@ TEST_F(RoundFlowTest, TheNewRoundBannerAnnouncesEachRoundUnlessSkipped) {
     EXPECT_EQ(Globals().Round(), 3);
     EXPECT_EQ(banner->RoundCount->Text(), KX_NewRoundVisual::GetRoundCounterText(2)) << "no banner when skipped";
 }
+
+TEST_F(RoundFlowTest, AnEnemyActivationEndingWhileTheQuestHearsAnActivationDoesNotMoveTheTurn) {
+    Begin(2);
+    auto* engine = Platform::SceneObject::Create("EnemyActivation")->AddComponent<KX_EnemyActivationController>();
+    KX_EnemyGroup* scripted = KX_Mission::SpawnGroup(KX_UserCollectionManager::GetEnemyGroup(101, false));
+    _mission->EnemiesInPlay.emplace_back(scripted);
+    _mission->EnemiesInPlay.emplace_back(KX_Mission::SpawnGroup(KX_UserCollectionManager::GetEnemyGroup(201, false)));
+    scripted->SetActivated(true);
+    _mission->EnemiesInPlay.back()->SetActivated(true);
+    RunSeconds(1.0);
+    for (int seat : {0, 1, 0}) ASSERT_TRUE(Hero(seat).Activate());
+    RunSeconds(0.5);
+    ASSERT_EQ(_mission->RemainingEnemyActivations(), 0);
+
+    // The party's last activation; the quest script takes its time over it, and a script makes
+    // a group act meanwhile.
+    _mission->FSMQuest->Machine()->Variables().FindFloat("ActivationDelay")->Value = 1.5f;
+    scripted->Refresh();
+    ASSERT_TRUE(Hero(1).Activate());
+    RunSeconds(0.2);
+    engine->ActivateEnemyGroup(scripted, true);
+    RunSeconds(0.2);
+    ASSERT_TRUE(engine->IsRunning());
+    engine->OnFinishButtonClicked();
+    RunSeconds(0.5);
+    EXPECT_FALSE(engine->IsRunning());
+    EXPECT_EQ(Globals().Round(), 1) << "the hand-back waits for the quest";
+    RunSeconds(0.4);
+    EXPECT_EQ(Globals().Round(), 1);
+    RunSeconds(4.0);
+    EXPECT_EQ(Globals().Round(), 2) << "once the quest is done, the activation sequence ends the round";
+    EXPECT_EQ(Heard("RoundStarts"), 2) << "one end of round, not two";
+}
