@@ -1,18 +1,115 @@
 #include "content/KX_CampaignSerializer.h"
 
+#include <algorithm>
+
+#include "content/KX_GameData.h"
+#include "content/KX_UserCollectionManager.h"
+#include "engine/KX_Campaign.h"
+#include "framework/QRNDebug.h"
+#include "framework/QRNTools.h"
+#include "frontend/KX_CampaignTaskManager.h"
+#include "platform/world/Runtime.h"
+
 namespace QRN::KX {
+
+namespace {
+
+// Emptied (made with `capacity` when absent) and filled with `values`.
+void Refill(std::optional<std::vector<int>>& into, const std::vector<int>& values, size_t capacity) {
+    if (!into) into.emplace().reserve(capacity);
+    into->assign(values.begin(), values.end());
+}
+
+bool ContainsId(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+} // namespace
 
 KX_CampaignSerializer::KX_CampaignSerializer()
     : Scene(std::make_unique<Common::SceneSerializer>()), State(std::make_shared<SerializedCampaign>()) {}
 
+KX_Campaign* KX_CampaignSerializer::FindCampaign() {
+    Platform::Runtime* runtime = Platform::Runtime::Current();
+    Platform::SceneObject* parent = runtime ? runtime->FindWithTag("CampaignParent") : nullptr;
+    return parent ? parent->GetComponent<KX_Campaign>() : nullptr;
+}
+
 std::shared_ptr<SerializedCampaign> KX_CampaignSerializer::Save() {
-    State->SceneData = Scene->Save();
+    if (!State) State = std::make_shared<SerializedCampaign>();
+    SerializedCampaign& state = *State;
+    state.SceneData = Scene->Save();
+
+    KX_Campaign* campaign = FindCampaign();
+    if (!campaign) return State; // nothing of the world map to read; the last state stands
+    if (!state.ActiveMissionIds) state.ActiveMissionIds.emplace().reserve(8);
+    state.ActiveMissionIds->clear();
+    for (const KX_MissionModel* mission : campaign->CurrentMissions)
+        if (mission) state.ActiveMissionIds->push_back(mission->Id());
+    Refill(state.CompletedMissionIds, campaign->CompletedMissionIds, 16);
+    Refill(state.SpawnedMissionIds, campaign->SpawnedMissionIds, 32);
+    Refill(state.RestrictedAllyIds, campaign->RestrictedAllyIds, 32);
+
+    KX_CampaignTaskManager* tasks = campaign->TaskManager.Get();
+    if (!state.Tasks) state.Tasks.emplace().reserve(32);
+    state.Tasks->clear();
+    const KX_CampaignModel* model = campaign->Model ? campaign->Model : KX_GameData::CurrentCampaign();
+    if (model) {
+        for (const KX_CampaignTaskModel* task : model->Tasks) {
+            if (!task) continue;
+            const int id = task->Id();
+            if (std::any_of(state.Tasks->begin(), state.Tasks->end(), [id](const SerializedTask& t) { return t.Id == id; })) {
+                Common::QRNDebug::LogErrorFormat("Task {0} is trying to be saved more than once", id);
+                continue;
+            }
+            SerializedTask entry;
+            entry.Id = id;
+            entry.Priority = 0;
+            // The task being played stays active though the offer was cleared for its mission: it
+            // is spawned again on the way back and resumed there.
+            entry.IsActive = tasks && (tasks->GetCurrentTaskByModel(task) || tasks->PendingTaskId == id);
+            entry.IsEligible = !tasks || !ContainsId(tasks->IneligibleTaskIds, id);
+            state.Tasks->push_back(entry);
+        }
+    }
+    state.PendingTaskId = tasks ? tasks->PendingTaskId : -1;
+    state.Difficulty = static_cast<int>(KX_Campaign::CurrentQuestDifficulty());
+    state.MissionWon = campaign->MissionWon;
+    state.MissionLost = campaign->MissionLost;
     return State;
 }
 
 void KX_CampaignSerializer::Load(std::shared_ptr<SerializedCampaign> record) {
     if (!record) return;
-    Scene->Load(record->SceneData);
+    const SerializedCampaign& saved = *record;
+    if (KX_Campaign* campaign = FindCampaign()) {
+        if (saved.CompletedMissionIds)
+            for (int id : *saved.CompletedMissionIds) Common::QRNTools::AddUniqueItem(campaign->CompletedMissionIds, id);
+        if (saved.SpawnedMissionIds) campaign->SpawnedMissionIds = *saved.SpawnedMissionIds;
+        if (saved.RestrictedAllyIds) campaign->RestrictedAllyIds = *saved.RestrictedAllyIds;
+        if (saved.ActiveMissionIds) {
+            campaign->CurrentMissions.clear();
+            for (int id : *saved.ActiveMissionIds) {
+                KX_MissionModel* mission = KX_UserCollectionManager::GetMission(id, false);
+                if (!mission) {
+                    Common::QRNDebug::LogError("Unable to find mission with id: " + std::to_string(id));
+                    continue;
+                }
+                campaign->SetMissionEnabled(mission, true);
+            }
+        }
+        KX_CampaignTaskManager* tasks = campaign->TaskManager.Get();
+        if (saved.Tasks && tasks) {
+            for (const SerializedTask& entry : *saved.Tasks) {
+                KX_CampaignTaskModel* task = KX_CampaignTaskManager::GetTaskModelByID(entry.Id);
+                if (!task) continue;
+                if (!entry.IsEligible) tasks->RemoveEligibleTask(task);
+                if (entry.IsActive) tasks->SpawnTaskAsync(task);
+            }
+        }
+        KX_Campaign::SetCurrentQuestDifficulty(static_cast<KX_Campaign::QuestDifficulty>(saved.Difficulty));
+        campaign->MissionWon = saved.MissionWon;
+        campaign->MissionLost = saved.MissionLost;
+    }
+    Scene->Load(saved.SceneData);
     State = std::move(record);
 }
 

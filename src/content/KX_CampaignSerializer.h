@@ -1,6 +1,7 @@
 #pragma once
-// The world-map part of the saved game: the campaign's state and the world map's registered board
-// objects, filled into the campaign record and restored from it.
+// The world-map part of the saved game: the campaign object's offer, completed and once-offered
+// missions, restricted allies, counters and side-mission difficulty, the task engine's tasks, and
+// the world map's registered board objects, filled into the campaign record and restored from it.
 
 #include <memory>
 
@@ -8,6 +9,8 @@
 #include "framework/SceneSerializer.h"
 
 namespace QRN::KX {
+
+class KX_Campaign;
 
 class KX_CampaignSerializer {
 public:
@@ -21,6 +24,9 @@ public:
     std::shared_ptr<SerializedCampaign> Save();
     // Restores the world map from a record; null does nothing.
     void Load(std::shared_ptr<SerializedCampaign> record);
+
+    // The campaign component on the object tagged "CampaignParent"; null without one.
+    static KX_Campaign* FindCampaign();
 };
 
 } // namespace QRN::KX

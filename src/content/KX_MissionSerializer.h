@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "content/KX_EnemyTargetModel.h"
 #include "content/KX_PerilSerializer.h"
 #include "content/SerializedMission.h"
 #include "framework/SceneSerializer.h"
@@ -15,6 +16,8 @@
 
 namespace QRN::KX {
 
+class KX_EnemyGroup;
+class KX_EnemyGroupModel;
 class KX_EnemySpawnPoint;
 
 class KX_MissionSerializer {
@@ -51,9 +54,21 @@ public:
     static bool WriteJSONToDisk(std::string* writer, const SerializedMission* mission);
 
 private:
+    // The steps of a mid-mission load, in their order.
+    void LoadMission(const SerializedMission& record);
+    void LoadSpawnPoints(const SerializedMission& record);
+    void LoadHeroes(const SerializedMission& record);
+    void LoadGroups(const SerializedMission& record);
+    void LoadPerils(const SerializedMission& record);
+    // An open group spawned anew at its saved spawn point; a placed group found at its saved path.
+    KX_EnemyGroup* OpenGroup(const SerializedEnemyGroup& saved, KX_EnemyGroupModel* model);
+    KX_EnemyGroup* StaticGroup(const SerializedEnemyGroup& saved);
+
     std::vector<Platform::Ref<KX_EnemySpawnPoint>> _setSpawnPoints;
     std::vector<Platform::Ref<KX_PerilSerializer>> _perilSerializers;
     std::shared_ptr<SerializedMission> _serializedMission;
+    // Target overrides made by loads; the mission refers to them by plain pointer, as to content.
+    std::vector<std::unique_ptr<KX_EnemyTargetModel>> _targetOverrides;
 };
 
 } // namespace QRN::KX
