@@ -39,13 +39,6 @@ void AddUnique(std::vector<Model*>& into, Model* model) {
     if (model && std::find(into.begin(), into.end(), model) == into.end()) into.push_back(model);
 }
 
-// A saved 0 is read as no bonus, except for the three groups whose bonus 0 is real.
-int SavedBonusId(const SerializedEnemyGroup& saved, const KX_EnemyGroupModel& model) {
-    if (saved.BonusOverrideId != 0) return saved.BonusOverrideId;
-    const int id = model.Id();
-    return id == 1 || id == 2 || id == 3 ? 0 : -1;
-}
-
 std::shared_ptr<SerializedEnemyGroup> SaveGroup(KX_EnemyGroup& group) {
     auto saved = std::make_shared<SerializedEnemyGroup>();
     saved->Id = group.Model ? group.Model->Id() : 0;
@@ -149,6 +142,11 @@ void KX_MissionSerializer::Load(std::shared_ptr<SerializedMission> serializedQue
     _serializedMission = std::move(serializedQuest);
 }
 
+int KX_MissionSerializer::ReadBonusOverrideId(int savedId, int groupModelId) {
+    if (savedId != 0) return savedId;
+    return groupModelId == 1 || groupModelId == 2 || groupModelId == 3 ? 0 : -1;
+}
+
 void KX_MissionSerializer::LoadMission(const SerializedMission& record) {
     KX_Mission* mission = CurrentMission();
     if (!mission || !record.HasRewardInfo) return;
@@ -210,7 +208,7 @@ void KX_MissionSerializer::LoadGroups(const SerializedMission& record) {
         group->SetGroupColor(saved->GroupColor);
         group->SetIsUndefeatable(saved->IsUndefeatable);
         if (KX_EnemyActionModel* action = KX_UserCollectionManager::GetEnemyAction(saved->ActionOverrideId)) group->ActionOverride = action;
-        if (KX_EnemyBonusModel* bonus = KX_UserCollectionManager::GetEnemyBonus(SavedBonusId(*saved, *model))) group->BonusOverride = bonus;
+        if (KX_EnemyBonusModel* bonus = KX_UserCollectionManager::GetEnemyBonus(ReadBonusOverrideId(saved->BonusOverrideId, model->Id()))) group->BonusOverride = bonus;
         group->AddToTracker(false);
         group->SetActivated(saved->ActivationState == 1);
     }

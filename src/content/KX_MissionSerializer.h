@@ -50,6 +50,10 @@ public:
 
     const std::shared_ptr<SerializedMission>& State() const { return _serializedMission; }
 
+    // The bonus id a saved group is restored with: a saved 0 reads as -1 (none), except for the
+    // group models 1, 2 and 3, whose saves mean the bonus 0.
+    static int ReadBonusOverrideId(int savedId, int groupModelId);
+
     // Appends a mission record as indented JSON to the writer; false (logged) when nothing was written.
     static bool WriteJSONToDisk(std::string* writer, const SerializedMission* mission);
 

@@ -1,0 +1,97 @@
+// The world-map part of a save: the campaign object's offer, id lists, counters and tasks written
+// into the campaign record and restored from it, with the task being played kept active.
+
+#include <gtest/gtest.h>
+
+#include "content/KX_CampaignSerializer.h"
+#include "frontend/WorldMapRig.h"
+
+using namespace WorldMapTests;
+
+namespace {
+
+class CampaignSerializerTest : public WorldMapTest {
+protected:
+    void SetUp() override {
+        WorldMapTest::SetUp();
+        BuildMap(4);
+        _campaign->Object().SetTag("CampaignParent");
+    }
+    KX_CampaignSerializer& Serializer() { return *KX_GameData::Game()->Campaign; }
+    static const SerializedTask* Entry(const SerializedCampaign& state, int id) {
+        for (const auto& t : *state.Tasks)
+            if (t.Id == id) return &t;
+        return nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(CampaignSerializerTest, TheTaskBeingPlayedStaysActiveAfterTheOfferIsCleared) {
+    ASSERT_EQ(KX_CampaignSerializer::FindCampaign(), _campaign);
+    _campaign->SetMissionEnabled(Mission(3001), true);
+    KX_CampaignTask* task = MakeTask(4002, nullptr);
+    _tasks->SpawnTask(task);
+    _tasks->RemoveEligibleTask(Task(4003));
+    _campaign->CompletedMissionIds = {3002};
+    _campaign->MissionWon = 2;
+    _campaign->MissionLost = 1;
+
+    const SerializedCampaign before = *Serializer().Save();
+    EXPECT_EQ(*before.ActiveMissionIds, (std::vector<int>{3001}));
+    ASSERT_TRUE(Entry(before, 4002));
+    EXPECT_TRUE(Entry(before, 4002)->IsActive);
+    EXPECT_FALSE(Entry(before, 4003)->IsEligible);
+    EXPECT_TRUE(Entry(before, 4001)->IsEligible);
+    EXPECT_EQ(before.Tasks->size(), 6u) << "one entry per task of the campaign model";
+
+    // The world map is left for the task's mission: the offer goes before the save.
+    _tasks->PendingTaskId = 4002;
+    _campaign->ClearMissionsAndTasks();
+    const SerializedCampaign& state = *Serializer().Save();
+    EXPECT_TRUE(state.ActiveMissionIds->empty()) << "no offered missions on disk";
+    EXPECT_TRUE(Entry(state, 4002)->IsActive) << "the pending task is spawned again on the way back";
+    EXPECT_FALSE(Entry(state, 4001)->IsActive);
+    EXPECT_EQ(state.PendingTaskId, 4002);
+    EXPECT_EQ(*state.CompletedMissionIds, (std::vector<int>{3002}));
+    EXPECT_EQ(state.MissionWon, 2);
+    EXPECT_EQ(state.MissionLost, 1);
+}
+
+TEST_F(CampaignSerializerTest, LoadMergesCompletedIdsReplacesTheOtherListsAndSpawnsActiveTasks) {
+    _campaign->CompletedMissionIds = {3001};
+    _campaign->SpawnedMissionIds = {3004};
+    _campaign->RestrictedAllyIds = {1, 3};
+    auto record = std::make_shared<SerializedCampaign>();
+    record->CompletedMissionIds = std::vector<int>{3002, 3001};
+    record->SpawnedMissionIds = std::vector<int>{3003};
+    record->RestrictedAllyIds = std::vector<int>{2};
+    record->ActiveMissionIds = std::vector<int>{3002, 999};
+    record->Tasks = std::vector<SerializedTask>{{4001, 0, true, true}, {4002, 0, false, false}, {777, 0, true, false}};
+    record->Difficulty = 1;
+    record->MissionWon = 5;
+    _log.Clear();
+    Serializer().Load(record);
+
+    EXPECT_EQ(_campaign->CompletedMissionIds, (std::vector<int>{3001, 3002})) << "merged, not emptied";
+    EXPECT_EQ(_campaign->SpawnedMissionIds, (std::vector<int>{3003}));
+    EXPECT_EQ(_campaign->RestrictedAllyIds, (std::vector<int>{2}));
+    EXPECT_EQ(_campaign->CurrentMissions, (std::vector<KX_MissionModel*>{Mission(3002)}));
+    EXPECT_TRUE(_log.Contains("Unable to find mission with id: 999"));
+    EXPECT_EQ(_tasks->IneligibleTaskIds, (std::vector<int>{4002})) << "an unknown task is skipped quietly";
+    EXPECT_EQ(_tasks->TaskCurrentlySpawning, 1) << "the active task is being spawned";
+    EXPECT_EQ(KX_Campaign::CurrentQuestDifficulty(), KX_Campaign::QuestDifficulty::Advanced);
+    EXPECT_EQ(_campaign->MissionWon, 5);
+    EXPECT_EQ(Serializer().State, record);
+    ASSERT_TRUE(Rt().StepUntil([this] { return _tasks->TaskCurrentlySpawning == 0; }, 600));
+}
+
+TEST_F(CampaignSerializerTest, ATaskListedTwiceInTheCampaignIsSavedOnce) {
+    KX_CampaignModel copy = *_campaign->Model;
+    copy.Tasks.push_back(Task(4001));
+    _campaign->Model = &copy;
+    _log.Clear();
+    const SerializedCampaign& state = *Serializer().Save();
+    EXPECT_EQ(state.Tasks->size(), 6u);
+    EXPECT_TRUE(_log.Contains("Task 4001 is trying to be saved more than once"));
+}
