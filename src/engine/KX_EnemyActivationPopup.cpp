@@ -14,6 +14,7 @@
 #include "ingame/KX_AudioExtension.h"
 #include "ingame/KX_UI_Game.h"
 #include "platform/object/SceneObject.h"
+#include "platform/widgets/Button.h"
 #include "platform/widgets/Localization.h"
 
 namespace QRN::KX {
@@ -57,6 +58,21 @@ void ClickElement(UI_Element element, Act act) {
 }
 
 } // namespace
+
+void KX_EnemyActivationPopup::Awake() {
+    UITweenShowHide::Awake();
+    const std::pair<const Platform::Ref<Platform::SceneObject>*, void (KX_EnemyActivationPopup::*)()> wiring[] = {
+        {&ButtonFinish, &KX_EnemyActivationPopup::OnButtonFinishedClicked},
+        {&ButtonEnemyInfo, &KX_EnemyActivationPopup::OnButtonInfoClicked},
+        {&ButtonPause, &KX_EnemyActivationPopup::OnPauseActivationButtonClicked},
+        {&ButtonResume, &KX_EnemyActivationPopup::OnResumeActivationButtonClicked},
+        {&ButtonSurgePriority, &KX_EnemyActivationPopup::OnSurgePriorityButtonClicked},
+    };
+    for (const auto& [object, handler] : wiring) {
+        Platform::Button* button = *object ? (*object)->GetComponent<Platform::Button>() : nullptr;
+        if (button) button->onClick.Add(this, [this, handler = handler] { (this->*handler)(); });
+    }
+}
 
 void KX_EnemyActivationPopup::SetActivation(const KX_EnemyActivation& activation) {
     KX_EnemyGroup* group = activation.Group.Get();

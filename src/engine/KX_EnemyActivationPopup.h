@@ -56,6 +56,10 @@ public:
     Platform::Ref<KX_EnemyInfoDialog> _infoDialog;
     // Slides the paused-activation marker in (forward) and out.
     Platform::Ref<Platform::TweenTransform> _tweenPausedActivation;
+    // The other buttons of the scene's card, wired like Finish and Info when the card is created.
+    Platform::Ref<Platform::SceneObject> ButtonPause;
+    Platform::Ref<Platform::SceneObject> ButtonResume;
+    Platform::Ref<Platform::SceneObject> ButtonSurgePriority;
 
     // The base's show, then the rows are laid out again over two frames.
     void Show(bool tween) override;
@@ -111,8 +115,13 @@ public:
             Field("_labelFinishText", &P::_labelFinishText), Field("ButtonFinish", &P::ButtonFinish),
             Field("ButtonEnemyInfo", &P::ButtonEnemyInfo), Field("_textureGroup", &P::_textureGroup),
             Field("_groupColor", &P::_groupColor), Field("_infoDialog", &P::_infoDialog),
-            Field("_tweenPausedActivation", &P::_tweenPausedActivation));
+            Field("_tweenPausedActivation", &P::_tweenPausedActivation), Field("ButtonPause", &P::ButtonPause),
+            Field("ButtonResume", &P::ButtonResume), Field("ButtonSurgePriority", &P::ButtonSurgePriority));
     }
+
+protected:
+    // Each button's clicks go to its handler.
+    void Awake() override;
 };
 
 } // namespace QRN::KX

@@ -23,6 +23,8 @@
 #include "framework/IYieldableComponent.h"
 #include "ingame/KX_UI_Game.h"
 #include "platform/fsm/StateMachineComponent.h"
+#include "platform/object/Template.h"
+#include "platform/widgets/Button.h"
 #include "platform/system/Json.h"
 #include "support/ScriptedRandom.h"
 #include "ui/UiTypes.h"
@@ -412,6 +414,38 @@ TEST_F(EnemyActivationTest, CardButtonsAskTheGateAndNoteTheTutorialsElement) {
     EXPECT_FALSE(_engine->IsRunning());
     EXPECT_EQ(KX_UI_Game::LastTutorialClicked, UI_Element::ActivationResume) << "noted only while the tutorial runs";
     KX_UI_Game::LastTutorialClicked = UI_Element::Invalid;
+}
+
+TEST_F(EnemyActivationTest, ASceneCardsButtonsReachTheirHandlers) {
+    auto json = Platform::ParseJson(R"({
+        "name": "SceneCard",
+        "components": [{"type": "QRN.KX.KX_EnemyActivationPopup", "fields": {
+            "ButtonFinish": {"path": "Finish"}, "ButtonPause": {"path": "Pause"}, "ButtonResume": {"path": "Resume"},
+            "ButtonSurgePriority": {"path": "Surge"}, "SurgePriorityWindow": {"path": "Window"}}}],
+        "children": [
+            {"name": "Finish", "components": [{"type": "Platform.Widgets.Button"}]},
+            {"name": "Pause", "components": [{"type": "Platform.Widgets.Button"}]},
+            {"name": "Resume", "components": [{"type": "Platform.Widgets.Button"}]},
+            {"name": "Surge", "components": [{"type": "Platform.Widgets.Button"}]},
+            {"name": "Window", "components": [{"type": "Platform.Widgets.Sprite"}]}
+        ]})");
+    ASSERT_TRUE(json);
+    std::vector<std::string> errors;
+    SceneObject* object = Platform::Templates::Instantiate(*json, {}, &errors);
+    ASSERT_TRUE(object) << (errors.empty() ? "" : errors.front());
+    auto* card = object->GetComponent<KX_EnemyActivationPopup>();
+    _hub->EnemyActivationPopup.Reset(card);
+    auto click = [object](const char* name) { object->FindChild(name)->GetComponent<Platform::Button>()->OnClick(); };
+
+    _engine->ActivateEnemyGroup(AddGroup("Guards", 3), true);
+    click("Pause");
+    EXPECT_TRUE(_engine->IsPaused());
+    click("Resume");
+    EXPECT_FALSE(_engine->IsPaused());
+    click("Surge");
+    EXPECT_TRUE(card->SurgePriorityWindow->Object().ActiveSelf());
+    click("Finish");
+    EXPECT_FALSE(_engine->IsRunning());
 }
 
 // ---- the activation's steps ----
