@@ -14,6 +14,7 @@
 #include "framework/QRNDebug.h"
 #include "framework/QRNFsmExtensions.h"
 #include "framework/QRNTools.h"
+#include "ingame/KX_EnemyMenu.h"
 #include "ingame/KX_UI_Game.h"
 #include "platform/system/Random.h"
 #include "platform/time/Time.h"
@@ -42,6 +43,11 @@ ActivationState KX_EnemyActivationController::GetCurrentActivationState() const 
 KX_EnemyActivationPopup* KX_EnemyActivationController::Card() {
     KX_UI_Game* hub = KX_UI_Game::Existing();
     return hub ? hub->EnemyActivationPopup.Get() : nullptr;
+}
+
+KX_EnemyMenu* KX_EnemyActivationController::Tracker() {
+    KX_UI_Game* hub = KX_UI_Game::Existing();
+    return hub ? hub->EnemyMenu.Get() : nullptr;
 }
 
 Platform::StateMachineComponent* KX_EnemyActivationController::GroupMachine(const KX_EnemyActivation& activation) {
@@ -228,6 +234,7 @@ void KX_EnemyActivationController::BeginActivation(ActivationPtr activation) {
     CalculateActivationVariables(*activation);
     KX_EnemyActivationPopup* card = Card();
     if (card) card->SetActivation(*activation);
+    if (KX_EnemyMenu* tracker = Tracker()) tracker->FocusEnemyGroup(activation->Group.Get());
     if (card && !_isPaused) card->Show(true);
     BeginDuringActivationEvent(std::move(activation));
 }
@@ -259,6 +266,7 @@ void KX_EnemyActivationController::OnFinishButtonClicked() {
 
 void KX_EnemyActivationController::BeginPostActivationEvent(ActivationPtr activation) {
     activation->State = ActivationState::PostActivationEvent;
+    if (KX_EnemyMenu* tracker = Tracker()) tracker->SetEnemyViewActivationStatus(activation->Group.Get(), activation->ExhaustWhenDone);
     if (Common::QRNFsmExtensions::UsesEvent(GroupMachine(*activation), KX_Globals::EVENT_ENEMY_END_ACTIVATION)) {
         StartCoroutine(CoroutineProcessPostActivationEvent(std::move(activation)));
         return;
@@ -276,6 +284,11 @@ Platform::Routine KX_EnemyActivationController::CoroutineProcessPostActivationEv
 void KX_EnemyActivationController::BeginFinishActivation(ActivationPtr activation) {
     activation->State = ActivationState::Inactive;
     KX_EnemyGroup* group = activation->Group.Get();
+    if (KX_EnemyMenu* tracker = Tracker()) {
+        tracker->SetHighlight(group, false);
+        tracker->SetEnemyViewActivationStatus(group, activation->ExhaustWhenDone);
+        tracker->SortActivatedEnemyGroup(group);
+    }
     if (KX_EnemyActivationPopup* card = Card()) {
         card->Hide(true);
         card->SetPausedActivationVisibility(false, true);

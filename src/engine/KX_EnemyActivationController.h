@@ -18,6 +18,7 @@ namespace QRN::KX {
 
 class KX_EnemyActivationPopup;
 class KX_EnemyGroup;
+class KX_EnemyMenu;
 
 class KX_EnemyActivationController : public Common::SingletonBehaviour<KX_EnemyActivationController> {
     PLATFORM_TYPE_NAME("QRN.KX.KX_EnemyActivationController")
@@ -90,6 +91,7 @@ private:
     bool BeginNextQueued();
     static Platform::StateMachineComponent* GroupMachine(const KX_EnemyActivation& activation);
     static KX_EnemyActivationPopup* Card();
+    static KX_EnemyMenu* Tracker();
 
     bool _isPaused = false;
     bool _wasKilledDuringPreActivation = false;

@@ -12,6 +12,7 @@
 #include "framework/QRNDebug.h"
 #include "framework/QRNTools.h"
 #include "ingame/KX_AudioExtension.h"
+#include "ingame/KX_EnemyMenu.h"
 #include "ingame/KX_UI_Game.h"
 #include "platform/object/SceneObject.h"
 #include "platform/widgets/Button.h"
@@ -91,6 +92,10 @@ void KX_EnemyActivationPopup::SetActivation(const KX_EnemyActivation& activation
 
     if (LabelSurgesPriorityText) LabelSurgesPriorityText->UpdateLocalization(group->SurgePriorityKey());
     SetEnemyGroupNameText(group->GetEnemyName(std::nullopt, true, false));
+    if (KX_UI_Game* hub = KX_UI_Game::Existing(); hub && hub->EnemyMenu) {
+        hub->EnemyMenu->SetHighlight(group, true);
+        hub->EnemyMenu->SetEnemyViewActivationStatus(group, false);
+    }
     SetInfoButtonColor(group->GroupColor());
     if (type) SetInfoButtonImage(const_cast<KX_EnemyTypeModel*>(type)->Portrait.Asset());
     if (ActivationHeightClamp) ActivationHeightClamp->ResizeHeight();

@@ -21,7 +21,11 @@
 #include "engine/KX_Mission.h"
 #include "framework/FrameworkRegistration.h"
 #include "framework/IYieldableComponent.h"
+#include "ingame/IngameRegistration.h"
+#include "ingame/KX_EnemyMenu.h"
+#include "ingame/KX_EnemyMiniView.h"
 #include "ingame/KX_UI_Game.h"
+#include "platform/widgets/Layout.h"
 #include "platform/fsm/StateMachineComponent.h"
 #include "platform/object/Template.h"
 #include "platform/widgets/Button.h"
@@ -81,6 +85,7 @@ protected:
         QRN::Common::RegisterFrameworkTypes();
         RegisterUiTypes();
         RegisterEngineTypes();
+        RegisterIngameTypes();
         UseTexts(kTexts);
         NewGame(3);
 
@@ -499,6 +504,47 @@ TEST_F(EnemyActivationTest, AManualActivationWaitsAndFollowsTheFirstFinishWithou
     Finish();
     EXPECT_FALSE(manual->HasActivated()) << "a request without exhaust leaves the group unactivated";
     EXPECT_FALSE(_engine->IsRunning());
+}
+
+TEST_F(EnemyActivationTest, TheEnemyTrackerFollowsTheActivation) {
+    // Configured before it wakes, as a template would be.
+    SceneObject* menuObject = SceneObject::Create("EnemyMenu", &_hub->Object());
+    menuObject->SetActive(false);
+    auto* tracker = menuObject->AddComponent<KX_EnemyMenu>();
+    SceneObject* view = SceneObject::Create("EnemyView", menuObject);
+    view->AddComponent<Platform::Widget>();
+    auto* miniView = view->AddComponent<KX_EnemyMiniView>();
+    miniView->Image.Reset(view->AddComponent<Platform::SpriteWidget>());
+    miniView->SpriteHighlight.Reset(SceneObject::Create("Highlight", view)->AddComponent<Platform::SpriteWidget>());
+    view->SetActive(false);
+    tracker->_templateItemView.Reset(view);
+    tracker->_grid.Reset(SceneObject::Create("Grid", menuObject)->AddComponent<Platform::Grid>());
+    _hub->EnemyMenu.Reset(tracker);
+    menuObject->SetActive(true);
+    KX_LevelLoader::SetCurrentScene(Scene::Game);
+    KX_EnemyGroup* a = AddGroup("A", 5);
+    KX_EnemyGroup* b = AddGroup("B", 4);
+    tracker->CreateEnemyView(b, false);
+    tracker->CreateEnemyView(a, false);
+    auto highlighted = [tracker](KX_EnemyGroup* g) { return tracker->GetMiniView(g)->SpriteHighlight->Object().ActiveSelf(); };
+    auto tint = [tracker](KX_EnemyGroup* g) { return tracker->GetMiniView(g)->Image->GetColor(); };
+    ASSERT_TRUE(tracker->Items && tracker->Items->size() == 2u);
+    auto top = [tracker] { return dynamic_cast<KX_EnemyMiniView*>((*tracker->Items)[0].Get())->Model(); };
+    ASSERT_EQ(top(), a);
+
+    _engine->ActivateEnemyGroup(a, true);
+    EXPECT_TRUE(highlighted(a)) << "the card's group is marked on the tracker";
+    Step(6, kDt);
+    Finish();
+    EXPECT_FALSE(highlighted(a));
+    EXPECT_EQ(tint(a), QRN::Common::MiniViewBase<>::LightRed) << "marked as activated";
+    EXPECT_EQ(top(), b) << "the activated group moves below the others";
+
+    // A manual activation that does not count leaves the group unmarked.
+    _engine->ActivateEnemyGroup(b, false);
+    Step(6, kDt);
+    Finish();
+    EXPECT_EQ(tint(b), (Platform::Color{1, 1, 1, 1}));
 }
 
 TEST_F(EnemyActivationTest, FinishIsIgnoredWithinHalfASecondAndDuringTheEndHook) {
