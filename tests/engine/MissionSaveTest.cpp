@@ -35,19 +35,20 @@ protected:
         s.round = Globals().Round();
         return s;
     }
-    void PrepareMission() {
-        OwnPerils({&_minor});
+    // The catalogue's peril 5001 as the only one owned, with the test's machine.
+    KX_PerilModel* PrepareMission() {
+        KX_PerilModel* peril = KX_UserCollectionManager::GetPeril(5001, false);
+        OwnPerils({peril});
         _mission->CurrentMinorLevel = 2;
+        return peril;
     }
-
-    TestPeril _minor{9101};
 };
 
 } // namespace
 
 TEST_F(MissionSaveTest, AMidRoundSaveResumesInTheSameState) {
     Place(3);
-    PrepareMission();
+    const int perilId = PrepareMission()->Id();
     _controller->StartDebug();
     RunSeconds(3.0);
     for (int seat : {0, 1, 2, 1}) ASSERT_TRUE(Hero(seat).Activate()) << seat;
@@ -66,15 +67,12 @@ TEST_F(MissionSaveTest, AMidRoundSaveResumesInTheSameState) {
     ASSERT_TRUE(record && record->QuestData);
     Place(3);
     PrepareMission();
-    // What the scene flow does with a mid-mission save: the board is registered, the game loaded
-    // into it, and the saved perils spawned again with their machines' state.
+    // What the scene flow does with a mid-mission save: the board is registered and the game
+    // loaded into it, which spawns the saved perils again with their machines' state.
     KX_GameData::Game()->Mission->Scene->RegisterAll(_mission->ObjectPtr());
+    ASSERT_EQ(record->QuestData->ActivePerilEffects.size(), 1u);
+    EXPECT_EQ(record->QuestData->ActivePerilEffects[0]->Id, perilId);
     ASSERT_TRUE(KX_GameData::Load(record, Scene::Game));
-    _controller->DestroyPerilObjects();
-    for (const auto& peril : record->QuestData->ActivePerilEffects) {
-        ASSERT_EQ(peril->Id, _minor.Id());
-        _controller->SpawnPeril(&_minor, peril->FSMSaveData ? &*peril->FSMSaveData : nullptr);
-    }
     Step();
     EXPECT_EQ(Take(), saved);
 
