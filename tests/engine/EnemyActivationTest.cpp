@@ -233,6 +233,16 @@ TEST_F(EnemyActivationTest, ChoiceEdgeCases) {
     zeroB->SetHasActivated(true);
 }
 
+TEST_F(EnemyActivationTest, NoEnemyActsOnceTheEndOfTheMissionHasBegun) {
+    AddGroup("Guards", 3);
+    _controller->EndGame(true);
+    ASSERT_TRUE(_controller->IsEndingGame());
+    Scripted random;
+    _engine->ActivateEnemies();
+    EXPECT_FALSE(_engine->IsRunning());
+    EXPECT_TRUE(random.Calls().empty()) << "not even the choice is drawn";
+}
+
 // ---- what the card says ----
 
 TEST_F(EnemyActivationTest, TargetOverrideByPercentage) {
