@@ -1,6 +1,7 @@
 #include "engine/EngineRegistration.h"
 
 #include "engine/KX_Campaign.h"
+#include "engine/KX_EnemyActivationController.h"
 #include "engine/KX_EnemyActivationPopup.h"
 #include "engine/KX_EnemyGroup.h"
 #include "engine/KX_EnemyInfoDialog.h"
@@ -38,7 +39,7 @@ void RegisterBoardTypes() {
 } // namespace
 
 void RegisterEngineTypes() {
-    Platform::RegisterTypes<KX_EnemyActivationPopup, KX_EnemyInfoDialog, KX_Campaign>();
+    Platform::RegisterTypes<KX_EnemyActivationController, KX_EnemyActivationPopup, KX_EnemyInfoDialog, KX_Campaign>();
     RegisterBoardTypes();
     Platform::RegisterTypes<KX_Mission, KX_GameController>();
     if (Platform::TypeRegistry::Instance().Find(KX_StoryEventManager::StaticTypeName())) return;

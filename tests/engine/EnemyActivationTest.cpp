@@ -450,6 +450,8 @@ TEST_F(EnemyActivationTest, ASceneCardsButtonsReachTheirHandlers) {
     ASSERT_TRUE(object) << (errors.empty() ? "" : errors.front());
     auto* card = object->GetComponent<KX_EnemyActivationPopup>();
     _hub->EnemyActivationPopup.Reset(card);
+    for (const char* type : {"QRN.KX.KX_EnemyActivationController", "QRN.KX.KX_EnemyInfoDialog"})
+        EXPECT_TRUE(Platform::TypeRegistry::Instance().Find(type)) << type << " can be placed by a scene";
     auto click = [object](const char* name) { object->FindChild(name)->GetComponent<Platform::Button>()->OnClick(); };
 
     _engine->ActivateEnemyGroup(AddGroup("Guards", 3), true);
