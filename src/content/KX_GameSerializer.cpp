@@ -1,7 +1,6 @@
 #include "content/KX_GameSerializer.h"
 
 #include "content/KX_GameData.h"
-#include "content/KX_GameHooks.h"
 #include "engine/KX_GameController.h"
 #include "ingame/KX_UI_Game.h"
 #include "content/KX_UserCollectionManager.h"
@@ -156,13 +155,12 @@ bool KX_GameSerializer::Load(const std::shared_ptr<KX::SerializedGame>& serializ
     KX::SerializedGame& record = *serializedGame;
     if (record.GlobalVarData) Globals->Load(record.GlobalVarData);
     SerializedGame = serializedGame;
-    auto& hooks = KX_GameHooks::Get();
     KX_UI_Game* hub = KX_UI_Game::Existing();
     if (sceneToLoad == Scene::Game) {
         if (hub) hub->SetTurnBanner(true, false);
         Mission->Load(record.QuestData, record.IsMidGameSave == 1);
         if (hub && hub->AllyMenu && KX_GameData::AlliesInMission()) hub->AllyMenu->Initialize(*KX_GameData::AlliesInMission());
-        KX_GameHooks::Call(hooks.UpdateRules);
+        if (hub && hub->RuleDisplayer) hub->RuleDisplayer->UpdateRules(nullptr);
     } else if (sceneToLoad == Scene::WorldMap) {
         if (hub) hub->SetTurnBanner(false, false);
         Campaign->Load(record.CampaignData);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "content/KX_GameHooks.h"
+#include "ingame/KX_UI_Game.h"
 #include "framework/MapTile.h"
 #include "framework/MapTileManager.h"
 #include "framework/PersistentSceneObject.h"
@@ -238,7 +238,7 @@ glm::vec3 CameraController::TokenFaceCamera(const Platform::Transform* t, bool i
 }
 
 void CameraController::ShowResetCameraButton(bool visible) {
-    if (auto& hook = KX::KX_GameHooks::Get().ResetCameraButtonVisibility) hook(visible);
+    if (KX::KX_UI_Game* hub = KX::KX_UI_Game::Existing(); hub && hub->MenuPage) hub->MenuPage->ResetCameraButtonVisibility(visible);
 }
 
 void CameraController::UpdateResetButton() {

@@ -7,12 +7,15 @@
 #include "ingame/KX_EnemyMiniView.h"
 #include "ingame/KX_HeroMenu.h"
 #include "ingame/KX_HeroMiniView.h"
+#include "ingame/KX_UI_EdgesController.h"
 #include "ingame/KX_UI_Game.h"
 #include "platform/object/Reflection.h"
 
 namespace QRN::KX {
 
 void RegisterIngameTypes() { Platform::RegisterTypes<KX_UI_Game, KX_ConfirmationDrawer, KX_HeroMiniView, KX_HeroMenu, KX_AllyMiniView, KX_AllyMenu, KX_EnemyMiniView,
-                            KX_EnemyMenu>(); }
+                            KX_EnemyMenu, KX_PageControllerBase, KX_MenuPageController, KX_LogPageController, KX_SkillsPageController,
+                            KX_PartyAssetsPageController, KX_OperationsPageController, KX_MissionRuleButton, KX_RuleDisplayer,
+                            KX_UI_EdgesController>(); }
 
 } // namespace QRN::KX

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "framework/QRNTools.h"
 #include "ingame/KX_AudioExtension.h"
+#include "ingame/KX_UI_EdgesController.h"
+#include "ingame/ViewLooks.h"
 #include "platform/time/Time.h"
 #include "ui/MessagePopup.h"
 
@@ -100,9 +103,16 @@ void KX_UI_Game::ResetForScene(Scene scene) {
         card->Hide(false);
         card->SetPausedActivationVisibility(false, false);
     }
+    for (KX_PageControllerBase* page : {static_cast<KX_PageControllerBase*>(MenuPage.Get()), static_cast<KX_PageControllerBase*>(LogPage.Get()),
+                                        static_cast<KX_PageControllerBase*>(InventoryPage.Get()), static_cast<KX_PageControllerBase*>(SkillsPage.Get()),
+                                        static_cast<KX_PageControllerBase*>(OperationsPage.Get())})
+        if (page) page->Hide(false);
     SetActive(ButtonCloseDrawer, false);
     SetActive(ButtonMedPack, false);
     SetActive(LabelMedpacs, false);
+    if (LogPage) LogPage->IsMissionLog = scene == Scene::Game;
+    if (KX_UI_EdgesController::IsInitialized()) KX_UI_EdgesController::Instance()->HideAll(false);
+    if (RuleDisplayer) RuleDisplayer->ClearRules();
     SetActive(HUD, false);
     ClearForcedElements();
     ClearLockedElements();
@@ -115,6 +125,8 @@ void KX_UI_Game::ResetForScene(Scene scene) {
         SetActive(HUD, true);
         SetPanels(false, true, true, false, true);
         HideTrackers();
+        // Run here: the edge controller may be switched off until the sequence switches it on.
+        if (KX_UI_EdgesController::IsInitialized()) StartCoroutine(KX_UI_EdgesController::Instance()->CoroutineCampaign(true, false));
         break;
     case Scene::Game:
         SetActive(HUD, true);
@@ -213,6 +225,30 @@ void KX_UI_Game::BannersFadeIn(const std::vector<Platform::Ref<Platform::SceneOb
     clear.a = 0.0f;
     banner->GetMaterial()->SetColor(clear);
     StartCoroutine(FadeBannerAlpha(false, Platform::Ref<Platform::Renderer>(banner)));
+}
+
+// ---- gain pop-ups ----
+
+Platform::Routine KX_UI_Game::CoroutineAnimateGained(Platform::Ref<Platform::TweenTransform> tweener, std::string messageKey, int valueGained,
+                                                    bool plural) {
+    KX_AudioExtension::PlayGainAnimation();
+    if (!tweener) co_return;
+    const bool positive = valueGained >= 0;
+    Platform::SceneObject& popup = tweener->Object();
+    if (auto* label = popup.GetComponentInChildren<Platform::Label>(true))
+        label->SetText(ViewLooks::FormatKey(messageKey, {positive ? "+" : "", std::to_string(valueGained), plural ? "s" : ""}));
+    popup.SetActive(true);
+    if (auto* alpha = popup.GetComponent<Platform::TweenAlpha>()) {
+        alpha->ResetToBeginning();
+        alpha->PlayForward();
+    }
+    Platform::Ref<Platform::TweenColor> colour(popup.GetComponent<Platform::TweenColor>());
+    if (!positive && colour) colour->PlayForward();
+    Platform::Ref<Platform::Tween> move(tweener.Get());
+    co_await Common::QRNTools::CoroutinePlayForward(move, true);
+    if (!tweener) co_return;
+    if (!positive && colour) colour->ResetToBeginning();
+    tweener->Object().SetActive(false);
 }
 
 // ---- HUD ----

@@ -4,7 +4,9 @@
 // place of the app, gates every interface click and tells tap handlers whether a message is in
 // the way.
 
+#include <cstdlib>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/KX_EnemyActivationPopup.h"
@@ -14,6 +16,12 @@
 #include "ingame/KX_AllyMenu.h"
 #include "ingame/KX_EnemyMenu.h"
 #include "ingame/KX_HeroMenu.h"
+#include "ingame/KX_LogPageController.h"
+#include "ingame/KX_MenuPageController.h"
+#include "ingame/KX_OperationsPageController.h"
+#include "ingame/KX_PartyAssetsPageController.h"
+#include "ingame/KX_RuleDisplayer.h"
+#include "ingame/KX_SkillsPageController.h"
 #include "ingame/UI_Element.h"
 #include "platform/base/Ref.h"
 #include "platform/object/RefCodec.h"
@@ -59,6 +67,17 @@ public:
     // The enemy activation card and the new-round banner.
     Platform::Ref<KX_EnemyActivationPopup> EnemyActivationPopup;
     Platform::Ref<KX_NewRoundVisual> RoundVisual;
+    // The pages and the mission rule bar.
+    Platform::Ref<KX_MenuPageController> MenuPage;
+    Platform::Ref<KX_LogPageController> LogPage;
+    Platform::Ref<KX_SkillsPageController> SkillsPage;
+    Platform::Ref<KX_PartyAssetsPageController> InventoryPage;
+    Platform::Ref<KX_OperationsPageController> OperationsPage;
+    Platform::Ref<KX_RuleDisplayer> RuleDisplayer;
+    // The gain pop-ups; each tween's object carries a label, an alpha tween and a colour tween.
+    Platform::Ref<Platform::TweenTransform> _tweenFameGained;
+    Platform::Ref<Platform::TweenTransform> _tweenCreditGained;
+    Platform::Ref<Platform::TweenTransform> _tweenMedpackGained;
 
     // Set while the roulette of a random deployment or ally award runs.
     bool IsSpawnRandomAnimating = false;
@@ -103,6 +122,18 @@ public:
     void BannersFadeIn(const std::vector<Platform::Ref<Platform::SceneObject>>& banners);
     void BannerFadeIn(const Platform::Ref<Platform::SceneObject>& banner) { BannersFadeIn({banner}); }
 
+    // Start a gain pop-up and return at once.
+    void AnimateFameGained(int fameGained) { StartCoroutine(CoroutineAnimateGained(_tweenFameGained, "UI_FAME_GAINED", fameGained, false)); }
+    void AnimateCreditsGained(int creditsGained) {
+        StartCoroutine(CoroutineAnimateGained(_tweenCreditGained, "UI_CREDITS_GAINED", creditsGained, std::abs(creditsGained) > 1));
+    }
+    void AnimateMedpackGained(int medpackGained) {
+        StartCoroutine(CoroutineAnimateGained(_tweenMedpackGained, "UI_MEDPACK_GAINED", medpackGained, std::abs(medpackGained) > 1));
+    }
+    // The pop-up's text is the key with the sign, the amount and the plural ending; a loss also
+    // plays the colour tween.
+    Platform::Routine CoroutineAnimateGained(Platform::Ref<Platform::TweenTransform> tweener, std::string messageKey, int valueGained, bool plural);
+
     // The medpack counter shows the number; a negative number hides it.
     void SetMedPackCount(int medPackCount);
 
@@ -129,7 +160,11 @@ public:
                                Field("MessageDialogTask", &H::MessageDialogTask), Field("MessageDialogInterrupt", &H::MessageDialogInterrupt),
                                Field("ButtonCloseDrawer", &H::ButtonCloseDrawer), Field("HeroMenu", &H::HeroMenu), Field("AllyMenu", &H::AllyMenu),
                                Field("EnemyMenu", &H::EnemyMenu), Field("EnemyActivationPopup", &H::EnemyActivationPopup),
-                               Field("RoundVisual", &H::RoundVisual));
+                               Field("RoundVisual", &H::RoundVisual), Field("MenuPage", &H::MenuPage), Field("LogPage", &H::LogPage),
+                               Field("SkillsPage", &H::SkillsPage), Field("InventoryPage", &H::InventoryPage),
+                               Field("OperationsPage", &H::OperationsPage), Field("RuleDisplayer", &H::RuleDisplayer),
+                               Field("_tweenFameGained", &H::_tweenFameGained), Field("_tweenCreditGained", &H::_tweenCreditGained),
+                               Field("_tweenMedpackGained", &H::_tweenMedpackGained));
     }
 
 protected:

@@ -9,16 +9,12 @@
 #include "engine/KX_EnemySpawnPoint.h"
 #include "engine/KX_Player.h"
 #include "framework/QRNDebug.h"
+#include "ingame/KX_UI_Game.h"
 #include "platform/widgets/Localization.h"
 
 namespace QRN::KX {
 
 namespace {
-
-std::function<std::string()>& CurrentObjectiveSource() {
-    static std::function<std::string()> source;
-    return source;
-}
 
 // Script integers wrap in two's complement, as the scripts' own arithmetic does; computed on
 // unsigned values, where wrapping is defined.
@@ -37,8 +33,6 @@ KX_Hero* HeroOfSeat(int index) {
 }
 
 } // namespace
-
-void KX_LocalizationPacket::SetCurrentObjectiveSource(std::function<std::string()> source) { CurrentObjectiveSource() = std::move(source); }
 
 KX_LocalizationPacket::KX_LocalizationPacket(std::string key, LocalizationFilterType defaultFilterType)
     : LocalizationPacket(std::move(key)) {
@@ -136,7 +130,9 @@ std::string KX_LocalizationPacket::ResolveInsert(PacketInsert& insert) {
             if (!insert.LocalizationKey.Key.empty()) insert.CompressedStringData = insert.LocalizationKey.Key;
             break;
         case LocalizationFilterType::CurrentObjective:
-            insert.CompressedStringData = CurrentObjectiveSource() ? CurrentObjectiveSource()() : std::string();
+            // The objective the log page shows; none without the interface.
+            if (KX_UI_Game* hub = KX_UI_Game::Existing(); hub && hub->LogPage) insert.CompressedStringData = hub->LogPage->CurrentObjectiveText();
+            else insert.CompressedStringData.clear();
             break;
         case LocalizationFilterType::RawText:
             insert.CompressedStringData = insert.RawText;

@@ -72,7 +72,6 @@ public:
 
     // Where the objective insert takes its text. The log page installs it; without it the insert
     // shows its placeholder.
-    static void SetCurrentObjectiveSource(std::function<std::string()> source);
 
     KX_LocalizationPacket() : KX_LocalizationPacket(std::string(), LocalizationFilterType::LocalizationKey) {}
     KX_LocalizationPacket(std::string key, LocalizationFilterType defaultFilterType);

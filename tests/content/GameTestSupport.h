@@ -7,7 +7,6 @@
 #include "content/GameFsmVariables.h"
 #include "content/KX_ContentLoader.h"
 #include "content/KX_GameData.h"
-#include "content/KX_GameHooks.h"
 #include "content/KX_UserCollectionManager.h"
 #include "engine/KX_Ally.h"
 #include "engine/KX_EnemySpawnPoint.h"
@@ -84,7 +83,6 @@ protected:
         QRN::Common::GlobalVariablesSerializer::ResetForTests();
         GameFsmVariables::ResetForTests();
         KX_GameData::ResetForTests();
-        KX_GameHooks::Get() = KX_GameHooks{};
         KX_GameSerializer::s_failJsonForTests = false;
         KX_LevelLoader::SetCurrentScene(Scene::Titlescreen);
         Platform::FsmVariables::Globals().Clear();

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BoardTestSupport.h"
-#include "content/KX_GameHooks.h"
+#include "ingame/KX_UI_Game.h"
 #include "framework/SpringPositionNew.h"
 #include "platform/input/Input.h"
 #include "platform/system/Application.h"
@@ -12,6 +12,16 @@ using namespace QRN::Common;
 using Platform::Input;
 
 namespace {
+
+// Counts the hidings of the reset-camera button.
+class ResetLog : public Platform::Component {
+    PLATFORM_TYPE_NAME("QRN.Tests.ResetLog")
+public:
+    int* resets = nullptr;
+    void OnDisable() override {
+        if (resets) ++*resets;
+    }
+};
 
 class ClickCounter : public Node {
     PLATFORM_TYPE_NAME("QRN.Tests.ClickCounter")
@@ -29,15 +39,13 @@ protected:
         camera = MakeCameraRig(true);
         node = MakeNode<ClickCounter>("Crate");
         node->Reveal(false, false, false);
-        QRN::KX::KX_GameHooks::Get() = {};
-        QRN::KX::KX_GameHooks::Get().ResetCameraButtonVisibility = [this](bool visible) {
-            if (!visible) ++resets;
-        };
+        // The menu page's reset-camera button shows; each hiding is a reset.
+        auto* hub = Platform::SceneObject::Create("KX_UI_Game")->AddComponent<QRN::KX::KX_UI_Game>();
+        auto* page = Platform::SceneObject::Create("MenuPage", &hub->Object())->AddComponent<QRN::KX::KX_MenuPageController>();
+        hub->MenuPage.Reset(page);
+        page->ButtonResetCamera.Reset(Platform::SceneObject::Create("ButtonResetCamera", &page->Object()));
+        page->ButtonResetCamera->AddComponent<ResetLog>()->resets = &resets;
         Step(1);
-    }
-    void TearDown() override {
-        QRN::KX::KX_GameHooks::Get() = {};
-        BoardTest::TearDown();
     }
     // A one-finger touch from `from` to `to`, began and ended on consecutive frames.
     void Touch(glm::vec2 from, glm::vec2 to) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BoardTestSupport.h"
-#include "content/KX_GameHooks.h"
+#include "ingame/KX_UI_Game.h"
 #include "framework/CameraRotator.h"
 #include "framework/SpringPositionNew.h"
 #include "platform/input/Input.h"
@@ -11,17 +11,38 @@ using namespace QRN::Common;
 
 namespace {
 
+// The in-game menu page's reset-camera button, whose showing and hiding the camera drives; it
+// notes each change.
+class VisibilityLog : public Platform::Component {
+    PLATFORM_TYPE_NAME("QRN.Tests.VisibilityLog")
+public:
+    std::vector<bool>* changes = nullptr;
+    void OnEnable() override {
+        if (changes) changes->push_back(true);
+    }
+    void OnDisable() override {
+        if (changes) changes->push_back(false);
+    }
+};
+
+// A hub with a menu page whose reset-camera button logs into `changes`; `shown` is its start.
+inline Platform::SceneObject* MakeResetCameraButton(std::vector<bool>* changes, bool shown) {
+    auto* hub = Platform::SceneObject::Create("KX_UI_Game")->AddComponent<QRN::KX::KX_UI_Game>();
+    auto* page = Platform::SceneObject::Create("MenuPage", &hub->Object())->AddComponent<QRN::KX::KX_MenuPageController>();
+    hub->MenuPage.Reset(page);
+    Platform::SceneObject* button = Platform::SceneObject::Create("ButtonResetCamera", &page->Object());
+    button->SetActive(shown);
+    button->AddComponent<VisibilityLog>()->changes = changes;
+    page->ButtonResetCamera.Reset(button);
+    return button;
+}
+
 class CameraControllerTest : public BoardTests::BoardTest {
 protected:
     void SetUp() override {
         BoardTest::SetUp();
         camera = MakeCameraRig();
-        QRN::KX::KX_GameHooks::Get() = {};
-        QRN::KX::KX_GameHooks::Get().ResetCameraButtonVisibility = [this](bool visible) { buttonShown.push_back(visible); };
-    }
-    void TearDown() override {
-        QRN::KX::KX_GameHooks::Get() = {};
-        BoardTest::TearDown();
+        resetButton = MakeResetCameraButton(&buttonShown, false);
     }
     Platform::Transform& Focus() { return *CameraController::FocalPoint(); }
     // Game seconds until `running` turns false, in frames of 0.01 s.
@@ -36,6 +57,7 @@ protected:
 
     CameraController* camera = nullptr;
     std::vector<bool> buttonShown;
+    Platform::SceneObject* resetButton = nullptr;
 };
 
 } // namespace
@@ -127,6 +149,7 @@ TEST_F(CameraControllerTest, ResetOrbitDurationComesFromTheAngle) {
     };
     for (Case c : {Case{90, 0.5f}, Case{10, 0.3f}, Case{350, 0.3f}, Case{180, 0.9f}}) {
         Focus().SetLocalEulerAngles({0, 0, c.angle});
+        resetButton->SetActive(true);
         buttonShown.clear();
         Platform::RoutineHandle reset = camera->ResetOrbit(0.0f);
         EXPECT_EQ(buttonShown, (std::vector<bool>{false})) << c.angle;

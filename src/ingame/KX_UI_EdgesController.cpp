@@ -1,0 +1,70 @@
+#include "ingame/KX_UI_EdgesController.h"
+
+#include "framework/QRNTools.h"
+
+namespace QRN::KX {
+
+void KX_UI_EdgesController::HideAll(bool tween) {
+    Object().SetActive(true);
+    for (Bar* bar : {&TopEdge00, &TopWideEdge00, &BottomLongEdge11, &BottomEdge10, &BottomEdge11, &BottomEdge01, &RightEdge, &LeftEdge})
+        if (*bar && (*bar)->Object().ActiveInHierarchy()) StartCoroutine(CoroutineAnimateEdge(*bar, false, tween));
+}
+
+Platform::Routine KX_UI_EdgesController::CoroutineAnimateEdge(Bar bar, bool show, bool tween) {
+    if (!bar) co_return;
+    if (show) bar->Object().SetActive(true);
+    if (tween) {
+        bar->SetEnabled(true);
+        Platform::Ref<Platform::Tween> slide(bar.Get());
+        if (show)
+            co_await Common::QRNTools::CoroutinePlayReverse(slide, true);
+        else
+            co_await Common::QRNTools::CoroutinePlayForward(slide, true);
+    } else if (show) {
+        // At its start, that is its shown place, and still.
+        bar->ResetToBeginning();
+        bar->PlayForward();
+        bar->Sample(0.0f);
+        bar->SetEnabled(false);
+    } else {
+        bar->SetEnabled(false);
+    }
+    if (!show && bar) bar->Object().SetActive(false);
+}
+
+Platform::Routine KX_UI_EdgesController::CoroutineAnimateBars(std::vector<Bar> bars, bool show, bool tween) {
+    if (bars.empty()) co_return;
+    for (size_t i = 0; i + 1 < bars.size(); ++i) StartCoroutine(CoroutineAnimateEdge(bars[i], show, tween));
+    co_await CoroutineAnimateEdge(bars.back(), show, tween);
+}
+
+Platform::Routine KX_UI_EdgesController::CoroutineHeroesSelection(bool show, bool tween) {
+    if (show) {
+        Object().SetActive(true);
+        co_await CoroutineHeroesSelection(false, false);
+    }
+    std::vector<Bar> bars = {TopEdge00, BottomEdge11};
+    co_await CoroutineAnimateBars(bars, show, tween);
+}
+
+Platform::Routine KX_UI_EdgesController::CoroutineSaveLoadSelection(bool show, bool tween) {
+    if (show) {
+        Object().SetActive(true);
+        co_await CoroutineSaveLoadSelection(false, false);
+    }
+    std::vector<Bar> bars = {TopEdge00, BottomEdge10};
+    co_await CoroutineAnimateBars(bars, show, tween);
+}
+
+Platform::Routine KX_UI_EdgesController::CoroutineCutscene(bool show, bool tween) {
+    if (show) {
+        Object().SetActive(true);
+        co_await CoroutineHeroesSelection(false, false);
+    }
+    std::vector<Bar> bars = {TopEdge00, BottomEdge01};
+    co_await CoroutineAnimateBars(bars, show, tween);
+}
+
+Platform::Routine KX_UI_EdgesController::CoroutineCampaign(bool show, bool tween) { co_await CoroutineSaveLoadSelection(show, tween); }
+
+} // namespace QRN::KX
