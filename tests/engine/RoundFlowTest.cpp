@@ -9,6 +9,7 @@
 #include "engine/KX_EnemyActivationController.h"
 #include "engine/KX_EnemyGroup.h"
 #include "engine/KX_NewRoundVisual.h"
+#include "engine/KX_StoryEventManager.h"
 #include "engine/MissionTestSupport.h"
 #include "ingame/KX_UI_Game.h"
 #include "platform/system/FileSystem.h"
@@ -316,4 +317,36 @@ TEST_F(RoundFlowTest, AnEnemyActivationEndingWhileTheQuestHearsAnActivationDoesN
     RunSeconds(4.0);
     EXPECT_EQ(Globals().Round(), 2) << "once the quest is done, the activation sequence ends the round";
     EXPECT_EQ(Heard("RoundStarts"), 2) << "one end of round, not two";
+}
+
+TEST_F(RoundFlowTest, TheStoryHearsTheSetUpAndEveryRoundUnlessSkipped) {
+    // A round machine that counts each story moment and finishes (the relay then starts it again).
+    Platform::Json machine = {{"name", "Story"}, {"events", Platform::Json::array()}, {"variables", Platform::Json::array()},
+                              {"states", {{{"name", "Idle"}}}}, {"globalTransitions", Platform::Json::array()}};
+    for (const char* event : {"SETUP_COMPLETE", "ROUND_START", "ROUND_END"}) {
+        machine["events"].push_back({{"name", event}, {"global", true}});
+        machine["variables"].push_back({{"name", event}, {"type", "int"}, {"value", 0}});
+        machine["states"].push_back({{"name", event},
+                                     {"actions", {{{"type", "Platform.Actions.IntAdd"}, {"fields", {{"intVariable", {{"var", event}}}, {"add", 1}}}},
+                                                  {{"type", "Platform.Actions.FinishFSM"}}}}});
+        machine["globalTransitions"].push_back({{"event", event}, {"to", event}});
+    }
+    auto* storyObject = Platform::SceneObject::Create("Story");
+    auto* story = storyObject->AddComponent<Platform::StateMachineComponent>();
+    story->SetDefinition(machine, "Story");
+    storyObject->AddComponent<KX_StoryEventManager>()->RoundFSM.Reset(story);
+    const auto heard = [story](const char* event) { return story->Machine()->Variables().FindInt(event)->Value; };
+
+    Begin(2);
+    EXPECT_EQ(heard("SETUP_COMPLETE"), 1);
+    EXPECT_EQ(heard("ROUND_START"), 1);
+    ActivateAll();
+    RunSeconds(3.5);
+    EXPECT_EQ(heard("ROUND_END"), 1);
+    EXPECT_EQ(heard("ROUND_START"), 2);
+    _controller->EndRound(false, true, false, true, false, false);
+    RunSeconds(1.5);
+    EXPECT_EQ(Heard("RoundStarts"), 3);
+    EXPECT_EQ(heard("ROUND_END"), 1) << "skipped story moments";
+    EXPECT_EQ(heard("ROUND_START"), 2);
 }
