@@ -9,6 +9,8 @@
 #include "framework/QRNFsmExtensions.h"
 #include "framework/QRNTools.h"
 #include "frontend/KX_CampaignMapOverlays.h"
+#include "ingame/KX_OperationsPageController.h"
+#include "ingame/KX_UI_Game.h"
 #include "platform/fsm/FsmVariables.h"
 #include "platform/object/SceneObject.h"
 #include "platform/world/Runtime.h"
@@ -65,6 +67,9 @@ void KX_Campaign::Reset() {
 
 void KX_Campaign::StartCampaign(bool resume) {
     if (!resume) {
+        // A new campaign opens with a new shop stock.
+        if (KX_UI_Game::IsInitialized())
+            if (KX_OperationsPageController* armory = KX_UI_Game::Instance()->OperationsPage.Get()) armory->InitializeStoreItems();
         if (Platform::StateMachineComponent* fsm = _fsmCampaign.Get())
             if (fsm->Machine()) fsm->Machine()->SendEvent(EVENT_BEGIN_CAMPAIGN);
         InitCampaignData();

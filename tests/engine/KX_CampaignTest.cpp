@@ -6,6 +6,8 @@
 
 #include "actions/common/CommonActionsRegistration.h"
 #include "engine/EngineRegistration.h"
+#include "ingame/KX_OperationsPageController.h"
+#include "ingame/KX_UI_Game.h"
 #include "frontend/WorldMapRig.h"
 #include "support/ScriptedRandom.h"
 
@@ -106,11 +108,15 @@ TEST_F(CampaignTest, WithoutATaskManagerTheResetSaysSo) {
     EXPECT_TRUE(_log.Contains("Unable to find TaskManager in scene"));
 }
 
-TEST_F(CampaignTest, ANewCampaignTellsItsMachineAndReservesItsAllies) {
+TEST_F(CampaignTest, ANewCampaignTellsItsMachineReservesItsAlliesAndStocksTheArmory) {
     BuildWithMachine(true);
+    auto* hub = SceneObject::Create("Hub")->AddComponent<KX_UI_Game>();
+    auto* armory = SceneObject::Create("Armory")->AddComponent<KX_OperationsPageController>();
+    hub->OperationsPage = armory;
     _tasks->IneligibleTaskIds = {4001};
     _campaign->StartCampaign(true);
     EXPECT_EQ(Heard(), "") << "a resumed campaign sends nothing";
+    EXPECT_FALSE(armory->AvailableStoreItems()) << "and keeps its saved stock";
     EXPECT_TRUE(_campaign->RestrictedAllyIds.empty());
     EXPECT_TRUE(_tasks->IneligibleTaskIds.empty()) << "but resets its tasks";
 
@@ -118,6 +124,7 @@ TEST_F(CampaignTest, ANewCampaignTellsItsMachineAndReservesItsAllies) {
     _campaign->RestrictedAllyIds = {2, 5};
     _campaign->StartCampaign(false);
     EXPECT_EQ(Heard(), "begin");
+    EXPECT_TRUE(armory->AvailableStoreItems()) << "a new campaign draws a new stock";
     EXPECT_EQ(_campaign->RestrictedAllyIds, (std::vector<int>{2, 5})) << "the reserved ally 2 is already there";
     EXPECT_TRUE(_tasks->IneligibleTaskIds.empty());
     _campaign->RestrictedAllyIds.clear();
