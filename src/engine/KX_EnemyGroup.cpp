@@ -299,6 +299,7 @@ Platform::Routine KX_EnemyGroup::CoroutineDefeatGroup(bool forceDelete) {
         const int fame = GroupFame();
         AddToGlobal(KX_Globals::FsmGlobalVariableFame, fame);
         AddToGlobal(KX_Globals::FsmGlobalVariableMissionFame, fame);
+        if (KX_UI_Game* hub = KX_UI_Game::Existing()) hub->AnimateFameGained(fame);
     }
     if (machine && Common::QRNFsmExtensions::UsesEvent(machine.Get(), kDefeatedEvent)) {
         machine->Machine()->SendEvent(kDefeatedEvent);

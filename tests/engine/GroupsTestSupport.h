@@ -74,7 +74,8 @@ protected:
         Platform::RegisterRenderTypes();
         RegisterEngineTypes();
         _audio = std::make_unique<Platform::AudioSystem>(Rt(), std::make_unique<Platform::RecordingAudioOutput>());
-        for (const char* cue : {"NewRound02", "DoorsOpen", "DefeatEnemy", "Marching01", "CrateSound", "tk9q_04", "DoorInteract", "NewRound01"})
+        for (const char* cue : {"NewRound02", "DoorsOpen", "DefeatEnemy", "Marching01", "CrateSound", "tk9q_04", "DoorInteract", "NewRound01",
+                                "Cell door 5130"})
             _audio->CreateSoundGroup(cue, Platform::AudioClip::Make(cue, 0.5), cue);
         Platform::SceneObject::Create("Audio")->AddComponent<QRN::Common::AudioController>();
     }

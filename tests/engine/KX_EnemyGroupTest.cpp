@@ -414,11 +414,13 @@ TEST_F(EnemyGroupTest, BlacklistedGroupsStayRestrictedAndBlockedMissionsAwardNoF
     missionModel.BlockEnemyDefeatFameAward = true;
     mission->RestrictedEnemyGroups = {content.Card(GroupRank::First), card};
     KX_EnemyGroup* group = InPlay(mission, card);
+    MakeTracker();
     group->DefeatGroup(false);
     EXPECT_EQ(mission->RestrictedEnemyGroups.size(), 2u);
     EXPECT_TRUE(mission->EnemiesInPlay.empty());
     EXPECT_EQ(Global("Fame"), 1);
     EXPECT_EQ(Global("MissionFame"), 1);
+    EXPECT_EQ(Played("Cell door 5130"), 0u) << "no gain to show";
 }
 
 TEST_F(EnemyGroupTest, TheTrackerFollowsTheGroupInPlay) {
@@ -447,7 +449,9 @@ TEST_F(EnemyGroupTest, TheTrackerFollowsTheGroupInPlay) {
     group->Refresh();
     EXPECT_EQ(image->GetColor(), white) << "a new round clears the mark whatever it showed";
 
+    EXPECT_EQ(Played("Cell door 5130"), 0u);
     group->DefeatGroup(true);
+    EXPECT_EQ(Played("Cell door 5130"), 1u) << "the hub animates the fame gained";
     ASSERT_EQ(tracker->Items->size(), 1u);
     EXPECT_FALSE(tracker->ContainsViewFor(group));
     EXPECT_EQ(mission->EnemiesInPlay.size(), 1u);
