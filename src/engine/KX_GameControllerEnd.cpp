@@ -16,6 +16,7 @@
 #include "framework/QRNFsmExtensions.h"
 #include "ingame/KX_UI_Game.h"
 #include "platform/time/Time.h"
+#include "platform/widgets/Localization.h"
 #include "platform/world/Runtime.h"
 
 namespace QRN::KX {
@@ -205,6 +206,7 @@ void KX_GameController::ResetGameState() {
         if (hub->EnemyMenu) hub->EnemyMenu->SetDrawersVisibility(false, true);
         hub->SetTurnBanner(false, false);
         if (hub->EnemyMenu) hub->EnemyMenu->Clear();
+        if (hub->LogPage) hub->LogPage->UpdateObjectiveText(Platform::Localization::Get("UI_DEFAULT_OBJECTIVE"));
     }
     if (KX_GameData::AllyList* inMission = KX_GameData::AlliesInMission(); inMission && hub && hub->AllyMenu)
         for (const auto& ally : *inMission)

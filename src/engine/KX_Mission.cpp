@@ -212,6 +212,18 @@ KX_EnemyGroup* KX_Mission::SpawnGroup(KX_EnemyGroupModel* model) {
     return group;
 }
 
+void KX_Mission::SetMissionRule(KX_MissionRuleModel* model, bool display) {
+    const auto shown = std::find(Rules.begin(), Rules.end(), model);
+    if (!display) {
+        if (shown != Rules.end()) Rules.erase(shown);
+        return;
+    }
+    KX_UI_Game* hub = KX_UI_Game::Existing();
+    const KX_RuleDisplayer* bar = hub ? hub->RuleDisplayer.Get() : nullptr;
+    const size_t buttons = bar ? bar->RuleButtons.size() : 0;
+    if (shown == Rules.end() && Rules.size() < buttons) Rules.push_back(model);
+}
+
 void KX_Mission::AddReward(KX_InventoryItemModel* itemModel) { CurrentRewardItems.push_back(itemModel); }
 
 void KX_Mission::ChangeRewardCredits(int deltaCredits) { CurrentRewardCredits = std::max(CurrentRewardCredits + deltaCredits, 0); }

@@ -94,6 +94,8 @@ public:
     // A new generated group of the model under the enemies' object; not yet in play.
     static KX_EnemyGroup* SpawnGroup(KX_EnemyGroupModel* model);
     void AddReward(KX_InventoryItemModel* itemModel);
+    // Shown: added once while the rule bar has a free button; hidden: removed.
+    void SetMissionRule(KX_MissionRuleModel* model, bool display);
     void ChangeRewardCredits(int deltaCredits);
     void ChangeRewardXP(int deltaXP);
     // Sends "ROUND_END" to the machine.

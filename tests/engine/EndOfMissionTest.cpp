@@ -6,6 +6,9 @@
 
 #include "engine/MissionTestSupport.h"
 #include "frontend/KX_RewardDialog.h"
+#include "ingame/KX_LogPageController.h"
+#include "ingame/KX_UI_Game.h"
+#include "ui/UILocalizationPacket.h"
 #include "platform/widgets/Label.h"
 
 using namespace MissionTests;
@@ -215,4 +218,21 @@ TEST_F(EndOfMissionTest, TheRewardDialogReportsTheMissionsGainsAgainstItsStart) 
     // Found 30 of credits, 40 reward, 2 x 100 victory; earned 6 of fame, 25 round, 25 survival.
     const std::string expected[] = {"30", "40", "200", "6", "25", "25"};
     for (size_t i = 0; i < amounts.size(); ++i) EXPECT_EQ(amounts[i]->Text(), expected[i]) << rows[i];
+}
+
+TEST_F(EndOfMissionTest, TheEndClearsTheObjectiveAndTheHubsLock) {
+    UseTexts("KEY,English\nUI_DEFAULT_OBJECTIVE,No objective yet\n");
+    Place(2);
+    auto* hub = Platform::SceneObject::Create("UI")->AddComponent<KX_UI_Game>();
+    auto* page = Platform::SceneObject::Create("Log", &hub->Object())->AddComponent<KX_LogPageController>();
+    auto* objective = Platform::SceneObject::Create("Objective", &page->Object());
+    objective->AddComponent<Platform::Label>();
+    page->LabelCurrentObjective.Reset(objective->AddComponent<QRN::Common::UILocalizationPacket>());
+    hub->LogPage.Reset(page);
+    page->UpdateObjectiveText("Reach the gate");
+    hub->SetIsLocked(true);
+    _controller->EndGame(true);
+    RunSeconds(0.5);
+    EXPECT_EQ(page->CurrentObjectiveText(), "No objective yet");
+    EXPECT_FALSE(hub->IsLocked());
 }

@@ -7,6 +7,9 @@
 #include "content/KX_SaveLoader.h"
 #include "engine/MissionTestSupport.h"
 #include "framework/IYieldableComponent.h"
+#include "ingame/KX_MissionRuleButton.h"
+#include "ingame/KX_RuleDisplayer.h"
+#include "ingame/KX_UI_Game.h"
 #include "platform/system/FileSystem.h"
 
 using namespace MissionTests;
@@ -126,4 +129,24 @@ TEST_F(MissionSetupTest, AddEnemyResultMessages) {
     EXPECT_EQ(KX_Mission::GetResultMessage(R::Fail_NotInitialized), "Fail: EnemyManager is not initialized");
     EXPECT_EQ(KX_Mission::GetResultMessage(R::Success_NewGroup), "Success: Added new group");
     EXPECT_EQ(KX_Mission::GetResultMessage(static_cast<R>(9)), "Unknown result: 9");
+}
+
+TEST_F(MissionSetupTest, RulesFillTheRuleBarOnceEach) {
+    Place(2);
+    auto* hub = Platform::SceneObject::Create("UI")->AddComponent<KX_UI_Game>();
+    auto* bar = Platform::SceneObject::Create("Rules", &hub->Object())->AddComponent<KX_RuleDisplayer>();
+    for (int i = 0; i < 2; ++i)
+        bar->RuleButtons.emplace_back(Platform::SceneObject::Create("Rule", &bar->Object())->AddComponent<KX_MissionRuleButton>());
+    hub->RuleDisplayer.Reset(bar);
+    KX_MissionRuleModel first, second, third;
+    _mission->SetMissionRule(&first, true);
+    _mission->SetMissionRule(&first, true);
+    EXPECT_EQ(_mission->Rules, (std::vector<KX_MissionRuleModel*>{&first})) << "shown twice, kept once";
+    _mission->SetMissionRule(&second, true);
+    _mission->SetMissionRule(&third, true);
+    EXPECT_EQ(_mission->Rules, (std::vector<KX_MissionRuleModel*>{&first, &second})) << "a full rule bar takes no more";
+    _mission->SetMissionRule(&first, false);
+    _mission->SetMissionRule(&first, false);
+    _mission->SetMissionRule(&third, true);
+    EXPECT_EQ(_mission->Rules, (std::vector<KX_MissionRuleModel*>{&second, &third}));
 }
