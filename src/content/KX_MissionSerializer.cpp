@@ -13,6 +13,8 @@
 #include "engine/KX_Player.h"
 #include "framework/QRNDebug.h"
 #include "framework/QRNTools.h"
+#include "ingame/KX_EnemyMenu.h"
+#include "ingame/KX_UI_Game.h"
 #include "framework/RecordText.h"
 #include "platform/system/JsonRecord.h"
 #include "platform/world/Runtime.h"
@@ -190,6 +192,8 @@ void KX_MissionSerializer::LoadHeroes(const SerializedMission& record) {
 void KX_MissionSerializer::LoadGroups(const SerializedMission& record) {
     KX_Mission* mission = CurrentMission();
     if (mission) mission->EnemiesInPlay.clear();
+    if (KX_UI_Game* hub = KX_UI_Game::Existing())
+        if (KX_EnemyMenu* tracker = hub->EnemyMenu.Get()) tracker->Clear();
     for (const auto& saved : record.EnemiesInPlay) {
         if (!saved) continue;
         KX_EnemyGroupModel* model = KX_UserCollectionManager::GetEnemyGroup(saved->Id, true);

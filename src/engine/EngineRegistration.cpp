@@ -7,6 +7,7 @@
 #include "engine/KX_EnemyInfoDialog.h"
 #include "engine/KX_EnemySpawnPoint.h"
 #include "engine/KX_GameController.h"
+#include "engine/KX_LevelLoader.h"
 #include "engine/KX_Mission.h"
 #include "engine/KX_NodeBase.h"
 #include "engine/KX_NodeEnemy.h"
@@ -41,7 +42,7 @@ void RegisterBoardTypes() {
 void RegisterEngineTypes() {
     Platform::RegisterTypes<KX_EnemyActivationController, KX_EnemyActivationPopup, KX_EnemyInfoDialog, KX_Campaign>();
     RegisterBoardTypes();
-    Platform::RegisterTypes<KX_Mission, KX_GameController>();
+    Platform::RegisterTypes<KX_Mission, KX_GameController, KX_LevelLoader>();
     if (Platform::TypeRegistry::Instance().Find(KX_StoryEventManager::StaticTypeName())) return;
     KX_StoryEventManager::Register();
 }

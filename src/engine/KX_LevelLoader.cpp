@@ -17,9 +17,10 @@ using Common::QRNDebug;
 
 namespace {
 KX_GameData* GameData() { return KX_GameData::IsInitialized() ? KX_GameData::Instance() : nullptr; }
-MasterMessageCache* MissionLog() { return GameData() ? GameData()->MessageCacheMission.get() : nullptr; }
-MasterMessageCache* CampaignLog() { return GameData() ? GameData()->MessageCacheCampaign.get() : nullptr; }
 } // namespace
+
+MasterMessageCache* KX_LevelLoader::MissionLog() { return GameData() ? GameData()->MessageCacheMission.get() : nullptr; }
+MasterMessageCache* KX_LevelLoader::CampaignLog() { return GameData() ? GameData()->MessageCacheCampaign.get() : nullptr; }
 
 void KX_LevelLoader::AdditionalInitialization() {
     s_currentScene = Scene::Titlescreen;

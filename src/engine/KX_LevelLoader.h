@@ -5,6 +5,7 @@
 // objects out of the save registry, swaps the scenes, places the campaign's or mission's template,
 // tells the controllers of the new place and fades back in.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,8 @@ class TweenAlpha;
 
 namespace QRN::Common {
 class CutsceneModel;
-}
+class RuntimeSceneObject;
+} // namespace QRN::Common
 
 namespace QRN::KX {
 
@@ -34,7 +36,9 @@ PLATFORM_ENUM_NAMES(Scene, {Scene::Titlescreen, "Titlescreen"}, {Scene::WorldMap
 inline std::string SceneName(Scene scene) { return Platform::EnumName(scene); }
 
 class KX_CampaignModel;
+class KX_Mission;
 class KX_MissionModel;
+class MasterMessageCache;
 class SerializedGame;
 
 class KX_LevelLoader : public Common::LevelLoader {
@@ -56,7 +60,39 @@ public:
     // True from the first step of a transition to its last.
     static bool IsLoading() { return s_isLoading; }
 
+    // How long the return from a mission waits for the campaign's task spawns before it looks the
+    // pending task up.
+    static constexpr double kPendingTaskWaitSeconds = 10.0;
+
     void AdditionalInitialization() override;
+
+    // The transitions. Each starts its sequence on the loader; nothing without a loader, and a
+    // second one asked for while one runs is ignored (logged).
+    static void TitlescreenToGame(std::shared_ptr<SerializedGame> dataModel, KX_MissionModel* questToLoad, bool isNew,
+                                  bool isLoadingBackup);
+    static void TitlescreenToWorldmap(std::shared_ptr<SerializedGame> dataModel, bool isNewCampaign, bool isLoadingBackup);
+    static void WorldMapToGame(KX_MissionModel* questToLoad);
+    static void GameToWorldmap(KX_MissionModel* questFinished, bool wasVictory);
+    static void GameToTitlescreen();
+    // The end of a campaign: the slot returns to its last backup and the closing cutscene plays.
+    static void GameToTitlescreenGameOver(KX_CampaignModel* campaignFinished, bool wasVictory, int overridingCutsceneId);
+    static void WorldmapToTitlescreen();
+
+    Platform::Routine CoroutineTitlescreenToGame(std::shared_ptr<SerializedGame> dataModel, KX_MissionModel* missionModel, bool isNew,
+                                                 bool isLoadingBackup);
+    Platform::Routine CoroutineTitlescreenToWorldMap(std::shared_ptr<SerializedGame> dataModel, bool isNew, bool isLoadingBackup);
+    Platform::Routine CoroutineWorldMapToGame(KX_MissionModel* questModel);
+    Platform::Routine CoroutineGameToWorldMap(KX_MissionModel* missionFinished, bool wasVictory);
+    Platform::Routine CoroutineGameToTitlescreen(bool showCutscene, KX_CampaignModel* campaignFinished, bool wasVictory,
+                                                 int overridingCutsceneId);
+    Platform::Routine CoroutineWorldMapToTitlescreen();
+    // Inside a transition, the screen black: load, show, play and close the cutscene; after an
+    // ending, the recap.
+    Platform::Routine CoroutineTweenCutscene(Common::CutsceneModel* cutscene, bool isNew, bool isRaid);
+    // The pictures of the place being left, then what nothing references any more.
+    Platform::Routine CoroutineUnloadTitlescreenTextures();
+    Platform::Routine CoroutineUnloadWorldmapSceneTextures();
+    Platform::Routine CoroutineUnloadGameSceneTextures();
 
     // Transitions always save: no campaign is a quest launcher.
     static bool IsSavingEnabled();
@@ -95,14 +131,26 @@ protected:
     static void SetActiveScene(const std::string& name);
     // Closes the mission log, then the campaign log (each flushed first).
     static void CloseLogs();
+    static MasterMessageCache* MissionLog();
+    static MasterMessageCache* CampaignLog();
     // Loads both logs of the record's slot from their A or B files.
     static void LoadLogs(const SerializedGame& record, bool isLoadingBackup);
     // Opens each log's file A for appending; onlyClosed skips a log that is open.
     static void OpenLogs(const SerializedGame& record, bool onlyClosed);
-    // The record's objective, decoded and shown on the log page.
-    static void ShowSavedObjective(const SerializedGame& record);
+    // Loads a model's template, places one copy at the origin (named as the template) as _placed,
+    // releases the reference and waits a frame.
+    Platform::Routine CoroutinePlaceTemplate(Common::RuntimeSceneObject* reference);
+    // The placed copy's mission, given its model when it has none, made the controller's current one.
+    KX_Mission* SetUpMission(KX_MissionModel* missionModel);
+    // The HUD's and the panel's fade-out over half the fader's time (started, not awaited); a fade-in.
+    void PanelFadeOut(const Platform::Ref<Platform::SceneObject>& panel);
+    void PanelFadeIn(const Platform::Ref<Platform::SceneObject>& panel);
+    // The slot's game file and both logs replaced by their backups.
+    static void RestoreBackup();
     // Asks the platform to release what nothing references and waits for it.
     Platform::Routine CoroutineReleaseUnusedAssets();
+
+    Platform::Ref<Platform::SceneObject> _placed;
 
     static inline Scene s_currentScene = Scene::Titlescreen;
     static inline Scene s_launchScene = Scene::Titlescreen;
