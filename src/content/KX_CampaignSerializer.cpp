@@ -8,6 +8,8 @@
 #include "framework/QRNDebug.h"
 #include "framework/QRNTools.h"
 #include "frontend/KX_CampaignTaskManager.h"
+#include "ingame/KX_OperationsPageController.h"
+#include "ingame/KX_UI_Game.h"
 #include "platform/world/Runtime.h"
 
 namespace QRN::KX {
@@ -21,6 +23,11 @@ void Refill(std::optional<std::vector<int>>& into, const std::vector<int>& value
 }
 
 bool ContainsId(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+KX_OperationsPageController* Armory() {
+    KX_UI_Game* hub = KX_UI_Game::Existing();
+    return hub ? hub->OperationsPage.Get() : nullptr;
+}
 
 } // namespace
 
@@ -70,6 +77,18 @@ std::shared_ptr<SerializedCampaign> KX_CampaignSerializer::Save() {
             state.Tasks->push_back(entry);
         }
     }
+    if (KX_OperationsPageController* armory = Armory()) {
+        if (const auto& stock = armory->AvailableStoreItems()) {
+            if (!state.StoreItemIds) state.StoreItemIds.emplace().reserve(16);
+            state.StoreItemIds->clear();
+            for (const KX_InventoryItem& item : *stock)
+                if (item.Model()) state.StoreItemIds->push_back(item.Model()->Id());
+        }
+        // The armory's own list, as it stands.
+        state.StoreItemsCycling = armory->StoreItemsCycling();
+        state.TalaMerrowExtraItemId = armory->TalaMerrowExtraItemId;
+        state.SeedShop = armory->Seed();
+    }
     state.PendingTaskId = tasks ? tasks->PendingTaskId : -1;
     state.Difficulty = static_cast<int>(KX_Campaign::CurrentQuestDifficulty());
     state.MissionWon = campaign->MissionWon;
@@ -104,6 +123,12 @@ void KX_CampaignSerializer::Load(std::shared_ptr<SerializedCampaign> record) {
                 if (!entry.IsEligible) tasks->RemoveEligibleTask(task);
                 if (entry.IsActive) tasks->SpawnTaskAsync(task);
             }
+        }
+        if (KX_OperationsPageController* armory = Armory()) {
+            armory->SetSeed(saved.SeedShop);
+            if (saved.StoreItemsCycling) armory->SetStoreItemsCycling(saved.StoreItemsCycling);
+            armory->TalaMerrowExtraItemId = saved.TalaMerrowExtraItemId;
+            if (saved.StoreItemIds) armory->InitializeStoreItems(*saved.StoreItemIds);
         }
         KX_Campaign::SetCurrentQuestDifficulty(static_cast<KX_Campaign::QuestDifficulty>(saved.Difficulty));
         campaign->MissionWon = saved.MissionWon;

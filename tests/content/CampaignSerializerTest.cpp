@@ -5,6 +5,8 @@
 
 #include "content/KX_CampaignSerializer.h"
 #include "frontend/WorldMapRig.h"
+#include "ingame/KX_OperationsPageController.h"
+#include "ingame/KX_UI_Game.h"
 
 using namespace WorldMapTests;
 
@@ -94,4 +96,32 @@ TEST_F(CampaignSerializerTest, ATaskListedTwiceInTheCampaignIsSavedOnce) {
     const SerializedCampaign& state = *Serializer().Save();
     EXPECT_EQ(state.Tasks->size(), 6u);
     EXPECT_TRUE(_log.Contains("Task 4001 is trying to be saved more than once"));
+}
+
+TEST_F(CampaignSerializerTest, TheArmoryTravelsWithTheCampaignRecord) {
+    auto* hubObject = Platform::SceneObject::Create("Hub");
+    auto* hub = hubObject->AddComponent<KX_UI_Game>();
+    auto* armory = Platform::SceneObject::Create("Armory", hubObject)->AddComponent<KX_OperationsPageController>();
+    hub->OperationsPage.Reset(armory);
+    armory->SetSeed(77);
+    armory->SetStoreItemsCycling(std::vector<int>{1, 2});
+    armory->TalaMerrowExtraItemId = 12;
+    armory->InitializeStoreItems(std::vector<int>{8, 12, 999});
+    auto state = std::make_shared<SerializedCampaign>(*Serializer().Save());
+    EXPECT_EQ(*state->StoreItemIds, (std::vector<int>{8, 12})) << "an unknown item is no stock";
+    EXPECT_EQ(*state->StoreItemsCycling, (std::vector<int>{1, 2}));
+    EXPECT_EQ(state->TalaMerrowExtraItemId, 12);
+    EXPECT_EQ(state->SeedShop, 77);
+
+    armory->SetSeed(1);
+    armory->SetStoreItemsCycling(std::nullopt);
+    armory->TalaMerrowExtraItemId = -1;
+    armory->InitializeStoreItems(std::vector<int>{});
+    Serializer().Load(state);
+    EXPECT_EQ(armory->Seed(), 77);
+    EXPECT_EQ(armory->StoreItemsCycling(), (std::optional<std::vector<int>>{std::vector<int>{1, 2}}));
+    EXPECT_EQ(armory->TalaMerrowExtraItemId, 12);
+    ASSERT_TRUE(armory->AvailableStoreItems());
+    ASSERT_EQ(armory->AvailableStoreItems()->size(), 2u);
+    EXPECT_EQ((*armory->AvailableStoreItems())[1].Model()->Id(), 12);
 }
