@@ -2,6 +2,9 @@
 
 #include "engine/KX_LevelLoader.h"
 
+#include <chrono>
+#include <functional>
+
 #include "content/KX_GameData.h"
 #include "content/KX_MissionModel.h"
 #include "content/SerializedGame.h"
@@ -25,6 +28,10 @@
 #include "frontend/KX_PlanetSubstitutor.h"
 #include "frontend/KX_RaidRecapController.h"
 #include "frontend/MissionSelector.h"
+#include "ingame/KX_OperationsPageController.h"
+#include "ingame/KX_PartyAssetsPageController.h"
+#include "ingame/KX_SkillsPageController.h"
+#include "ingame/KX_UI_EdgesController.h"
 #include "ingame/KX_UI_Game.h"
 #include "ui/OrvelExtensions.h"
 #include "platform/widgets/Localization.h"
@@ -115,6 +122,26 @@ void WorldMapHandOver() {
 
 void DestroyStoryEventRelay() {
     if (auto* relay = Live<KX_StoryEventManager>()) Platform::Destroy(relay->ObjectPtr());
+}
+
+void UpdateTrainingHighlight() {
+    if (KX_UI_Game* hub = Hub())
+        if (auto* skills = hub->SkillsPage.Get()) skills->UpdateTrainingHighlight();
+}
+
+void HideEdges() {
+    if (auto* edges = Live<KX_UI_EdgesController>()) edges->HideAll(false);
+}
+
+// A new stock for the armory, drawn from a seed of the current date and time.
+void ShopReseed() {
+    KX_UI_Game* hub = Hub();
+    KX_OperationsPageController* armory = hub ? hub->OperationsPage.Get() : nullptr;
+    if (!armory) return;
+    const auto now = std::chrono::system_clock::now().time_since_epoch().count();
+    armory->SetSeed(static_cast<int>(std::hash<long long>{}(static_cast<long long>(now))));
+    armory->CycleStoreItemTypes();
+    armory->InitializeStoreItems();
 }
 
 // The campaign object of the placed world map.
@@ -227,6 +254,7 @@ Platform::Routine KX_LevelLoader::CoroutineTitlescreenToGame(std::shared_ptr<Ser
     if (isNew) {
         if (dataModel->CampaignId == "CAM_2") KX_GameData::AddSurvivorsToGame();
         if (dataModel->Campaign) co_await CoroutineTweenCutscene(dataModel->Campaign->CutscenePrologue, true, false);
+        HideEdges();
     }
     FadeOutMusic();
     SetActiveScene(kEmptyScene);
@@ -255,6 +283,7 @@ Platform::Routine KX_LevelLoader::CoroutineTitlescreenToGame(std::shared_ptr<Ser
     }
     OpenLogs(*dataModel, true);
     if (!isNew) Common::CameraController::ConstrainToBounds(true);
+    UpdateTrainingHighlight();
     co_await CoroutineFadeIn(false);
     s_isLoading = false;
 }
@@ -274,11 +303,13 @@ Platform::Routine KX_LevelLoader::CoroutineTitlescreenToWorldMap(std::shared_ptr
         ResetHub(Scene::Cutscene);
         co_await CoroutineTweenCutscene(dataModel->Campaign->CutscenePrologue, true, false);
         ResetHub(Scene::WorldMap);
+        if (auto* edges = Live<KX_UI_EdgesController>()) co_await edges->CoroutineCampaign(true, false);
     }
     co_await Platform::WaitSeconds{0.1};
 
     if (KX_UI_Game* hub = Hub()) SetActive(hub->PanelWorldmap, true);
     s_currentScene = Scene::WorldMap;
+    if (isNew) ShopReseed();
     if (KX_Campaign* campaign = Campaign()) campaign->StartCampaign(!isNew);
     if (!isNew) {
         KX_GameData::Load(dataModel, Scene::WorldMap);
@@ -287,6 +318,7 @@ Platform::Routine KX_LevelLoader::CoroutineTitlescreenToWorldMap(std::shared_ptr
     WorldMapHandOver();
     OpenLogs(*dataModel, false);
     SwitchMusic("GalaxyMusic");
+    UpdateTrainingHighlight();
     ShowCampaignName();
     co_await CoroutineFadeIn(false);
     s_isLoading = false;
@@ -328,6 +360,7 @@ Platform::Routine KX_LevelLoader::CoroutineWorldMapToGame(KX_MissionModel* quest
 
     KX_Mission* mission = SetUpMission(questModel);
     if (Common::SceneSerializer* registry = MissionRegistry()) registry->RegisterAll(_placed.Get());
+    UpdateTrainingHighlight();
     if (mission) mission->BeginQuest();
     if (Hub()) co_await CoroutineFadeIn(true);
     s_isLoading = false;
@@ -389,6 +422,7 @@ Platform::Routine KX_LevelLoader::CoroutineGameToWorldMap(KX_MissionModel* missi
     co_await CoroutineFadeIn(true);
 
     s_isLoading = false;
+    ShopReseed();
     const int pendingTaskId = record && record->CampaignData ? record->CampaignData->PendingTaskId : -1;
     Ref<KX_Campaign> campaignRef(Campaign());
     bool finishMission = pendingTaskId == -1;
@@ -409,6 +443,7 @@ Platform::Routine KX_LevelLoader::CoroutineGameToWorldMap(KX_MissionModel* missi
     }
     if (finishMission && campaignRef) co_await campaignRef->CoroutineFinishMission(missionFinished, wasVictory);
     Save(true);
+    UpdateTrainingHighlight();
 }
 
 Platform::Routine KX_LevelLoader::CoroutineGameToTitlescreen(bool showCutscene, KX_CampaignModel* campaignFinished, bool wasVictory,
@@ -497,16 +532,20 @@ void KX_LevelLoader::RestoreBackup() {
 
 Platform::Routine KX_LevelLoader::CoroutineTweenCutscene(Common::CutsceneModel* cutscene, bool isNew, bool isRaid) {
     SnapBlack();
+    HideEdges();
     Ref<KX_CutsceneController> player(FindAny<KX_CutsceneController>());
     if (!player) co_return;
     player->Object().SetActive(true);
     co_await player->CoroutineLoadCutscene(cutscene, isNew);
     co_await CoroutineFadeIn(true);
     if (!isRaid && player) {
+        if (auto* edges = Live<KX_UI_EdgesController>()) co_await edges->CoroutineCutscene(true, true);
+        if (!player) co_return;
         player->StartCutsceneMusic();
         co_await player->CoroutineFadeTextAndButton(true);
         if (player) co_await player->CoroutinePlayCutscene();
         if (player) co_await player->CoroutineFadeTextAndButton(false);
+        if (auto* edges = Live<KX_UI_EdgesController>()) co_await edges->CoroutineCutscene(false, true);
     }
     if (!isNew) {
         if (isRaid) {
@@ -544,6 +583,10 @@ Platform::Routine KX_LevelLoader::CoroutineUnloadWorldmapSceneTextures() {
         if (mission) mission->UnloadRuntimeAssets();
     for (KX_MissionModel* mission : KX_UserCollectionManager::GetSideMissions(false))
         if (mission) mission->UnloadRuntimeAssets();
+    if (KX_UI_Game* hub = Hub()) {
+        if (auto* armory = hub->OperationsPage.Get()) armory->UnloadTextures();
+        if (auto* assets = hub->InventoryPage.Get()) assets->UnloadTextures();
+    }
     co_await CoroutineReleaseUnusedAssets();
 }
 
