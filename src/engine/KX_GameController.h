@@ -91,6 +91,8 @@ public:
     // Settles the mission once: a second call while the end runs is ignored.
     void EndGame(bool victory);
     Platform::Routine CoroutineEndGame(bool isVictory);
+    // The campaign's closing sequence after its finale.
+    void EndCampaign(bool victory);
     // Clears the mission's interface and the party's mission state.
     void ResetGameState();
     // Once the end of the mission has begun (until its scene is left) no round goes on.

@@ -11,6 +11,7 @@
 #include "engine/KX_Ally.h"
 #include "engine/KX_EnemyActivationController.h"
 #include "engine/KX_GameController.h"
+#include "engine/KX_LevelLoader.h"
 #include "engine/KX_Player.h"
 #include "frontend/KX_RewardDialog.h"
 #include "framework/QRNFsmExtensions.h"
@@ -143,6 +144,7 @@ Platform::Routine KX_GameController::CoroutineEndGame(bool isVictory) {
     KX_MissionModel* model = mission->Model;
     if (!isRaid && model && model->BlockEndMissionRewards) {
         ResetGameState();
+        KX_LevelLoader::GameToWorldmap(model, isVictory);
         CleanUpAllies();
         co_return;
     }
@@ -180,7 +182,7 @@ Platform::Routine KX_GameController::CoroutineEndGame(bool isVictory) {
     const std::vector<KX_AllyModel*> promotedAllies = PromoteAllies();
 
     if (model && model->IsFinale) {
-        ResetGameState();
+        EndCampaign(isVictory);
         co_return;
     }
 
@@ -193,6 +195,12 @@ Platform::Routine KX_GameController::CoroutineEndGame(bool isVictory) {
     if (globals && globals->IsTutorial() && Common::QRNFsmExtensions::UsesEvent(mission->FSMQuest.Get(), KX_Globals::EVENT_MISSION_ON_REWARD_DIALOG))
         StartCoroutine(ProcessQuestEvent(KX_Globals::EVENT_MISSION_ON_REWARD_DIALOG));
     CleanUpAllies();
+}
+
+void KX_GameController::EndCampaign(bool victory) {
+    ResetGameState();
+    KX_Mission* mission = CurrentMission();
+    KX_LevelLoader::GameToTitlescreenGameOver(KX_GameData::CurrentCampaign(), victory, mission ? mission->OverridingCutsceneId : -1);
 }
 
 void KX_GameController::ResetGameState() {
