@@ -5,6 +5,7 @@
 #include "content/KX_AllyModel.h"
 #include "content/KX_GameData.h"
 #include "content/KX_UserCollectionManager.h"
+#include "engine/KX_LevelLoader.h"
 #include "framework/QRNDebug.h"
 #include "framework/QRNFsmExtensions.h"
 #include "framework/QRNTools.h"
@@ -82,6 +83,8 @@ void KX_Campaign::InitCampaignData() {
     for (const KX_AllyModel* ally : Model->ReservedAllies)
         if (ally) QRNTools::AddUniqueItem(RestrictedAllyIds, ally->Id());
 }
+
+void KX_Campaign::EndCampaign(bool /*victory*/) { KX_LevelLoader::WorldmapToTitlescreen(); }
 
 void KX_Campaign::ClearMissionsAndTasks() {
     CurrentMissions.clear();

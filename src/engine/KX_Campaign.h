@@ -51,6 +51,8 @@ public:
     void StartCampaign(bool resume);
     // The campaign's reserved allies become restricted.
     void InitCampaignData();
+    // Back to the title screen; the result is not used.
+    static void EndCampaign(bool victory);
     // Empties the offer before the world map is left for a mission.
     void ClearMissionsAndTasks();
     // Basic, and writes ignored, without a campaign object.

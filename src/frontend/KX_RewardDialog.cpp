@@ -1,5 +1,8 @@
 #include "frontend/KX_RewardDialog.h"
 
+#include "engine/KX_GameController.h"
+#include "engine/KX_LevelLoader.h"
+#include "framework/QRNTools.h"
 #include "frontend/FrontendText.h"
 #include "frontend/StagedReveal.h"
 #include "platform/object/SceneObject.h"
@@ -69,6 +72,17 @@ void KX_RewardDialog::Show(bool victory, const std::string& missionName, int cre
     // The ending stinger belongs between the first wait and the dialog's tweens; the sound cues
     // do not offer it yet, so the two waits are one.
     _reveal = StartCoroutine(CoroutineStagedReveal(InputBlocker, MenuAlpha, MenuScale, std::move(reveal), RevealTiming{0.3f, 0.7f, 0.2f}));
+}
+
+void KX_RewardDialog::OnDialogClicked() {
+    if (_reveal.IsRunning()) StopCoroutine(_reveal);
+    StartCoroutine(CoroutineHideDialog());
+    KX_LevelLoader::GameToWorldmap(KX_GameController::CurrentMissionModel(), _wasVictory);
+}
+
+Platform::Routine KX_RewardDialog::CoroutineHideDialog() {
+    if (MenuAlpha) co_await Common::QRNTools::CoroutinePlayReverse(Platform::Ref<Platform::Tween>(MenuAlpha.Get()));
+    Object().SetActive(false);
 }
 
 void KX_RewardDialog::SetCreditsAmount(int creditsFound, int creditsReward, int creditsVictory) {

@@ -47,6 +47,8 @@ public:
     // The four fame rows; the total is the sum.
     void SetFameAmount(int fameEarned, int roundBonus, int survivalBonus);
     void SetLabelAmount(Platform::Label* label, const std::string& titleKey, int amount) const;
+    // Bound to the dialog: it fades out while the party goes back to the world map.
+    void OnDialogClicked();
 
     bool WasVictory() const { return _wasVictory; }
     bool IsRevealing() const { return _reveal.IsRunning(); }
@@ -67,6 +69,7 @@ public:
     }
 
 private:
+    Platform::Routine CoroutineHideDialog();
     bool _wasVictory = false;
     Platform::RoutineHandle _reveal;
 };

@@ -456,3 +456,17 @@ TEST_F(EndScreensTest, TheRecapsRevealTheirRowsOneAfterAnother) {
         Platform::DestroyImmediate(root);
     }
 }
+
+TEST_F(EndScreensTest, ATapOnTheRewardDialogFadesItOut) {
+    RewardRig rig = MakeRewardDialog();
+    auto* fade = rig.dialog->Object().AddComponent<Platform::TweenAlpha>();
+    fade->SetDuration(0.25f);
+    rig.dialog->MenuAlpha = fade;
+    rig.dialog->Show(true, "MISSION_GATE", 1, 1, 1, 1, 1, 1, 0, {}, {});
+    Step(240);  // the reveal is over
+    ASSERT_FALSE(rig.dialog->IsRevealing());
+    rig.dialog->OnDialogClicked();  // without the scene flow there is no transition to start
+    EXPECT_TRUE(rig.dialog->Object().ActiveSelf()) << "it fades first";
+    Step(30);
+    EXPECT_FALSE(rig.dialog->Object().ActiveSelf());
+}
