@@ -4,9 +4,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <type_traits>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/system/Log.h"
@@ -14,13 +18,20 @@
 
 namespace Fuzz {
 
-[[noreturn]] inline void Fail(const std::string& what) {
-    std::fprintf(stderr, "property broken: %s\n", what.c_str());
+[[noreturn]] inline void Fail(std::string_view what) {
+    std::fprintf(stderr, "property broken: %.*s\n", static_cast<int>(what.size()), what.data());
     std::abort();
 }
 
-inline void Check(bool property, const std::string& what) {
+inline void Check(bool property, std::string_view what) {
     if (!property) Fail(what);
+}
+
+// For a message that costs something to build (a dump of the input): describe() runs only when
+// the property is broken, so a passing input pays nothing for it.
+template <typename Describe, typename = std::enable_if_t<std::is_invocable_v<Describe>>>
+void Check(bool property, Describe&& describe) {
+    if (!property) Fail(std::string(describe()));
 }
 
 inline void Quiet() { Platform::Log::SetConsoleLevel(Platform::LogLevel::Exception); }
@@ -31,6 +42,23 @@ inline std::unique_ptr<Platform::Runtime> BundledRuntime() {
     options.assetsRoot = KX_FUZZ_ASSETS;
     options.seed = 1;
     return std::make_unique<Platform::Runtime>(options);
+}
+
+// A fresh folder for the files a target writes per input, in memory where the system offers it
+// (a file write and its sync then cost no disk time), removed when the fuzzer exits.
+inline std::filesystem::path ScratchFolder(const char* name) {
+    std::error_code ec;
+    std::filesystem::path base = "/dev/shm";
+    if (!std::filesystem::is_directory(base, ec)) base = std::filesystem::temp_directory_path();
+    std::string folder = (base / (std::string("kx-fuzz-") + name + "-XXXXXX")).string();
+    if (!::mkdtemp(folder.data())) Fail("no temporary folder");
+    static std::vector<std::filesystem::path> s_folders;
+    if (s_folders.empty()) std::atexit([] {
+        std::error_code ignored;
+        for (const auto& f : s_folders) std::filesystem::remove_all(f, ignored);
+    });
+    s_folders.emplace_back(folder);
+    return folder;
 }
 
 // Counts the errors logged into count, so that a target can tell whether a refusal said why.

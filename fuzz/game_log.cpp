@@ -1,9 +1,7 @@
 // Game logs: every line either decodes into an entry whose arrays agree with its insert count, or
 // is refused with a message. The whole file, read as the game reads it, never fails silently.
 
-#include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 
 #include "FuzzSupport.h"
 #include "content/MasterMessageCache.h"
@@ -16,12 +14,8 @@ int s_errors = 0;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Fuzz::Quiet();
-    std::string folder = (std::filesystem::temp_directory_path() / "kx-fuzz-log-XXXXXX").string();
-    if (!::mkdtemp(folder.data())) Fuzz::Fail("no temporary folder");
-    s_file = std::filesystem::path(folder) / "game.log";
-    Platform::Log::AddListener([](Platform::LogLevel level, const std::string&, const Platform::LogContext*) {
-        if (level >= Platform::LogLevel::Error) ++s_errors;
-    });
+    s_file = Fuzz::ScratchFolder("log") / "game.log";
+    Fuzz::CountErrors(s_errors);
     return 0;
 }
 

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     auto script = App::ParseScript(text, error);
     if (!script) {
-        Fuzz::Check(error.rfind("line ", 0) == 0, "a refused script names the line: " + error);
+        Fuzz::Check(error.rfind("line ", 0) == 0, [&] { return "a refused script names the line: " + error; });
     } else {
         for (const App::ScriptCommand& c : *script) {
             Fuzz::Check(std::isfinite(c.number) && std::isfinite(c.x) && std::isfinite(c.y), "numbers are finite");

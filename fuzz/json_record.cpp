@@ -73,11 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     auto written = Platform::WriteRecord(read, false, &error);
-    Fuzz::Check(written.has_value(), "a record that was read can be written: " + error);
+    Fuzz::Check(written.has_value(), [&] { return "a record that was read can be written: " + error; });
     Sample again;
-    Fuzz::Check(Platform::ReadRecord(*written, again, &error), "a written record reads back: " + error + " in " + *written);
-    Fuzz::Check(Platform::WriteRecord(again) == written, "writing is stable: " + *written);
+    Fuzz::Check(Platform::ReadRecord(*written, again, &error), [&] { return "a written record reads back: " + error + " in " + *written; });
+    Fuzz::Check(Platform::WriteRecord(again) == written, [&] { return "writing is stable: " + *written; });
     Sample third;
-    Fuzz::Check(Platform::ReadRecord(*written, third, &error) && third == again, "a written record reads back equal: " + *written);
+    Fuzz::Check(Platform::ReadRecord(*written, third, &error) && third == again, [&] { return "a written record reads back equal: " + *written; });
     return 0;
 }

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const std::string written = manifest->ToJson();
     auto again = Platform::AssetPackageManifest::Parse(written, error);
-    Fuzz::Check(again != nullptr, "a written manifest reads back: " + error);
+    Fuzz::Check(again != nullptr, [&] { return "a written manifest reads back: " + error; });
     Fuzz::Check(again->ToJson() == written, "a written manifest reads back equal");
     Fuzz::Check(again->GetAllAssetPackages() == manifest->GetAllAssetPackages(), "the same packages");
     return 0;

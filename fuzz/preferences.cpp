@@ -1,9 +1,7 @@
 // The preferences file: any text reads (a corrupt one as no preferences) and, once saved, reads
 // back to a file that saves to the same text.
 
-#include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 
 #include "FuzzSupport.h"
 #include "platform/system/FileSystem.h"
@@ -16,10 +14,9 @@ std::filesystem::path s_file;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Fuzz::Quiet();
-    std::string folder = (std::filesystem::temp_directory_path() / "kx-fuzz-prefs-XXXXXX").string();
-    if (!::mkdtemp(folder.data())) Fuzz::Fail("no temporary folder");
-    Platform::Paths::SetPersistentDataPath(folder);
-    s_file = std::filesystem::path(folder) / "prefs.json";
+    const std::filesystem::path folder = Fuzz::ScratchFolder("prefs");
+    Platform::Paths::SetPersistentDataPath(folder.string());
+    s_file = folder / "prefs.json";
     return 0;
 }
 

@@ -37,9 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     auto written = Platform::WriteRecord(read, false, &error);
-    Fuzz::Check(written.has_value(), "a save that was read can be written: " + error);
+    Fuzz::Check(written.has_value(), [&] { return "a save that was read can be written: " + error; });
     SerializedGame again;
-    Fuzz::Check(Platform::ReadRecord(*written, again, &error), "a written save reads back: " + error);
+    Fuzz::Check(Platform::ReadRecord(*written, again, &error), [&] { return "a written save reads back: " + error; });
     Fuzz::Check(Platform::WriteRecord(again) == written, "a written save reads back equal");
 
     s_errors = 0;

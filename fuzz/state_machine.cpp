@@ -37,9 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Platform::FieldContext ctx;
         const Platform::Json written = first->Machine()->ToJson(ctx);
         auto* second = holder->AddComponent<Platform::StateMachineComponent>();
-        Fuzz::Check(second->SetDefinition(written, "written"), "a written machine loads: " + Platform::DumpJson(written, false));
+        Fuzz::Check(second->SetDefinition(written, "written"), [&] { return "a written machine loads: " + Platform::DumpJson(written, false); });
         Fuzz::Check(second->Machine()->ToJson(ctx) == written, "a written machine loads back equal");
     }
     Platform::DestroyImmediate(holder);
+    // A frame drops the runtime's entries for the components just destroyed; without it they pile
+    // up over the run and every input looks like a leak to the fuzzer.
+    s_runtime->Step();
     return 0;
 }
