@@ -715,7 +715,7 @@ std::shared_ptr<KX_Database> KX_ContentLoader::Load(Platform::Resources& resourc
     TextSource source = [&resources](const std::string& path) -> std::optional<std::string> {
         auto file = resources.Resolve(path, {".json"});
         if (!file) return std::nullopt;
-        return Platform::FileSystem::ReadText(*file);
+        return Platform::FileSystem::ReadText(*file, Platform::kJsonMaxBytes);
     };
     return Load(source, rootPath, problems);
 }

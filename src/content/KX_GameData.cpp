@@ -518,20 +518,13 @@ std::shared_ptr<SerializedGame> KX_GameData::ReadFromDisk(const std::string& fil
         QRNDebug::LogError(filePath + " does not exist");
         return nullptr;
     }
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(filePath, ec);
-    if (ec || size > kMaxSaveFileBytes) {
-        QRNDebug::LogError("Unreadable save file " + filePath + ": " + (ec ? ec.message() : "larger than 16 MiB"));
-        return nullptr;
-    }
-    auto text = Platform::FileSystem::ReadText(filePath);
-    if (!text) return nullptr;
-    if (text->size() > kMaxSaveFileBytes) {
-        QRNDebug::LogError("Unreadable save file " + filePath + ": larger than 16 MiB");
+    std::string error;
+    auto text = Platform::FileSystem::ReadText(filePath, kMaxSaveFileBytes, &error);
+    if (!text) {
+        QRNDebug::LogError("Unreadable save file " + filePath + ": " + error);
         return nullptr;
     }
     auto record = std::make_shared<SerializedGame>();
-    std::string error;
     if (!Platform::ReadRecord(*text, *record, &error)) {
         QRNDebug::LogError("Unreadable save file " + filePath + ": " + error);
         return nullptr;

@@ -119,7 +119,14 @@ TEST_F(SavedGameTest, RecordsThatCannotBeDecodedLeaveTheSlotUnreadable) {
     WriteSlot(1, huge);
     _log.Clear();
     EXPECT_FALSE(ReadSlot(1)) << "over the size cap";
-    EXPECT_TRUE(_log.Contains("larger than 16 MiB"));
+    const std::string overCap = "larger than " + std::to_string(KX_GameData::kMaxSaveFileBytes) + " bytes";
+    EXPECT_TRUE(_log.Contains(overCap));
+    // A sparse terabyte is refused by its size, never read into memory.
+    WriteSlot(1, "");
+    fs::resize_file(KX_SaveLoader::GetFilePath(1, false), uint64_t{1} << 40);
+    _log.Clear();
+    EXPECT_FALSE(ReadSlot(1)) << "a terabyte";
+    EXPECT_TRUE(_log.Contains(overCap));
 }
 
 TEST_F(SavedGameTest, UnknownEntriesAreDroppedOneByOne) {

@@ -44,40 +44,56 @@ std::span<const uint8_t> AsBytes(std::string_view text) {
     return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
+constexpr uint64_t kNoLimit = UINT64_MAX;
+
+std::string TooLarge(uint64_t maxBytes) { return "it is larger than " + std::to_string(maxBytes) + " bytes"; }
+
 template <class Buffer>
-std::optional<Buffer> ReadAll(const fs::path& path) {
+std::optional<Buffer> ReadAll(const fs::path& path, uint64_t maxBytes, std::string* error) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        Fail("read", path, ErrnoText(errno));
+        Fail("read", path, ErrnoText(errno), error);
         return std::nullopt;
     }
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    const bool known = ::fstat(fd, &info) == 0;
+    if (known && S_ISDIR(info.st_mode)) {
         ::close(fd);
-        Fail("read", path, "it is a directory");
+        Fail("read", path, "it is a directory", error);
+        return std::nullopt;
+    }
+    if (known && info.st_size > 0 && static_cast<uint64_t>(info.st_size) > maxBytes) {
+        ::close(fd);
+        Fail("read", path, TooLarge(maxBytes), error);
         return std::nullopt;
     }
     try {
         Buffer buffer;
-        if (info.st_size > 0) buffer.reserve(static_cast<size_t>(info.st_size));
+        if (known && info.st_size > 0) buffer.reserve(static_cast<size_t>(info.st_size));
         char chunk[65536];
         for (;;) {
             ssize_t got = ::read(fd, chunk, sizeof chunk);
             if (got < 0) {
                 if (errno == EINTR) continue;
-                int error = errno;
+                int readError = errno;
                 ::close(fd);
-                Fail("read", path, ErrnoText(error));
+                Fail("read", path, ErrnoText(readError), error);
                 return std::nullopt;
             }
             if (got == 0) break;
+            // The size told before may be stale (a file still being written) or absent (a pipe).
+            if (static_cast<uint64_t>(got) > maxBytes - buffer.size()) {
+                ::close(fd);
+                Fail("read", path, TooLarge(maxBytes), error);
+                return std::nullopt;
+            }
             buffer.insert(buffer.end(), chunk, chunk + got);
         }
         ::close(fd);
         return buffer;
     } catch (const std::exception& e) {
         ::close(fd);
-        Fail("read", path, e.what());
+        Fail("read", path, e.what(), error);
         return std::nullopt;
     }
 }
@@ -114,10 +130,18 @@ bool FileSystem::DirectoryExists(const Path& path) {
     return fs::is_directory(path, ec);
 }
 
-std::optional<std::string> FileSystem::ReadText(const Path& path) { return ReadAll<std::string>(path); }
+std::optional<std::string> FileSystem::ReadText(const Path& path) { return ReadAll<std::string>(path, kNoLimit, nullptr); }
 
 std::optional<std::vector<uint8_t>> FileSystem::ReadBytes(const Path& path) {
-    return ReadAll<std::vector<uint8_t>>(path);
+    return ReadAll<std::vector<uint8_t>>(path, kNoLimit, nullptr);
+}
+
+std::optional<std::string> FileSystem::ReadText(const Path& path, uint64_t maxBytes, std::string* error) {
+    return ReadAll<std::string>(path, maxBytes, error);
+}
+
+std::optional<std::vector<uint8_t>> FileSystem::ReadBytes(const Path& path, uint64_t maxBytes, std::string* error) {
+    return ReadAll<std::vector<uint8_t>>(path, maxBytes, error);
 }
 
 bool FileSystem::WriteText(const Path& path, std::string_view text) { return WriteBytes(path, AsBytes(text)); }

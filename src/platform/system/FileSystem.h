@@ -24,6 +24,11 @@ public:
 
     static std::optional<std::string> ReadText(const Path& path);
     static std::optional<std::vector<uint8_t>> ReadBytes(const Path& path);
+    // At most maxBytes: a larger file is refused before anything is read (and one that grows past
+    // the limit while it is read, or does not tell its size, once the limit is passed), so a huge
+    // file never fills memory. The reason is logged, or given in *error instead when asked for.
+    static std::optional<std::string> ReadText(const Path& path, uint64_t maxBytes, std::string* error = nullptr);
+    static std::optional<std::vector<uint8_t>> ReadBytes(const Path& path, uint64_t maxBytes, std::string* error = nullptr);
 
     // Replace the file's content (created when missing). A failure part-way can leave a partial
     // file; use WriteAtomic where that matters.

@@ -82,7 +82,7 @@ void LoadLocked(PrefsState& s) {
     s.loaded = true;
     s.file = Paths::PersistentDataPath() / "prefs.json";
     if (!FileSystem::Exists(s.file)) return;
-    auto text = FileSystem::ReadText(s.file);
+    auto text = FileSystem::ReadText(s.file, kJsonMaxBytes);
     if (!text) return;
     std::string error;
     auto json = ParseJson(*text, &error);

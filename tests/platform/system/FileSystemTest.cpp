@@ -57,6 +57,35 @@ TEST_F(FileSystemTest, ReadingWhatIsNotAFileFails) {
     }
 }
 
+TEST_F(FileSystemTest, BoundedReadRefusesLargerFilesBeforeReadingThem) {
+    Write(root / "at-limit", std::string(100, 'a'));
+    Write(root / "one-over", std::string(101, 'a'));
+    // A sparse terabyte: reading it whole would exhaust memory, so it must be refused unread.
+    ASSERT_TRUE(FileSystem::WriteText(root / "huge", ""));
+    fs::resize_file(root / "huge", uint64_t{1} << 40);
+    struct Case {
+        fs::path path;
+        bool reads;
+    };
+    const Case cases[] = {
+        {root / "at-limit", true},
+        {root / "one-over", false},
+        {root / "huge", false},
+        {"/dev/zero", false}, // tells no size and never ends: refused once the limit is passed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        std::string error;
+        EXPECT_EQ(FileSystem::ReadText(c.path, 100, &error).has_value(), c.reads);
+        EXPECT_EQ(FileSystem::ReadBytes(c.path, 100, &error).has_value(), c.reads);
+        if (!c.reads) EXPECT_NE(error.find("larger than 100 bytes"), std::string::npos) << error;
+    }
+    EXPECT_TRUE(errors.empty()) << "a reason asked for is not logged as well";
+    errors.clear();
+    EXPECT_FALSE(FileSystem::ReadText(root / "huge", 100).has_value());
+    EXPECT_TRUE(LoggedError("larger than 100 bytes"));
+}
+
 TEST_F(FileSystemTest, AtomicWriteReplacesAndLeavesNoTemporaryFile) {
     Write(root / "save.json", "old");
     ASSERT_TRUE(FileSystem::WriteAtomic(root / "save.json", std::string_view("new")));

@@ -18,6 +18,14 @@ namespace fs = std::filesystem;
 class PlayerPrefsTest : public Testing::TempFolderTest {
 protected:
     fs::path PrefsFile() const { return root / "data" / "prefs.json"; }
+    // A file that could not be read holds no key, and the next change replaces it.
+    void ExpectEmptyUntilTheNextChange() {
+        EXPECT_FALSE(PlayerPrefs::HasKey("A"));
+        PlayerPrefs::SetInt("A", 2);
+        ASSERT_TRUE(PlayerPrefs::Save());
+        PlayerPrefs::Reload();
+        EXPECT_EQ(PlayerPrefs::GetInt("A"), 2);
+    }
 };
 
 TEST_F(PlayerPrefsTest, ValuesSurviveARestart) {
@@ -144,11 +152,15 @@ TEST_F(PlayerPrefsTest, ADeeplyNestedFileIsCorruptNotACrash) {
     PlayerPrefs::Reload();
     EXPECT_TRUE(LoggedError("corrupt"));
     EXPECT_TRUE(LoggedError("nesting"));
-    EXPECT_FALSE(PlayerPrefs::HasKey("A"));
-    PlayerPrefs::SetInt("A", 2);
-    ASSERT_TRUE(PlayerPrefs::Save());
+    ExpectEmptyUntilTheNextChange();
+}
+
+TEST_F(PlayerPrefsTest, AHugeFileIsRefusedUnreadAndReplacedByTheNextChange) {
+    ASSERT_TRUE(FileSystem::WriteText(PrefsFile(), ""));
+    fs::resize_file(PrefsFile(), uint64_t{1} << 40); // sparse: reading it whole would exhaust memory
     PlayerPrefs::Reload();
-    EXPECT_EQ(PlayerPrefs::GetInt("A"), 2);
+    EXPECT_TRUE(LoggedError("larger than"));
+    ExpectEmptyUntilTheNextChange();
 }
 
 TEST_F(PlayerPrefsTest, FloatsOutsideTheFloatRangeAreNoValue) {

@@ -151,7 +151,7 @@ bool DownloadRequest::Poll() {
     switch (_source) {
         case Source::Cache: {
             std::filesystem::path file = Downloads::CacheFile(_hash);
-            auto bytes = FileSystem::ReadBytes(file);
+            auto bytes = FileSystem::ReadBytes(file, _options.maxBytes);
             std::string error;
             std::shared_ptr<AssetPackage> package;
             if (bytes && Sha256Hex(*bytes) == _hash) package = AssetPackage::LoadFromMemory(*bytes, error);
@@ -169,20 +169,10 @@ bool DownloadRequest::Poll() {
             return Poll();
         }
         case Source::File: {
-            std::filesystem::path path = FilePathOf(_url);
-            std::error_code ec;
-            auto size = std::filesystem::file_size(path, ec);
-            if (ec) {
-                Fail("cannot read " + path.string() + ": " + ec.message());
-                return true;
-            }
-            if (size > _options.maxBytes) {
-                Fail("the file is larger than " + std::to_string(_options.maxBytes) + " bytes");
-                return true;
-            }
-            auto bytes = FileSystem::ReadBytes(path);
+            std::string error;
+            auto bytes = FileSystem::ReadBytes(FilePathOf(_url), _options.maxBytes, &error);
             if (!bytes) {
-                Fail("cannot read " + path.string());
+                Fail(error);
                 return true;
             }
             OnBytes(std::move(*bytes));

@@ -1,8 +1,6 @@
 #include "platform/assets/resources/Resources.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "platform/system/FileSystem.h"
 #include "platform/system/Json.h"
 #include "platform/system/Log.h"
 #include "platform/system/Paths.h"
@@ -11,14 +9,6 @@
 namespace Platform {
 namespace {
 Resources* s_current = nullptr;
-
-std::optional<std::string> ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 std::string Trim(const std::string& path) {
     std::string p = path;
@@ -29,15 +19,17 @@ std::string Trim(const std::string& path) {
 }
 } // namespace
 
-std::optional<std::string> Resources::ReadFileText(const std::filesystem::path& file, std::string& error) {
-    auto text = ReadFile(file);
-    if (!text) error = "cannot read " + file.string();
+std::optional<std::string> Resources::ReadFileText(const std::filesystem::path& file, std::string& error,
+                                                   uint64_t maxBytes) {
+    std::string why;
+    auto text = FileSystem::ReadText(file, maxBytes, &why);
+    if (!text) error = "cannot read " + file.string() + ": " + why;
     return text;
 }
 
 std::optional<nlohmann::ordered_json> Resources::ReadFileJson(const std::filesystem::path& file, std::string& error,
                                                               const char* kind) {
-    auto text = ReadFileText(file, error);
+    auto text = ReadFileText(file, error, kJsonMaxBytes);
     if (!text) return std::nullopt;
     std::string why;
     auto parsed = ParseJson(*text, &why);

@@ -3,6 +3,7 @@
 // at once or in the background, cached, released, and swept when nothing uses them.
 // A path can never leave the resources folder.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -27,10 +28,13 @@ class Resources {
 public:
     using Loader = std::function<std::shared_ptr<Asset>(const std::filesystem::path& file, std::string& error)>;
 
-    // For loaders: the file's text; nothing, with `error` "cannot read <file>", when it cannot be read.
-    static std::optional<std::string> ReadFileText(const std::filesystem::path& file, std::string& error);
+    // For loaders: the file's text; nothing, with `error` "cannot read <file>: <why>", when it cannot
+    // be read or holds more than maxBytes (refused before it is read).
+    static std::optional<std::string> ReadFileText(const std::filesystem::path& file, std::string& error,
+                                                   uint64_t maxBytes = UINT64_MAX);
     // For loaders: the file parsed as JSON; nothing, with `error` saying why, when it cannot be read
-    // or parsed, or (given `kind`, e.g. "a template") when it is not a JSON object.
+    // (a file beyond the JSON size cap is not read at all) or parsed, or (given `kind`, e.g.
+    // "a template") when it is not a JSON object.
     static std::optional<nlohmann::ordered_json> ReadFileJson(const std::filesystem::path& file, std::string& error,
                                                               const char* kind = nullptr);
 

@@ -6,6 +6,7 @@
 #include "platform/assets/resources/Resources.h"
 #include "platform/object/SceneObject.h"
 #include "platform/system/FileSystem.h"
+#include "platform/system/Json.h"
 #include "platform/routine/Routine.h"
 #include "support/TestRuntime.h"
 
@@ -129,6 +130,16 @@ TEST_F(ResourcesTest, LoaderJsonReadSaysWhyAFileIsRefused) {
     EXPECT_FALSE(Resources::ReadFileJson(deep, error, "a template").has_value());
     EXPECT_NE(error.find("nesting deeper than"), std::string::npos) << error;
     std::filesystem::remove(deep);
+
+    // Beyond the JSON size cap (here a sparse terabyte): refused by its size, never read into memory.
+    const auto huge = std::filesystem::path(::testing::TempDir()) / ("kx-huge-" + std::to_string(::getpid()) + ".json");
+    ASSERT_TRUE(FileSystem::WriteText(huge, ""));
+    std::filesystem::resize_file(huge, uint64_t{1} << 40);
+    error.clear();
+    EXPECT_FALSE(Resources::ReadFileJson(huge, error, "a template").has_value());
+    EXPECT_EQ(error.rfind("cannot read " + huge.string(), 0), 0u) << error;
+    EXPECT_NE(error.find("larger than " + std::to_string(kJsonMaxBytes) + " bytes"), std::string::npos) << error;
+    std::filesystem::remove(huge);
 }
 
 // Awaits a background load and the sweep, as a loader sequence would.
