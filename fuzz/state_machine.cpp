@@ -37,8 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Platform::FieldContext ctx;
         const Platform::Json written = first->Machine()->ToJson(ctx);
         auto* second = holder->AddComponent<Platform::StateMachineComponent>();
-        Fuzz::Check(second->SetDefinition(written, "written"), [&] { return "a written machine loads: " + Platform::DumpJson(written, false); });
-        Fuzz::Check(second->Machine()->ToJson(ctx) == written, "a written machine loads back equal");
+        Fuzz::Check(second->SetDefinition(written, "written"),
+                    [&] { return "a written machine loads: " + Platform::DumpJson(written, false); });
+        const Platform::Json rewritten = second->Machine()->ToJson(ctx);
+        Fuzz::Check(rewritten == written, [&] {
+            return "a written machine loads back equal: " + Platform::DumpJson(written, false) + " then " +
+                   Platform::DumpJson(rewritten, false);
+        });
     }
     Platform::DestroyImmediate(holder);
     // A frame drops the runtime's entries for the components just destroyed; without it they pile

@@ -61,12 +61,19 @@ bool FieldCodec<FsmOwnerDefault>::Read(const Json& j, FsmOwnerDefault& v, FieldC
         return true;
     }
     v.useOwner = false;
+    if (j.is_string() && j.get<std::string>() == "none") {
+        v.gameObject.SetNone();
+        return true;
+    }
     return FieldCodec<FsmObject>::Read(j, v.gameObject, ctx);
 }
 
 Json FieldCodec<FsmOwnerDefault>::Write(const FsmOwnerDefault& v, FieldContext& ctx) {
     if (v.useOwner) return "owner";
-    return FieldCodec<FsmObject>::Write(v.gameObject, ctx);
+    // A given object that holds none (a reference that did not resolve) must not read back as the
+    // owner, which null means here.
+    Json object = FieldCodec<FsmObject>::Write(v.gameObject, ctx);
+    return object.is_null() ? Json("none") : object;
 }
 
 namespace {

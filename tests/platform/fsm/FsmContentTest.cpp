@@ -91,6 +91,26 @@ TEST_F(FsmContentTest, AWrittenMachineLoadsBackAsItWas) {
     }
 }
 
+// Found by fuzzing: an object that did not resolve was written as null, which reads back as the
+// machine's own object, so the copy sent its events to itself.
+TEST_F(FsmContentTest, AnObjectThatDidNotResolveStaysNoObjectInTheWrittenMachine) {
+    const std::string definition = R"({"events": ["GO"], "startState": "A", "states": [
+        {"name": "A", "actions": [{"type": "Platform.Actions.SendEvent",
+            "fields": {"eventTarget": {"target": "object", "object": "nowhere"}, "sendEvent": "GO"}}],
+         "transitions": [{"event": "GO", "to": "B"}]},
+        {"name": "B"}]})";
+    auto* first = Make(definition);
+    EXPECT_FALSE(_log.Errors().empty()) << "the reference is reported";
+    EXPECT_EQ(M(first).ActiveStateName(), "A");
+    FieldContext ctx;
+    const Json written = M(first).ToJson(ctx);
+    _log.Clear();
+    auto* second = Make(written.dump(), "Copy");
+    EXPECT_TRUE(_log.Errors().empty()) << written.dump();
+    EXPECT_EQ(M(second).ToJson(ctx), written);
+    EXPECT_EQ(M(second).ActiveStateName(), "A") << "the copy sent its event to its own machine";
+}
+
 // Found by fuzzing: a "global" flag that is no bool threw out of the loader.
 TEST_F(FsmContentTest, AnEventsGlobalFlagMustBeABool) {
     _log.Clear();
