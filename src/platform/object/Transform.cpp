@@ -9,6 +9,9 @@
 
 namespace Platform {
 namespace {
+// Within the rounding of a quaternion normalized in float.
+constexpr double kUnitTolerance = 1e-6;
+
 float Wrap360(float degrees) {
     float d = std::fmod(degrees, 360.0f);
     if (d < 0) d += 360.0f;
@@ -16,6 +19,19 @@ float Wrap360(float degrees) {
     return d;
 }
 } // namespace
+
+void Transform::SetLocalRotation(const glm::quat& q) {
+    // In double: components near the float limit must not overflow the length to infinity.
+    const glm::dquat d(q);
+    const double length = std::sqrt(glm::dot(d, d));
+    if (!(length > 0) || !std::isfinite(length)) {
+        _localRotation = glm::quat(1, 0, 0, 0);
+    } else if (std::fabs(length - 1.0) > kUnitTolerance) {
+        _localRotation = glm::quat(d / length);
+    } else {
+        _localRotation = q;
+    }
+}
 
 Transform* Transform::Parent() const {
     SceneObject* p = _owner.Parent();

@@ -18,7 +18,10 @@ public:
     glm::vec3 LocalPosition() const { return _localPosition; }
     void SetLocalPosition(const glm::vec3& p) { _localPosition = p; }
     glm::quat LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(const glm::quat& q) { _localRotation = glm::normalize(q); }
+    // Normalized, unless already of unit length within float precision: normalizing a unit
+    // quaternion again may move its last bit, and a written rotation must read back the same.
+    // A zero quaternion is no rotation.
+    void SetLocalRotation(const glm::quat& q);
     glm::vec3 LocalScale() const { return _localScale; }
     void SetLocalScale(const glm::vec3& s) { _localScale = s; }
     // Euler angles in degrees, each in [0, 360).

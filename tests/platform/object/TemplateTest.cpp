@@ -183,6 +183,32 @@ TEST_F(TemplateTest, CloneUnderAParentKeepsTheLocalPlacement) {
     EXPECT_EQ(atRoot->GetTransform().Position(), glm::vec3(11, 2, 0));
 }
 
+// Found by fuzzing: a rotation normalized on read moved by a bit when read again, so a written
+// template did not read back the same; a zero or huge quaternion gave no rotation at all.
+TEST_F(TemplateTest, AWrittenRotationReadsBackTheSameAndIsAlwaysARotation) {
+    const char* rotations[] = {
+        R"("rotationQuat": [1, 0, 0, 1])",                   // not of unit length
+        R"("rotationQuat": [0, 0.7071068, 0, 0.7071068])",   // of unit length within float precision
+        R"("rotationQuat": [0, 0, 0, 0])",                   // no rotation: none
+        R"("rotationQuat": [3e38, 3e38, 0, 0])",             // its length overflows a float
+        R"("rotation": [30, 45, 60])",
+    };
+    for (const char* rotation : rotations) {
+        SCOPED_TRACE(rotation);
+        std::vector<std::string> errors;
+        SceneObject* first = Templates::Instantiate(Json::parse(std::string(R"({"name": "R", )") + rotation + "}"), {}, &errors);
+        ASSERT_NE(first, nullptr);
+        EXPECT_TRUE(errors.empty());
+        const glm::quat q = first->GetTransform().LocalRotation();
+        EXPECT_NEAR(glm::length(q), 1.0f, 1e-6f);
+        const Json written = Templates::Serialize(*first);
+        SceneObject* second = Templates::Instantiate(written, {.appendCloneSuffix = false});
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second->GetTransform().LocalRotation(), q);
+        EXPECT_EQ(Templates::Serialize(*second), written);
+    }
+}
+
 TEST_F(TemplateTest, NestedTemplateNodeAddsItsOwnComponentsAndChildren) {
     Json tree = Json::parse(R"({
         "name": "Outer",
