@@ -155,13 +155,14 @@ void Paths::ResetForTests() {
     });
 }
 
-bool IsInside(const fs::path& root, const fs::path& candidate) {
-    auto resolvedRoot = Resolved(root);
+namespace {
+
+bool ResolvedInside(const fs::path& resolvedRoot, const fs::path& candidate) {
     auto resolvedCandidate = Resolved(candidate);
-    if (!resolvedRoot || !resolvedCandidate) return false;
-    auto r = resolvedRoot->begin();
+    if (!resolvedCandidate) return false;
+    auto r = resolvedRoot.begin();
     auto c = resolvedCandidate->begin();
-    for (; r != resolvedRoot->end(); ++r) {
+    for (; r != resolvedRoot.end(); ++r) {
         // A trailing separator leaves an empty last element on the root.
         if (r->empty()) continue;
         if (c == resolvedCandidate->end() || *r != *c) return false;
@@ -170,13 +171,21 @@ bool IsInside(const fs::path& root, const fs::path& candidate) {
     return true;
 }
 
-std::optional<fs::path> SafeJoin(const fs::path& root, std::string_view relative) {
+// root / relative, refused where the name could leave the root lexically. Below the root, only a
+// symlink can lead out of it: the joined parts are looked at one by one (until one does not exist,
+// so nothing below it can be opened), and only a path through a link, or a part that cannot be
+// looked at, is resolved and checked against the resolved root.
+std::optional<fs::path> JoinInside(const fs::path& root, const std::optional<fs::path>& resolvedRoot,
+                                   std::string_view relative) {
+    if (!resolvedRoot) return std::nullopt;
     if (relative.empty() || relative.front() == '/') return std::nullopt;
     if (relative.find('\\') != std::string_view::npos || relative.find('\0') != std::string_view::npos) {
         return std::nullopt;
     }
     fs::path joined = root;
     bool any = false;
+    bool looking = true;
+    bool resolve = false;
     size_t start = 0;
     while (start <= relative.size()) {
         size_t end = relative.find('/', start);
@@ -186,13 +195,37 @@ std::optional<fs::path> SafeJoin(const fs::path& root, std::string_view relative
         if (!segment.empty() && segment != ".") {
             joined /= std::string(segment);
             any = true;
+            if (looking) {
+                std::error_code ec;
+                const fs::file_status part = fs::symlink_status(joined, ec);
+                if (part.type() == fs::file_type::not_found) {
+                    looking = false;
+                } else if (part.type() == fs::file_type::symlink || part.type() == fs::file_type::none) {
+                    looking = false;
+                    resolve = true;
+                }
+            }
         }
         start = end + 1;
     }
     if (!any) return std::nullopt;
-    // Lexically it cannot escape any more; this catches symlinks that point out of root.
-    if (!IsInside(root, joined)) return std::nullopt;
+    if (resolve && !ResolvedInside(*resolvedRoot, joined)) return std::nullopt;
     return joined;
 }
+
+} // namespace
+
+bool IsInside(const fs::path& root, const fs::path& candidate) {
+    auto resolvedRoot = Resolved(root);
+    return resolvedRoot && ResolvedInside(*resolvedRoot, candidate);
+}
+
+std::optional<fs::path> SafeJoin(const fs::path& root, std::string_view relative) {
+    return JoinInside(root, Resolved(root), relative);
+}
+
+ContainedRoot::ContainedRoot(fs::path root) : _root(std::move(root)), _resolved(Resolved(_root)) {}
+
+std::optional<fs::path> ContainedRoot::Join(std::string_view relative) const { return JoinInside(_root, _resolved, relative); }
 
 } // namespace Platform

@@ -48,4 +48,17 @@ bool IsInside(const std::filesystem::path& root, const std::filesystem::path& ca
 // "." and empty segments ("a//b") are dropped.
 std::optional<std::filesystem::path> SafeJoin(const std::filesystem::path& root, std::string_view relative);
 
+// SafeJoin under one root for many names: the root is resolved once, when this is made, so a
+// join resolves only the joined path.
+class ContainedRoot {
+public:
+    explicit ContainedRoot(std::filesystem::path root);
+    const std::filesystem::path& Path() const { return _root; }
+    std::optional<std::filesystem::path> Join(std::string_view relative) const;
+
+private:
+    std::filesystem::path _root;
+    std::optional<std::filesystem::path> _resolved;
+};
+
 } // namespace Platform

@@ -55,7 +55,11 @@ TEST_F(PathsTest, SafeJoinRefusesNamesThatLeaveTheRoot) {
         "a\\b",      "..\\x",       ".",   "./",       "//",        "/",    std::string("a\0b", 3),
         "x/../../y",
     };
-    for (const auto& name : cases) EXPECT_FALSE(SafeJoin(root, name).has_value()) << name;
+    const ContainedRoot contained(root);
+    for (const auto& name : cases) {
+        EXPECT_FALSE(SafeJoin(root, name).has_value()) << name;
+        EXPECT_FALSE(contained.Join(name).has_value()) << name;
+    }
 }
 
 TEST_F(PathsTest, SafeJoinAcceptsPlainRelativeNames) {
@@ -70,10 +74,12 @@ TEST_F(PathsTest, SafeJoinAcceptsPlainRelativeNames) {
         {"a//b/", root / "a" / "b"},
         {"..a/b..", root / "..a" / "b.."},
     };
+    const ContainedRoot contained(root);
     for (const auto& c : cases) {
         auto joined = SafeJoin(root, c.name);
         ASSERT_TRUE(joined.has_value()) << c.name;
         EXPECT_EQ(*joined, c.expected) << c.name;
+        EXPECT_EQ(contained.Join(c.name), joined) << c.name;
     }
 }
 
@@ -83,11 +89,29 @@ TEST_F(PathsTest, SymlinksOutOfTheRootAreOutside) {
     fs::create_directory_symlink(root / "outside", root / "inside" / "link");
     fs::create_directory_symlink(root / "inside" / "sub", root / "inside" / "inner");
     fs::create_directories(root / "inside" / "sub");
+    // A link deeper down, and a link to a file outside.
+    fs::create_directories(root / "inside" / "deep" / "er");
+    fs::create_directory_symlink(root / "outside", root / "inside" / "deep" / "er" / "out");
+    { std::ofstream(root / "outside" / "secret.txt") << "x"; }
+    fs::create_symlink(root / "outside" / "secret.txt", root / "inside" / "deep" / "secret.txt");
     const fs::path base = root / "inside";
 
-    EXPECT_FALSE(SafeJoin(base, "link/file.txt").has_value());
     EXPECT_FALSE(IsInside(base, base / "link"));
-    EXPECT_TRUE(SafeJoin(base, "inner/file.txt").has_value());
+    // A root resolved once still checks each joined path's own links.
+    const ContainedRoot contained(base);
+    struct Case {
+        const char* name;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"link/file.txt", false}, {"link", false},           {"deep/er/out/secret.txt", false},
+        {"deep/secret.txt", false}, {"./deep//er/out", false}, {"inner/file.txt", true},
+        {"deep/er/none/x", true},  {"missing/link/x", true},  {"deep/er", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SafeJoin(base, c.name).has_value(), c.inside) << c.name;
+        EXPECT_EQ(contained.Join(c.name).has_value(), c.inside) << c.name;
+    }
 }
 
 TEST_F(PathsTest, IsInsideComparesWholeSegments) {

@@ -45,7 +45,7 @@ std::optional<nlohmann::ordered_json> Resources::ReadFileJson(const std::filesys
     return parsed;
 }
 
-Resources::Resources(std::filesystem::path root) : _root(std::move(root)), _previous(s_current) {
+Resources::Resources(std::filesystem::path root) : _root(std::move(root)), _contained(_root), _previous(s_current) {
     s_current = this;
     RegisterLoader<TextAsset>({".txt", ".csv", ".bytes", ".json", ""}, [](const std::filesystem::path& f, std::string& error) {
         auto text = ReadFileText(f, error);
@@ -84,7 +84,7 @@ std::optional<std::filesystem::path> Resources::Resolve(const std::string& path,
     std::string trimmed = Trim(path);
     if (trimmed.empty()) return std::nullopt;
     for (const auto& ext : extensions) {
-        auto joined = SafeJoin(_root, trimmed + ext);
+        auto joined = _contained.Join(trimmed + ext);
         if (!joined) return std::nullopt; // a path that tries to leave the folder
         std::error_code ec;
         if (std::filesystem::is_regular_file(*joined, ec)) return joined;
@@ -120,7 +120,7 @@ std::shared_ptr<Asset> Resources::LoadTyped(std::type_index type, const std::str
         Log::Error("No loader for the asset type asked for " + key);
         return nullptr;
     }
-    if (!SafeJoin(_root, key.empty() ? std::string("x") : key)) {
+    if (!_contained.Join(key.empty() ? std::string("x") : key)) {
         Log::Error("Resource path refused (it leaves the resources folder): " + key);
         return nullptr;
     }

@@ -15,6 +15,7 @@
 
 #include "platform/assets/resources/Asset.h"
 #include "platform/routine/AsyncOperation.h"
+#include "platform/system/Paths.h"
 
 namespace Platform {
 
@@ -94,6 +95,7 @@ private:
         Loader loader;
     };
     std::filesystem::path _root;
+    ContainedRoot _contained; // resolved once: every path asked for is joined under it
     std::map<std::type_index, LoaderEntry> _loaders;
     std::map<std::pair<std::string, std::type_index>, std::shared_ptr<Asset>> _cache;
     Resources* _previous = nullptr;
