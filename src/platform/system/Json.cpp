@@ -1,24 +1,34 @@
 #include "platform/system/Json.h"
 
+#include <cstring>
+
 #include "platform/system/Log.h"
 
 namespace Platform {
 namespace {
 
 // The offset where the bracket nesting first goes beyond the limit, if it does. Brackets inside
-// strings do not count; malformed text is left for the parser to refuse.
+// strings do not count; malformed text is left for the parser to refuse. Strings are skipped a
+// quote at a time: a quote is escaped when an odd run of backslashes stands before it.
 std::optional<size_t> TooDeepAt(std::string_view text) {
     int depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    for (const char* p = begin; p < end; ++p) {
+        const char c = *p;
+        if (c == '"') {
+            const char* content = p + 1;
+            for (;;) {
+                const char* quote = static_cast<const char*>(std::memchr(content, '"', static_cast<size_t>(end - content)));
+                if (!quote) return std::nullopt;
+                size_t backslashes = 0;
+                for (const char* b = quote; b > p + 1 && b[-1] == '\\'; --b) ++backslashes;
+                content = quote + 1;
+                if (backslashes % 2 == 0) break;
+            }
+            p = content - 1;
         } else if (c == '[' || c == '{') {
-            if (++depth > kJsonMaxDepth) return i;
+            if (++depth > kJsonMaxDepth) return static_cast<size_t>(p - begin);
         } else if (c == ']' || c == '}') {
             --depth;
         }

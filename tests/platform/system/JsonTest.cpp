@@ -25,6 +25,9 @@ TEST_F(JsonTest, NestingBeyondTheLimitIsRefusedWithAMessage) {
         {std::string(kJsonMaxDepth, '[') + "{\"a\":1}" + std::string(kJsonMaxDepth, ']'), false},
         // Brackets inside strings are text, escaped quotes included.
         {"[\"" + std::string(100000, '[') + "\\\"" + std::string(100000, '{') + "\"]", true},
+        // A string ending in an escaped backslash ends at its quote: the brackets after it count.
+        {"[\"a\\\\\"," + Nested(kJsonMaxDepth, '[', ']') + "]", false},
+        {"[\"a\\\\\\\"" + Nested(kJsonMaxDepth, '[', ']') + "\"]", true},
         // A few hundred kilobytes of openers, never closed: refused at once, not a stack overflow.
         {std::string(400000, '['), false},
         {std::string(400000, '{'), false},
