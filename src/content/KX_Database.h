@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/KX_AllyModel.h"
@@ -50,7 +51,7 @@ public:
 
     // Any loaded record by its kind name ("Hero") and key (the id as text, a code or a name).
     template <class T>
-    T* Find(const std::string& kind, const std::string& key) const {
+    T* Find(std::string_view kind, std::string_view key) const {
         auto k = _index.find(kind);
         if (k == _index.end()) return nullptr;
         auto r = k->second.find(key);
@@ -58,7 +59,7 @@ public:
     }
     // Every loaded record of a kind, in load order.
     template <class T>
-    std::vector<T*> All(const std::string& kind) const {
+    std::vector<T*> All(std::string_view kind) const {
         std::vector<T*> out;
         auto k = _order.find(kind);
         if (k != _order.end())
@@ -67,7 +68,7 @@ public:
     }
 
     // How many records of a kind were loaded.
-    size_t Count(const std::string& kind) const {
+    size_t Count(std::string_view kind) const {
         auto k = _order.find(kind);
         return k == _order.end() ? 0 : k->second.size();
     }
@@ -101,8 +102,8 @@ public:
 private:
     friend class detail::ContentLoad;
     std::vector<std::shared_ptr<void>> _storage;
-    std::map<std::string, std::map<std::string, void*>> _index;
-    std::map<std::string, std::vector<void*>> _order;
+    std::map<std::string, std::map<std::string, void*, std::less<>>, std::less<>> _index;
+    std::map<std::string, std::vector<void*>, std::less<>> _order;
     inline static std::weak_ptr<KX_Database> s_current;
 };
 // The root file's lists, read like a record.
