@@ -176,7 +176,8 @@ bool ResolvedInside(const fs::path& resolvedRoot, const fs::path& candidate) {
 // so nothing below it can be opened), and only a path through a link, or a part that cannot be
 // looked at, is resolved and checked against the resolved root.
 std::optional<fs::path> JoinInside(const fs::path& root, const std::optional<fs::path>& resolvedRoot,
-                                   std::string_view relative) {
+                                   std::string_view relative, fs::file_type* type = nullptr) {
+    if (type) *type = fs::file_type::none;
     if (!resolvedRoot) return std::nullopt;
     if (relative.empty() || relative.front() == '/') return std::nullopt;
     if (relative.find('\\') != std::string_view::npos || relative.find('\0') != std::string_view::npos) {
@@ -198,6 +199,7 @@ std::optional<fs::path> JoinInside(const fs::path& root, const std::optional<fs:
             if (looking) {
                 std::error_code ec;
                 const fs::file_status part = fs::symlink_status(joined, ec);
+                if (type) *type = part.type();
                 if (part.type() == fs::file_type::not_found) {
                     looking = false;
                 } else if (part.type() == fs::file_type::symlink || part.type() == fs::file_type::none) {
@@ -210,6 +212,8 @@ std::optional<fs::path> JoinInside(const fs::path& root, const std::optional<fs:
     }
     if (!any) return std::nullopt;
     if (resolve && !ResolvedInside(*resolvedRoot, joined)) return std::nullopt;
+    // The walk saw the last part's own type, or a missing part above it; not through a link.
+    if (type && resolve) *type = fs::file_type::none;
     return joined;
 }
 
@@ -226,6 +230,8 @@ std::optional<fs::path> SafeJoin(const fs::path& root, std::string_view relative
 
 ContainedRoot::ContainedRoot(fs::path root) : _root(std::move(root)), _resolved(Resolved(_root)) {}
 
-std::optional<fs::path> ContainedRoot::Join(std::string_view relative) const { return JoinInside(_root, _resolved, relative); }
+std::optional<fs::path> ContainedRoot::Join(std::string_view relative, fs::file_type* type) const {
+    return JoinInside(_root, _resolved, relative, type);
+}
 
 } // namespace Platform

@@ -54,7 +54,9 @@ class ContainedRoot {
 public:
     explicit ContainedRoot(std::filesystem::path root);
     const std::filesystem::path& Path() const { return _root; }
-    std::optional<std::filesystem::path> Join(std::string_view relative) const;
+    // `type`, when given, receives the joined path's type where the join already looked at it
+    // (file_type::none where it did not).
+    std::optional<std::filesystem::path> Join(std::string_view relative, std::filesystem::file_type* type = nullptr) const;
 
 private:
     std::filesystem::path _root;

@@ -84,8 +84,11 @@ std::optional<std::filesystem::path> Resources::Resolve(const std::string& path,
     std::string trimmed = Trim(path);
     if (trimmed.empty()) return std::nullopt;
     for (const auto& ext : extensions) {
-        auto joined = _contained.Join(trimmed + ext);
+        std::filesystem::file_type type = std::filesystem::file_type::none;
+        auto joined = _contained.Join(trimmed + ext, &type);
         if (!joined) return std::nullopt; // a path that tries to leave the folder
+        if (type == std::filesystem::file_type::regular) return joined;
+        if (type != std::filesystem::file_type::none) continue; // seen by the join: missing or no file
         std::error_code ec;
         if (std::filesystem::is_regular_file(*joined, ec)) return joined;
     }
