@@ -3,6 +3,7 @@
 // that have activated this round below the others. A tap opens the defeat drawer.
 
 #include "engine/KX_EnemyGroup.h"
+#include "engine/KX_EnemyInfoDialog.h"
 #include "ingame/KX_EnemyMiniView.h"
 #include "ingame/KX_MenuViewManager.h"
 #include "ui/QRN_UIScrollView.h"
@@ -15,6 +16,8 @@ class KX_EnemyMenu : public KX_MenuViewManager<KX_EnemyGroup> {
 public:
     static constexpr float kRepositionDelay = 0.5f;
 
+    // The group's info dialog.
+    Platform::Ref<KX_EnemyInfoDialog> InfoDialog;
     Platform::Ref<Common::QRN_UIScrollView> ScrollView;
     // The enemy side's turn beam and banner.
     Platform::Ref<Common::UITweenShowHide> EnemyBeam;
@@ -31,6 +34,10 @@ public:
     void ResetScrollView();
     void SetEnemyViewActivationStatus(KX_EnemyGroup* enemyGroup, bool isActivated);
     void SetHighlight(KX_EnemyGroup* enemyGroup, bool isHighlighted);
+    // Loads the info dialog with the group, when the tracker has one.
+    void SetInfoDialogInformation(KX_EnemyGroup* enemyGroup) {
+        if (InfoDialog) InfoDialog->Load(enemyGroup);
+    }
     // The list does not scroll while the drawers are out.
     void SetDrawersVisibility(bool visible, bool tween) override;
 
@@ -38,7 +45,7 @@ public:
         using M = KX_EnemyMenu;
         using Platform::Field;
         return std::make_tuple(Field("_confirmDrawer", &M::_confirmDrawer), Field("_infoDrawer", &M::_infoDrawer),
-                               Field("_templateItemView", &M::_templateItemView), Field("_grid", &M::_grid), Field("ScrollView", &M::ScrollView),
+                               Field("_templateItemView", &M::_templateItemView), Field("_grid", &M::_grid), Field("ScrollView", &M::ScrollView), Field("InfoDialog", &M::InfoDialog),
                                Field("EnemyBeam", &M::EnemyBeam), Field("EnemyBanner", &M::EnemyBanner));
     }
 

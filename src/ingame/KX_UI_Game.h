@@ -12,6 +12,12 @@
 #include "engine/KX_EnemyActivationPopup.h"
 #include "engine/KX_LevelLoader.h"
 #include "engine/KX_NewRoundVisual.h"
+#include "frontend/KX_CampaignRecapController.h"
+#include "frontend/KX_CutsceneController.h"
+#include "frontend/KX_GameSetupController.h"
+#include "frontend/KX_RaidRecapController.h"
+#include "frontend/KX_RewardDialog.h"
+#include "frontend/MissionSelector.h"
 #include "framework/SingletonBehaviour.h"
 #include "ingame/KX_AllyMenu.h"
 #include "ingame/KX_EnemyMenu.h"
@@ -74,6 +80,13 @@ public:
     Platform::Ref<KX_PartyAssetsPageController> InventoryPage;
     Platform::Ref<KX_OperationsPageController> OperationsPage;
     Platform::Ref<KX_RuleDisplayer> RuleDisplayer;
+    // The front end's pieces the hub holds.
+    Platform::Ref<KX::MissionSelector> MissionSelector;
+    Platform::Ref<KX_GameSetupController> GameSetupController;
+    Platform::Ref<KX_CutsceneController> CutsceneController;
+    Platform::Ref<KX_CampaignRecapController> CampaignRecapController;
+    Platform::Ref<KX_RaidRecapController> RaidRecapController;
+    Platform::Ref<KX_RewardDialog> RewardDialog;
     // The gain pop-ups; each tween's object carries a label, an alpha tween and a colour tween.
     Platform::Ref<Platform::TweenTransform> _tweenFameGained;
     Platform::Ref<Platform::TweenTransform> _tweenCreditGained;
@@ -164,7 +177,10 @@ public:
                                Field("SkillsPage", &H::SkillsPage), Field("InventoryPage", &H::InventoryPage),
                                Field("OperationsPage", &H::OperationsPage), Field("RuleDisplayer", &H::RuleDisplayer),
                                Field("_tweenFameGained", &H::_tweenFameGained), Field("_tweenCreditGained", &H::_tweenCreditGained),
-                               Field("_tweenMedpackGained", &H::_tweenMedpackGained));
+                               Field("_tweenMedpackGained", &H::_tweenMedpackGained), Field("MissionSelector", &H::MissionSelector),
+                               Field("GameSetupController", &H::GameSetupController), Field("CutsceneController", &H::CutsceneController),
+                               Field("CampaignRecapController", &H::CampaignRecapController),
+                               Field("RaidRecapController", &H::RaidRecapController), Field("RewardDialog", &H::RewardDialog));
     }
 
 protected:
