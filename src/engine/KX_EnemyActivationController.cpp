@@ -297,6 +297,9 @@ void KX_EnemyActivationController::BeginFinishActivation(ActivationPtr activatio
     if (group) group->SetActivated(activation->ExhaustWhenDone);
     if (BeginNextQueued()) return;
     _currentActivation.reset();
+    // This hand-back is the one a begin hook still pending after a cancel owed: it must not hand
+    // back again when it returns.
+    _wasKilledDuringPreActivation = false;
     if (KX_GameController* controller = KX_GameController::Existing()) StartCoroutine(controller->OnEnemyActivationFinished());
 }
 

@@ -95,6 +95,7 @@ void KX_EnemyActivationPopup::SetActivation(const KX_EnemyActivation& activation
     if (KX_UI_Game* hub = KX_UI_Game::Existing(); hub && hub->EnemyMenu) {
         hub->EnemyMenu->SetHighlight(group, true);
         hub->EnemyMenu->SetEnemyViewActivationStatus(group, false);
+        hub->EnemyMenu->SetInfoDialogInformation(group);
     }
     SetInfoButtonColor(group->GroupColor());
     if (type) SetInfoButtonImage(const_cast<KX_EnemyTypeModel*>(type)->Portrait.Asset());

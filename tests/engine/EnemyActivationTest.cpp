@@ -17,6 +17,7 @@
 #include "engine/EngineRegistration.h"
 #include "engine/KX_EnemyActivationController.h"
 #include "engine/KX_EnemyGroup.h"
+#include "engine/KX_EnemyInfoDialog.h"
 #include "engine/KX_GameController.h"
 #include "engine/KX_Mission.h"
 #include "framework/FrameworkRegistration.h"
@@ -60,7 +61,8 @@ constexpr const char* kTexts =
     "HERO_KAEL_NAME,Kael\n"
     "HERO_SERA_NAME,Sera\n"
     "HERO_DORRUN_NAME,Dorrun\n"
-    "ALLY_WREN_NAME,Wren\n";
+    "ALLY_WREN_NAME,Wren\n"
+    "UNIQUE_WARDEN,warden\n";
 
 // A group machine that uses the given hooks; each hook counts itself and keeps the engine waiting
 // until the test ends its work through the yieldable.
@@ -531,11 +533,17 @@ TEST_F(EnemyActivationTest, TheEnemyTrackerFollowsTheActivation) {
     view->SetActive(false);
     tracker->_templateItemView.Reset(view);
     tracker->_grid.Reset(SceneObject::Create("Grid", menuObject)->AddComponent<Platform::Grid>());
+    SceneObject* infoObject = SceneObject::Create("EnemyInfoDialog", menuObject);
+    auto* info = infoObject->AddComponent<KX_EnemyInfoDialog>();
+    info->_labelTitle.Reset(EnemyActivationTests::MakeLabel(infoObject, "Title"));
+    infoObject->SetActive(false);
+    tracker->InfoDialog.Reset(info);
     _hub->EnemyMenu.Reset(tracker);
     menuObject->SetActive(true);
     KX_LevelLoader::SetCurrentScene(Scene::Game);
     KX_EnemyGroup* a = AddGroup("A", 5);
     KX_EnemyGroup* b = AddGroup("B", 4);
+    b->SetUniqueNameKey("UNIQUE_WARDEN");
     tracker->CreateEnemyView(b, false);
     tracker->CreateEnemyView(a, false);
     auto highlighted = [tracker](KX_EnemyGroup* g) { return tracker->GetMiniView(g)->SpriteHighlight->Object().ActiveSelf(); };
@@ -546,6 +554,8 @@ TEST_F(EnemyActivationTest, TheEnemyTrackerFollowsTheActivation) {
 
     _engine->ActivateEnemyGroup(a, true);
     EXPECT_TRUE(highlighted(a)) << "the card's group is marked on the tracker";
+    EXPECT_EQ(TextOf(info->_labelTitle), TextOf(_card->_labelEnemyGroupName)) << "the tracker's info dialog describes the card's group";
+    EXPECT_NE(TextOf(info->_labelTitle), "");
     Step(6, kDt);
     Finish();
     EXPECT_FALSE(highlighted(a));
@@ -554,6 +564,7 @@ TEST_F(EnemyActivationTest, TheEnemyTrackerFollowsTheActivation) {
 
     // A manual activation that does not count leaves the group unmarked.
     _engine->ActivateEnemyGroup(b, false);
+    EXPECT_EQ(TextOf(info->_labelTitle), "Warden") << "and follows the next card";
     Step(6, kDt);
     Finish();
     EXPECT_EQ(tint(b), (Platform::Color{1, 1, 1, 1}));
@@ -702,6 +713,25 @@ TEST_F(EnemyActivationTest, ACancelDuringTheBeginHookWithOthersQueuedLetsTheNext
     EXPECT_FALSE(_engine->IsRunning());
     EXPECT_TRUE(b->HasActivated());
     EXPECT_FALSE(a->HasActivated());
+}
+
+TEST_F(EnemyActivationTest, ABeginHookOutlivingTheQueuedActivationHandsPlayBackNoMore) {
+    KX_EnemyGroup* a = AddGroup("A", 5, {kBegin});
+    KX_EnemyGroup* b = AddGroup("B", 4);
+    _engine->ActivateEnemyGroup(a, true);
+    _engine->ActivateEnemyGroup(b, true);
+    _engine->KillActivationForGroup(a);
+    Step(6, kDt);
+    _engine->OnFinishButtonClicked();
+    ASSERT_TRUE(_hub->IsTurnTransitioning) << "B's Finish hands play back";
+    for (int frame = 0; frame < 40 && _hub->IsTurnTransitioning; ++frame) Step(1, kDt);
+    ASSERT_FALSE(_hub->IsTurnTransitioning) << "the heroes' banner has come";
+    // A's begin hook returns only now: play was handed back already, a second hand-back would
+    // start another turn change.
+    EndHook(a);
+    Step();
+    EXPECT_FALSE(_hub->IsTurnTransitioning) << "one enemy must not act too many";
+    EXPECT_FALSE(_engine->IsRunning());
 }
 
 TEST_F(EnemyActivationTest, TheEndOfTheMissionEndsTheActivationAndTheQueue) {
