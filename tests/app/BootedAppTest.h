@@ -1,0 +1,95 @@
+#pragma once
+// The app as it starts: the bundled content, the boot scene run through its start-up sequence to
+// the title screen with the interface, headless on the test clock, with a temporary data folder.
+// Tests start games on it and move between the places of the scene flow.
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/AppSetup.h"
+#include "content/GameFsmVariables.h"
+#include "content/KX_GameData.h"
+#include "content/KX_UserCollectionManager.h"
+#include "engine/KX_LevelLoader.h"
+#include "engine/KX_Player.h"
+#include "framework/AssetPackageManager.h"
+#include "framework/GlobalVariablesSerializer.h"
+#include "framework/PersistentSceneObject.h"
+#include "platform/fsm/FsmGlobals.h"
+#include "platform/object/Layers.h"
+#include "platform/system/Paths.h"
+#include "platform/widgets/Localization.h"
+#include "platform/world/Scene.h"
+#include "support/TestRuntime.h"
+#include "ui/KX_AssetLoader.h"
+
+namespace AppTests {
+
+using namespace QRN::KX;
+
+class BootedAppTest : public TestSupport::RuntimeTest {
+protected:
+    void SetUp() override {
+        Platform::Paths::SetInstallPath(App::DefaultInstallDir());
+        ResetStatics();
+        RuntimeTest::SetUp();
+        _services = std::make_unique<App::AppServices>(Rt(), false, std::string());
+        KX_AssetLoader::SetAssetPackagesURL(std::string());
+        ASSERT_NE(Rt().Scenes().LoadSceneNow("Boot", Platform::LoadSceneMode::Single), nullptr);
+        ASSERT_TRUE(Rt().StepUntil(
+            [this] {
+                auto* boot = QRN::Common::PersistentSceneObject::IsInitialized() ? QRN::Common::PersistentSceneObject::Instance() : nullptr;
+                return boot && boot->StartupFinished() && IsLoaded(KX_LevelLoader::kTitlescreenScene) && IsLoaded("UI");
+            },
+            3000))
+            << "the start-up reaches the title screen";
+    }
+    void TearDown() override {
+        _services.reset();
+        RuntimeTest::TearDown();
+        ResetStatics();
+        Platform::FsmGlobals::Clear();
+        Platform::Layers::Reset();
+    }
+    static void ResetStatics() {
+        KX_AssetLoader::ResetState();
+        QRN::Common::AssetPackageManager::ResetState();
+        Platform::Localization::Clear();
+        // The catalogue keeps the models of the database it was built from; each run has its own.
+        KX_UserCollectionManager::Clear();
+        QRN::Common::GlobalVariablesSerializer::ResetForTests();
+        GameFsmVariables::ResetForTests();
+        KX_LevelLoader::SetCurrentScene(Scene::Titlescreen);
+    }
+
+    bool IsLoaded(const std::string& scene) { return Rt().Scenes().IsLoaded(scene); }
+
+    // A new game of CAM_1 for `players` heroes (ids 1 up) in slot `slot`, set up as the new-game
+    // pages leave it: globals reset for the party, the party's starting items, the record current.
+    std::shared_ptr<SerializedGame> NewCampaignGame(int players, int slot = 0) {
+        auto game = std::make_shared<SerializedGame>();
+        game->Campaign = KX_UserCollectionManager::GetCampaign("CAM_1", true);
+        game->CampaignId = "CAM_1";
+        game->SaveIndex = slot;
+        game->PartyName = "Harbour Watch";
+        game->Players.emplace();
+        game->Items.emplace();
+        for (int i = 0; i < players; ++i) {
+            KX_HeroModel* hero = KX_UserCollectionManager::GetHero(i + 1, false);
+            game->Players->push_back(std::make_shared<KX_Player>(hero));
+            for (KX_InventoryItemModel* item : hero->StartingItems) game->Items->push_back(item);
+        }
+        KX_GameData::GlobalVariables()->ResetAll(players);
+        KX_GameData::Initialize(game, 0);
+        return game;
+    }
+
+    // Runs frames until the transition under way has ended.
+    bool RunTransition(int maxFrames = 3000) { return Rt().StepUntil([] { return !KX_LevelLoader::IsLoading(); }, maxFrames); }
+
+    std::unique_ptr<App::AppServices> _services;
+};
+
+} // namespace AppTests
