@@ -154,7 +154,8 @@ TEST_F(TaskEngineTest, ASpawnEndsCountedDownAlsoWithoutAModelOrATemplate) {
     _tasks->StartCoroutine(_tasks->ImplSpawnTaskAsync(nullptr));
     EXPECT_EQ(_tasks->TaskCurrentlySpawning, 0) << "no model: at once";
 
-    _tasks->SpawnTaskAsync(Task(4001));  // the bundled task has no template yet
+    Task(4001)->ObjectTemplate.Path = "Assets/Resources/Tasks/NoSuchTask.json";  // a template that is not there
+    _tasks->SpawnTaskAsync(Task(4001));
     EXPECT_EQ(_tasks->TaskCurrentlySpawning, 1);
     Step(3);
     EXPECT_EQ(_tasks->TaskCurrentlySpawning, 0);
