@@ -93,8 +93,8 @@ Platform::Routine KX_GameController::CoroutineOnAllyActivationStatusChanged(bool
 
 Platform::Routine KX_GameController::CoroutineOnHeroActivationStatusChanged(bool heroActivated) {
     if (!heroActivated) co_return;
-    Platform::Ref<KX_Mission> mission = _currentMission;
-    if (mission) {
+    const PlayedMission played(_currentMission);
+    if (KX_Mission* mission = played.mission.Get()) {
         // The list may change under the groups' own reactions: walk a copy.
         const std::vector<Platform::Ref<KX_EnemyGroup>> groups = mission->EnemiesInPlay;
         for (const Platform::Ref<KX_EnemyGroup>& group : groups) {
@@ -109,10 +109,9 @@ Platform::Routine KX_GameController::CoroutineOnHeroActivationStatusChanged(bool
     _isInHeroActivatedSubEvent = true;
     co_await ProcessQuestEvent(KX_Globals::EVENT_HERO_ACTIVATED);
     _isInHeroActivatedSubEvent = false;
-    if (IsEndingGame()) co_return;
+    if (IsRoundOver(played)) co_return;
 
-    mission = _currentMission;
-    if (mission && mission->RemainingEnemyActivations() > 0) {
+    if (KX_Mission* mission = CurrentMission(); mission && mission->RemainingEnemyActivations() > 0) {
         StartCoroutine(PerformNextEnemyActivation());
         co_return;
     }
@@ -120,13 +119,14 @@ Platform::Routine KX_GameController::CoroutineOnHeroActivationStatusChanged(bool
 }
 
 Platform::Routine KX_GameController::PerformNextEnemyActivation() {
+    const PlayedMission played(_currentMission);
     if (KX_UI_Game* hub = KX_UI_Game::Existing()) {
         hub->IsTurnTransitioning = true;
         // Played on the hub, which clears the transition mark at its end.
         const Platform::RoutineHandle banner = hub->StartCoroutine(hub->CoroutineTurnBanner(false, true));
         co_await banner;
     }
-    if (IsEndingGame()) co_return;
+    if (IsRoundOver(played)) co_return;
     if (KX_EnemyActivationController* engine = KX_EnemyActivationController::Existing()) engine->ActivateEnemies();
 }
 
@@ -140,9 +140,10 @@ Platform::Routine KX_GameController::OnEnemyActivationFinished() {
             StartCoroutine(CoroutineEndRound(false, false, false, false, false, false));
         co_return;
     }
+    const PlayedMission played(_currentMission);
     if (KX_UI_Game* hub = KX_UI_Game::Existing()) hub->IsTurnTransitioning = true;
     co_await Platform::WaitSeconds{kHeroBannerDelaySeconds};
-    if (IsEndingGame()) co_return;
+    if (IsRoundOver(played)) co_return;
     if (KX_UI_Game* hub = KX_UI_Game::Existing()) hub->SetTurnBanner(true, false);
 }
 
@@ -157,6 +158,7 @@ Platform::Routine KX_GameController::CoroutineOnHeroStatusChanged(int playerInde
         EndGame(false);
         co_return;
     }
+    const PlayedMission played(_currentMission);
     const Platform::Ref<KX_EnemyActivationPopup> card = HideCard();
     using Status = KX_Hero::HeroStatus;
     const char* event = newStatus == Status::Withdrawn       ? KX_Globals::EVENT_HERO_WITHDRAWN
@@ -164,7 +166,7 @@ Platform::Routine KX_GameController::CoroutineOnHeroStatusChanged(int playerInde
                         : newStatus == Status::Wounded       ? KX_Globals::EVENT_HERO_WOUNDED
                                                              : nullptr;
     if (event) co_await ProcessQuestEvent(event);
-    if (IsEndingGame()) co_return;
+    if (IsRoundOver(played)) co_return;
 
     if (newStatus == Status::Withdrawn) {
         KX_Hero* hero = HeroAt(playerIndex);
@@ -174,7 +176,7 @@ Platform::Routine KX_GameController::CoroutineOnHeroStatusChanged(int playerInde
             // The withdrawal was the party's last activation of the round.
             if (RemainingPartyActivations() == 0) {
                 co_await CoroutineOnHeroActivationStatusChanged(true);
-                if (IsEndingGame()) co_return;
+                if (IsRoundOver(played)) co_return;
             }
         }
     }
@@ -189,16 +191,17 @@ Platform::Routine KX_GameController::CoroutineOnAllyWithdrawn(std::shared_ptr<KX
         std::none_of(inMission->begin(), inMission->end(), [&ally](const auto& a) { return a && a->Model() == ally->Model(); }))
         co_return;
     KX_GameData::RemoveAllyFromMission(ally.get());
+    const PlayedMission played(_currentMission);
     const Platform::Ref<KX_EnemyActivationPopup> card = HideCard();
 
     co_await ProcessQuestEvent(KX_Globals::EVENT_ALLY_WITHDRAWN);
-    if (IsEndingGame()) co_return;
+    if (IsRoundOver(played)) co_return;
 
     if (ally->RemainingActivation() > 0) {
         ally->SetRemainingActivation(0);
         if (RemainingPartyActivations() <= 0 && !KX_EnemyActivationController::IsEnemyActivationRunning()) {
             co_await CoroutineOnAllyActivationStatusChanged(true);
-            if (IsEndingGame()) co_return;
+            if (IsRoundOver(played)) co_return;
         }
     }
     ShowCardAgain(card);
@@ -216,34 +219,41 @@ Platform::Routine KX_GameController::CoroutineEndRound(bool skipCounterIncrement
     if (_isEndingRound || IsEndingGame()) co_return;
     if (KX_UI_Game* hub = KX_UI_Game::Existing()) hub->SetTurnBanner(false, false);
     _isEndingRound = true;
+    co_await CoroutineEndRoundSteps(skipCounterIncrement, skipNewRoundAnim, skipTimers, skipStoryEvts, skipPerilIncrease, skipPerilEvts);
+    // Also when the steps stopped early: the next mission's rounds must end.
+    _isEndingRound = false;
+}
+
+Platform::Routine KX_GameController::CoroutineEndRoundSteps(bool skipCounterIncrement, bool skipNewRoundAnim, bool skipTimers,
+                                                            bool skipStoryEvts, bool skipPerilIncrease, bool skipPerilEvts) {
+    const PlayedMission played(_currentMission);
     co_await Platform::WaitSeconds{kEndRoundDelaySeconds};
-    if (IsEndingGame()) co_return;
+    if (IsRoundOver(played)) co_return;
 
     if (!skipPerilIncrease) ChangePeril(2);
     if (!skipStoryEvts) {
         co_await CoroutineStoryEvents();
-        if (IsEndingGame()) co_return;
+        if (IsRoundOver(played)) co_return;
     }
-    Platform::Ref<KX_Mission> mission = _currentMission;
-    if (!skipTimers && mission && mission->Timers) {
-        co_await CoroutineTimerEvents(mission);
-        if (IsEndingGame()) co_return;
+    if (!skipTimers && played.mission && played.mission->Timers) {
+        co_await CoroutineTimerEvents(played.mission);
+        if (IsRoundOver(played)) co_return;
     }
     if (!skipPerilEvts) {
         co_await CoroutinePerilEvents();
-        if (IsEndingGame()) co_return;
+        if (IsRoundOver(played)) co_return;
     }
 
     if (!skipCounterIncrement) KX_Mission::SetRoundCounter(KX_Mission::RoundCounter() + 1);
     ResetKessanPortraits(true, true);
-    if ((mission = _currentMission)) mission->RefreshAllEnemies();
+    if (played.mission) played.mission->RefreshAllEnemies();
     const int round = KX_Mission::RoundCounter();
     if (MasterMessageCache* log = KX_GameData::IsInitialized() ? KX_GameData::Instance()->MessageCacheMission.get() : nullptr)
         log->AddMessage(std::to_string(round), round, 0);
 
     if (!skipNewRoundAnim) DisplayNewRound(round);
     co_await Platform::WaitSeconds{skipNewRoundAnim ? kSkippedBannerSeconds : kNewRoundBannerSeconds};
-    if (IsEndingGame()) co_return;
+    if (IsRoundOver(played)) co_return;
 
     GiveExtraActivation();
     KX_GameData::Save(true, false, true);
@@ -252,10 +262,9 @@ Platform::Routine KX_GameController::CoroutineEndRound(bool skipCounterIncrement
     if (KX_StoryEventManager::IsInitialized() && !skipStoryEvts) {
         Platform::Ref<KX_StoryEventManager> relay(KX_StoryEventManager::Instance());
         co_await relay->CoroutineRunStoryEvent(KX_StoryEventManager::StoryEventTypes::RoundStart);
-        if (IsEndingGame()) co_return;
+        if (IsRoundOver(played)) co_return;
     }
     co_await ProcessQuestEvent(KX_Globals::EVENT_ROUND_START);
-    _isEndingRound = false;
 }
 
 Platform::Routine KX_GameController::CoroutineStoryEvents() {

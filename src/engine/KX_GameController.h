@@ -103,6 +103,17 @@ protected:
     void Awake() override {}
 
 private:
+    // The mission a round's sequence plays: it stops once the end of the mission has begun or once
+    // that mission is gone (its scene was left), as the controller stays for the next mission.
+    struct PlayedMission {
+        explicit PlayedMission(const Platform::Ref<KX_Mission>& current) : mission(current), hadMission(static_cast<bool>(current)) {}
+        Platform::Ref<KX_Mission> mission;
+        bool hadMission;
+    };
+    bool IsRoundOver(const PlayedMission& played) const { return IsEndingGame() || (played.hadMission && !played.mission); }
+    // The steps of the end of round after the banner was taken down.
+    Platform::Routine CoroutineEndRoundSteps(bool skipCounterIncrement, bool skipNewRoundAnim, bool skipTimers, bool skipStoryEvts,
+                                             bool skipPerilIncrease, bool skipPerilEvts);
     // The timers step of the end of round.
     Platform::Routine CoroutineTimerEvents(Platform::Ref<KX_Mission> mission);
     // Sends "ROUND_END" and waits while the machine is active.

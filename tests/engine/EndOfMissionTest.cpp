@@ -126,6 +126,55 @@ TEST_F(EndOfMissionTest, AnEndDuringTheEndOfRoundStopsTheRound) {
     EXPECT_EQ(Heard("Activations"), activations + 1) << "the quest still hears the report";
 }
 
+// The controller stays for the whole campaign: a mission that ended or was left in the middle of
+// its round must neither hold the next mission's rounds nor go on with its own round.
+TEST_F(EndOfMissionTest, AMissionStoppedInItsRoundLeavesTheNextMissionsRoundsFree) {
+    enum class Stop { EndedInItsEndOfRound, LeftInItsEndOfRound, LeftWhileTheQuestHearsTheLastActivation };
+    struct Case {
+        const char* name;
+        Stop stop;
+    };
+    const Case cases[] = {{"ended in its end of round", Stop::EndedInItsEndOfRound},
+                          {"left in its end of round", Stop::LeftInItsEndOfRound},
+                          {"left while the quest hears the last activation", Stop::LeftWhileTheQuestHearsTheLastActivation}};
+    for (const Case& c : cases) {
+        Begin(2);
+        const auto savedBefore = KX_GameData::ReadFromDisk(0, false);
+        ASSERT_TRUE(savedBefore);
+        const int round = Globals().Round();
+        if (c.stop == Stop::LeftWhileTheQuestHearsTheLastActivation) {
+            _mission->FSMQuest->Machine()->Variables().FindFloat("ActivationDelay")->Value = 1.5f;
+            // The quest takes 1.5 s over each activation; the scene is left during the last one's.
+            for (int i = 0; i < 4; ++i) {
+                if (i > 0) RunSeconds(1.6);
+                ASSERT_TRUE(Hero(i % 2).Activate()) << c.name;
+            }
+        } else {
+            _controller->EndRound(false, false, false, false, false, false);
+        }
+        RunSeconds(0.2);
+        if (c.stop == Stop::EndedInItsEndOfRound) {
+            _controller->EndGame(true);
+            RunSeconds(0.5);
+        }
+        Platform::DestroyImmediate(_mission->ObjectPtr()); // the mission scene is left
+        RunSeconds(4.0);
+        if (c.stop != Stop::EndedInItsEndOfRound) {
+            EXPECT_EQ(Globals().Round(), round) << c.name << ": the left mission's round does not advance";
+            const auto savedAfter = KX_GameData::ReadFromDisk(0, false);
+            ASSERT_TRUE(savedAfter);
+            EXPECT_EQ(savedAfter->IsMidGameSave, savedBefore->IsMidGameSave) << c.name << ": nor is it saved";
+        }
+
+        PlaceBoard()->BeginQuest();
+        RunSeconds(3.0);
+        const int starts = Heard("RoundStarts");
+        _controller->EndRound(false, false, false, false, false, false);
+        RunSeconds(4.0);
+        EXPECT_EQ(Heard("RoundStarts"), starts + 1) << c.name << ": the next mission's round ends";
+    }
+}
+
 TEST_F(EndOfMissionTest, BlockedRewardsPayNothing) {
     Place(2);
     _mission->Model->BlockEndMissionRewards = true;

@@ -53,6 +53,12 @@ protected:
         // The board's template names its mission model by content id.
         KX_Database::SetCurrent(_db);
         _controller = Platform::SceneObject::Create("GameController")->AddComponent<KX_GameController>();
+        return PlaceBoard();
+    }
+
+    // The test mission's board placed for the current controller, as the scene flow places each
+    // mission of a campaign.
+    KX_Mission* PlaceBoard() {
         std::vector<std::string> errors;
         Platform::SceneObject* board = Platform::Templates::Instantiate(Fixture("TestMission.json"), {}, &errors);
         EXPECT_TRUE(errors.empty()) << errors.front();
