@@ -35,6 +35,10 @@ protected:
         Platform::Paths::SetInstallPath(App::DefaultInstallDir());
         ResetStatics();
         RuntimeTest::SetUp();
+        BootToTitle();
+    }
+    // The app's start: services, the boot scene, the start-up sequence up to the title screen.
+    void BootToTitle() {
         _services = std::make_unique<App::AppServices>(Rt(), false, std::string());
         KX_AssetLoader::SetAssetPackagesURL(std::string());
         ASSERT_NE(Rt().Scenes().LoadSceneNow("Boot", Platform::LoadSceneMode::Single), nullptr);
@@ -64,6 +68,16 @@ protected:
         KX_LevelLoader::SetCurrentScene(Scene::Titlescreen);
     }
 
+    // The app quit and started again on the same data folder.
+    void RestartApp() {
+        _services.reset();
+        ResetStatics();
+        Restart();
+        Platform::FsmGlobals::Clear();
+        Platform::Layers::Reset();
+        BootToTitle();
+    }
+
     bool IsLoaded(const std::string& scene) { return Rt().Scenes().IsLoaded(scene); }
 
     // A new game of CAM_1 for `players` heroes (ids 1 up) in slot `slot`, set up as the new-game
@@ -84,6 +98,13 @@ protected:
         KX_GameData::GlobalVariables()->ResetAll(players);
         KX_GameData::Initialize(game, 0);
         return game;
+    }
+
+    // A campaign's own text table, as the set-up pages and the save-slot page load it.
+    bool LoadCampaignTexts(const std::string& campaignId) {
+        auto* boot = QRN::Common::PersistentSceneObject::Instance();
+        Platform::RoutineHandle load = boot->StartCoroutine(boot->CoroutineLoadCampaignLocalization(campaignId, "en"));
+        return Rt().StepUntil([load] { return !load.IsRunning(); }, 600);
     }
 
     // Runs frames until the transition under way has ended.

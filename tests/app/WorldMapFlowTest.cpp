@@ -11,6 +11,7 @@
 #include "engine/KX_Campaign.h"
 #include "frontend/KX_CampaignMapOverlays.h"
 #include "frontend/KX_GalaxyController.h"
+#include "frontend/MissionSelector.h"
 #include "ingame/KX_OperationsPageController.h"
 #include "ingame/KX_UI_Game.h"
 #include "platform/fsm/FsmVariables.h"
@@ -93,7 +94,87 @@ TEST_F(WorldMapFlowTest, ANewCampaignIsPlacedOnTheWorldMapAndItsScriptSetsUpTheC
     EXPECT_TRUE(KX_GalaxyController::Instance()->Galaxy3D);
     ASSERT_TRUE(KX_CampaignMapOverlays::IsInitialized());
     EXPECT_EQ(KX_CampaignMapOverlays::Instance()->FreeCount(), 5u);
+    // The location panel on the interface shows the party's credits (none on a new world map), and
+    // its substitute picture and picture place went to the galaxy controller.
+    ASSERT_TRUE(hub->MissionSelector);
+    EXPECT_EQ(hub->MissionSelector->LabelCurrency->Text(), "0 Credit");
+    KX_GalaxyController* galaxy = KX_GalaxyController::Instance();
+    ASSERT_TRUE(galaxy->LocationSubstitutor);
+    EXPECT_EQ(galaxy->LocationSubstitutor.Get(), hub->MissionSelector->PlanetSubstitutor.Get());
+    EXPECT_FALSE(galaxy->LocationSubstitutor->Object().ActiveSelf());
+    EXPECT_EQ(galaxy->_locationDefaultPosition, hub->MissionSelector->TextureLocationImage->GetTransform().Position());
     EXPECT_TRUE(campaign->CurrentMissions.empty()) << "no mission is offered by the script yet";
     EXPECT_FALSE(KX_SaveLoader::SaveExists(0, false)) << "entering the world map saves nothing";
+    EXPECT_TRUE(Faults().empty()) << testing::PrintToString(Faults());
+}
+
+TEST_F(WorldMapFlowTest, ASavedWorldMapComesBackFromTheTitleScreenWithItsOfferTasksAndProgress) {
+    KX_Campaign* campaign = EnterNewCampaign(3);
+    ASSERT_NE(campaign, nullptr);
+    // The world map as the campaign's scripts and the first mission leave it.
+    campaign->SetMissionEnabled(Mission(3002), true);
+    campaign->SetMissionEnabled(Mission(3101), true);
+    campaign->CompletedMissionIds = {3001};
+    KX_CampaignTaskManager* tasks = campaign->TaskManager.Get();
+    tasks->SpawnTaskAsync(KX_CampaignTaskManager::GetTaskModelByID(4001));
+    ASSERT_TRUE(Rt().StepUntil([tasks] { return tasks->TaskCurrentlySpawning == 0; }, 60));
+    ASSERT_NE(tasks->GetCurrentTaskByID(4001), nullptr) << "the task's template carries the task";
+    tasks->RemoveEligibleTask(KX_CampaignTaskManager::GetTaskModelByID(4002));
+    KX_GameData::GlobalVariables()->SetPartyGold(350);
+
+    // Leaving for the title screen saves first, so the offer stays in the record.
+    KX_LevelLoader::WorldmapToTitlescreen();
+    ASSERT_TRUE(RunTransition());
+    EXPECT_EQ(KX_LevelLoader::CurrentScene(), Scene::Titlescreen);
+    EXPECT_FALSE(IsLoaded(KX_LevelLoader::kWorldMapScene));
+    std::shared_ptr<SerializedGame> saved = KX_GameData::ReadFromDisk(0, false);
+    ASSERT_TRUE(saved && saved->CampaignData);
+    EXPECT_EQ(saved->CurrentScene, static_cast<int>(Scene::WorldMap));
+    EXPECT_EQ(saved->CampaignData->ActiveMissionIds, (std::vector<int>{3002, 3101}));
+    ASSERT_TRUE(saved->CampaignData->Tasks);
+    const auto& savedTasks = *saved->CampaignData->Tasks;
+    ASSERT_EQ(savedTasks.size(), 6u) << "one entry per task of the campaign";
+    EXPECT_TRUE(savedTasks[0].IsActive && savedTasks[0].IsEligible) << "4001 on the map";
+    EXPECT_FALSE(savedTasks[1].IsActive || savedTasks[1].IsEligible) << "4002 out of the draw";
+
+    // A new run of the app loads the slot from its title screen.
+    RestartApp();
+    // As the save-slot page loads it: read, decoded, the globals and the campaign's texts restored,
+    // then the move.
+    std::shared_ptr<SerializedGame> record = KX_GameData::ReadFromDisk(0, false);
+    ASSERT_TRUE(record && KX_GameSerializer::Decompress(*record));
+    KX_GameData::Game()->Globals->Load(record->GlobalVarData);
+    ASSERT_TRUE(LoadCampaignTexts(record->CampaignId));
+    KX_LevelLoader::TitlescreenToWorldmap(record, false, false);
+    ASSERT_TRUE(RunTransition());
+    campaign = Campaign();
+    ASSERT_NE(campaign, nullptr);
+    tasks = campaign->TaskManager.Get();
+    ASSERT_TRUE(Rt().StepUntil([tasks] { return tasks->TaskCurrentlySpawning == 0; }, 60));
+
+    EXPECT_EQ(campaign->CurrentMissions, (std::vector<KX_MissionModel*>{Mission(3002), Mission(3101)}));
+    EXPECT_EQ(campaign->CompletedMissionIds, std::vector<int>{3001});
+    ASSERT_NE(tasks->GetCurrentTaskByID(4001), nullptr) << "the task is spawned again";
+    EXPECT_EQ(tasks->IneligibleTaskIds, std::vector<int>{4002});
+    EXPECT_EQ(GlobalInt("Act"), 1) << "the campaign's progress comes with the record";
+    EXPECT_EQ(GlobalInt("PartyGold"), 350);
+    EXPECT_EQ(campaign->CampaignMachine()->Machine()->ActiveStateName(), "Idle") << "a resumed campaign is not begun again";
+    EXPECT_EQ(KX_UI_Game::Existing()->MissionSelector->LabelCurrency->Text(), "350 Credits");
+
+    // The two places with something to offer show it, missions before tasks.
+    KX_CampaignLocation* marsh = campaign->GetLocation(Mission(3002)->Location);
+    KX_CampaignLocation* harbour = campaign->GetLocation(Mission(3001)->Location);
+    ASSERT_TRUE(marsh->Overlay && harbour->Overlay);
+    EXPECT_EQ(marsh->activityCount(), 2);
+    EXPECT_EQ(harbour->activityCount(), 1);
+    EXPECT_EQ(harbour->Overlay->SpriteIcons[0]->SpriteName(), "Mission_symbol_coms");
+    EXPECT_EQ(marsh->Overlay->SpriteIcons[1]->SpriteName(), "Mission_symbol_side");
+    EXPECT_EQ(marsh->Overlay->PacketName->Text(), "Saltmarsh Flats");
+    EXPECT_FALSE(campaign->GetLocation(Mission(3003)->Location)->Overlay);
+    // They stand on the circle about the galaxy, the first straight above it.
+    const glm::vec3 centre = KX_GalaxyController::Instance()->Galaxy3D->GetTransform().Position();
+    for (KX_CampaignLocation* location : {marsh, harbour})
+        EXPECT_NEAR(glm::length(location->GetTransform().Position() - centre), KX_CampaignMapOverlays::kCircleRadius, 1e-4);
+    EXPECT_EQ(KX_CampaignMapOverlays::Instance()->FreeCount(), 3u);
     EXPECT_TRUE(Faults().empty()) << testing::PrintToString(Faults());
 }

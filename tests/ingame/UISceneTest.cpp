@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frontend/FrontendRegistration.h"
 #include "ingame/IngameRegistration.h"
 #include "ingame/KX_UI_EdgesController.h"
 #include "ingame/KX_UI_Game.h"
@@ -25,6 +26,7 @@ protected:
         Platform::RegisterRenderTypes();
         QRN::KX::RegisterUiTypes();
         QRN::KX::RegisterIngameTypes();
+        QRN::KX::RegisterFrontendTypes();  // the world map's location panel
         KX_LevelLoader::SetCurrentScene(Scene::Titlescreen);
     }
     void TearDown() override {
