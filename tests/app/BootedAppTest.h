@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,18 @@ protected:
 
     // Runs frames until the transition under way has ended.
     bool RunTransition(int maxFrames = 3000) { return Rt().StepUntil([] { return !KX_LevelLoader::IsLoading(); }, maxFrames); }
+    void RunSeconds(double seconds) { Step(static_cast<int>(seconds * 60.0) + 1); }
+
+    // Errors, and warnings of what a template or machine could not read. The content's pictures
+    // are not shipped yet: their failed loads are left out.
+    std::vector<std::string> Faults() const {
+        std::vector<std::string> faults;
+        for (const std::string& error : _log.Errors())
+            if (error.rfind("Unable to load resource at path: Textures/", 0) != 0) faults.push_back(error);
+        for (const auto& line : _log.Lines())
+            if (line.level == Platform::LogLevel::Warning && line.message.find("unknown") != std::string::npos) faults.push_back(line.message);
+        return faults;
+    }
 
     std::unique_ptr<App::AppServices> _services;
 };

@@ -29,16 +29,6 @@ protected:
         auto* v = Platform::FsmVariables::Globals().FindAs<Platform::FsmVarInt>(name);
         return v ? v->Value : -999;
     }
-    // Errors, and warnings of what a template or machine could not read. The content's pictures
-    // are not shipped yet: their failed loads are left out.
-    std::vector<std::string> Faults() const {
-        std::vector<std::string> faults;
-        for (const std::string& error : _log.Errors())
-            if (error.rfind("Unable to load resource at path: Textures/", 0) != 0) faults.push_back(error);
-        for (const auto& line : _log.Lines())
-            if (line.level == Platform::LogLevel::Warning && line.message.find("unknown") != std::string::npos) faults.push_back(line.message);
-        return faults;
-    }
 
     // A new CAM_1 campaign entered on the world map, as a campaign without a starting mission is.
     KX_Campaign* EnterNewCampaign(int players = 2) {

@@ -1,0 +1,219 @@
+// The bundled campaign's missions on the app's own content: a new game from the title screen into
+// the starting mission, the rounds' perils drawn from the campaign's peril templates, the board's
+// nodes by party size and taps, and each mission won and lost by its own machines.
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "app/BootedAppTest.h"
+#include "content/KX_MissionSerializer.h"
+#include "content/KX_PerilSerializer.h"
+#include "content/KX_SaveLoader.h"
+#include "engine/KX_GameController.h"
+#include "engine/KX_Mission.h"
+#include "engine/KX_NodeBase.h"
+#include "framework/CameraController.h"
+#include "framework/LevelLoader.h"
+#include "framework/MapTile.h"
+#include "platform/input/Input.h"
+#include "platform/system/Application.h"
+
+namespace {
+
+using namespace AppTests;
+
+class BundledMissionTest : public BootedAppTest {
+protected:
+    // A new campaign of `players` heroes started on `missionId` from the title screen, its set-up
+    // played to the first round.
+    KX_Mission* StartNewGame(int players, int missionId) {
+        _game = NewCampaignGame(players);
+        KX_LevelLoader::TitlescreenToGame(_game, KX_UserCollectionManager::GetMission(missionId, false), true, false);
+        EXPECT_TRUE(RunTransition());
+        RunSeconds(3.5);
+        KX_GameController* controller = KX_GameController::Existing();
+        return controller ? controller->CurrentMission() : nullptr;
+    }
+    static KX_Mission* Mission() { return KX_GameController::Existing()->CurrentMission(); }
+    static GameFsmVariables& Globals() { return *KX_GameData::GlobalVariables(); }
+    static Platform::Fsm& Quest() { return *Mission()->FSMQuest->Machine(); }
+    static bool QuestBool(const char* name) { return Quest().Variables().FindBool(name)->Value; }
+    static Platform::SceneObject* Board(const std::string& path) {
+        return Mission()->Object().FindChild(path);
+    }
+    // Every hero spends its activations; with no enemy in play the round then ends.
+    void PlayRound() {
+        const int round = Globals().Round();
+        // Every hero acts once before any acts again.
+        for (bool acted = true; acted;) {
+            acted = false;
+            for (const auto& player : *KX_GameData::Players())
+                if (player->Hero->Activate()) {
+                    acted = true;
+                    Step(2);
+                }
+        }
+        ASSERT_TRUE(Rt().StepUntil([round] { return Globals().Round() == round + 1; }, 1200));
+        // The rest of the end of round: the banner, the save and the round start.
+        RunSeconds(3.5);
+    }
+    // A tap on the screen where the node stands, the camera brought over it first.
+    void TapNode(Platform::SceneObject* node) {
+        QRN::Common::CameraController::SnapCameraTo(node->GetTransform().Position());
+        Step(2);
+        const glm::vec2 centre(Platform::Device::ScreenWidth() / 2.0f, Platform::Device::ScreenHeight() / 2.0f);
+        Platform::Input::InjectTouchBegan(0, centre);
+        Platform::Input::InjectTouchEnded(0, centre);
+        Step(3);
+    }
+
+    std::shared_ptr<SerializedGame> _game;
+};
+
+} // namespace
+
+TEST_F(BundledMissionTest, ANewGameFromTheTitleScreenSetsUpTheStartingMissionAndBeginsItsFirstRound) {
+    KX_CampaignModel* campaign = KX_UserCollectionManager::GetCampaign("CAM_1", true);
+    ASSERT_TRUE(campaign && campaign->StartingMission);
+    KX_Mission* mission = StartNewGame(2, campaign->StartingMission->Id());
+    ASSERT_TRUE(mission);
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+
+    EXPECT_EQ(KX_LevelLoader::CurrentScene(), Scene::Game);
+    EXPECT_TRUE(QRN::Common::LevelLoader::IsSceneLoaded(KX_LevelLoader::kEmptyScene));
+    EXPECT_FALSE(QRN::Common::LevelLoader::IsSceneLoaded(KX_LevelLoader::kTitlescreenScene));
+    EXPECT_EQ(mission->Model, campaign->StartingMission);
+    EXPECT_EQ(mission->Object().OwnerScene(), Rt().Scenes().SceneByName(KX_LevelLoader::kEmptyScene));
+    ASSERT_TRUE(mission->Timers);
+    EXPECT_EQ(mission->Timers->size(), 1u);
+    EXPECT_EQ(mission->RestrictedEnemyGroups.size(), 2u) << "the blacklisted and the reserved group";
+
+    // The set-up ran once: the quest heard the beginning and one round start, in round 1.
+    EXPECT_EQ(Quest().Variables().FindInt("RoundsStarted")->Value, 1);
+    EXPECT_EQ(Quest().ActiveStateName(), "Waiting");
+    EXPECT_EQ(Globals().Round(), 1);
+    EXPECT_EQ(Globals().Peril(), campaign->DifficultyNormal.QuestStartingPeril);
+    for (const auto& player : *KX_GameData::Players()) EXPECT_EQ(player->Hero->RemainingActivation(), 2);
+    // The starting gold, once, and the rewards fixed for the party's size.
+    EXPECT_EQ(Globals().PartyGold(), 2 * campaign->DifficultyNormal.StartingGoldPerHero);
+    EXPECT_EQ(mission->CreditsAtStart, Globals().PartyGold());
+    EXPECT_EQ(mission->CurrentRewardCredits, mission->Model->CreditsAwardedOnFinish + 2 * mission->Model->CreditsAwardedPerHeroOnFinish);
+
+    // Saved at its start with a backup: a load begins the mission again.
+    ASSERT_TRUE(KX_SaveLoader::SaveExists(0, true));
+    auto saved = KX_GameData::ReadFromDisk(0, false);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->CurrentQuestId, campaign->StartingMission->Id());
+    EXPECT_EQ(saved->IsMidGameSave, 0);
+
+    // The board is in the mission's registry: its tiles, its machines and its nodes.
+    auto scene = KX_GameData::Game()->Mission->Scene->Save();
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(scene->TileSaveData.size(), 3u);
+    std::vector<std::string> machines;
+    for (const auto& fsm : scene->FSMSaveData) machines.push_back(fsm ? fsm->Name : "?");
+    EXPECT_EQ(machines, (std::vector<std::string>{"Quest", "Beacon", "Reinforcements"}));
+    EXPECT_EQ(scene->NodeSaveData.size(), 9u) << "four tokens, two spawn points, three figures";
+    const auto points = KX_MissionSerializer::GetSpawnPointsInScene();
+    EXPECT_EQ(points ? points->size() : 0u, 2u);
+}
+
+TEST_F(BundledMissionTest, PerilsDrawnAtTheEndsOfRoundsArePlacedFromTheCampaignsPerilTemplates) {
+    ASSERT_TRUE(StartNewGame(2, 3001));
+    KX_GameController* controller = KX_GameController::Existing();
+    const float threatAtStart = Globals().MissionThreat();
+    // Peril grows by 2 at each end of round; the mission's minor level is 4, its major one 8.
+    struct Level {
+        int rounds;
+        KX_PerilModel::PerilLevel level;
+    };
+    std::vector<int> drawn;
+    for (Level step : {Level{2, KX_PerilModel::PerilLevel::MINOR}, Level{2, KX_PerilModel::PerilLevel::MAJOR}}) {
+        for (int i = 0; i < step.rounds; ++i) ASSERT_NO_FATAL_FAILURE(PlayRound());
+        const Platform::Ref<Platform::StateMachineComponent>& slot = controller->CurrentPerils()[drawn.size()];
+        ASSERT_TRUE(slot) << "a peril was placed at round " << Globals().Round();
+        auto* serializer = slot->Object().GetComponent<KX_PerilSerializer>();
+        ASSERT_TRUE(serializer);
+        KX_PerilModel* peril = KX_UserCollectionManager::GetPeril(serializer->PerilId, true);
+        ASSERT_TRUE(peril);
+        EXPECT_EQ(peril->Level, step.level);
+        EXPECT_EQ(slot->Object().Parent(), &Mission()->Object());
+        // Its machine is the one of its template.
+        ASSERT_TRUE(slot->Machine());
+        EXPECT_EQ(slot->Machine()->Name(), peril->Template.Asset()->definition.value("name", std::string()));
+        drawn.push_back(peril->Id());
+    }
+    EXPECT_TRUE(Globals().MinorPerilTriggered());
+    EXPECT_TRUE(Globals().MajorPerilTriggered());
+    EXPECT_FALSE(Globals().DeadlyPerilTriggered());
+    EXPECT_EQ(controller->CurrentPerils()[2], nullptr);
+    // What each drawn peril does to the mission's globals (perils of other levels are not drawn).
+    const std::map<int, float> threatAdded = {{5001, 0.5f}, {5002, 0.0f}, {5003, 0.0f}, {5101, 0.0f}};
+    const std::map<int, int> perilAdded = {{5001, 0}, {5002, 0}, {5003, 2}, {5101, 3}};
+    float threat = threatAtStart;
+    int peril = 8;
+    for (int id : drawn) {
+        ASSERT_TRUE(threatAdded.count(id)) << id;
+        threat += threatAdded.at(id);
+        peril += perilAdded.at(id);
+    }
+    EXPECT_FLOAT_EQ(Globals().MissionThreat(), threat);
+    EXPECT_EQ(Globals().Peril(), peril);
+    EXPECT_GE(Globals().MedpackCount(), 0);
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+}
+
+TEST_F(BundledMissionTest, TheBoardsNodesAreUsedByPartySize) {
+    struct Case {
+        int players;
+        bool crateUsed, cratesUsed;
+    };
+    for (Case c : {Case{2, true, false}, Case{3, false, true}, Case{4, false, true}}) {
+        SCOPED_TRACE(c.players);
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(StartNewGame(c.players, 3001));
+        EXPECT_EQ(Board("Nodes/SupplyCrate")->GetComponent<KX_NodeBase>()->IsUsed(), c.crateUsed);
+        EXPECT_EQ(Board("Nodes/SupplyCrates")->GetComponent<KX_NodeBase>()->IsUsed(), c.cratesUsed);
+        EXPECT_TRUE(Board("Nodes/Beacon")->GetComponent<KX_NodeBase>()->IsUsed());
+    }
+}
+
+// Each mission's quest is decided by its board (a tapped node) and by its timer (rounds run out).
+TEST_F(BundledMissionTest, EachMissionIsWonAndLostByItsOwnMachines) {
+    struct Case {
+        int mission;
+        const char* node;
+        const char* tapped;
+        int timerRounds;
+        const char* timeUp;
+    };
+    for (Case c : {Case{3001, "Nodes/Beacon", "Victory", 8, "Defeat"}, Case{3002, "Nodes/Sluice", "Defeat", 6, "Victory"}}) {
+        SCOPED_TRACE(c.mission);
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(StartNewGame(2, c.mission));
+        Platform::SceneObject* node = Board(c.node);
+        ASSERT_TRUE(node);
+        TapNode(node);
+        EXPECT_EQ(Quest().ActiveStateName(), "Waiting") << "a hidden node is not tapped";
+        // Revealed as the board's script actions reveal it, then tapped on the screen.
+        node->GetComponent<KX_NodeBase>()->Reveal(false, false, false);
+        TapNode(node);
+        EXPECT_EQ(Quest().ActiveStateName(), c.tapped);
+
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(StartNewGame(2, c.mission));
+        KX_GameController* controller = KX_GameController::Existing();
+        for (int round = 1; round <= c.timerRounds; ++round) {
+            ASSERT_EQ(Quest().ActiveStateName(), "Waiting") << round;
+            controller->EndRound(false, true, false, false, false, false);
+            ASSERT_TRUE(Rt().StepUntil([round] { return Globals().Round() == round + 1; }, 600));
+            RunSeconds(1.0);
+        }
+        EXPECT_EQ(Quest().ActiveStateName(), c.timeUp) << "the timer ran out at the end of round " << c.timerRounds;
+        EXPECT_EQ(Faults(), std::vector<std::string>{});
+    }
+}
