@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "framework/QRNDebug.h"
 #include "framework/QRNTools.h"
 #include "ingame/KX_AudioExtension.h"
 #include "ingame/KX_UI_EdgesController.h"
@@ -147,6 +148,28 @@ void KX_UI_Game::ResetForScene(Scene scene) {
     case Scene::Cutscene:
         break;
     }
+}
+
+void KX_UI_Game::ResetTitlescreen() {
+    // The start-up menu is a piece of the title screen's front end, placed by content under its
+    // registered name.
+    static constexpr std::string_view kStartUpMenuType = "QRN.KX.KX_StartUpMenuController";
+    Platform::SceneObject* panel = PanelTitlescreen.Get();
+    Platform::Component* startUp = nullptr;
+    if (panel)
+        for (Platform::Component* component : panel->GetComponentsInChildren<Platform::Component>(true))
+            if (component->TypeName() == kStartUpMenuType) {
+                startUp = component;
+                break;
+            }
+    if (startUp)
+        startUp->Object().SetActive(true);
+    else
+        Common::QRNDebug::LogError("No startup controller!");
+    if (KX_GameSetupController* setup = panel ? panel->GetComponentInChildren<KX_GameSetupController>(true) : nullptr)
+        setup->Object().SetActive(false);
+    else
+        Common::QRNDebug::LogError("No setup controller!");
 }
 
 // ---- turn banners ----

@@ -122,6 +122,8 @@ public:
 
     // Lays the interface out for a place of the app.
     void ResetForScene(Scene scene);
+    // Back at the title: its start-up menu on, the new-game set-up off; a missing one is logged.
+    void ResetTitlescreen();
     // Starts the banner change and returns at once.
     void SetTurnBanner(bool showHeroBanner, bool showEnemyBanner);
     // Heroes' turn: the enemy side goes, then the ally and hero sides come; enemies' turn: the

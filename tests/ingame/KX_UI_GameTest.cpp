@@ -8,6 +8,7 @@
 
 #include "HubTestSupport.h"
 #include "ingame/KX_OptionsPage.h"
+#include "support/TestRuntime.h"
 
 using namespace HubTests;
 
@@ -178,6 +179,32 @@ TEST_F(HubTest, MedPackCounter) {
     hub->LabelMedPackCount.Reset();
     hub->SetMedPackCount(5);
     EXPECT_EQ(counter->Text(), "12") << "nothing without the label";
+}
+
+// Stands for the title screen's start-up menu, which the hub finds by its registered name.
+class StartUpMenu : public Platform::Component {
+    PLATFORM_TYPE_NAME("QRN.KX.KX_StartUpMenuController")
+};
+
+TEST_F(HubTest, ResetTitlescreenTurnsTheStartUpMenuOnAndTheSetUpOff) {
+    Wake();
+    {
+        TestSupport::LogCapture log;
+        hub->ResetTitlescreen();
+        EXPECT_EQ(log.Errors(), (std::vector<std::string>{"No startup controller!", "No setup controller!"}));
+    }
+    SceneObject* menus = Child("Menus", hub->PanelTitlescreen.Get());
+    SceneObject* startUp = Child("StartUp", menus);
+    startUp->AddComponent<StartUpMenu>();
+    SceneObject* setup = Child("Setup", menus);
+    setup->AddComponent<QRN::KX::KX_GameSetupController>();
+    startUp->SetActive(false);
+    menus->SetActive(false);
+    TestSupport::LogCapture log;
+    hub->ResetTitlescreen();
+    EXPECT_TRUE(startUp->ActiveSelf()) << "found under an inactive parent";
+    EXPECT_FALSE(setup->ActiveSelf());
+    EXPECT_TRUE(log.Errors().empty());
 }
 
 TEST(OptionsPageTest, LanguageNameForCode) {
