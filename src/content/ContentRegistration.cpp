@@ -1,6 +1,5 @@
 #include "content/ContentRegistration.h"
 
-#include <set>
 
 #include "content/KX_ContentLoader.h"
 #include "content/KX_GameData.h"
@@ -13,9 +12,10 @@ namespace QRN::KX {
 void RegisterContentTypes(Platform::Resources* resources) {
     if (!Platform::TypeRegistry::Instance().Find(KX_GameData::StaticTypeName())) Platform::RegisterType<KX_GameData>();
     Platform::RegisterType<KX_PerilSerializer>();
-    static std::set<Platform::Resources*> s_withLoader;
+    // Registered on every call: a loader set again replaces itself, while a list of the resource
+    // systems already served would take a new one made where an old one was freed for that one.
     if (!resources) resources = Platform::Resources::Current();
-    if (resources && s_withLoader.insert(resources).second) KX_ContentLoader::RegisterResourceLoader(*resources);
+    if (resources) KX_ContentLoader::RegisterResourceLoader(*resources);
 }
 
 } // namespace QRN::KX

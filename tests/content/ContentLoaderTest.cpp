@@ -327,6 +327,20 @@ TEST_F(BundledContent, ResourceLoadMakesTheDatabaseCurrentAndFieldsNameModels) {
     EXPECT_EQ(errors.size(), 3u);
 }
 
+TEST(ContentRegistration, AResourceSystemMadeWhereAnEarlierOneWasFreedGetsTheDatabaseLoader) {
+    const std::filesystem::path root = TestSupport::SourceDir() / "assets" / "Resources";
+    alignas(Platform::Resources) unsigned char place[sizeof(Platform::Resources)];
+    auto* first = new (place) Platform::Resources(root);
+    RegisterContentTypes(first);
+    EXPECT_TRUE(first->Load<KX_Database>(KX_ContentLoader::kDatabasePath));
+    first->~Resources();
+    auto* second = new (place) Platform::Resources(root);  // the same address, as a new run may get
+    RegisterContentTypes(second);
+    EXPECT_TRUE(second->Load<KX_Database>(KX_ContentLoader::kDatabasePath)) << "the new one has the loader too";
+    second->~Resources();
+    KX_Database::SetCurrent(nullptr);
+}
+
 TEST_F(BundledContent, GameDataIsARegisteredSingleton) {
     RegisterContentTypes();
     RegisterContentTypes();
