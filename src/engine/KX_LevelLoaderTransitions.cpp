@@ -477,7 +477,6 @@ Platform::Routine KX_LevelLoader::CoroutineGameToTitlescreen(bool showCutscene, 
     }
 
     ResetHub(Scene::Titlescreen);
-    if (KX_UI_Game* hub = Hub()) hub->ResetTitlescreen();
     if (KX_UI_Game* hub = Hub()) SetActive(hub->PanelTitlescreen, true);
     co_await CoroutineAddScene(kTitlescreenScene);
     SwitchMusic("ThemeMusic");
@@ -499,7 +498,6 @@ Platform::Routine KX_LevelLoader::CoroutineWorldMapToTitlescreen() {
     CloseLogs();
     UnloadLevel(kWorldMapScene);
     ResetHub(Scene::Titlescreen);
-    if (KX_UI_Game* hub = Hub()) hub->ResetTitlescreen();
     co_await CoroutineUnloadWorldmapSceneTextures();
 
     if (KX_UI_Game* hub = Hub()) SetActive(hub->PanelTitlescreen, true);
