@@ -9,6 +9,8 @@
 #include "content/KX_CampaignSerializer.h"
 #include "content/KX_SaveLoader.h"
 #include "engine/KX_Campaign.h"
+#include "engine/KX_GameController.h"
+#include "engine/KX_Mission.h"
 #include "frontend/KX_CampaignMapOverlays.h"
 #include "frontend/KX_GalaxyController.h"
 #include "frontend/MissionSelector.h"
@@ -36,6 +38,30 @@ protected:
         KX_LevelLoader::TitlescreenToWorldmap(_game, true, false);
         EXPECT_TRUE(RunTransition());
         return Campaign();
+    }
+
+    // From the world map of a new campaign into the starting mission and, once it has begun, back
+    // with its result. `spawnTasks` are on the map when it is left; `pendingTaskId` (-1: none) is
+    // the task whose script sent the party on the mission.
+    KX_Campaign* PlayStartingMission(std::vector<int> spawnTasks, int pendingTaskId, bool victory) {
+        KX_Campaign* campaign = EnterNewCampaign();
+        if (!campaign) return nullptr;
+        KX_CampaignTaskManager* tasks = campaign->TaskManager.Get();
+        for (int id : spawnTasks) tasks->SpawnTaskAsync(KX_CampaignTaskManager::GetTaskModelByID(id));
+        EXPECT_TRUE(Rt().StepUntil([tasks] { return tasks->TaskCurrentlySpawning == 0; }, 60));
+        tasks->PendingTaskId = pendingTaskId;
+        KX_LevelLoader::WorldMapToGame(Mission(3001));
+        EXPECT_TRUE(RunTransition());
+        Step(30);
+        KX_LevelLoader::GameToWorldmap(Mission(3001), victory);
+        EXPECT_TRUE(RunTransition());
+        // The tail after the fade-in: the campaign's script or the pending task, then the backup.
+        EXPECT_TRUE(Rt().StepUntil([] { return KX_SaveLoader::SaveExists(0, true) && !CampaignBusy(); }, 1200));
+        return Campaign();
+    }
+    static bool CampaignBusy() {
+        KX_Campaign* campaign = Campaign();
+        return campaign && (campaign->IsProcessing() || (campaign->TaskManager && campaign->TaskManager->TaskCurrentlySpawning > 0));
     }
 
     std::shared_ptr<SerializedGame> _game;
@@ -166,5 +192,103 @@ TEST_F(WorldMapFlowTest, ASavedWorldMapComesBackFromTheTitleScreenWithItsOfferTa
     for (KX_CampaignLocation* location : {marsh, harbour})
         EXPECT_NEAR(glm::length(location->GetTransform().Position() - centre), KX_CampaignMapOverlays::kCircleRadius, 1e-4);
     EXPECT_EQ(KX_CampaignMapOverlays::Instance()->FreeCount(), 3u);
+    EXPECT_TRUE(Faults().empty()) << testing::PrintToString(Faults());
+}
+
+TEST_F(WorldMapFlowTest, LeavingForAMissionSavesTheWorldMapWithoutItsOfferAndSetsUpTheMission) {
+    KX_Campaign* campaign = EnterNewCampaign();
+    ASSERT_NE(campaign, nullptr);
+    campaign->SetMissionEnabled(Mission(3001), true);
+    campaign->SetMissionEnabled(Mission(3103), true);
+    KX_CampaignTaskManager* tasks = campaign->TaskManager.Get();
+    tasks->SpawnTaskAsync(KX_CampaignTaskManager::GetTaskModelByID(4002));
+    ASSERT_TRUE(Rt().StepUntil([tasks] { return tasks->TaskCurrentlySpawning == 0 && !tasks->CurrentTasks.empty(); }, 60));
+    ASSERT_EQ(KX_CampaignMapOverlays::Instance()->FreeCount(), 3u) << "two places offer something";
+
+    KX_LevelLoader::WorldMapToGame(Mission(3001));
+    ASSERT_TRUE(RunTransition());
+    EXPECT_EQ(KX_LevelLoader::CurrentScene(), Scene::Game);
+    EXPECT_TRUE(IsLoaded(KX_LevelLoader::kEmptyScene));
+    EXPECT_FALSE(IsLoaded(KX_LevelLoader::kWorldMapScene));
+    EXPECT_EQ(Campaign(), nullptr) << "the campaign object went with the world map";
+
+    // The mission's template is placed, set up as the current mission and begun.
+    KX_GameController* controller = KX_GameController::Existing();
+    ASSERT_NE(controller, nullptr) << "the mission brings its controllers";
+    KX_Mission* mission = controller->CurrentMission();
+    ASSERT_NE(mission, nullptr);
+    EXPECT_EQ(mission->Model, Mission(3001));
+    EXPECT_EQ(mission->Object().Parent(), nullptr);
+    EXPECT_EQ(mission->Object().OwnerScene()->Name(), KX_LevelLoader::kEmptyScene);
+    EXPECT_EQ(mission->Object().Name().find("(Clone)"), std::string::npos);
+
+    // On disk, current and backup: the mission's start, over a campaign part that the world map
+    // wrote after its offer was cleared: no offered mission, no task on the map.
+    for (bool backup : {false, true}) {
+        std::shared_ptr<SerializedGame> saved = KX_GameData::ReadFromDisk(0, backup);
+        ASSERT_TRUE(saved && saved->CampaignData) << backup;
+        EXPECT_EQ(saved->CurrentScene, static_cast<int>(Scene::Game));
+        EXPECT_EQ(saved->CurrentQuestId, 3001);
+        ASSERT_TRUE(saved->CampaignData->ActiveMissionIds);
+        EXPECT_TRUE(saved->CampaignData->ActiveMissionIds->empty());
+        ASSERT_TRUE(saved->CampaignData->Tasks);
+        for (const SerializedTask& task : *saved->CampaignData->Tasks) EXPECT_FALSE(task.IsActive) << task.Id;
+        EXPECT_EQ(saved->CampaignData->PendingTaskId, -1);
+    }
+    EXPECT_TRUE(Faults().empty()) << testing::PrintToString(Faults());
+}
+
+TEST_F(WorldMapFlowTest, BackFromTheStartingMissionTheCampaignScriptOpensTheNextActAndTheBackupIsSaved) {
+    KX_Campaign* campaign = PlayStartingMission({}, -1, true);
+    ASSERT_NE(campaign, nullptr);
+    EXPECT_EQ(KX_LevelLoader::CurrentScene(), Scene::WorldMap);
+    EXPECT_EQ(campaign->CompletedMissionIds, std::vector<int>{3001});
+    EXPECT_EQ(campaign->RestrictedAllyIds, std::vector<int>{2}) << "the reserved ally after the starting mission";
+    // The script heard which mission ended and answered: the second act.
+    Platform::Fsm* machine = campaign->CampaignMachine()->Machine();
+    EXPECT_EQ(machine->Variables().FindInt("Campaign/LastMissionId")->Value, 3001);
+    EXPECT_TRUE(machine->Variables().FindBool("Campaign/LastMissionVictory")->Value);
+    EXPECT_EQ(machine->ActiveStateName(), "Idle");
+    EXPECT_EQ(campaign->ProcessingState(), 0);
+    EXPECT_EQ(GlobalInt("Act"), 2);
+    EXPECT_EQ(GlobalInt("Campaign/MaxWeaponValue"), 600);
+    EXPECT_EQ(GlobalInt("Campaign/MaxSkillLevel"), 2);
+
+    // The backup holds the world map after the script's answer; the campaign's machine is in it now
+    // that the campaign's objects are registered.
+    std::shared_ptr<SerializedGame> backup = KX_GameData::ReadFromDisk(0, true);
+    ASSERT_TRUE(backup && backup->CampaignData && backup->CampaignData->SceneData);
+    EXPECT_EQ(backup->CurrentScene, static_cast<int>(Scene::WorldMap));
+    EXPECT_EQ(backup->CampaignData->CompletedMissionIds, std::vector<int>{3001});
+    const auto& machines = backup->CampaignData->SceneData->FSMSaveData;
+    ASSERT_EQ(machines.size(), 1u);
+    EXPECT_EQ(machines[0]->Name, "Campaign");
+    EXPECT_EQ(machines[0]->ActiveStateName, "Idle");
+    EXPECT_TRUE(Faults().empty()) << testing::PrintToString(Faults());
+}
+
+TEST_F(WorldMapFlowTest, BackFromAMissionThatATaskStartedTheTaskIsResumedInsteadOfTheCampaignScript) {
+    KX_Campaign* campaign = PlayStartingMission({4001, 4003}, 4003, false);
+    ASSERT_NE(campaign, nullptr);
+    KX_CampaignTaskManager* tasks = campaign->TaskManager.Get();
+    // The pending task came back from the save and was resumed to its end: retired, never to be
+    // drawn again; the other task, cleared for the mission, is not on the map.
+    EXPECT_EQ(tasks->PendingTaskId, -1);
+    EXPECT_TRUE(tasks->CurrentTasks.empty());
+    EXPECT_EQ(tasks->IneligibleTaskIds, std::vector<int>{4003});
+    EXPECT_FALSE(campaign->GetLocation(KX_CampaignTaskManager::GetTaskModelByID(4003)->Location)->Overlay);
+    // The campaign's script was not told of the mission.
+    EXPECT_EQ(campaign->CampaignMachine()->Machine()->Variables().FindInt("Campaign/LastMissionId")->Value, 0);
+    EXPECT_EQ(GlobalInt("Act"), 1);
+    EXPECT_EQ(campaign->CompletedMissionIds, std::vector<int>{3001});
+
+    std::shared_ptr<SerializedGame> backup = KX_GameData::ReadFromDisk(0, true);
+    ASSERT_TRUE(backup && backup->CampaignData && backup->CampaignData->Tasks);
+    EXPECT_EQ(backup->CampaignData->PendingTaskId, -1);
+    for (const SerializedTask& task : *backup->CampaignData->Tasks) {
+        EXPECT_FALSE(task.IsActive) << task.Id;
+        EXPECT_EQ(task.IsEligible, task.Id != 4003) << task.Id;
+    }
+    EXPECT_FALSE(_log.Contains("is not on the world map"));
     EXPECT_TRUE(Faults().empty()) << testing::PrintToString(Faults());
 }
