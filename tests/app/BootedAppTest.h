@@ -114,10 +114,9 @@ protected:
     void RunSeconds(double seconds) { Step(static_cast<int>(seconds * 60.0) + 1); }
 
     // Errors, and warnings of what a template or machine could not read. The content's pictures
-    // are not shipped yet, nor is the title screen's menu: their failed loads and the hub's notes
-    // of the missing menu are left out.
+    // are not shipped yet: their failed loads are left out.
     std::vector<std::string> Faults() const {
-        static const std::vector<std::string> kNotShippedYet = {"Unable to load resource at path: Textures/", "No startup controller!", "No setup controller!"};
+        static const std::vector<std::string> kNotShippedYet = {"Unable to load resource at path: Textures/"};
         std::vector<std::string> faults;
         for (const std::string& error : _log.Errors())
             if (std::none_of(kNotShippedYet.begin(), kNotShippedYet.end(), [&error](const std::string& known) { return error.rfind(known, 0) == 0; }))

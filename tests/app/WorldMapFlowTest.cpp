@@ -292,3 +292,38 @@ TEST_F(WorldMapFlowTest, BackFromAMissionThatATaskStartedTheTaskIsResumedInstead
     EXPECT_FALSE(_log.Contains("is not on the world map"));
     EXPECT_TRUE(Faults().empty()) << testing::PrintToString(Faults());
 }
+
+TEST_F(WorldMapFlowTest, TheCampaignScriptOpensAnActAfterEachStoryMissionButNotAfterASideMission) {
+    KX_Campaign* campaign = EnterNewCampaign();
+    ASSERT_NE(campaign, nullptr);
+    struct Row {
+        int missionId;
+        bool victory;
+        int act, minWeapon, maxWeapon, skillCap;
+        float threat;
+    };
+    // In the order a party plays them: a side mission changes nothing, a lost story mission moves
+    // the story on as a won one does.
+    const Row rows[] = {
+        {3001, true, 2, 200, 600, 2, 1.0f},
+        {3101, true, 2, 200, 600, 2, 1.0f},
+        {3002, false, 3, 300, 800, 3, 2.0f},
+        {3103, false, 3, 300, 800, 3, 2.0f},
+        {3003, true, 4, 400, 900, 4, 3.0f},
+    };
+    Platform::Ref<KX_Campaign> ref(campaign);
+    for (const Row& step : rows) {
+        SCOPED_TRACE(step.missionId);
+        Platform::RoutineHandle told = campaign->StartCoroutine(campaign->CoroutineFinishMission(Mission(step.missionId), step.victory));
+        ASSERT_TRUE(Rt().StepUntil([told] { return !told.IsRunning(); }, 60)) << "the script answers";
+        ASSERT_TRUE(ref);
+        EXPECT_EQ(campaign->ProcessingState(), 0);
+        EXPECT_EQ(campaign->CampaignMachine()->Machine()->ActiveStateName(), "Idle");
+        EXPECT_EQ(GlobalInt("Act"), step.act);
+        EXPECT_EQ(GlobalInt("Campaign/MinWeaponValue"), step.minWeapon);
+        EXPECT_EQ(GlobalInt("Campaign/MaxWeaponValue"), step.maxWeapon);
+        EXPECT_EQ(GlobalInt("Campaign/MaxSkillLevel"), step.skillCap);
+        EXPECT_FLOAT_EQ(KX_GameData::GlobalVariables()->CampaignThreat(), step.threat);
+    }
+    EXPECT_TRUE(Faults().empty()) << testing::PrintToString(Faults());
+}
