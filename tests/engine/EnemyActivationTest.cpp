@@ -158,13 +158,16 @@ protected:
 
 // ---- which group activates ----
 
-// Every scripted outcome of the choice's draws, counted by the group that activated.
+// Every scripted outcome of the choice's draws, counted by the group that activated. A pick range
+// of 0 stands for a choice without a pick draw (a single group in the second tier).
 std::map<std::string, int> EnumerateChoice(KX_EnemyActivationController* engine, int pickRange, int weightRange,
                                            std::vector<std::string>* ranges) {
     std::map<std::string, int> chosen;
-    for (int pick = 0; pick < pickRange; ++pick)
+    for (int pick = 0; pick < std::max(pickRange, 1); ++pick)
         for (int r = 0; r < weightRange; ++r) {
-            Scripted random({static_cast<double>(pick), static_cast<double>(r)});
+            Scripted random;
+            if (pickRange > 0) random.Push(static_cast<double>(pick));
+            random.Push(static_cast<double>(r));
             engine->ActivateEnemies();
             KX_EnemyGroup* group = engine->GetCurrentActivationGroup();
             if (!group) continue;
@@ -200,6 +203,35 @@ TEST_F(EnemyActivationTest, TiedTopGroupsShareTheChoiceAndTheSecondTierNeverActs
     EXPECT_EQ(chosen["FourA"], 6);
     EXPECT_EQ(chosen["FourB"], 6);
     EXPECT_EQ(chosen.count("Two"), 0u);
+}
+
+TEST_F(EnemyActivationTest, TheTiersDoNotDependOnTheOrderOfPlay) {
+    struct Case {
+        std::vector<std::pair<const char*, int>> groups; // in the order of play
+        int pickRange, weightRange;
+        std::vector<std::string> ranges;
+        std::map<std::string, int> chosen;
+    };
+    const Case cases[] = {
+        // A new top sends the old top down whole, and the later 3 joins it.
+        {{{"ThreeA", 3}, {"Five", 5}, {"ThreeB", 3}}, 2, 8, {"0,2", "0,8"}, {{"Five", 10}, {"ThreeA", 3}, {"ThreeB", 3}}},
+        {{{"ThreeA", 3}, {"ThreeB", 3}, {"Five", 5}}, 2, 8, {"0,2", "0,8"}, {{"Five", 10}, {"ThreeA", 3}, {"ThreeB", 3}}},
+        // A higher second tier replaces a lower one; a single second group is taken without a draw.
+        {{{"Two", 2}, {"Five", 5}, {"Three", 3}}, 0, 8, {"0,8"}, {{"Five", 5}, {"Three", 3}}},
+        // The tied 2s go down together when the 4 comes, and the 1 falls out.
+        {{{"One", 1}, {"TwoA", 2}, {"TwoB", 2}, {"Four", 4}}, 2, 6, {"0,2", "0,6"}, {{"Four", 8}, {"TwoA", 2}, {"TwoB", 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.groups.front().first + std::string(" first"));
+        std::vector<KX_EnemyGroup*> added;
+        for (const auto& [name, threat] : c.groups) added.push_back(AddGroup(name, threat));
+        std::vector<std::string> ranges;
+        EXPECT_EQ(EnumerateChoice(_engine, c.pickRange, c.weightRange, &ranges), c.chosen);
+        EXPECT_EQ(std::vector<std::string>(ranges.begin(), ranges.begin() + static_cast<long>(std::min(ranges.size(), c.ranges.size()))),
+                  c.ranges);
+        for (KX_EnemyGroup* group : added) Platform::DestroyImmediate(&group->Object());
+        _mission->EnemiesInPlay.clear();
+    }
 }
 
 TEST_F(EnemyActivationTest, ChoiceEdgeCases) {
