@@ -8,9 +8,11 @@
 #include "app/BootedAppTest.h"
 #include "content/KX_CampaignSerializer.h"
 #include "content/KX_SaveLoader.h"
+#include "content/MasterMessageCache.h"
 #include "engine/KX_Campaign.h"
 #include "engine/KX_GameController.h"
 #include "engine/KX_Mission.h"
+#include "framework/QRNTools.h"
 #include "frontend/KX_CampaignMapOverlays.h"
 #include "frontend/KX_GalaxyController.h"
 #include "frontend/MissionSelector.h"
@@ -325,5 +327,45 @@ TEST_F(WorldMapFlowTest, TheCampaignScriptOpensAnActAfterEachStoryMissionButNotA
         EXPECT_EQ(GlobalInt("Campaign/MaxSkillLevel"), step.skillCap);
         EXPECT_FLOAT_EQ(KX_GameData::GlobalVariables()->CampaignThreat(), step.threat);
     }
+    EXPECT_TRUE(Faults().empty()) << testing::PrintToString(Faults());
+}
+
+TEST_F(WorldMapFlowTest, ASecondMissionRestoresTheSavedCampaignMachineAndMovesTheStoryOn) {
+    KX_Campaign* campaign = PlayStartingMission({}, -1, true);
+    ASSERT_NE(campaign, nullptr);
+    ASSERT_EQ(GlobalInt("Act"), 2);
+    _log.Clear();
+
+    KX_LevelLoader::WorldMapToGame(Mission(3002));
+    ASSERT_TRUE(RunTransition());
+    // Registered since the return, the campaign's machine went into the save with its variables.
+    std::shared_ptr<SerializedGame> saved = KX_GameData::ReadFromDisk(0, false);
+    ASSERT_TRUE(saved && saved->CampaignData && saved->CampaignData->SceneData);
+    ASSERT_EQ(saved->CampaignData->SceneData->FSMSaveData.size(), 1u);
+    const auto& machineSave = *saved->CampaignData->SceneData->FSMSaveData[0];
+    EXPECT_EQ(machineSave.SceneObjectPath, "CAM_1");
+    ASSERT_TRUE(machineSave.IntVars);
+    const auto lastMission = std::find_if(machineSave.IntVars->begin(), machineSave.IntVars->end(),
+                                          [](const auto& v) { return v && v->Name == "Campaign/LastMissionId"; });
+    ASSERT_NE(lastMission, machineSave.IntVars->end());
+    EXPECT_EQ((*lastMission)->Value, 3001);
+    ASSERT_NE(KX_GameController::Existing(), nullptr);
+    EXPECT_EQ(KX_GameController::Existing()->CurrentMission()->Model, Mission(3002));
+    Step(30);
+    KX_LevelLoader::GameToWorldmap(Mission(3002), false);
+    ASSERT_TRUE(RunTransition());
+    ASSERT_TRUE(Rt().StepUntil([] { return !CampaignBusy(); }, 600));
+    campaign = Campaign();
+    ASSERT_NE(campaign, nullptr) << "a new copy of the campaign's template";
+    EXPECT_EQ(QRN::Common::QRNTools::GetFullName(campaign->ObjectPtr()), machineSave.SceneObjectPath) << "where the saved machine is looked for";
+    // The copy's machine came back from the record at its waiting state, then heard the mission.
+    EXPECT_EQ(campaign->CampaignMachine()->Machine()->ActiveStateName(), "Idle");
+    EXPECT_EQ(campaign->CampaignMachine()->Machine()->Variables().FindInt("Campaign/LastMissionId")->Value, 3002);
+    EXPECT_EQ(GlobalInt("Act"), 3);
+    EXPECT_EQ(campaign->CompletedMissionIds, (std::vector<int>{3001, 3002}));
+    // The campaign log has one group per completed mission.
+    MasterMessageCache* log = KX_GameData::Instance()->MessageCacheCampaign.get();
+    EXPECT_EQ(log->GetMessageCount(1), 1);
+    EXPECT_EQ(log->GetMessageCount(2), 1);
     EXPECT_TRUE(Faults().empty()) << testing::PrintToString(Faults());
 }
