@@ -19,6 +19,9 @@
 #include "ingame/KX_OperationsPageController.h"
 #include "ingame/KX_UI_Game.h"
 #include "platform/fsm/FsmVariables.h"
+#include "platform/render/Camera.h"
+#include "platform/system/Application.h"
+#include "platform/widgets/InterfaceCamera.h"
 #include "platform/widgets/Widget.h"
 
 namespace {
@@ -194,6 +197,23 @@ TEST_F(WorldMapFlowTest, ASavedWorldMapComesBackFromTheTitleScreenWithItsOfferTa
     for (KX_CampaignLocation* location : {marsh, harbour})
         EXPECT_NEAR(glm::length(location->GetTransform().Position() - centre), KX_CampaignMapOverlays::kCircleRadius, 1e-4);
     EXPECT_EQ(KX_CampaignMapOverlays::Instance()->FreeCount(), 3u);
+    // The world map's camera sees them, and each overlay sits on its location on screen.
+    Step();
+    Platform::Camera* camera = Platform::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    for (KX_CampaignLocation* location : {marsh, harbour}) {
+        const glm::vec3 seen = camera->WorldToScreenPoint(location->GetTransform().Position());
+        EXPECT_GT(seen.z, 0.0f) << "in front of the camera";
+        EXPECT_GE(seen.x, 0.0f);
+        EXPECT_LE(seen.x, static_cast<float>(Platform::Device::ScreenWidth()));
+        EXPECT_GE(seen.y, 0.0f);
+        EXPECT_LE(seen.y, static_cast<float>(Platform::Device::ScreenHeight()));
+        Platform::InterfaceCamera* ui = Platform::InterfaceCamera::FindCameraForLayer(location->Overlay->Object().Layer());
+        ASSERT_NE(ui, nullptr);
+        const glm::vec2 overlay = ui->WorldToScreen(location->Overlay->GetTransform().Position());
+        EXPECT_NEAR(overlay.x, seen.x, 0.5f);
+        EXPECT_NEAR(overlay.y, seen.y, 0.5f);
+    }
     EXPECT_TRUE(Faults().empty()) << testing::PrintToString(Faults());
 }
 
