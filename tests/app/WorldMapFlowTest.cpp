@@ -389,3 +389,34 @@ TEST_F(WorldMapFlowTest, ASecondMissionRestoresTheSavedCampaignMachineAndMovesTh
     EXPECT_EQ(log->GetMessageCount(2), 1);
     EXPECT_TRUE(Faults().empty()) << testing::PrintToString(Faults());
 }
+
+TEST_F(WorldMapFlowTest, ABegunTaskEndsItsWorkAndIsRetiredWhileTheOtherTasksStayOnTheMap) {
+    KX_Campaign* campaign = EnterNewCampaign();
+    ASSERT_NE(campaign, nullptr);
+    KX_CampaignTaskManager* tasks = campaign->TaskManager.Get();
+    for (int id : {4001, 4002, 4101}) tasks->SpawnTaskAsync(KX_CampaignTaskManager::GetTaskModelByID(id));
+    ASSERT_TRUE(Rt().StepUntil([tasks] { return tasks->TaskCurrentlySpawning == 0; }, 60));
+    ASSERT_EQ(tasks->CurrentTasks.size(), 3u);
+    Platform::Ref<KX_CampaignTask> begun(tasks->GetCurrentTaskByID(4001));
+    Platform::Ref<KX_CampaignTask> other(tasks->GetCurrentTaskByID(4002));
+    // Two tasks at one place: 4001 and the ally encounter 4101 at Harrowgate.
+    KX_CampaignLocation* harbour = campaign->GetLocation(begun->Model->Location);
+    ASSERT_TRUE(harbour->Overlay);
+    EXPECT_EQ(harbour->activityCount(), 2);
+    EXPECT_EQ(harbour->Overlay->SpriteIcons[1]->SpriteName(), "Mission_symbol_coms_ally");
+
+    // As the location panel's Begin does.
+    Platform::RoutineHandle processing = tasks->StartCoroutine(tasks->CoroutineProcessTask(begun, false));
+    ASSERT_TRUE(Rt().StepUntil([processing] { return !processing.IsRunning(); }, 120)) << "every task answers";
+    EXPECT_EQ(tasks->PendingTaskId, -1);
+    EXPECT_EQ(tasks->GetCurrentTaskByID(4001), nullptr);
+    EXPECT_EQ(tasks->IneligibleTaskIds, std::vector<int>{4001});
+    ASSERT_TRUE(begun);
+    EXPECT_TRUE(begun->Fsm()->Machine()->Finished()) << "its script is over";
+    ASSERT_TRUE(other);
+    EXPECT_EQ(tasks->GetCurrentTaskByID(4002), other.Get());
+    EXPECT_EQ(other->Fsm()->Machine()->ActiveStateName(), "Waiting") << "told of the choice, it waits again";
+    EXPECT_EQ(other->ProcessingState(), 0);
+    EXPECT_EQ(harbour->activityCount(), 1);
+    EXPECT_TRUE(Faults().empty()) << testing::PrintToString(Faults());
+}
