@@ -60,7 +60,6 @@ bool KX_LevelLoader::BeginTransition(const char* name) {
         QRNDebug::LogWarning(std::string("A scene transition is running; ") + name + " is ignored");
         return false;
     }
-    s_isLoading = true;
     return true;
 }
 

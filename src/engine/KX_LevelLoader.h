@@ -115,8 +115,25 @@ public:
     static KX_LevelLoader* Existing();
 
 protected:
-    // The sequence a starter runs, unless one is already running (a second is ignored, logged).
-    bool BeginTransition(const char* name);
+    // Whether a starter may run its sequence: not while one is loading (a second is ignored, logged).
+    static bool BeginTransition(const char* name);
+    // Held by a running transition from its first step: sets the loading flag and clears it when
+    // the sequence ends, also when it is stopped midway (its frame goes with its locals) or cannot
+    // start, so a transition cut short keeps no later one out. End clears it early; a later
+    // transition's flag is never cleared by an earlier one.
+    class LoadingScope {
+    public:
+        LoadingScope() : _serial(++s_transitionSerial) { s_isLoading = true; }
+        ~LoadingScope() { End(); }
+        LoadingScope(const LoadingScope&) = delete;
+        LoadingScope& operator=(const LoadingScope&) = delete;
+        void End() {
+            if (_serial == s_transitionSerial) s_isLoading = false;
+        }
+
+    private:
+        unsigned _serial;
+    };
 
     // ---- building blocks ----
     static Platform::TweenAlpha* Transitioner();
@@ -155,6 +172,7 @@ protected:
     static inline Scene s_currentScene = Scene::Titlescreen;
     static inline Scene s_launchScene = Scene::Titlescreen;
     static inline bool s_isLoading = false;
+    static inline unsigned s_transitionSerial = 0;
 };
 
 } // namespace QRN::KX

@@ -238,6 +238,7 @@ void KX_LevelLoader::PanelFadeIn(const Ref<SceneObject>& panel) {
 
 Platform::Routine KX_LevelLoader::CoroutineTitlescreenToGame(std::shared_ptr<SerializedGame> dataModel, KX_MissionModel* missionModel,
                                                              bool isNew, bool isLoadingBackup) {
+    LoadingScope loading;
     co_await CoroutineFadeToBlack(false);
     ClearHubLock();
     UnloadLevel(kTitlescreenScene);
@@ -285,10 +286,10 @@ Platform::Routine KX_LevelLoader::CoroutineTitlescreenToGame(std::shared_ptr<Ser
     if (!isNew) Common::CameraController::ConstrainToBounds(true);
     UpdateTrainingHighlight();
     co_await CoroutineFadeIn(false);
-    s_isLoading = false;
 }
 
 Platform::Routine KX_LevelLoader::CoroutineTitlescreenToWorldMap(std::shared_ptr<SerializedGame> dataModel, bool isNew, bool isLoadingBackup) {
+    LoadingScope loading;
     co_await CoroutineFadeToBlack(false);
     ClearHubLock();
     UnloadLevel(kTitlescreenScene);
@@ -321,10 +322,10 @@ Platform::Routine KX_LevelLoader::CoroutineTitlescreenToWorldMap(std::shared_ptr
     UpdateTrainingHighlight();
     ShowCampaignName();
     co_await CoroutineFadeIn(false);
-    s_isLoading = false;
 }
 
 Platform::Routine KX_LevelLoader::CoroutineWorldMapToGame(KX_MissionModel* questModel) {
+    LoadingScope loading;
     KX_UI_Game* hub = Hub();
     if (hub) {
         PanelFadeOut(hub->PanelWorldmap);
@@ -363,10 +364,10 @@ Platform::Routine KX_LevelLoader::CoroutineWorldMapToGame(KX_MissionModel* quest
     UpdateTrainingHighlight();
     if (mission) mission->BeginQuest();
     if (Hub()) co_await CoroutineFadeIn(true);
-    s_isLoading = false;
 }
 
 Platform::Routine KX_LevelLoader::CoroutineGameToWorldMap(KX_MissionModel* missionFinished, bool wasVictory) {
+    LoadingScope loading;
     if (KX_UI_Game* hub = Hub()) PanelFadeOut(hub->PanelGame);
     co_await CoroutineFadeToBlack(true);
 
@@ -421,7 +422,7 @@ Platform::Routine KX_LevelLoader::CoroutineGameToWorldMap(KX_MissionModel* missi
     SwitchMusic("GalaxyMusic");
     co_await CoroutineFadeIn(true);
 
-    s_isLoading = false;
+    loading.End();
     ShopReseed();
     const int pendingTaskId = record && record->CampaignData ? record->CampaignData->PendingTaskId : -1;
     Ref<KX_Campaign> campaignRef(Campaign());
@@ -448,6 +449,7 @@ Platform::Routine KX_LevelLoader::CoroutineGameToWorldMap(KX_MissionModel* missi
 
 Platform::Routine KX_LevelLoader::CoroutineGameToTitlescreen(bool showCutscene, KX_CampaignModel* campaignFinished, bool wasVictory,
                                                              int overridingCutsceneId) {
+    LoadingScope loading;
     if (KX_UI_Game* hub = Hub()) PanelFadeOut(hub->PanelGame);
     co_await CoroutineFadeToBlack(true);
 
@@ -482,10 +484,10 @@ Platform::Routine KX_LevelLoader::CoroutineGameToTitlescreen(bool showCutscene, 
     SwitchMusic("ThemeMusic");
     s_currentScene = Scene::Titlescreen;
     co_await CoroutineFadeIn(true);
-    s_isLoading = false;
 }
 
 Platform::Routine KX_LevelLoader::CoroutineWorldMapToTitlescreen() {
+    LoadingScope loading;
     if (KX_UI_Game* hub = Hub()) PanelFadeOut(hub->PanelWorldmap);
     co_await CoroutineFadeToBlack(true);
 
@@ -493,8 +495,8 @@ Platform::Routine KX_LevelLoader::CoroutineWorldMapToTitlescreen() {
     ClearHubLock();
     Save(false);
     if (KX_Campaign* campaign = Campaign()) campaign->ClearMissionsAndTasks();
-    if (MissionSelector* selector = FindAny<MissionSelector>())
-        if (KX_PlanetSubstitutor* substitutor = selector->PlanetSubstitutor.Get()) substitutor->SetDefaultParent();
+    if (KX_GalaxyController* galaxy = FindAny<KX_GalaxyController>())
+        if (KX_PlanetSubstitutor* substitutor = galaxy->LocationSubstitutor.Get()) substitutor->SetDefaultParent();
     CloseLogs();
     UnloadLevel(kWorldMapScene);
     ResetHub(Scene::Titlescreen);
@@ -508,7 +510,6 @@ Platform::Routine KX_LevelLoader::CoroutineWorldMapToTitlescreen() {
     SwitchMusic("ThemeMusic");
     s_currentScene = Scene::Titlescreen;
     co_await CoroutineFadeIn(true);
-    s_isLoading = false;
 }
 
 void KX_LevelLoader::RestoreBackup() {
