@@ -52,7 +52,10 @@ Platform::Routine KX_CutsceneController::CoroutineFadeTextAndButton(bool show) {
 Platform::Routine KX_CutsceneController::CoroutinePlayCutscene() {
     if (!_isLoaded) co_return;
     IsPlaying = true;
-    co_await Platform::WaitUntil{[this] { return !IsPlaying; }};
+    // The flow awaits this from its own sequence: a player destroyed meanwhile ends the play.
+    const Platform::Ref<KX_CutsceneController> self(this);
+    co_await Platform::WaitUntil{[this] { return !IsPlaying; }, self};
+    if (!self) co_return;
     _isLoaded = false;
     if (_isNarrated && AudioController::IsInitialized()) AudioController::Instance()->FadeOutFx(kNarrationGroup, kNarrationFadeTime, 0.0f);
 }

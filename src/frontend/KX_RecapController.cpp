@@ -31,7 +31,8 @@ void KX_RecapController::CompileStats() {
 Platform::Routine KX_RecapController::CoroutineShowRecap() {
     _isWindowOpen = true;
     Show();
-    co_await Platform::WaitUntil{[this] { return !_isWindowOpen; }};
+    // The flow awaits this from its own sequence: a recap destroyed meanwhile ends the wait.
+    co_await Platform::WaitUntil{[this] { return !_isWindowOpen; }, Platform::Ref<KX_RecapController>(this)};
 }
 
 void KX_RecapController::Show() {
