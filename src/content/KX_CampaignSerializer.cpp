@@ -99,7 +99,11 @@ std::shared_ptr<SerializedCampaign> KX_CampaignSerializer::Save() {
 void KX_CampaignSerializer::Load(std::shared_ptr<SerializedCampaign> record) {
     if (!record) return;
     const SerializedCampaign& saved = *record;
-    if (KX_Campaign* campaign = FindCampaign()) {
+    KX_Campaign* campaign = FindCampaign();
+    // The world map's objects are found in the campaign's own tree, registered or not: the way in
+    // from the title screen registers nothing, yet its save carries the map's board state.
+    const Platform::Ref<Platform::SceneObject> tree(campaign ? campaign->ObjectPtr() : nullptr);
+    if (campaign) {
         if (saved.CompletedMissionIds)
             for (int id : *saved.CompletedMissionIds) Common::QRNTools::AddUniqueItem(campaign->CompletedMissionIds, id);
         if (saved.SpawnedMissionIds) campaign->SpawnedMissionIds = *saved.SpawnedMissionIds;
@@ -134,7 +138,7 @@ void KX_CampaignSerializer::Load(std::shared_ptr<SerializedCampaign> record) {
         campaign->MissionWon = saved.MissionWon;
         campaign->MissionLost = saved.MissionLost;
     }
-    Scene->Load(saved.SceneData);
+    Scene->Load(saved.SceneData, tree.Get());
     State = std::move(record);
 }
 

@@ -157,26 +157,27 @@ std::shared_ptr<SerializedScene> SceneSerializer::Save() {
     return _serializedScene;
 }
 
-void SceneSerializer::Load(const std::shared_ptr<SerializedScene>& scene) {
+void SceneSerializer::Load(const std::shared_ptr<SerializedScene>& scene, SceneObject* ownTree) {
     if (!scene) return;
     // Held while the components load: a hook may replace this registry's record.
     const std::shared_ptr<SerializedScene> record = scene;
+    const Platform::Ref<SceneObject> tree(ownTree);
 
     for (const auto& tile : record->TileSaveData)
         if (tile)
-            if (auto* s = FindComponent<TileSerializer>(tile->SceneObjectPath)) s->Load(tile.get());
+            if (auto* s = FindComponent<TileSerializer>(tile->SceneObjectPath, tree.Get())) s->Load(tile.get());
 
     for (const auto& fsm : record->FSMSaveData)
         if (fsm)
-            if (auto* s = FindComponent<FsmSerializer>(fsm->SceneObjectPath)) s->Load(fsm.get());
+            if (auto* s = FindComponent<FsmSerializer>(fsm->SceneObjectPath, tree.Get())) s->Load(fsm.get());
 
     for (const auto& node : record->NodeSaveData)
         if (node)
-            if (auto* s = FindComponent<NodeSerializer>(node->SceneObjectPath)) s->Load(node.get());
+            if (auto* s = FindComponent<NodeSerializer>(node->SceneObjectPath, tree.Get())) s->Load(node.get());
 
     for (const auto& fsm : record->FSMSaveData) {
         if (!fsm) continue;
-        if (auto* s = FindComponent<FsmSerializer>(fsm->SceneObjectPath)) {
+        if (auto* s = FindComponent<FsmSerializer>(fsm->SceneObjectPath, tree.Get())) {
             Platform::Ref<FsmSerializer> alive(s);
             s->Object().SetActive(true);
             if (alive) s->StartFSMs();
@@ -185,7 +186,7 @@ void SceneSerializer::Load(const std::shared_ptr<SerializedScene>& scene) {
 
     for (const auto& audio : record->AudioSourceSaveData)
         if (audio)
-            if (auto* s = FindComponent<AudioSourceSerializer>(audio->SceneObjectPath)) s->Load(audio.get());
+            if (auto* s = FindComponent<AudioSourceSerializer>(audio->SceneObjectPath, tree.Get())) s->Load(audio.get());
 
     _serializedScene = record;
 }
@@ -194,10 +195,12 @@ bool SceneSerializer::WriteJSONToDisk(std::string* writer, const SerializedScene
     return AppendRecordText(writer, scene, "Scene data is null", true);
 }
 
-SceneObject* SceneSerializer::FindObject(const std::string& path,
-                                         const std::function<bool(const SceneObject&)>& carries) const {
+SceneObject* SceneSerializer::FindObject(const std::string& path, const std::function<bool(const SceneObject&)>& carries,
+                                         SceneObject* ownTree) const {
     if (path.empty()) return nullptr;
-    for (const auto& ref : std::vector(_roots)) {
+    std::vector<Platform::Ref<SceneObject>> roots = _roots;
+    if (ownTree) roots.emplace_back(ownTree);
+    for (const auto& ref : roots) {
         SceneObject* root = ref.Get();
         if (!root || !root->ActiveInHierarchy()) continue;
         const std::string rootPath = root->FullPath();

@@ -1,8 +1,9 @@
 #pragma once
 // The registry of one board's serializer components (state machines, nodes, tiles, audio
 // sources): turns their state into one scene record and back. Objects are matched between save and
-// load by their hierarchy path, and a load looks only inside the trees registered here, among
-// active objects, for an object carrying the matching serializer.
+// load by their hierarchy path, and a load looks only inside the trees registered here (and the
+// board's own tree when its owner names it), among active objects, for an object carrying the
+// matching serializer.
 
 #include <functional>
 #include <memory>
@@ -45,8 +46,10 @@ public:
     // every time.
     std::shared_ptr<SerializedScene> Save();
     // Restores tiles, machines (stopped in their saved state), nodes, then restarts the machines,
-    // then audio sources; the record becomes this registry's. Null is ignored.
-    void Load(const std::shared_ptr<SerializedScene>& scene);
+    // then audio sources; the record becomes this registry's. Null is ignored. Saved paths are
+    // looked up in the registered trees and, when given, in `ownTree`: the board's own tree, which
+    // a load must reach even where its way in registers nothing.
+    void Load(const std::shared_ptr<SerializedScene>& scene, Platform::SceneObject* ownTree = nullptr);
 
     // Appends the record as indented JSON to the writer; false (logged) when nothing was written.
     static bool WriteJSONToDisk(std::string* writer, const SerializedScene* scene);
@@ -54,9 +57,9 @@ public:
     // The component of that type on the first active object at `path` inside the registered trees
     // that carries one; null when there is none. Every saved path of the board is resolved so.
     template <class T>
-    T* FindComponent(const std::string& path) const {
+    T* FindComponent(const std::string& path, Platform::SceneObject* ownTree = nullptr) const {
         Platform::SceneObject* object =
-            FindObject(path, [](const Platform::SceneObject& o) { return o.GetComponent<T>() != nullptr; });
+            FindObject(path, [](const Platform::SceneObject& o) { return o.GetComponent<T>() != nullptr; }, ownTree);
         return object ? object->GetComponent<T>() : nullptr;
     }
 
@@ -66,8 +69,8 @@ public:
     const std::vector<Platform::Ref<AudioSourceSerializer>>& AudioSourceSerializers() const { return _audioSourceSerializers; }
 
 private:
-    Platform::SceneObject* FindObject(const std::string& path,
-                                      const std::function<bool(const Platform::SceneObject&)>& carries) const;
+    Platform::SceneObject* FindObject(const std::string& path, const std::function<bool(const Platform::SceneObject&)>& carries,
+                                      Platform::SceneObject* ownTree) const;
 
     std::vector<Platform::Ref<FsmSerializer>> _fsmSerializers;
     std::vector<Platform::Ref<NodeSerializer>> _nodeSerializers;

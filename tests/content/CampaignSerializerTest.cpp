@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "content/KX_CampaignSerializer.h"
+#include "framework/FsmSerializer.h"
 #include "frontend/WorldMapRig.h"
 #include "ingame/KX_OperationsPageController.h"
 #include "ingame/KX_UI_Game.h"
@@ -124,4 +125,35 @@ TEST_F(CampaignSerializerTest, TheArmoryTravelsWithTheCampaignRecord) {
     ASSERT_TRUE(armory->AvailableStoreItems());
     ASSERT_EQ(armory->AvailableStoreItems()->size(), 2u);
     EXPECT_EQ((*armory->AvailableStoreItems())[1].Model()->Id(), 12);
+}
+
+TEST_F(CampaignSerializerTest, ALoadRestoresTheCampaignsObjectsThoughItsTreeIsNotRegistered) {
+    // A beacon on the world map whose machine counts the visits; a same-path one outside the map.
+    auto beacon = [](Platform::SceneObject* parent, int visits) {
+        auto* o = Platform::SceneObject::Create("Beacon", parent);
+        auto* fsm = o->AddComponent<Platform::StateMachineComponent>();
+        fsm->SetDefinition(Platform::Json::parse(R"({"name": "Beacon", "states": [{"name": "Idle"}],
+            "variables": [{"name": "Visits", "type": "int", "value": 0}]})"), "test");
+        fsm->Machine()->Variables().FindInt("Visits")->Value = visits;
+        o->AddComponent<QRN::Common::FsmSerializer>();
+        return fsm;
+    };
+    Platform::StateMachineComponent* mine = beacon(_campaign->ObjectPtr(), 4);
+    Platform::StateMachineComponent* stray = beacon(Platform::SceneObject::Create("Campaign"), 8);
+    Step();
+    Serializer().Scene->RegisterAll(_campaign->ObjectPtr());
+    const auto text = Platform::WriteRecord(*Serializer().Save());
+    ASSERT_TRUE(text);
+
+    // As after the title screen: a fresh serializer, and the way to the world map registers nothing.
+    mine->Machine()->Variables().FindInt("Visits")->Value = 0;
+    stray->Machine()->Variables().FindInt("Visits")->Value = 0;
+    auto record = std::make_shared<SerializedCampaign>();
+    ASSERT_TRUE(Platform::ReadRecord(*text, *record));
+    ASSERT_EQ(record->SceneData->FSMSaveData.size(), 1u);
+    KX_CampaignSerializer fresh;
+    fresh.Load(record);
+    EXPECT_EQ(mine->Machine()->Variables().FindInt("Visits")->Value, 4) << "found inside the campaign's own tree";
+    EXPECT_EQ(stray->Machine()->Variables().FindInt("Visits")->Value, 0) << "an object outside it is left alone";
+    EXPECT_TRUE(fresh.Scene->FsmSerializers().empty()) << "the load registers nothing";
 }
