@@ -1,5 +1,7 @@
 #include "content/KX_RaidData.h"
 
+#include <cstdint>
+
 #include "content/KX_GameData.h"
 #include "content/KX_HeroModel.h"
 #include "content/KX_MissionModel.h"
@@ -88,8 +90,9 @@ void KX_RaidData::SendData(bool isVictory) {
     Platform::Analytics::CustomEvent("RaidFinished-summary", summary);
 
     Platform::Analytics::Data playtime;
+    // Wide: stamps read from a damaged save may lie any distance apart.
     auto span = [&playtime](const char* name, int from, int to) {
-        if (from != 0 && to != 0) playtime.emplace_back(name, to - from);
+        if (from != 0 && to != 0) playtime.emplace_back(name, static_cast<int64_t>(to) - from);
     };
     span("SelectRaid_to_StartCampaign", SelectRaidTime, StartCampaignTime);
     span("StartCampaign_to_SelectArmory", StartCampaignTime, SelectArmoryTime);

@@ -270,3 +270,15 @@ TEST_F(HighScoreTest, NoCurrentMissionDropsTheEvents) {
     EXPECT_TRUE(Platform::Analytics::Recorded().empty());
     EXPECT_TRUE(_log.Contains("no current mission"));
 }
+
+TEST_F(HighScoreTest, StampsFromADamagedSaveGiveTheirTrueSpans) {
+    Finished("RAID_1", 2, 0);
+    WithMission(3001);
+    KX_RaidData raid;
+    ASSERT_TRUE(Platform::ReadRecord(R"({"SelectRaidTime": -2147483648, "StartCampaignTime": 2147483647,
+        "SelectArmoryTime": -7, "BeginRaidTime": 5, "FinishFirstActivationTime": 0, "EndRaidTime": 2147483647})", raid));
+    raid.SendData(true);
+    EXPECT_EQ(Event("RaidFinished-playtime")->data.dump(),
+              R"({"SelectRaid_to_StartCampaign":4294967295,"StartCampaign_to_SelectArmory":-2147483654,)"
+              R"("SelectArmory_to_BeginRaid":12,"SelectRaid_to_EndRaid":4294967295})");
+}
