@@ -223,7 +223,10 @@ KX_EnemyGroup* KX_MissionSerializer::OpenGroup(const SerializedEnemyGroup& saved
     if (!group || saved.SpawnPointPath.empty()) return group;
     auto* point = Scene->FindComponent<KX_EnemySpawnPoint>(saved.SpawnPointPath);
     if (!point) {
-        Common::QRNDebug::LogError("Unable to find spawn point at " + saved.SpawnPointPath);
+        if (Platform::SceneObject* object = Scene->FindObjectAt(saved.SpawnPointPath))
+            Common::QRNDebug::LogError(std::string("No ") + KX_EnemySpawnPoint::StaticTypeName() + " component found on " + object->Name());
+        else
+            Common::QRNDebug::LogError("Unable to find spawn point at " + saved.SpawnPointPath);
         return group;
     }
     group->SpawnPoint.Reset(point);

@@ -63,6 +63,12 @@ public:
         return object ? object->GetComponent<T>() : nullptr;
     }
 
+    // The first active object at `path` inside the registered trees (and `ownTree`), whatever it
+    // carries; for telling a missing object from one that lacks the component asked for.
+    Platform::SceneObject* FindObjectAt(const std::string& path, Platform::SceneObject* ownTree = nullptr) const {
+        return FindObject(path, [](const Platform::SceneObject&) { return true; }, ownTree);
+    }
+
     const std::vector<Platform::Ref<FsmSerializer>>& FsmSerializers() const { return _fsmSerializers; }
     const std::vector<Platform::Ref<NodeSerializer>>& NodeSerializers() const { return _nodeSerializers; }
     const std::vector<Platform::Ref<TileSerializer>>& TileSerializers() const { return _tileSerializers; }

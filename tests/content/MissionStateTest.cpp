@@ -141,3 +141,26 @@ TEST_F(MissionStateTest, LoadKeepsTheSavedQuirksOfTargetAndBonus) {
     for (const auto& c : cases)
         EXPECT_EQ(KX_MissionSerializer::ReadBonusOverrideId(c.saved, c.modelId), c.expected) << c.saved << " of group " << c.modelId;
 }
+
+TEST_F(MissionStateTest, AnOpenGroupsSpawnPointThatIsGoneOrNoSpawnPointIsNamedInTheLog) {
+    PlaceBoard();
+    const std::string mission = _mission->Object().FullPath();
+    auto record = std::make_shared<SerializedMission>(*KX_GameData::Game()->Mission->Save());
+    record->EnemiesInPlay.clear();
+    for (const std::string& path : {mission + "/Spawn/Missing", mission + "/Enemies"}) {
+        auto group = std::make_shared<SerializedEnemyGroup>();
+        group->Id = 101;
+        group->IsOpenGroup = true;
+        group->SpawnPointPath = path;
+        record->EnemiesInPlay.push_back(group);
+    }
+    _log.Clear();
+    KX_GameData::Game()->Mission->Load(record, true);
+    ASSERT_EQ(_mission->EnemiesInPlay.size(), 2u) << "both groups are spawned anew all the same";
+    EXPECT_FALSE(InPlay(0)->SpawnPoint);
+    EXPECT_FALSE(InPlay(1)->SpawnPoint);
+    const auto errors = _log.Errors();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find(mission + "/Spawn/Missing"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("No QRN.KX.KX_EnemySpawnPoint component found on Enemies"), std::string::npos) << errors[1];
+}
