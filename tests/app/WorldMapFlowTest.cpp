@@ -64,6 +64,21 @@ protected:
         EXPECT_TRUE(Rt().StepUntil([] { return KX_SaveLoader::SaveExists(0, true) && !CampaignBusy(); }, 1200));
         return Campaign();
     }
+    // A new run of the app that loads slot 0 onto the world map as the save-slot page does: read,
+    // decoded, the globals and the campaign's texts restored, then the move.
+    KX_Campaign* LoadFromTitleScreen() {
+        RestartApp();
+        std::shared_ptr<SerializedGame> record = KX_GameData::ReadFromDisk(0, false);
+        if (!record || !KX_GameSerializer::Decompress(*record)) {
+            ADD_FAILURE() << "slot 0 does not load";
+            return nullptr;
+        }
+        KX_GameData::Game()->Globals->Load(record->GlobalVarData);
+        EXPECT_TRUE(LoadCampaignTexts(record->CampaignId));
+        KX_LevelLoader::TitlescreenToWorldmap(record, false, false);
+        EXPECT_TRUE(RunTransition());
+        return Campaign();
+    }
     static bool CampaignBusy() {
         KX_Campaign* campaign = Campaign();
         return campaign && (campaign->IsProcessing() || (campaign->TaskManager && campaign->TaskManager->TaskCurrentlySpawning > 0));
@@ -159,16 +174,7 @@ TEST_F(WorldMapFlowTest, ASavedWorldMapComesBackFromTheTitleScreenWithItsOfferTa
     EXPECT_FALSE(savedTasks[1].IsActive || savedTasks[1].IsEligible) << "4002 out of the draw";
 
     // A new run of the app loads the slot from its title screen.
-    RestartApp();
-    // As the save-slot page loads it: read, decoded, the globals and the campaign's texts restored,
-    // then the move.
-    std::shared_ptr<SerializedGame> record = KX_GameData::ReadFromDisk(0, false);
-    ASSERT_TRUE(record && KX_GameSerializer::Decompress(*record));
-    KX_GameData::Game()->Globals->Load(record->GlobalVarData);
-    ASSERT_TRUE(LoadCampaignTexts(record->CampaignId));
-    KX_LevelLoader::TitlescreenToWorldmap(record, false, false);
-    ASSERT_TRUE(RunTransition());
-    campaign = Campaign();
+    campaign = LoadFromTitleScreen();
     ASSERT_NE(campaign, nullptr);
     tasks = campaign->TaskManager.Get();
     ASSERT_TRUE(Rt().StepUntil([tasks] { return tasks->TaskCurrentlySpawning == 0; }, 60));
@@ -419,4 +425,25 @@ TEST_F(WorldMapFlowTest, ABegunTaskEndsItsWorkAndIsRetiredWhileTheOtherTasksStay
     EXPECT_EQ(other->ProcessingState(), 0);
     EXPECT_EQ(harbour->activityCount(), 1);
     EXPECT_TRUE(Faults().empty()) << testing::PrintToString(Faults());
+}
+
+TEST_F(WorldMapFlowTest, ACampaignMachineSavedOnTheWorldMapComesBackFromTheTitleScreen) {
+    KX_Campaign* campaign = PlayStartingMission({}, -1, true);
+    ASSERT_NE(campaign, nullptr);
+    ASSERT_EQ(campaign->CampaignMachine()->Machine()->Variables().FindInt("Campaign/LastMissionId")->Value, 3001);
+    KX_LevelLoader::WorldmapToTitlescreen();
+    ASSERT_TRUE(RunTransition());
+    std::shared_ptr<SerializedGame> saved = KX_GameData::ReadFromDisk(0, false);
+    ASSERT_TRUE(saved && saved->CampaignData && saved->CampaignData->SceneData);
+    ASSERT_EQ(saved->CampaignData->SceneData->FSMSaveData.size(), 1u) << "registered since the return, the machine is saved";
+
+    // The way in from the title screen registers nothing, yet the map's saved machine is found in
+    // the campaign's own tree.
+    campaign = LoadFromTitleScreen();
+    ASSERT_NE(campaign, nullptr);
+    EXPECT_TRUE(KX_GameData::Game()->Campaign->Scene->FsmSerializers().empty());
+    Platform::Fsm* machine = campaign->CampaignMachine()->Machine();
+    EXPECT_EQ(machine->Variables().FindInt("Campaign/LastMissionId")->Value, 3001);
+    EXPECT_TRUE(machine->Started()) << "restarted in its saved state";
+    EXPECT_EQ(machine->ActiveStateName(), "Idle");
 }
