@@ -6,6 +6,7 @@
 #include "frontend/FrontendText.h"
 #include "frontend/StagedReveal.h"
 #include "platform/object/SceneObject.h"
+#include "platform/widgets/Button.h"
 #include "platform/widgets/Localization.h"
 
 namespace QRN::KX {
@@ -72,6 +73,10 @@ void KX_RewardDialog::Show(bool victory, const std::string& missionName, int cre
     // The ending stinger belongs between the first wait and the dialog's tweens; the sound cues
     // do not offer it yet, so the two waits are one.
     _reveal = StartCoroutine(CoroutineStagedReveal(InputBlocker, MenuAlpha, MenuScale, std::move(reveal), RevealTiming{0.3f, 0.7f, 0.2f}));
+}
+
+void KX_RewardDialog::Awake() {
+    if (auto* button = GetComponent<Platform::Button>()) button->onClick.AddOnce(this, [this] { OnDialogClicked(); });
 }
 
 void KX_RewardDialog::OnDialogClicked() {

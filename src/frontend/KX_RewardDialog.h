@@ -68,6 +68,10 @@ public:
             Field("_spriteDarkening", &D::_spriteDarkening));
     }
 
+protected:
+    // A tap anywhere on the dialog (the toolkit button on its object) is its one control.
+    void Awake() override;
+
 private:
     Platform::Routine CoroutineHideDialog();
     bool _wasVictory = false;

@@ -17,6 +17,7 @@
 #include "frontend/KX_GameSetupController.h"
 #include "frontend/KX_RaidRecapController.h"
 #include "frontend/KX_RewardDialog.h"
+#include "platform/widgets/Button.h"
 #include "frontend/MissionSelector.h"
 #include "platform/object/Template.h"
 #include "platform/render/Texture.h"
@@ -335,9 +336,11 @@ struct RewardRig {
 
 } // namespace
 
-static RewardRig MakeRewardDialog() {
+// `withButton`: the dialog's object carries the toolkit button that takes its tap.
+static RewardRig MakeRewardDialog(bool withButton = false) {
     RewardRig rig{};
     SceneObject* root = SceneObject::Create("RewardDialog");
+    if (withButton) root->AddComponent<Platform::Button>();
     rig.dialog = root->AddComponent<KX_RewardDialog>();
     KX_RewardDialog* d = rig.dialog;
     auto row = [root](const char* name) {
@@ -458,15 +461,24 @@ TEST_F(EndScreensTest, TheRecapsRevealTheirRowsOneAfterAnother) {
 }
 
 TEST_F(EndScreensTest, ATapOnTheRewardDialogFadesItOut) {
-    RewardRig rig = MakeRewardDialog();
-    auto* fade = rig.dialog->Object().AddComponent<Platform::TweenAlpha>();
-    fade->SetDuration(0.25f);
-    rig.dialog->MenuAlpha = fade;
-    rig.dialog->Show(true, "MISSION_GATE", 1, 1, 1, 1, 1, 1, 0, {}, {});
-    Step(240);  // the reveal is over
-    ASSERT_FALSE(rig.dialog->IsRevealing());
-    rig.dialog->OnDialogClicked();  // without the scene flow there is no transition to start
-    EXPECT_TRUE(rig.dialog->Object().ActiveSelf()) << "it fades first";
-    Step(30);
-    EXPECT_FALSE(rig.dialog->Object().ActiveSelf());
+    // Called by its handler, and clicked through the button on the dialog's object.
+    for (bool throughButton : {false, true}) {
+        SCOPED_TRACE(throughButton);
+        RewardRig rig = MakeRewardDialog(throughButton);
+        auto* fade = rig.dialog->Object().AddComponent<Platform::TweenAlpha>();
+        fade->SetDuration(0.25f);
+        rig.dialog->MenuAlpha = fade;
+        rig.dialog->Show(true, "MISSION_GATE", 1, 1, 1, 1, 1, 1, 0, {}, {});
+        Step(240);  // the reveal is over
+        ASSERT_FALSE(rig.dialog->IsRevealing());
+        // Without the scene flow there is no transition to start.
+        if (throughButton)
+            rig.dialog->Object().GetComponent<Platform::Button>()->OnClick();
+        else
+            rig.dialog->OnDialogClicked();
+        EXPECT_TRUE(rig.dialog->Object().ActiveSelf()) << "it fades first";
+        Step(30);
+        EXPECT_FALSE(rig.dialog->Object().ActiveSelf());
+        Platform::DestroyImmediate(rig.dialog->ObjectPtr());
+    }
 }

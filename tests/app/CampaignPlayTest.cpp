@@ -1,0 +1,323 @@
+// A campaign played end to end on the bundled content: a new campaign on the world map, into its
+// starting mission, rounds played with enemy groups on the board, a save in the middle of a round
+// and a quit, the slot loaded in a new run of the app, the mission won and the reward dialog
+// tapped, back on the world map with the rewards paid and the backup written.
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "app/BootedAppTest.h"
+#include "content/KX_CampaignSerializer.h"
+#include "content/KX_EnemyGroupModel.h"
+#include "content/KX_GameSerializer.h"
+#include "content/KX_PerilSerializer.h"
+#include "content/KX_SaveLoader.h"
+#include "engine/KX_Campaign.h"
+#include "engine/KX_EnemyActivationController.h"
+#include "engine/KX_EnemyGroup.h"
+#include "engine/KX_EnemySpawnPoint.h"
+#include "engine/KX_GameController.h"
+#include "engine/KX_Mission.h"
+#include "engine/KX_NodeBase.h"
+#include "framework/CameraController.h"
+#include "framework/MapTile.h"
+#include "frontend/KX_RewardDialog.h"
+#include "ingame/KX_UI_Game.h"
+#include "platform/input/Input.h"
+#include "platform/system/Application.h"
+#include "platform/system/FileSystem.h"
+#include "platform/time/Time.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/Localization.h"
+
+namespace {
+
+using namespace AppTests;
+using Platform::SceneObject;
+
+// What a mid-mission save must bring back: the board, the machines, the groups, the perils and
+// the round.
+struct GroupState {
+    int model = 0;
+    float threat = 0;
+    int extraHealth = 0, extraThreat = 0, action = -1, bonus = -1;
+    Platform::Color color;
+    bool activated = false, open = false, undefeatable = false;
+    std::string spawnPoint, surge;
+    bool operator==(const GroupState&) const = default;
+};
+struct MissionState {
+    std::vector<bool> tiles, nodes;
+    glm::vec3 doorAt{0.0f};
+    std::string questState;
+    int questActivations = 0, roundsLeft = 0;
+    std::vector<GroupState> groups;
+    std::vector<int> perils;
+    int round = 0, peril = 0;
+    std::vector<int> heroActivations;
+    bool operator==(const MissionState&) const = default;
+};
+void PrintTo(const GroupState& g, std::ostream* os) {
+    *os << "{" << g.model << " threat " << g.threat << " hp " << g.extraHealth << " +" << g.extraThreat << " action " << g.action
+        << " bonus " << g.bonus << " colour " << g.color.r << "," << g.color.g << "," << g.color.b << (g.activated ? " activated" : "")
+        << (g.open ? " open at " + g.spawnPoint : "") << (g.undefeatable ? " undefeatable" : "") << " surge " << g.surge << "}";
+}
+void PrintTo(const MissionState& m, std::ostream* os) {
+    *os << "quest " << m.questState << " " << m.questActivations << ", timer " << m.roundsLeft << ", round " << m.round << ", peril "
+        << m.peril << ", groups " << testing::PrintToString(m.groups) << ", perils " << testing::PrintToString(m.perils);
+}
+
+class CampaignPlayTest : public BootedAppTest {
+protected:
+    static KX_MissionModel* MissionModel(int id) { return KX_UserCollectionManager::GetMission(id, false); }
+    static KX_Mission* Mission() { return KX_GameController::Existing()->CurrentMission(); }
+    static SceneObject* Board(const std::string& path) { return Mission()->Object().FindChild(path); }
+    static GameFsmVariables& Globals() { return *KX_GameData::GlobalVariables(); }
+    static const char* const kTiles[3];
+    static const char* const kNodes[3];
+
+    MissionState Take() const {
+        MissionState s;
+        for (const char* tile : kTiles) s.tiles.push_back(Board(tile)->GetComponent<QRN::Common::MapTile>()->IsVisible());
+        for (const char* node : kNodes) s.nodes.push_back(Board(node)->GetComponent<KX_NodeBase>()->IsVisible());
+        s.doorAt = Board("Nodes/GateDoor")->GetTransform().Position();
+        Platform::Fsm& quest = *Mission()->FSMQuest->Machine();
+        s.questState = quest.ActiveStateName();
+        s.questActivations = quest.Variables().FindInt("Activations")->Value;
+        s.roundsLeft = Mission()->Timers->front()->Machine()->Variables().FindInt("RoundsLeft")->Value;
+        for (const Platform::Ref<KX_EnemyGroup>& ref : Mission()->EnemiesInPlay) {
+            KX_EnemyGroup& group = *ref;
+            GroupState g;
+            g.model = group.Model->Id();
+            g.threat = group.EstimatedThreat();
+            g.extraHealth = group.ExtraHealth();
+            g.extraThreat = group.ExtraThreat();
+            g.action = group.ActionOverride ? group.ActionOverride->Id() : -1;
+            g.bonus = group.BonusOverride ? group.BonusOverride->Id() : -1;
+            g.color = group.GroupColor();
+            g.activated = group.HasActivated();
+            g.open = group.IsOpenGroup();
+            g.undefeatable = group.IsUndefeatable();
+            g.spawnPoint = group.SpawnPoint ? group.SpawnPoint->Object().Name() : "";
+            g.surge = group.SurgePriorityKey();
+            s.groups.push_back(g);
+        }
+        for (const auto& slot : KX_GameController::Existing()->CurrentPerils())
+            if (slot) s.perils.push_back(slot->Object().GetComponent<KX_PerilSerializer>()->PerilId);
+        s.round = Globals().Round();
+        s.peril = Globals().Peril();
+        for (const auto& player : *KX_GameData::Players()) s.heroActivations.push_back(player->Hero->RemainingActivation());
+        return s;
+    }
+
+    // The players at the table: one hero after another reports an activation, and every enemy card
+    // is confirmed a moment after it shows, until `done` holds.
+    bool PlayUntil(const std::function<bool()>& done, int maxFrames = 6000) {
+        KX_UI_Game* hub = KX_UI_Game::Existing();
+        double lastAction = -1.0;
+        for (int frame = 0; frame < maxFrames; ++frame) {
+            if (done()) return true;
+            Step();
+            const double now = Platform::Time::TimeSinceStart();
+            if (now - lastAction < 0.6) continue;
+            KX_EnemyActivationController* engine = KX_EnemyActivationController::Existing();
+            if (engine && engine->IsRunning()) {
+                if (engine->GetCurrentActivationState() == ActivationState::WaitingForFinish) {
+                    engine->OnFinishButtonClicked();
+                    lastAction = now;
+                }
+                continue;
+            }
+            if (hub->IsTurnTransitioning) continue;
+            for (const auto& player : *KX_GameData::Players())
+                if (player->Hero->Activate()) {
+                    lastAction = now;
+                    break;
+                }
+        }
+        return done();
+    }
+
+    // A tap in the middle of the screen.
+    void TapScreen() {
+        const glm::vec2 centre(Platform::Device::ScreenWidth() / 2.0f, Platform::Device::ScreenHeight() / 2.0f);
+        Platform::Input::InjectTouchBegan(0, centre);
+        Platform::Input::InjectTouchEnded(0, centre);
+        Step(3);
+    }
+    // A tap on the screen where the node stands, the camera brought over it first.
+    void TapNode(SceneObject* node) {
+        QRN::Common::CameraController::SnapCameraTo(node->GetTransform().Position());
+        Step(2);
+        TapScreen();
+    }
+
+    static std::string ReadText(const std::string& path) { return Platform::FileSystem::ReadText(path).value_or("<missing>"); }
+
+    std::shared_ptr<SerializedGame> _game;
+};
+
+const char* const CampaignPlayTest::kTiles[3] = {"Tiles/A1", "Tiles/B1", "Tiles/B2"};
+const char* const CampaignPlayTest::kNodes[3] = {"Nodes/GateDoor", "Nodes/Beacon", "Nodes/SupplyCrate"};
+
+} // namespace
+
+TEST_F(CampaignPlayTest, ANewCampaignPlaysItsStartingMissionThroughASaveAndALoadBackToTheWorldMapWithItsRewards) {
+    // A new campaign on the world map, then into its starting mission.
+    _game = NewCampaignGame(2);
+    KX_LevelLoader::TitlescreenToWorldmap(_game, true, false);
+    ASSERT_TRUE(RunTransition());
+    ASSERT_EQ(KX_LevelLoader::CurrentScene(), Scene::WorldMap);
+    KX_MissionModel* starting = _game->Campaign->StartingMission;
+    ASSERT_TRUE(starting);
+    KX_LevelLoader::WorldMapToGame(starting);
+    ASSERT_TRUE(RunTransition());
+    RunSeconds(3.5);
+    ASSERT_EQ(KX_LevelLoader::CurrentScene(), Scene::Game);
+    ASSERT_TRUE(Mission());
+    ASSERT_EQ(Mission()->Model, starting);
+    ASSERT_EQ(Globals().Round(), 1);
+    const int rewardCredits = Mission()->CurrentRewardCredits;
+
+    // The board as the mission's script actions lay it out: two tiles, the gate and the beacon,
+    // the placed cutthroats and a pack of brine hounds deployed at the north spawn point.
+    for (const char* tile : {"Tiles/A1", "Tiles/B1"}) Board(tile)->GetComponent<QRN::Common::MapTile>()->Reveal(false);
+    for (const char* node : {"Nodes/GateDoor", "Nodes/Beacon"}) Board(node)->GetComponent<KX_NodeBase>()->Reveal(false, false, false);
+    Board("Nodes/GateDoor")->GetComponent<KX_NodeBase>()->MoveTo(glm::vec3(6.0f, 1.0f, 0.0f), false, nullptr);
+    auto* cutthroats = Board("Enemies/Cutthroats")->GetComponent<KX_EnemyGroup>();
+    cutthroats->Reveal(false, false, false);
+    cutthroats->SetExtraHealth(2);
+    cutthroats->SetExtraThreat(1);
+    cutthroats->SetGroupColor(KX_EnemyGroupModel::ColorPurple);
+    cutthroats->ActionOverride = KX_UserCollectionManager::GetEnemyAction(3);
+    auto* north = Board("SpawnPoints/North")->GetComponent<KX_EnemySpawnPoint>();
+    KX_EnemyGroup* hounds = KX_Mission::SpawnGroup(KX_UserCollectionManager::GetEnemyGroup(201, true));
+    ASSERT_TRUE(hounds);
+    hounds->SpawnPoint.Reset(north);
+    north->SetRandomSelectedGroup(hounds);
+    hounds->AddToTracker(false);
+    hounds->SetIsUndefeatable(true);
+    hounds->BonusOverride = KX_UserCollectionManager::GetEnemyBonus(4);
+    hounds->SetEstimatedThreat(hounds->Model->UnitThreat());
+    ASSERT_EQ(Mission()->EnemiesInPlay.size(), 2u);
+
+    // Two rounds: each hero activation is answered by an enemy card while a group has not acted.
+    ASSERT_TRUE(PlayUntil([] { return Globals().Round() == 3; }));
+    RunSeconds(3.5);
+    EXPECT_TRUE(Globals().MinorPerilTriggered()) << "peril reached the mission's minor level";
+    ASSERT_TRUE(KX_GameController::Existing()->CurrentPerils()[0]);
+    // Into round 3: one hero acts and one group answers.
+    ASSERT_TRUE(PlayUntil([] {
+        const auto& groups = KX_GameController::Existing()->CurrentMission()->EnemiesInPlay;
+        return std::count_if(groups.begin(), groups.end(), [](const auto& g) { return g->HasActivated(); }) == 1 &&
+               !KX_EnemyActivationController::Existing()->IsRunning();
+    }));
+    RunSeconds(1.0);
+    const MissionState saved = Take();
+    ASSERT_EQ(saved.round, 3);
+    ASSERT_EQ(saved.groups.size(), 2u);
+    EXPECT_EQ(saved.groups[0].activated + saved.groups[1].activated, 1);
+    EXPECT_EQ(saved.questActivations, 9) << "two heroes of two activations in rounds 1 and 2, one in round 3";
+
+    // The players quit to the title screen: the mission is saved in the middle of its round.
+    KX_LevelLoader::GameToTitlescreen();
+    ASSERT_TRUE(RunTransition());
+    ASSERT_EQ(KX_LevelLoader::CurrentScene(), Scene::Titlescreen);
+
+    // A new run of the app loads the slot from its title screen, as the save-slot page does.
+    const int startingId = starting->Id();
+    RestartApp();
+    std::shared_ptr<SerializedGame> record = KX_GameData::ReadFromDisk(0, false);
+    ASSERT_TRUE(record && KX_GameSerializer::Decompress(*record));
+    ASSERT_EQ(record->IsMidGameSave, 1);
+    ASSERT_EQ(record->CurrentQuestId, startingId);
+    KX_GameData::Game()->Globals->Load(record->GlobalVarData);
+    ASSERT_TRUE(LoadCampaignTexts(record->CampaignId));
+    KX_LevelLoader::TitlescreenToGame(record, KX_UserCollectionManager::GetMission(record->CurrentQuestId, false), false, false);
+    ASSERT_TRUE(RunTransition());
+    Step(2);
+    ASSERT_EQ(KX_LevelLoader::CurrentScene(), Scene::Game);
+    // The models of the new run.
+    starting = KX_UserCollectionManager::GetMission(startingId, false);
+    const MissionState loaded = Take();
+    EXPECT_EQ(loaded, saved);
+    // The open group is made anew and stands at its spawn point again; the peril's machine waits,
+    // disabled, for the next end of round.
+    KX_EnemyGroup* restoredHounds = nullptr;
+    for (const auto& group : Mission()->EnemiesInPlay)
+        if (group->IsOpenGroup()) restoredHounds = group.Get();
+    ASSERT_TRUE(restoredHounds);
+    EXPECT_TRUE(restoredHounds->WasGenerated);
+    EXPECT_EQ(restoredHounds->Object().Parent(), Board("Enemies"));
+    auto* restoredNorth = Board("SpawnPoints/North")->GetComponent<KX_EnemySpawnPoint>();
+    EXPECT_EQ(restoredHounds->SpawnPoint.Get(), restoredNorth);
+    EXPECT_EQ(restoredNorth->RandomSelectedGroup(), restoredHounds);
+    EXPECT_EQ(restoredNorth->RandomSelectedGroupId(), 201);
+    EXPECT_FALSE(KX_GameController::Existing()->CurrentPerils()[0]->Enabled());
+
+    // The beacon is lit with a tap: the quest is won, and the mission ends in victory.
+    TapNode(Board("Nodes/Beacon"));
+    ASSERT_EQ(Mission()->FSMQuest->Machine()->ActiveStateName(), "Victory");
+    const int creditsBefore = Globals().PartyGold();
+    const int fameBefore = Globals().Fame();
+    const int currencyBefore = Globals().ItemCurrencyBalance();
+    const size_t itemsBefore = KX_GameData::GroupItems()->size();
+    KX_GameController::Existing()->EndGame(true);
+    auto* dialog = Rt().FindObjectOfType<KX_RewardDialog>(true);
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(Rt().StepUntil([dialog] { return dialog->Object().ActiveInHierarchy() && !dialog->IsRevealing(); }, 600));
+    EXPECT_TRUE(dialog->WasVictory());
+    const int victoryBonus = starting->CreditsAwardedPerHeroOnVictory * 2;
+    EXPECT_EQ(Globals().PartyGold(), creditsBefore + rewardCredits + victoryBonus);
+    // Round 3 of par 6 earns the full quarter of par fame; two unhurt heroes the full survival bonus.
+    const int fameBonus = starting->ParFame / 4 + starting->ParFame / 4;
+    EXPECT_EQ(Globals().Fame(), fameBefore + fameBonus);
+
+    // The item currency of two heroes buys the reward items, which join the party's.
+    const KX_GameData::ItemList& items = *KX_GameData::GroupItems();
+    ASSERT_GT(items.size(), itemsBefore);
+    EXPECT_LE(items.size() - itemsBefore, 4u);
+    int spent = 0;
+    for (size_t i = itemsBefore; i < items.size(); ++i) spent += items[i]->CostFame;
+    EXPECT_EQ(Globals().ItemCurrencyBalance(), currencyBefore + 2 * 100 - spent);
+
+    // The dialog shows the credits and the fame of the mission.
+    const auto amount = [](const Platform::Ref<Platform::Label>& row) { return row->Object().Child(0)->GetComponent<Platform::Label>()->Text(); };
+    EXPECT_EQ(amount(dialog->_labelCreditsReward), std::to_string(rewardCredits));
+    EXPECT_EQ(amount(dialog->_labelCreditsVictory), std::to_string(victoryBonus));
+    EXPECT_EQ(amount(dialog->_labelFameRoundBonus), std::to_string(starting->ParFame / 4));
+    EXPECT_EQ(dialog->_labelResult->Text(), "Victory: " + Platform::Localization::Get(starting->NameKey));
+
+    // A tap on the dialog takes the party back to the world map.
+    TapScreen();
+    ASSERT_TRUE(RunTransition());
+    ASSERT_TRUE(Rt().StepUntil([] {
+        auto backup = KX_GameData::ReadFromDisk(0, true);
+        return backup && backup->CurrentScene == static_cast<int>(Scene::WorldMap);
+    }, 600));
+    EXPECT_EQ(KX_LevelLoader::CurrentScene(), Scene::WorldMap);
+    EXPECT_TRUE(IsLoaded(KX_LevelLoader::kWorldMapScene));
+    EXPECT_FALSE(IsLoaded(KX_LevelLoader::kEmptyScene));
+    KX_Campaign* campaign = KX_CampaignSerializer::FindCampaign();
+    ASSERT_TRUE(campaign);
+    EXPECT_EQ(campaign->CompletedMissionIds, std::vector<int>{starting->Id()});
+    EXPECT_EQ(campaign->MissionWon, 1);
+    EXPECT_EQ(Globals().PartyGold(), creditsBefore + rewardCredits + victoryBonus);
+    EXPECT_EQ(Globals().Fame(), fameBefore + fameBonus);
+    EXPECT_EQ(Globals().Round(), 0) << "the mission's globals are reset";
+    // The backup holds the world map with the rewards.
+    std::shared_ptr<SerializedGame> backup = KX_GameData::ReadFromDisk(0, true);
+    ASSERT_TRUE(backup && KX_GameSerializer::Decompress(*backup));
+    ASSERT_TRUE(backup->CampaignData);
+    EXPECT_EQ(backup->CampaignData->CompletedMissionIds, std::vector<int>{starting->Id()});
+    EXPECT_EQ(backup->CampaignData->MissionWon, 1);
+    std::map<std::string, int> globals;
+    for (const auto& v : backup->GlobalVarData->IntVars.value_or(std::vector<std::optional<QRN::Common::SavedFsmInt>>{}))
+        if (v) globals[v->Name] = v->Value;
+    EXPECT_EQ(globals["PartyGold"], creditsBefore + rewardCredits + victoryBonus);
+    EXPECT_EQ(globals["Fame"], fameBefore + fameBonus);
+    EXPECT_EQ(ReadText(KX_SaveLoader::GetFilePath(0, true)), ReadText(KX_SaveLoader::GetFilePath(0, false)))
+        << "the return saved the world map with its backup";
+    EXPECT_TRUE(Faults().empty()) << testing::PrintToString(Faults());
+}
