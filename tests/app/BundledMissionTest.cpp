@@ -1,9 +1,11 @@
 // The bundled campaign's missions on the app's own content: a new game from the title screen into
 // the starting mission, the rounds' perils drawn from the campaign's peril templates, the board's
-// nodes by party size and taps, and each mission won and lost by its own machines.
+// nodes by party size and taps, each mission won and lost by its own machines, and every mission of
+// the campaign set up and ended as its model says.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "app/BootedAppTest.h"
@@ -16,7 +18,9 @@
 #include "framework/CameraController.h"
 #include "framework/LevelLoader.h"
 #include "framework/MapTile.h"
+#include "frontend/KX_RewardDialog.h"
 #include "platform/input/Input.h"
+#include "platform/object/Template.h"
 #include "platform/system/Application.h"
 
 namespace {
@@ -216,4 +220,77 @@ TEST_F(BundledMissionTest, EachMissionIsWonAndLostByItsOwnMachines) {
         EXPECT_EQ(Quest().ActiveStateName(), c.timeUp) << "the timer ran out at the end of round " << c.timerRounds;
         EXPECT_EQ(Faults(), std::vector<std::string>{});
     }
+}
+
+// Every mission of the campaign is placed and set up from its template, and won (by its objective,
+// or, for the one won by holding out, as its timer wins it, which a test above plays);
+// the end of a won mission leads on as its model says: the reward dialog, the campaign's end for
+// the finale, straight back to the world map for a mission that pays nothing.
+TEST_F(BundledMissionTest, EveryMissionOfTheCampaignIsSetUpAndEndsAsItsModelSays) {
+    enum class Then { RewardDialog, CampaignEnd, WorldMap };
+    struct Case {
+        int mission;
+        const char* objective;
+        Then then;
+    };
+    const Case cases[] = {{3001, "Nodes/Beacon", Then::RewardDialog},   {3002, nullptr, Then::RewardDialog},
+                          {3003, "Nodes/Lantern", Then::RewardDialog},  {3004, "Nodes/VaultLock", Then::CampaignEnd},
+                          {3101, "Nodes/Wreck", Then::RewardDialog},    {3102, "Nodes/Cairn", Then::RewardDialog},
+                          {3103, "Nodes/Courier", Then::WorldMap}};
+    std::vector<int> covered;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mission);
+        TearDown();
+        SetUp();
+        KX_Mission* mission = StartNewGame(2, c.mission);
+        ASSERT_TRUE(mission);
+        covered.push_back(c.mission);
+        EXPECT_EQ(mission->Model->Id(), c.mission);
+        EXPECT_EQ(mission->Object().Name(), "M" + std::to_string(c.mission));
+        ASSERT_TRUE(mission->Timers);
+        EXPECT_EQ(mission->Timers->size(), 1u);
+        EXPECT_EQ(Quest().ActiveStateName(), "Waiting");
+        EXPECT_EQ(Quest().Variables().FindInt("RoundsStarted")->Value, 1);
+        const size_t tiles = Mission()->Object().GetComponentsInChildren<QRN::Common::MapTile>(true).size();
+        EXPECT_GE(tiles, 2u);
+        EXPECT_EQ(KX_GameData::Game()->Mission->Scene->Save()->TileSaveData.size(), tiles);
+        EXPECT_TRUE(KX_MissionSerializer::GetSpawnPointsInScene().has_value());
+
+        if (c.objective) {
+            Platform::SceneObject* objective = Board(c.objective);
+            ASSERT_TRUE(objective);
+            objective->GetComponent<KX_NodeBase>()->Reveal(false, false, false);
+            TapNode(objective);
+            ASSERT_EQ(Quest().ActiveStateName(), "Victory");
+        }
+        KX_GameController::Existing()->EndGame(true);
+        RunSeconds(2.0);
+        auto* dialog = Rt().FindObjectOfType<KX_RewardDialog>(true);
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->Object().ActiveSelf(), c.then == Then::RewardDialog);
+        ASSERT_TRUE(RunTransition());
+        const Scene expected = c.then == Then::CampaignEnd ? Scene::Titlescreen : c.then == Then::WorldMap ? Scene::WorldMap : Scene::Game;
+        EXPECT_EQ(KX_LevelLoader::CurrentScene(), expected);
+        EXPECT_EQ(Faults(), std::vector<std::string>{});
+    }
+    // The table holds every mission of the campaign.
+    std::vector<int> campaignMissions;
+    KX_CampaignModel* campaign = KX_UserCollectionManager::GetCampaign("CAM_1", false);
+    for (auto* list : {&campaign->StoryQuests, &campaign->SideQuests})
+        for (KX_MissionModel* m : *list) campaignMissions.push_back(m->Id());
+    std::sort(campaignMissions.begin(), campaignMissions.end());
+    EXPECT_EQ(covered, campaignMissions);
+
+    // The raid's mission template reads cleanly too.
+    auto raid = Rt().GetResources().Load<Platform::TemplateAsset>("Missions/M3201");
+    ASSERT_TRUE(raid);
+    std::vector<std::string> errors;
+    Platform::SceneObject* placed = Platform::Templates::Instantiate(raid->tree, {}, &errors);
+    EXPECT_EQ(errors, std::vector<std::string>{});
+    ASSERT_TRUE(placed);
+    auto* raidMission = placed->GetComponent<KX_Mission>();
+    ASSERT_TRUE(raidMission && raidMission->Model);
+    EXPECT_EQ(raidMission->Model->Id(), 3201);
+    EXPECT_TRUE(raidMission->FSMQuest);
+    Platform::DestroyImmediate(placed);
 }
