@@ -294,3 +294,60 @@ TEST_F(BundledMissionTest, EveryMissionOfTheCampaignIsSetUpAndEndsAsItsModelSays
     EXPECT_TRUE(raidMission->FSMQuest);
     Platform::DestroyImmediate(placed);
 }
+
+// What each of the campaign's (and the raid's) peril templates does to the mission when it is
+// drawn, and after two ends of round.
+TEST_F(BundledMissionTest, EachPerilTemplateActsOnTheMissionAtItsStartAndAtTheEndsOfRounds) {
+    struct Effect {
+        float threat;
+        int peril;
+        float attrition;
+        int medpacks;
+    };
+    struct Case {
+        int peril;
+        Effect started, afterTwoRounds;
+    };
+    // From 1 medpack: the losses stop at none.
+    const Case cases[] = {
+        {5001, {0.5f, 0, 0.0f, 1}, {0.5f, 0, 0.0f, 1}},   {5002, {0.0f, 0, 0.0f, 0}, {0.0f, 0, 0.0f, 0}},
+        {5003, {0.0f, 2, 0.0f, 1}, {0.5f, 2, 0.0f, 1}},   {5004, {0.0f, 0, -0.25f, 1}, {0.0f, 0, -0.25f, 1}},
+        {5005, {0.0f, 0, 0.0f, 1}, {0.0f, 4, 0.0f, 1}},   {5006, {1.0f, 0, 0.0f, 1}, {1.0f, 0, 0.0f, 0}},
+        {5101, {0.0f, 3, 0.0f, 1}, {0.0f, 3, 0.0f, 1}},
+    };
+    ASSERT_TRUE(StartNewGame(2, 3001));
+    KX_GameController* controller = KX_GameController::Existing();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.peril);
+        KX_PerilModel* model = KX_UserCollectionManager::GetPeril(c.peril, false);
+        ASSERT_TRUE(model);
+        Globals().SetMissionThreat(1.0f);
+        Globals().SetPeril(6);
+        Globals().SetAttrition(0.5f);
+        Globals().SetMedpackCount(1);
+        const auto expect = [](const Effect& e) {
+            EXPECT_FLOAT_EQ(Globals().MissionThreat(), 1.0f + e.threat);
+            EXPECT_EQ(Globals().Peril(), 6 + e.peril);
+            EXPECT_FLOAT_EQ(Globals().Attrition(), 0.5f + e.attrition);
+            EXPECT_EQ(Globals().MedpackCount(), e.medpacks);
+        };
+        // As the end of round places a drawn peril: started, told "PERIL_START", waited on.
+        Platform::StateMachineComponent* fsm = controller->SpawnPeril(model, nullptr);
+        ASSERT_TRUE(fsm && fsm->Machine());
+        fsm->Machine()->Start();
+        fsm->Machine()->SendEvent("PERIL_START");
+        ASSERT_TRUE(Rt().StepUntil([fsm] { return fsm->Machine()->Finished(); }, 60));
+        expect(c.started);
+        // Each later end of round: started again when it is not running, told "ROUND_END", done.
+        for (int round = 0; round < 2; ++round) {
+            Step();
+            if (!fsm->Machine()->Active()) fsm->Machine()->Start();
+            fsm->Machine()->SendEvent("ROUND_END");
+            ASSERT_TRUE(Rt().StepUntil([fsm] { return !fsm->Machine()->Active(); }, 60)) << round;
+        }
+        expect(c.afterTwoRounds);
+        controller->DestroyPerilObjects();
+        Step();
+    }
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+}
