@@ -1,7 +1,7 @@
 // The bundled campaign's missions on the app's own content: a new game from the title screen into
 // the starting mission, the rounds' perils drawn from the campaign's peril templates, the board's
-// nodes by party size and taps, each mission won and lost by its own machines, and every mission of
-// the campaign set up and ended as its model says.
+// nodes by party size and taps, each mission won and lost by its own machines, every mission of
+// the campaign set up and ended as its model says, and the texts of the mission's HUD.
 
 #include <gtest/gtest.h>
 
@@ -14,14 +14,18 @@
 #include "content/KX_SaveLoader.h"
 #include "engine/KX_GameController.h"
 #include "engine/KX_Mission.h"
+#include "engine/KX_NewRoundVisual.h"
 #include "engine/KX_NodeBase.h"
 #include "framework/CameraController.h"
 #include "framework/LevelLoader.h"
 #include "framework/MapTile.h"
 #include "frontend/KX_RewardDialog.h"
+#include "ingame/KX_UI_Game.h"
 #include "platform/input/Input.h"
 #include "platform/object/Template.h"
 #include "platform/system/Application.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/Tweens.h"
 
 namespace {
 
@@ -348,6 +352,44 @@ TEST_F(BundledMissionTest, EachPerilTemplateActsOnTheMissionAtItsStartAndAtTheEn
         expect(c.afterTwoRounds);
         controller->DestroyPerilObjects();
         Step();
+    }
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+}
+
+// The mission's HUD as the players read it: the medpack counter's caption, the round banner's title
+// and the gain pop-ups, each with its sign, its amount and its unit in the singular or plural.
+TEST_F(BundledMissionTest, TheMissionsHudShowsItsCaptionsAndGainsInWords) {
+    ASSERT_TRUE(StartNewGame(2, 3001));
+    KX_UI_Game* hub = KX_UI_Game::Existing();
+    ASSERT_TRUE(hub && hub->LabelMedpacs);
+    auto* caption = hub->LabelMedpacs->GetComponent<Platform::Label>();
+    ASSERT_TRUE(caption);
+    EXPECT_TRUE(hub->LabelMedpacs->ActiveInHierarchy());
+    EXPECT_EQ(caption->Text(), "Medpacks");
+    EXPECT_EQ(KX_NewRoundVisual::GetRoundCounterText(3), "Round 3");
+
+    struct Gain {
+        void (KX_UI_Game::*animate)(int);
+        Platform::Ref<Platform::TweenTransform> KX_UI_Game::*popup;
+        int amount;
+        const char* shown;
+    };
+    for (Gain gain : {Gain{&KX_UI_Game::AnimateFameGained, &KX_UI_Game::_tweenFameGained, 5, "+5 fame"},
+                      Gain{&KX_UI_Game::AnimateFameGained, &KX_UI_Game::_tweenFameGained, -3, "-3 fame"},
+                      Gain{&KX_UI_Game::AnimateCreditsGained, &KX_UI_Game::_tweenCreditGained, 250, "+250 credits"},
+                      Gain{&KX_UI_Game::AnimateCreditsGained, &KX_UI_Game::_tweenCreditGained, 1, "+1 credit"},
+                      Gain{&KX_UI_Game::AnimateMedpackGained, &KX_UI_Game::_tweenMedpackGained, 1, "+1 medpack"},
+                      Gain{&KX_UI_Game::AnimateMedpackGained, &KX_UI_Game::_tweenMedpackGained, -2, "-2 medpacks"}}) {
+        SCOPED_TRACE(gain.shown);
+        (hub->*gain.animate)(gain.amount);
+        Platform::TweenTransform* popup = (hub->*gain.popup).Get();
+        ASSERT_TRUE(popup);
+        EXPECT_TRUE(popup->Object().ActiveInHierarchy());
+        auto* label = popup->Object().GetComponentInChildren<Platform::Label>(true);
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->Text(), gain.shown);
+        RunSeconds(1.5);
+        EXPECT_FALSE(popup->Object().ActiveSelf()) << "gone when its move has played";
     }
     EXPECT_EQ(Faults(), std::vector<std::string>{});
 }

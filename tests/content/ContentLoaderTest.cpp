@@ -138,6 +138,21 @@ void CollectKeys(const Platform::Json& j, const std::string& field, std::set<std
     }
 }
 
+// The keys of the label localizers ("Platform.Widgets.Localize") of a template.
+void CollectLocalizerKeys(const Platform::Json& j, std::set<std::string>& out) {
+    if (j.is_object()) {
+        auto type = j.find("type");
+        auto fields = j.find("fields");
+        if (type != j.end() && *type == "Platform.Widgets.Localize" && fields != j.end() && fields->is_object()) {
+            auto key = fields->find("key");
+            if (key != fields->end() && key->is_string() && !key->get<std::string>().empty()) out.insert(key->get<std::string>());
+        }
+        for (const auto& value : j) CollectLocalizerKeys(value, out);
+    } else if (j.is_array()) {
+        for (const auto& e : j) CollectLocalizerKeys(e, out);
+    }
+}
+
 } // namespace
 
 TEST_F(BundledContent, LoadsWithoutProblemsAndCoversEveryValue) {
@@ -278,6 +293,25 @@ TEST_F(BundledContent, EveryTextKeyHasItsEnglishText) {
         ASSERT_TRUE(json) << entry.path();
         CollectKeys(*json, "", used);
     }
+    // Keys the interface's templates name (a label's localizer), in the scenes and object templates.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "Resources")) {
+        if (entry.path().extension() != ".json" || entry.path().parent_path().filename() == "Database") continue;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        auto json = Platform::ParseJson(text.str());
+        ASSERT_TRUE(json) << entry.path();
+        CollectLocalizerKeys(*json, used);
+    }
+    // Keys the interface and the flows show.
+    for (const char* key : {"UI_ROUND_X", "UI_DEFAULT_OBJECTIVE", "UI_FAME_GAINED", "UI_CREDITS_GAINED", "UI_MEDPACK_GAINED",
+                            "UI_HERO_END_TURN_FORMATTED", "UI_ENEMY_DEFEAT_CONFIRMATION_FORMATTED", "UI_ENEMY_CANNOT_BE_DEFEATED",
+                            "UI_LAUNCH_MISSION", "UI_ENDING", "UI_DIFFICULTY_NORMAL", "UI_DIFFICULTY_HARD", "UI_DIFFICULTY_HEROIC",
+                            "UI_DIFFICULTY_LEGENDARY", "UI_CREDITS_TOTAL", "UI_FAME_TOTAL", "UI_MISSIONS_WON", "UI_MISSIONS_LOST",
+                            "UI_OBJECTIVES_BASE", "UI_OBJECTIVES_BONUS", "UI_ENEMIES", "UI_PENALTIES", "UI_TOTAL_FAME", "UI_RAID_FAME",
+                            "UI_RAID_TIER_RESULT", "UI_NEXT_RAID_TIER", "UI_HIGH_FAME_SCORE", "UI_NEW_HIGH_FAME_SCORE",
+                            "UI_TIED_HIGH_FAME_SCORE", "UI_UPDATE_VERSION"})
+        used.insert(key);
     // Keys the models themselves answer with.
     for (const char* key : {"UI_DECK_LEVEL_1", "UI_DECK_LEVEL_2", "UI_DECK_LEVEL_3", "UI_DECK_REWARD", "UI_DECK_HERO", "UI_DECK_RAID",
                             "FAME_INSIGNIFICANT", "FAME_LEGENDARY", "UI_BRONZE", "UI_PLATINUM", "UI_GREY", "UI_BLACK", "UI_PURPLE",
