@@ -2,6 +2,7 @@
 
 #include "engine/KX_EnemyGroup.h"
 #include "framework/QRNTools.h"
+#include "platform/widgets/Button.h"
 
 namespace QRN::KX {
 
@@ -16,6 +17,12 @@ void KX_EnemyInfoDialog::Load(KX_EnemyGroup* enemyGroup) {
 
 void KX_EnemyInfoDialog::SetManualActivation(bool canAddUnit) {
     if (_spriteManualActivation) _spriteManualActivation->Object().SetActive(canAddUnit);
+}
+
+void KX_EnemyInfoDialog::Awake() {
+    UITweenShowHide::Awake();
+    Platform::Button* button = _collider ? _collider->GetComponent<Platform::Button>() : nullptr;
+    if (button) button->onClick.Add(this, [this] { Hide(true); });
 }
 
 void KX_EnemyInfoDialog::OnVisibilityChangeFinished(bool isVisible) {

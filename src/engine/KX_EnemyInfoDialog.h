@@ -42,6 +42,8 @@ public:
     Platform::Ref<Common::UILocalizationPacket> _labelSurgePriority;
 
 protected:
+    // A tap on the dialog's tap area closes it.
+    void Awake() override;
     void OnVisibilityChangeFinished(bool isVisible) override;
 };
 

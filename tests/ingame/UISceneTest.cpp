@@ -2,11 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include "content/KX_EnemyActionModel.h"
+#include "content/KX_EnemyBonusModel.h"
+#include "content/KX_EnemyGroupModel.h"
+#include "content/KX_EnemyTargetModel.h"
+#include "content/KX_EnemyTypeModel.h"
+#include "engine/EngineRegistration.h"
+#include "engine/KX_EnemyActivationController.h"
+#include "engine/KX_EnemyGroup.h"
+#include "engine/KX_EnemyInfoDialog.h"
 #include "frontend/FrontendRegistration.h"
 #include "ingame/IngameRegistration.h"
 #include "ingame/KX_UI_EdgesController.h"
 #include "ingame/KX_UI_Game.h"
+#include "platform/input/Input.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/widgets/InterfaceCamera.h"
 #include "platform/widgets/WidgetTypes.h"
 #include "platform/world/Scene.h"
 #include "support/TestRuntime.h"
@@ -27,6 +38,7 @@ protected:
         QRN::KX::RegisterUiTypes();
         QRN::KX::RegisterIngameTypes();
         QRN::KX::RegisterFrontendTypes();  // the world map's location panel
+        QRN::KX::RegisterEngineTypes();    // the enemy activation card and info dialog
         KX_LevelLoader::SetCurrentScene(Scene::Titlescreen);
     }
     void TearDown() override {
@@ -73,6 +85,73 @@ TEST_F(UISceneTest, TheHubWakesWithEveryPieceAndLaysOutEachPlace) {
     EXPECT_FALSE(hub->HeroMenu->Object().ActiveSelf());
     QRN::KX::KX_UI_EdgesController* edges = QRN::KX::KX_UI_EdgesController::Instance();
     EXPECT_TRUE(edges->TopEdge00->Object().ActiveInHierarchy()) << "the world map's bars show";
+    EXPECT_TRUE(_log.Errors().empty()) << _log.Errors().front();
+}
+
+// The bundled card plays one activation by taps on its own buttons, as a player would.
+TEST_F(UISceneTest, TheCardPlaysAnActivationByTaps) {
+    using namespace QRN::KX;
+    ASSERT_NE(Rt().Scenes().LoadSceneNow("UI", Platform::LoadSceneMode::Additive), nullptr);
+    Step();
+    KX_UI_Game* hub = KX_UI_Game::Existing();
+    ASSERT_NE(hub, nullptr);
+    KX_EnemyActivationPopup* card = hub->EnemyActivationPopup.Get();
+    ASSERT_NE(card, nullptr) << "the hub holds the card";
+    ASSERT_TRUE(hub->EnemyMenu && hub->EnemyMenu->InfoDialog) << "the enemy tracker holds the info dialog";
+    ASSERT_EQ(card->_infoDialog.Get(), hub->EnemyMenu->InfoDialog.Get());
+    KX_LevelLoader::SetCurrentScene(Scene::Game);
+    hub->ResetForScene(Scene::Game);
+
+    KX_EnemyTargetModel target;
+    target.Key = "the nearest hero";
+    KX_EnemyBonusModel bonus;
+    bonus.Key = "Gain 2 health";
+    KX_EnemyActionModel action;
+    action.Key = "Attack {0}";
+    KX_EnemyTypeModel type;
+    type.KeySingular = "guard";
+    type.KeyPlural = "guards";
+    type.TargetsReg = {&target};
+    type.BonusReg = {&bonus};
+    type.ActionsReg = {&action};
+    KX_EnemyGroupModel model;
+    model.EnemyType = &type;
+    auto* group = Platform::SceneObject::Create("Guards")->AddComponent<KX_EnemyGroup>();
+    group->Model = &model;
+    auto* engine = Platform::SceneObject::Create("EnemyActivation")->AddComponent<KX_EnemyActivationController>();
+    Step(12, 0.05f); // past the Finish guard of the engine's first frame
+
+    auto tap = [this](const Platform::Ref<Platform::SceneObject>& button) {
+        glm::vec2 point;
+        ASSERT_TRUE(button && Platform::InterfaceCamera::ScreenPointOf(*button, point));
+        Platform::Input::Tap(point.x, point.y);
+        Step(12, 0.05f);
+    };
+    engine->ActivateEnemyGroup(group, true);
+    Step(12, 0.05f);
+    ASSERT_TRUE(card->IsVisible());
+    EXPECT_EQ(card->LabelActivationText->GetComponent<Platform::Label>()->Text(), "Attack the nearest hero");
+    EXPECT_EQ(card->LabelBonusText->GetComponent<Platform::Label>()->Text(), "Gain 2 health");
+
+    tap(card->ButtonPause);
+    EXPECT_TRUE(engine->IsPaused());
+    EXPECT_FALSE(card->IsVisible());
+    tap(card->ButtonResume);
+    EXPECT_FALSE(engine->IsPaused());
+    EXPECT_TRUE(card->IsVisible());
+
+    KX_EnemyInfoDialog* info = card->_infoDialog.Get();
+    tap(card->ButtonEnemyInfo);
+    ASSERT_TRUE(info->IsVisible());
+    EXPECT_EQ(info->_labelTitle->GetComponent<Platform::Label>()->Text().rfind("Guards", 0), 0u) << "it names the card's group";
+    tap(Platform::Ref<Platform::SceneObject>(&info->_collider->Object()));
+    EXPECT_FALSE(info->IsVisible()) << "a tap on the dialog closes it";
+    EXPECT_TRUE(engine->IsRunning()) << "and reaches nothing under it";
+
+    tap(card->ButtonFinish);
+    EXPECT_FALSE(engine->IsRunning());
+    EXPECT_TRUE(group->HasActivated());
+    EXPECT_FALSE(card->Object().ActiveSelf());
     EXPECT_TRUE(_log.Errors().empty()) << _log.Errors().front();
 }
 
