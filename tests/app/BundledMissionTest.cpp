@@ -393,3 +393,38 @@ TEST_F(BundledMissionTest, TheMissionsHudShowsItsCaptionsAndGainsInWords) {
     }
     EXPECT_EQ(Faults(), std::vector<std::string>{});
 }
+
+// Every mission template of the bundled campaigns lays each of its nodes (tokens, doors, spawn
+// points, figures) on one of its map tiles, whose renderer bounds are the board the camera and
+// the players see; a node beside every tile stands off the board.
+TEST_F(BundledMissionTest, EveryMissionTemplateLaysItsNodesOnItsTiles) {
+    std::vector<KX_MissionModel*> missions;
+    for (const char* id : {"CAM_1", "RAID_1"}) {
+        KX_CampaignModel* campaign = KX_UserCollectionManager::GetCampaign(id, false);
+        ASSERT_TRUE(campaign) << id;
+        for (auto* list : {&campaign->StoryQuests, &campaign->SideQuests})
+            for (KX_MissionModel* m : *list)
+                if (m && std::find(missions.begin(), missions.end(), m) == missions.end()) missions.push_back(m);
+    }
+    EXPECT_EQ(missions.size(), 8u);
+    for (KX_MissionModel* model : missions) {
+        SCOPED_TRACE(model->Id());
+        auto asset = Rt().GetResources().Load<Platform::TemplateAsset>("Missions/M" + std::to_string(model->Id()));
+        ASSERT_TRUE(asset);
+        Platform::SceneObject* placed = Platform::Templates::Instantiate(asset->tree, {}, nullptr);
+        ASSERT_TRUE(placed);
+        auto* map = placed->GetComponent<QRN::Common::Map>();
+        ASSERT_TRUE(map);
+        EXPECT_GE(map->Tiles().size(), 2u);
+        EXPECT_GE(map->Nodes().size(), 4u);
+        for (const auto& node : map->Nodes()) {
+            const glm::vec3 at = node->GetTransform().Position();
+            const bool onATile = std::any_of(map->Tiles().begin(), map->Tiles().end(), [&at](const auto& tile) {
+                const Platform::Bounds b = tile->TileBounds();
+                return at.x >= b.Min().x && at.x <= b.Max().x && at.y >= b.Min().y && at.y <= b.Max().y;
+            });
+            EXPECT_TRUE(onATile) << node->Object().Name() << " at (" << at.x << ", " << at.y << ")";
+        }
+        Platform::DestroyImmediate(placed);
+    }
+}
