@@ -15,6 +15,7 @@
 #include "content/KX_SaveLoader.h"
 #include "engine/KX_Campaign.h"
 #include "engine/KX_EnemyActivationController.h"
+#include "engine/KX_EnemyActivationPopup.h"
 #include "engine/KX_EnemyGroup.h"
 #include "engine/KX_EnemySpawnPoint.h"
 #include "engine/KX_GameController.h"
@@ -28,6 +29,7 @@
 #include "platform/system/Application.h"
 #include "platform/system/FileSystem.h"
 #include "platform/time/Time.h"
+#include "platform/widgets/InterfaceCamera.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Localization.h"
 
@@ -112,7 +114,7 @@ protected:
     }
 
     // The players at the table: one hero after another reports an activation, and every enemy card
-    // is confirmed a moment after it shows, until `done` holds.
+    // is confirmed by a tap on its Finish a moment after it shows, until `done` holds.
     bool PlayUntil(const std::function<bool()>& done, int maxFrames = 6000) {
         KX_UI_Game* hub = KX_UI_Game::Existing();
         double lastAction = -1.0;
@@ -123,8 +125,12 @@ protected:
             if (now - lastAction < 0.6) continue;
             KX_EnemyActivationController* engine = KX_EnemyActivationController::Existing();
             if (engine && engine->IsRunning()) {
-                if (engine->GetCurrentActivationState() == ActivationState::WaitingForFinish) {
-                    engine->OnFinishButtonClicked();
+                // The card's Finish, tapped on the screen once the card has come up.
+                KX_EnemyActivationPopup* card = hub->EnemyActivationPopup.Get();
+                glm::vec2 finish;
+                if (engine->GetCurrentActivationState() == ActivationState::WaitingForFinish && card && card->IsVisible() &&
+                    !card->IsTweening() && card->ButtonFinish && Platform::InterfaceCamera::ScreenPointOf(*card->ButtonFinish, finish)) {
+                    Tap(finish);
                     lastAction = now;
                 }
                 continue;
@@ -139,13 +145,13 @@ protected:
         return done();
     }
 
-    // A tap in the middle of the screen.
-    void TapScreen() {
-        const glm::vec2 centre(Platform::Device::ScreenWidth() / 2.0f, Platform::Device::ScreenHeight() / 2.0f);
-        Platform::Input::InjectTouchBegan(0, centre);
-        Platform::Input::InjectTouchEnded(0, centre);
+    // A tap at a point of the screen, and one in its middle.
+    void Tap(glm::vec2 point) {
+        Platform::Input::InjectTouchBegan(0, point);
+        Platform::Input::InjectTouchEnded(0, point);
         Step(3);
     }
+    void TapScreen() { Tap(glm::vec2(Platform::Device::ScreenWidth() / 2.0f, Platform::Device::ScreenHeight() / 2.0f)); }
     // A tap on the screen where the node stands, the camera brought over it first.
     void TapNode(SceneObject* node) {
         QRN::Common::CameraController::SnapCameraTo(node->GetTransform().Position());
