@@ -15,6 +15,7 @@
 #include "engine/KX_GameController.h"
 #include "engine/KX_Mission.h"
 #include "engine/KX_NewRoundVisual.h"
+#include "engine/KX_NewRoundVisual.h"
 #include "engine/KX_NodeBase.h"
 #include "framework/CameraController.h"
 #include "framework/LevelLoader.h"
@@ -125,6 +126,26 @@ TEST_F(BundledMissionTest, ANewGameFromTheTitleScreenSetsUpTheStartingMissionAnd
     EXPECT_EQ(scene->NodeSaveData.size(), 9u) << "four tokens, two spawn points, three figures";
     const auto points = KX_MissionSerializer::GetSpawnPointsInScene();
     EXPECT_EQ(points ? points->size() : 0u, 2u);
+}
+
+// The new-round banner of the interface announces round 1 at the set-up and each later round,
+// blocking taps while it plays, and closes itself.
+TEST_F(BundledMissionTest, TheNewRoundBannerAnnouncesEachRoundAndCloses) {
+    ASSERT_TRUE(StartNewGame(2, 3001));
+    KX_NewRoundVisual* banner = KX_UI_Game::Existing()->RoundVisual.Get();
+    ASSERT_TRUE(banner && banner->RoundCount && banner->InputBlocker);
+    EXPECT_EQ(banner->RoundCount->Text(), "Round 1");
+    EXPECT_FALSE(banner->Object().ActiveSelf()) << "closed after the set-up";
+    KX_GameController::Existing()->EndRound(false, false, false, false, false, false);
+    ASSERT_TRUE(Rt().StepUntil([] { return Globals().Round() == 2; }, 600));
+    Step(2);
+    EXPECT_TRUE(banner->Object().ActiveInHierarchy());
+    EXPECT_TRUE(banner->InputBlocker->ActiveSelf());
+    EXPECT_EQ(banner->RoundCount->Text(), "Round 2");
+    RunSeconds(3.0);
+    EXPECT_FALSE(banner->Object().ActiveSelf());
+    EXPECT_FALSE(banner->InputBlocker->ActiveSelf());
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
 }
 
 TEST_F(BundledMissionTest, PerilsDrawnAtTheEndsOfRoundsArePlacedFromTheCampaignsPerilTemplates) {
