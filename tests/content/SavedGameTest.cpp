@@ -302,3 +302,27 @@ TEST_F(SavedGameTest, OnlyARaidReadsBackARaidRecord) {
         }
     }
 }
+
+TEST_F(SavedGameTest, KeysAnOlderFileLacksReadAsTheConstructorValues) {
+    SerializedGame record;
+    ASSERT_TRUE(Platform::ReadRecord(R"({"CampaignData": {"SceneData": {}}, "QuestData": {"EnemiesInPlay": [{}], "SceneData": {}}})", record));
+    ASSERT_TRUE(record.CampaignData && record.CampaignData->SceneData);
+    const SerializedCampaign& campaign = *record.CampaignData;
+    EXPECT_EQ(campaign.PendingTaskId, -1) << "no task pending";
+    EXPECT_EQ(campaign.Difficulty, 0);
+    EXPECT_FALSE(campaign.ActiveMissionIds) << "absent lists stay absent, so a load leaves the campaign's own";
+    EXPECT_FALSE(campaign.StoreItemsCycling);
+    EXPECT_EQ(campaign.SceneData->SceneId, -1);
+    ASSERT_TRUE(record.QuestData && record.QuestData->SceneData);
+    const SerializedMission& quest = *record.QuestData;
+    EXPECT_TRUE(quest.HasRewardInfo);
+    for (int value : {quest.CurrentRewardXP, quest.CurrentRewardGold, quest.CreditsAtStart, quest.FameAtStart, quest.OverridingCutsceneId})
+        EXPECT_EQ(value, -1);
+    EXPECT_EQ(quest.HeroActivationStates.size(), 4u);
+    EXPECT_EQ(quest.HeroHealthStates.size(), 4u);
+    ASSERT_EQ(quest.EnemiesInPlay.size(), 1u);
+    ASSERT_TRUE(quest.EnemiesInPlay[0]);
+    EXPECT_EQ(quest.EnemiesInPlay[0]->ActionOverrideId, -1);
+    EXPECT_EQ(quest.EnemiesInPlay[0]->BonusOverrideId, -1);
+    EXPECT_FALSE(quest.EnemiesInPlay[0]->IsOpenGroup);
+}
