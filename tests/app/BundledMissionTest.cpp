@@ -449,3 +449,31 @@ TEST_F(BundledMissionTest, EveryMissionTemplateLaysItsNodesOnItsTiles) {
         Platform::DestroyImmediate(placed);
     }
 }
+
+// A mission that can fail is lost when no hero stands unhurt; the starting mission cannot fail.
+TEST_F(BundledMissionTest, AMissionThatCanFailIsLostWhenNoHeroIsLeftStanding) {
+    struct Case {
+        int mission;
+        bool lost;
+    };
+    for (Case c : {Case{3002, true}, Case{3001, false}}) {
+        SCOPED_TRACE(c.mission);
+        TearDown();
+        SetUp();
+        KX_Mission* mission = StartNewGame(2, c.mission);
+        ASSERT_TRUE(mission);
+        EXPECT_EQ(mission->Model->CanFail, c.lost);
+        for (const auto& player : *KX_GameData::Players()) {
+            ASSERT_TRUE(player->Hero->Defeat());
+            RunSeconds(0.5);
+        }
+        RunSeconds(2.0);
+        auto* dialog = Rt().FindObjectOfType<KX_RewardDialog>(true);
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->Object().ActiveSelf(), c.lost);
+        EXPECT_FALSE(dialog->WasVictory());
+        // The quest heard the failure and ended there; a mission that goes on still waits.
+        EXPECT_EQ(Quest().ActiveStateName(), c.lost ? "Ended" : "Waiting");
+        EXPECT_EQ(Faults(), std::vector<std::string>{});
+    }
+}
