@@ -82,12 +82,13 @@ protected:
 
     bool IsLoaded(const std::string& scene) { return Rt().Scenes().IsLoaded(scene); }
 
-    // A new game of CAM_1 for `players` heroes (ids 1 up) in slot `slot`, set up as the new-game
-    // pages leave it: globals reset for the party, the party's starting items, the record current.
-    std::shared_ptr<SerializedGame> NewCampaignGame(int players, int slot = 0) {
+    // A new game of CAM_1 (or of another campaign or raid) for `players` heroes (ids 1 up) in slot
+    // `slot`, set up as the new-game pages leave it: globals reset for the party, the party's
+    // starting items, the record current.
+    std::shared_ptr<SerializedGame> NewCampaignGame(int players, int slot = 0, const std::string& campaignId = "CAM_1") {
         auto game = std::make_shared<SerializedGame>();
-        game->Campaign = KX_UserCollectionManager::GetCampaign("CAM_1", true);
-        game->CampaignId = "CAM_1";
+        game->Campaign = KX_UserCollectionManager::GetCampaign(campaignId, true);
+        game->CampaignId = campaignId;
         game->SaveIndex = slot;
         game->PartyName = "Harbour Watch";
         game->Players.emplace();

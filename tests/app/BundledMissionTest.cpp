@@ -34,10 +34,10 @@ using namespace AppTests;
 
 class BundledMissionTest : public BootedAppTest {
 protected:
-    // A new campaign of `players` heroes started on `missionId` from the title screen, its set-up
-    // played to the first round.
-    KX_Mission* StartNewGame(int players, int missionId) {
-        _game = NewCampaignGame(players);
+    // A new campaign (CAM_1 unless named) of `players` heroes started on `missionId` from the title
+    // screen, its set-up played to the first round.
+    KX_Mission* StartNewGame(int players, int missionId, const std::string& campaignId = "CAM_1") {
+        _game = NewCampaignGame(players, 0, campaignId);
         KX_LevelLoader::TitlescreenToGame(_game, KX_UserCollectionManager::GetMission(missionId, false), true, false);
         EXPECT_TRUE(RunTransition());
         RunSeconds(3.5);
@@ -474,6 +474,30 @@ TEST_F(BundledMissionTest, AMissionThatCanFailIsLostWhenNoHeroIsLeftStanding) {
         EXPECT_FALSE(dialog->WasVictory());
         // The quest heard the failure and ended there; a mission that goes on still waits.
         EXPECT_EQ(Quest().ActiveStateName(), c.lost ? "Ended" : "Waiting");
+        EXPECT_EQ(Faults(), std::vector<std::string>{});
+    }
+}
+
+// The raid is its one mission: when it is over, the raid has ended and the app is back on the title
+// screen (a raid has no world map to go back to).
+TEST_F(BundledMissionTest, TheRaidEndsWithItsMissionOnTheTitleScreen) {
+    for (bool victory : {true, false}) {
+        SCOPED_TRACE(victory);
+        TearDown();
+        SetUp();
+        KX_CampaignModel* raid = KX_UserCollectionManager::GetCampaign("RAID_1", true);
+        ASSERT_TRUE(raid && raid->IsRaid && raid->StartingMission);
+        KX_Mission* mission = StartNewGame(2, raid->StartingMission->Id(), "RAID_1");
+        ASSERT_TRUE(mission);
+        EXPECT_EQ(KX_GameData::CurrentCampaign(), raid);
+        KX_GameController::Existing()->EndGame(victory);
+        RunSeconds(2.0);
+        auto* dialog = Rt().FindObjectOfType<KX_RewardDialog>(true);
+        EXPECT_FALSE(dialog && dialog->Object().ActiveSelf()) << "no mission reward to tap through: the raid is over";
+        ASSERT_TRUE(RunTransition());
+        EXPECT_EQ(KX_LevelLoader::CurrentScene(), Scene::Titlescreen);
+        EXPECT_TRUE(IsLoaded(KX_LevelLoader::kTitlescreenScene));
+        EXPECT_FALSE(IsLoaded(KX_LevelLoader::kWorldMapScene));
         EXPECT_EQ(Faults(), std::vector<std::string>{});
     }
 }
