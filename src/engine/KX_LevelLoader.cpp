@@ -68,12 +68,19 @@ Platform::TweenAlpha* KX_LevelLoader::Transitioner() {
     return hub ? hub->SceneTransitioner.Get() : nullptr;
 }
 
+Platform::TweenAlpha* KX_LevelLoader::ShownTransitioner() {
+    Platform::TweenAlpha* fader = Transitioner();
+    // The cover is seen while it fades; a switched-off one would never end its play.
+    if (fader) fader->Object().SetActive(true);
+    return fader;
+}
+
 Platform::Routine KX_LevelLoader::CoroutineFadeToBlack(bool restart) {
-    co_await Common::QRNTools::CoroutinePlayForward(Platform::Ref<Platform::Tween>(Transitioner()), restart);
+    co_await Common::QRNTools::CoroutinePlayForward(Platform::Ref<Platform::Tween>(ShownTransitioner()), restart);
 }
 
 Platform::Routine KX_LevelLoader::CoroutineFadeIn(bool restart) {
-    co_await Common::QRNTools::CoroutinePlayReverse(Platform::Ref<Platform::Tween>(Transitioner()), restart);
+    co_await Common::QRNTools::CoroutinePlayReverse(Platform::Ref<Platform::Tween>(ShownTransitioner()), restart);
 }
 
 void KX_LevelLoader::SnapBlack() {

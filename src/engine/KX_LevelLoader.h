@@ -137,6 +137,8 @@ protected:
 
     // ---- building blocks ----
     static Platform::TweenAlpha* Transitioner();
+    // The fader with its object switched on, to be played.
+    static Platform::TweenAlpha* ShownTransitioner();
     // Blacks the screen with the hub's fader and waits; restarted plays it from its start.
     Platform::Routine CoroutineFadeToBlack(bool restart);
     Platform::Routine CoroutineFadeIn(bool restart);

@@ -1,5 +1,6 @@
-// The transitions' edges: a sequence that cannot start or is cut short keeps no later one out, and
-// leaving the world map puts the galaxy's substitute picture back under its default parent.
+// The transitions' edges: a sequence that cannot start or is cut short keeps no later one out, a
+// screen cover left switched off still fades, and leaving the world map puts the galaxy's substitute
+// picture back under its default parent.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 #include "frontend/KX_GalaxyController.h"
 #include "frontend/KX_PlanetSubstitutor.h"
 #include "frontend/WorldMapRig.h"
+#include "ingame/KX_UI_Game.h"
+#include "platform/widgets/Tweens.h"
 
 using namespace WorldMapTests;
 
@@ -61,4 +64,22 @@ TEST_F(LevelLoaderTransitionsTest, LeavingTheWorldMapPutsTheGalaxysSubstitutePic
     ASSERT_TRUE(RunTransition());
     EXPECT_EQ(substitute->Object().Parent(), panel);
     EXPECT_FALSE(substitute->Object().ActiveSelf());
+}
+
+TEST_F(LevelLoaderTransitionsTest, AScreenCoverLeftSwitchedOffStillFadesTheScreen) {
+    SceneObject* hubObject = SceneObject::Create("UI");
+    hubObject->SetActive(false);
+    auto* hub = hubObject->AddComponent<KX_UI_Game>();
+    SceneObject* cover = SceneObject::Create("SceneTransitioner", hubObject);
+    auto* fader = cover->AddComponent<Platform::TweenAlpha>();
+    fader->SetDuration(0.25f);
+    hub->SceneTransitioner.Reset(fader);
+    cover->SetActive(false);
+    hubObject->SetActive(true);
+
+    KX_LevelLoader::WorldmapToTitlescreen();
+    ASSERT_TRUE(RunTransition()) << "a fade on a switched-off cover never ends";
+    EXPECT_EQ(KX_LevelLoader::CurrentScene(), Scene::Titlescreen);
+    EXPECT_TRUE(cover->ActiveSelf()) << "the cover is shown while it fades";
+    EXPECT_EQ(fader->Factor(), 0.0f) << "faded back in";
 }
