@@ -501,3 +501,25 @@ TEST_F(BundledMissionTest, TheRaidEndsWithItsMissionOnTheTitleScreen) {
         EXPECT_EQ(Faults(), std::vector<std::string>{});
     }
 }
+
+// A game loads its campaign's own text table beside the interface's: the texts of the campaign's
+// missions and cutscenes are in it, since no other campaign's table is loaded in a fresh run.
+TEST_F(BundledMissionTest, EachCampaignsOwnTableNamesItsMissionsAndCutscenes) {
+    for (const char* id : {"CAM_1", "RAID_1"}) {
+        SCOPED_TRACE(id);
+        RestartApp();
+        KX_CampaignModel* campaign = KX_UserCollectionManager::GetCampaign(id, false);
+        ASSERT_TRUE(campaign);
+        ASSERT_TRUE(LoadCampaignTexts(id));
+        std::vector<std::string> keys;
+        for (auto* list : {&campaign->StoryQuests, &campaign->SideQuests})
+            for (KX_MissionModel* m : *list)
+                if (m) keys.insert(keys.end(), {m->NameKey, m->DescriptionKey});
+        for (CutsceneModel* cutscene : {campaign->CutscenePrologue, campaign->CutsceneVictory, campaign->CutsceneDefeat})
+            if (cutscene) keys.push_back(cutscene->TextKey);
+        for (CutsceneModel* cutscene : campaign->CutsceneExtras)
+            if (cutscene) keys.push_back(cutscene->TextKey);
+        EXPECT_GE(keys.size(), 2u);
+        for (const std::string& key : keys) EXPECT_TRUE(Platform::Localization::Exists(key)) << key;
+    }
+}
