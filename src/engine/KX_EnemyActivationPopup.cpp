@@ -3,6 +3,7 @@
 #include "content/KX_EnemyActionModel.h"
 #include "content/KX_EnemyBonusModel.h"
 #include "content/KX_GameData.h"
+#include "engine/CardLabels.h"
 #include "engine/KX_EnemyActivation.h"
 #include "engine/KX_EnemyActivationController.h"
 #include "engine/KX_EnemyGroup.h"
@@ -27,14 +28,7 @@ void ReplaceAll(std::string& text, std::string_view placeholder, const std::stri
         text.replace(at, placeholder.size(), value);
 }
 
-// A label shows a finished text; an empty one clears it (the localized label keeps its old text
-// when handed an empty value, and a card must not show the previous activation's text).
-void ShowText(const Platform::Ref<Common::UILocalizationPacket>& label, const std::string& text) {
-    if (!label) return;
-    label->UpdateText(text);
-    if (text.empty())
-        if (auto* plain = label->GetComponent<Platform::Label>()) plain->SetText("");
-}
+using CardLabels::ShowText;
 
 void SetActive(const Platform::Ref<Platform::SceneObject>& object, bool active) {
     if (object) object->SetActive(active);
@@ -90,7 +84,7 @@ void KX_EnemyActivationPopup::SetActivation(const KX_EnemyActivation& activation
     SetBonusText(AutoFormatBonusText(activation.Bonus, activation.TargetKey, group));
     if (!group) return;
 
-    if (LabelSurgesPriorityText) LabelSurgesPriorityText->UpdateLocalization(group->SurgePriorityKey());
+    CardLabels::ShowKey(LabelSurgesPriorityText, group->SurgePriorityKey());
     SetEnemyGroupNameText(group->GetEnemyName(std::nullopt, true, false));
     if (KX_UI_Game* hub = KX_UI_Game::Existing(); hub && hub->EnemyMenu) {
         hub->EnemyMenu->SetHighlight(group, true);

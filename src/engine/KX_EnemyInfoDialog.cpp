@@ -1,5 +1,6 @@
 #include "engine/KX_EnemyInfoDialog.h"
 
+#include "engine/CardLabels.h"
 #include "engine/KX_EnemyGroup.h"
 #include "framework/QRNTools.h"
 #include "platform/widgets/Button.h"
@@ -10,9 +11,8 @@ void KX_EnemyInfoDialog::Load(KX_EnemyGroup* enemyGroup) {
     if (!enemyGroup) return;
     if (_labelTitle) _labelTitle->UpdateText(Common::QRNTools::ToCapital(enemyGroup->GetEnemyName(true, true, false)));
     const KX_EnemyTypeModel* type = enemyGroup->Model ? enemyGroup->Model->EnemyType : nullptr;
-    if (_labelInformation && type)
-        _labelInformation->UpdateLocalization(enemyGroup->IsEliteOrUnique() ? type->KeyInstructionsElite : type->KeyInstructionsReg);
-    if (_labelSurgePriority) _labelSurgePriority->UpdateLocalization(enemyGroup->SurgePriorityKey());
+    if (type) CardLabels::ShowKey(_labelInformation, enemyGroup->IsEliteOrUnique() ? type->KeyInstructionsElite : type->KeyInstructionsReg);
+    CardLabels::ShowKey(_labelSurgePriority, enemyGroup->SurgePriorityKey());
 }
 
 void KX_EnemyInfoDialog::SetManualActivation(bool canAddUnit) {

@@ -391,6 +391,31 @@ TEST_F(EnemyActivationTest, TheCardShowsTheActivation) {
     EXPECT_TRUE(_log.Contains("No hero in normal health"));
 }
 
+TEST_F(EnemyActivationTest, AGroupWithoutASurgePriorityShowsNoneOfThePreviousCard) {
+    auto* dialogObject = SceneObject::Create("Info", &_card->Object());
+    auto* dialog = dialogObject->AddComponent<KX_EnemyInfoDialog>();
+    dialog->_labelSurgePriority.Reset(EnemyActivationTests::MakeLabel(dialogObject, "Surge"));
+    dialog->_labelInformation.Reset(EnemyActivationTests::MakeLabel(dialogObject, "Information"));
+    _type.KeyInstructionsReg = "UI_REGULAR";
+    KX_EnemyGroup* first = AddGroup("First", 5);
+    KX_EnemyGroup* plain = AddGroup("Plain", 3);
+    _engine->ActivateEnemyGroup(first, true);
+    dialog->Load(first);
+    ASSERT_EQ(TextOf(_card->LabelSurgesPriorityText), "SURGE_KEY");
+    ASSERT_EQ(TextOf(dialog->_labelSurgePriority), "SURGE_KEY");
+    ASSERT_EQ(TextOf(dialog->_labelInformation), "regular");
+    Step(6, kDt);
+    Finish();
+
+    plain->SetSurgePriorityKey("");
+    _type.KeyInstructionsReg = "";
+    _engine->ActivateEnemyGroup(plain, true);
+    dialog->Load(plain);
+    EXPECT_EQ(TextOf(_card->LabelSurgesPriorityText), "");
+    EXPECT_EQ(TextOf(dialog->_labelSurgePriority), "");
+    EXPECT_EQ(TextOf(dialog->_labelInformation), "");
+}
+
 TEST_F(EnemyActivationTest, SecondaryPriorityComesFromTheFirstLevelThatHasOne) {
     KX_EnemyGroup* group = AddGroup("Guards", 3);
     _action.Key = "ACT_PRIORITY";
