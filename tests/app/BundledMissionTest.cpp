@@ -307,7 +307,7 @@ TEST_F(BundledMissionTest, EveryMissionOfTheCampaignIsSetUpAndEndsAsItsModelSays
     EXPECT_EQ(covered, campaignMissions);
 
     // The raid's mission template reads cleanly too.
-    auto raid = Rt().GetResources().Load<Platform::TemplateAsset>("Missions/M3201");
+    auto raid = Rt().GetResources().Load<Platform::TemplateAsset>("Missions/M41");
     ASSERT_TRUE(raid);
     std::vector<std::string> errors;
     Platform::SceneObject* placed = Platform::Templates::Instantiate(raid->tree, {}, &errors);
@@ -315,7 +315,7 @@ TEST_F(BundledMissionTest, EveryMissionOfTheCampaignIsSetUpAndEndsAsItsModelSays
     ASSERT_TRUE(placed);
     auto* raidMission = placed->GetComponent<KX_Mission>();
     ASSERT_TRUE(raidMission && raidMission->Model);
-    EXPECT_EQ(raidMission->Model->Id(), 3201);
+    EXPECT_EQ(raidMission->Model->Id(), 41);
     EXPECT_TRUE(raidMission->FSMQuest);
     Platform::DestroyImmediate(placed);
 }
@@ -522,4 +522,21 @@ TEST_F(BundledMissionTest, EachCampaignsOwnTableNamesItsMissionsAndCutscenes) {
         EXPECT_GE(keys.size(), 2u);
         for (const std::string& key : keys) EXPECT_TRUE(Platform::Localization::Exists(key)) << key;
     }
+}
+
+// The raid's mission is one of the two raid missions whose first hero activation the raid record
+// times, so the raid's end reports the span from the start of the raid to it and from it to the end.
+TEST_F(BundledMissionTest, TheRaidsFirstHeroActivationIsStampedInTheRaidRecord) {
+    KX_CampaignModel* raid = KX_UserCollectionManager::GetCampaign("RAID_1", true);
+    ASSERT_TRUE(raid && raid->StartingMission);
+    _game = NewCampaignGame(2, 0, "RAID_1");
+    _game->RaidData = std::make_shared<KX_RaidData>();
+    KX_LevelLoader::TitlescreenToGame(_game, raid->StartingMission, true, false);
+    ASSERT_TRUE(RunTransition());
+    RunSeconds(3.5);
+    ASSERT_TRUE(KX_GameController::Existing());
+    ASSERT_EQ(_game->RaidData->FinishFirstActivationTime, 0);
+    ASSERT_TRUE(KX_GameData::Players()->front()->Hero->Activate());
+    Step(2);
+    EXPECT_GT(_game->RaidData->FinishFirstActivationTime, 0);
 }
