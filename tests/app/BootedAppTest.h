@@ -114,8 +114,9 @@ protected:
     bool RunTransition(int maxFrames = 3000) { return Rt().StepUntil([] { return !KX_LevelLoader::IsLoading(); }, maxFrames); }
     void RunSeconds(double seconds) { Step(static_cast<int>(seconds * 60.0) + 1); }
 
-    // Errors, and warnings of what a template or machine could not read. The content's pictures
-    // are not shipped yet: their failed loads are left out.
+    // Errors and warnings: anything the app complained of (a template or machine it could not read, a
+    // saved machine that does not match, a missing sound). The content's pictures are not shipped
+    // yet: their failed loads are left out.
     std::vector<std::string> Faults() const {
         static const std::vector<std::string> kNotShippedYet = {"Unable to load resource at path: Textures/"};
         std::vector<std::string> faults;
@@ -123,7 +124,7 @@ protected:
             if (std::none_of(kNotShippedYet.begin(), kNotShippedYet.end(), [&error](const std::string& known) { return error.rfind(known, 0) == 0; }))
                 faults.push_back(error);
         for (const auto& line : _log.Lines())
-            if (line.level == Platform::LogLevel::Warning && line.message.find("unknown") != std::string::npos) faults.push_back(line.message);
+            if (line.level == Platform::LogLevel::Warning) faults.push_back("warning: " + line.message);
         return faults;
     }
 
