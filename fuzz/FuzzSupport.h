@@ -34,7 +34,26 @@ void Check(bool property, Describe&& describe) {
     if (!property) Fail(std::string(describe()));
 }
 
+// Exceptions stay on the console: in most readers one means a library threw on input the reader
+// should have refused, which is worth seeing in the run's log.
 inline void Quiet() { Platform::Log::SetConsoleLevel(Platform::LogLevel::Exception); }
+
+// For a reader that answers some bad input with an exception line of its own (starting with
+// `expected`): those lines must say why (they end in a reason, not in ": ") and stay off the console;
+// every other exception is still printed.
+inline void QuietExpecting(std::string expected) {
+    Platform::Log::SetConsoleEnabled(false);
+    Platform::Log::AddListener([expected = std::move(expected)](Platform::LogLevel level, const std::string& message,
+                                                                const Platform::LogContext*) {
+        if (level != Platform::LogLevel::Exception) return;
+        if (message.rfind(expected, 0) != 0) {
+            std::fprintf(stderr, "[exception] %s\n", message.c_str());
+            return;
+        }
+        const bool saysWhy = message.size() > expected.size() + 2 && message.compare(message.size() - 2, 2, ": ") != 0;
+        Check(saysWhy, [&] { return "an exception says why: " + message; });
+    });
+}
 
 // A headless runtime on the bundled assets with a fixed seed.
 inline std::unique_ptr<Platform::Runtime> BundledRuntime() {

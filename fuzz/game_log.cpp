@@ -13,7 +13,8 @@ int s_errors = 0;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    Fuzz::Quiet();
+    // An entry whose text cannot be formatted with its inserts is logged as an exception.
+    Fuzz::QuietExpecting("Log entry ");
     s_file = Fuzz::ScratchFolder("log") / "game.log";
     Fuzz::CountErrors(s_errors);
     return 0;

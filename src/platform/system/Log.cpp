@@ -18,6 +18,7 @@ struct LogState {
     std::map<int, Log::Listener> listeners;
     int nextId = 1;
     LogLevel consoleLevel = LogLevel::Info;
+    bool consoleEnabled = true;
 };
 
 LogState& State() {
@@ -54,7 +55,7 @@ void Log::Write(LogLevel level, std::string_view message, const LogContext* cont
     LogState& state = State();
     std::string text(message);
     // The console sink filters by its own level; the file takes every line.
-    if (level >= state.consoleLevel || state.file) {
+    if ((state.consoleEnabled && level >= state.consoleLevel) || state.file) {
         if (context) {
             state.logger->log(ToSpd(level), "{} (context: {})", text, context->LogContextName());
         } else {
@@ -80,7 +81,13 @@ void Log::RemoveListener(int id) { State().listeners.erase(id); }
 void Log::SetConsoleLevel(LogLevel level) {
     LogState& state = State();
     state.consoleLevel = level;
-    state.console->set_level(ToSpd(level));
+    if (state.consoleEnabled) state.console->set_level(ToSpd(level));
+}
+
+void Log::SetConsoleEnabled(bool enabled) {
+    LogState& state = State();
+    state.consoleEnabled = enabled;
+    state.console->set_level(enabled ? ToSpd(state.consoleLevel) : spdlog::level::off);
 }
 
 bool Log::OpenFile(const std::filesystem::path& file, std::size_t maxBytes, std::size_t keptFiles, std::string& error) {

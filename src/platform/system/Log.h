@@ -34,6 +34,8 @@ public:
 
     // Lowest level written to the console (Info by default; tests may raise it to keep output short).
     static void SetConsoleLevel(LogLevel level);
+    // Off: no line reaches the console, whatever its level; listeners and the file see every line.
+    static void SetConsoleEnabled(bool enabled);
 
     // Also writes every line to a file, rotated: each call starts a new file and keeps the last
     // `keptFiles` ones beside it (name.1.log ...), and a file that grows past `maxBytes` is
