@@ -239,12 +239,12 @@ int AppRun::CheckContent() {
 
 bool AppRun::LoadScript() {
     if (_options.script.empty()) return true;
-    auto text = Platform::FileSystem::ReadText(_options.script);
+    std::string error;
+    auto text = Platform::FileSystem::ReadText(_options.script, kMaxScriptBytes, &error);
     if (!text) {
-        Fail("cannot read the script " + _options.script);
+        Fail("cannot read the script " + _options.script + " (" + error + ")");
         return false;
     }
-    std::string error;
     _script = ParseScript(*text, error);
     if (!_script) {
         Fail(_options.script + ": " + error);

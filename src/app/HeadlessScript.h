@@ -8,6 +8,7 @@
 //   dump hierarchy          dump texts
 //   quit
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,6 +25,9 @@ struct ScriptCommand {
     std::string text;
     int line = 0;
 };
+
+// A script file beyond this is refused before it is read (a script of a few thousand lines is long).
+inline constexpr uint64_t kMaxScriptBytes = 1u << 20;
 
 // Parses a whole script; on an error returns nullopt with the line named in `error`.
 std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, std::string& error);

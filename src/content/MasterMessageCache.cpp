@@ -193,8 +193,12 @@ bool MasterMessageCache::Load(const std::string& filePath) {
 
 bool MasterMessageCache::ReadAllFromDisk(const std::string& filePath, Groups& allMessages) {
     if (filePath.empty() || !Platform::FileSystem::Exists(filePath)) return true;
-    auto text = Platform::FileSystem::ReadText(filePath);
-    if (!text) return false;
+    std::string readError;
+    auto text = Platform::FileSystem::ReadText(filePath, kMaxLogFileBytes, &readError);
+    if (!text) {
+        QRNDebug::LogError("Game log " + filePath + " not read: " + readError);
+        return false;
+    }
     bool ok = true;
     std::istringstream in(*text);
     std::string line;

@@ -6,6 +6,7 @@
 // Line: "[group|key|count" then "|filter|int|text|extra" per insert, then "]" and a line feed.
 // Text fields escape "\" "|" "]" and line breaks ("\\", "\|", "\]", "\n", "\r").
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -46,7 +47,10 @@ public:
     void CloseLogStream();
     // Rebuilds the groups from the file. False when a line had to be skipped (each is logged).
     bool Load(const std::string& filePath);
-    // Every readable line of the file, rendered, into allMessages. False when a line was skipped.
+    // A game log beyond this is refused before it is read (a long campaign writes well under 1 MiB).
+    static constexpr uint64_t kMaxLogFileBytes = 16u * 1024u * 1024u;
+    // Every readable line of the file, rendered, into allMessages. False when a line was skipped
+    // or the file could not be read (both logged).
     static bool ReadAllFromDisk(const std::string& filePath, Groups& allMessages);
     // Flush, close, load and reopen for appending (after a language change).
     bool Reload(const std::string& filePath);

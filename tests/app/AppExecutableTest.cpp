@@ -14,6 +14,7 @@
 #include <fstream>
 #include <thread>
 
+#include "app/HeadlessScript.h"
 #include "platform/system/FileSystem.h"
 #include "support/TestRuntime.h"
 
@@ -339,6 +340,20 @@ TEST_F(AppExecutableTest, ScriptErrorsNameTheLineAndTheExpectedForms) {
     RunResult missing = Run(Headless({"--script", (_dir.Path() / "none.txt").string()}));
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_NE(missing.err.find("cannot read the script"), std::string::npos);
+}
+
+TEST_F(AppExecutableTest, AScriptBeyondTheSizeCapIsRefusedBeforeItRuns) {
+    // A comment line fills the script up to the cap.
+    const auto filled = [](size_t size) {
+        const std::string head = "wait seconds 0.5\nquit\n";
+        return head + "#" + std::string(size - head.size() - 2, 'x') + "\n";
+    };
+    RunResult atCap = Run(Headless({"--script", Script(filled(App::kMaxScriptBytes)).string()}));
+    EXPECT_EQ(atCap.exitCode, 0) << atCap.err;
+    RunResult beyond = Run(Headless({"--script", Script(filled(App::kMaxScriptBytes + 1)).string()}));
+    EXPECT_EQ(beyond.exitCode, 2);
+    EXPECT_NE(beyond.err.find("cannot read the script"), std::string::npos) << beyond.err;
+    EXPECT_NE(beyond.err.find("larger than " + std::to_string(App::kMaxScriptBytes) + " bytes"), std::string::npos) << beyond.err;
 }
 
 TEST_F(AppExecutableTest, AScriptPlaysWithAByteOrderMarkAndCountsFailedSteps) {

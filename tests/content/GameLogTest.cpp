@@ -97,6 +97,23 @@ TEST_F(GameLogTest, ABrokenLineIsSkippedAndTheRestIsRead) {
     EXPECT_EQ(log.GetMessages(5)->at(0), "Gain 12 credits");
 }
 
+TEST_F(GameLogTest, ALogBeyondTheCapIsRefusedBeforeItIsRead) {
+    std::filesystem::create_directories(std::filesystem::path(_path).parent_path());
+    ASSERT_TRUE(Platform::FileSystem::WriteText(_path, "[1|UI_TODO|0]\n"));
+    // Sparse: the size is what the reader looks at first, so nothing of it is read.
+    std::filesystem::resize_file(_path, MasterMessageCache::kMaxLogFileBytes + 1);
+    MasterMessageCache log;
+    _log.Clear();
+    EXPECT_FALSE(log.Load(_path));
+    EXPECT_EQ(log.GetAllMessageCount(), 0);
+    EXPECT_TRUE(_log.Contains("larger than " + std::to_string(MasterMessageCache::kMaxLogFileBytes) + " bytes"));
+    EXPECT_TRUE(_log.Contains("Game log " + _path)) << "the message names the file";
+
+    std::filesystem::resize_file(_path, 14); // back to its one line
+    EXPECT_TRUE(log.Load(_path));
+    EXPECT_EQ(log.GetAllMessageCount(), 1);
+}
+
 TEST_F(GameLogTest, ReloadRendersTheFileInTheNewLanguage) {
     KX_GameData::GlobalVariables()->ResetAll(2);
     NewGame(2);
