@@ -54,4 +54,36 @@ TEST(RegistrationTest, ATypeIsRegisteredWithTheFieldsDeclaredBesideItsMembers) {
     EXPECT_EQ(mover.label, "fast");
 }
 
+// A type that takes its base's fields by AppendFields (a stock type under a name of its own).
+class AppendedMover : public DeclaredMover {
+    PLATFORM_TYPE_NAME("Tests.AppendedMover")
+public:
+    std::string label; // hides the base's field of the same name
+    int lane = 0;
+    static auto Fields() { return std::make_tuple(Field("lane", &AppendedMover::lane), Field("label", &AppendedMover::label)); }
+};
+
+TEST(RegistrationTest, AppendingABasesFieldsTwiceAddsEachOnceAndKeepsTheTypesOwn) {
+    RegisterTypes<DeclaredMover, AppendedMover>();
+    auto& registry = TypeRegistry::Instance();
+    for (int i = 0; i < 2; ++i) {
+        registry.AppendFields("Tests.AppendedMover", "Tests.DeclaredMover");
+        registry.AppendFields("Tests.AppendedMover", "Tests.NoSuchType"); // nothing to take: no change
+        registry.AppendFields("Tests.NoSuchType", "Tests.DeclaredMover");
+        EXPECT_EQ(FieldNames("Tests.AppendedMover"), (std::vector<std::string>{"lane", "label", "speed"})) << "after call " << i + 1;
+    }
+    EXPECT_EQ(registry.Find("Tests.NoSuchType"), nullptr);
+
+    AppendedMover mover;
+    FieldContext ctx;
+    std::vector<std::string> errors;
+    ctx.errors = &errors;
+    EXPECT_TRUE(registry.ReadFields(mover, Json{{"speed", 3.0}, {"label", "own"}, {"lane", 2}}, ctx));
+    EXPECT_TRUE(errors.empty());
+    EXPECT_FLOAT_EQ(mover.speed, 3.0f);
+    EXPECT_EQ(mover.label, "own");
+    EXPECT_EQ(mover.DeclaredMover::label, "") << "the type's own field is read, not its base's";
+    EXPECT_EQ(mover.lane, 2);
+}
+
 } // namespace
