@@ -43,9 +43,11 @@ KX_Campaign* KX_CampaignSerializer::FindCampaign() {
 std::shared_ptr<SerializedCampaign> KX_CampaignSerializer::Save() {
     if (!State) State = std::make_shared<SerializedCampaign>();
     SerializedCampaign& state = *State;
-    state.SceneData = Scene->Save();
-
     KX_Campaign* campaign = FindCampaign();
+    // The campaign's own tree is written registered or not, as the load looks it up: the way in
+    // from the title screen registers nothing.
+    state.SceneData = Scene->Save(campaign ? campaign->ObjectPtr() : nullptr);
+
     if (!campaign) return State; // nothing of the world map to read; the last state stands
     if (!state.ActiveMissionIds) state.ActiveMissionIds.emplace().reserve(8);
     state.ActiveMissionIds->clear();

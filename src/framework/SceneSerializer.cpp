@@ -53,6 +53,34 @@ void VisitSerializers(SceneObject& root, F&& visit) {
     });
 }
 
+bool HoldsTileAt(const std::vector<Platform::Ref<TileSerializer>>& list, const std::string& path) {
+    return std::any_of(list.begin(), list.end(), [&path](const Platform::Ref<TileSerializer>& r) {
+        return r.Get() && r.Get()->FullObjectName() == path;
+    });
+}
+
+// What one save writes: the registered serializers in order, then those of the board's own tree
+// that are not registered, taken as a registration would take them but left unregistered.
+struct SaveLists {
+    std::vector<Platform::Ref<FsmSerializer>> fsms;
+    std::vector<Platform::Ref<NodeSerializer>> nodes;
+    std::vector<Platform::Ref<TileSerializer>> tiles;
+    std::vector<Platform::Ref<AudioSourceSerializer>> audio;
+
+    void Add(FsmSerializer* s) {
+        if (!Contains(fsms, s)) fsms.emplace_back(s);
+    }
+    void Add(NodeSerializer* s) {
+        if (!Contains(nodes, s)) nodes.emplace_back(s);
+    }
+    void Add(TileSerializer* s) {
+        if (!HoldsTileAt(tiles, s->FullObjectName())) tiles.emplace_back(s);
+    }
+    void Add(AudioSourceSerializer* s) {
+        if (!Contains(audio, s)) audio.emplace_back(s);
+    }
+};
+
 int ActiveSceneBuildIndex() {
     Platform::Runtime* runtime = Platform::Runtime::Current();
     Platform::Scene* scene = runtime ? runtime->Scenes().ActiveScene() : nullptr;
@@ -97,12 +125,9 @@ void SceneSerializer::Register(NodeSerializer* serializer) {
 void SceneSerializer::Register(TileSerializer* serializer) {
     if (!serializer) return;
     const std::string& path = serializer->FullObjectName();
-    for (const auto& ref : _tileSerializers) {
-        TileSerializer* registered = ref.Get();
-        if (registered && registered->FullObjectName() == path) {
-            QRNDebug::LogError("Trying to add duplicate of serializer on " + path);
-            return;
-        }
+    if (HoldsTileAt(_tileSerializers, path)) {
+        QRNDebug::LogError("Trying to add duplicate of serializer on " + path);
+        return;
     }
     if (!Contains(_tileSerializers, serializer)) _tileSerializers.emplace_back(serializer);
 }
@@ -122,7 +147,7 @@ bool SceneSerializer::IsRegistered(const FsmSerializer* serializer) const {
     return serializer && Contains(_fsmSerializers, serializer);
 }
 
-std::shared_ptr<SerializedScene> SceneSerializer::Save() {
+std::shared_ptr<SerializedScene> SceneSerializer::Save(SceneObject* ownTree) {
     if (!_serializedScene) {
         QRNDebug::LogError("No saved data");
         return nullptr;
@@ -131,12 +156,15 @@ std::shared_ptr<SerializedScene> SceneSerializer::Save() {
     scene.SceneId = ActiveSceneBuildIndex();
 
     // Copies of the lists: a save hook may register or unregister.
+    SaveLists lists{_fsmSerializers, _nodeSerializers, _tileSerializers, _audioSourceSerializers};
+    if (ownTree && !Contains(_roots, ownTree)) VisitSerializers(*ownTree, [&lists](auto* serializer) { lists.Add(serializer); });
+
     scene.TileSaveData.clear();
-    for (const auto& ref : std::vector(_tileSerializers))
+    for (const auto& ref : lists.tiles)
         if (TileSerializer* s = ref.Get()) scene.TileSaveData.push_back(s->Save());
 
     scene.FSMSaveData.clear();
-    for (const auto& ref : std::vector(_fsmSerializers)) {
+    for (const auto& ref : lists.fsms) {
         FsmSerializer* s = ref.Get();
         if (!s) continue;
         if (const FsmSerializer::Records* records = s->Save())
@@ -144,14 +172,14 @@ std::shared_ptr<SerializedScene> SceneSerializer::Save() {
     }
 
     scene.NodeSaveData.clear();
-    for (const auto& ref : std::vector(_nodeSerializers)) {
+    for (const auto& ref : lists.nodes) {
         NodeSerializer* s = ref.Get();
         if (!s) continue;
         if (auto record = s->Save()) scene.NodeSaveData.push_back(std::move(record));
     }
 
     scene.AudioSourceSaveData.clear();
-    for (const auto& ref : std::vector(_audioSourceSerializers))
+    for (const auto& ref : lists.audio)
         if (AudioSourceSerializer* s = ref.Get()) scene.AudioSourceSaveData.push_back(s->Save());
 
     return _serializedScene;

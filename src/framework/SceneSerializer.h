@@ -43,8 +43,10 @@ public:
     bool IsRegistered(const FsmSerializer* serializer) const;
 
     // Fills the record (tiles, machines, nodes, audio sources) and returns it: the same record
-    // every time.
-    std::shared_ptr<SerializedScene> Save();
+    // every time. When given, `ownTree` (the board's own tree, which its way in may leave
+    // unregistered) is written as if registered, after the registered serializers and without
+    // writing any of them twice; it is not registered.
+    std::shared_ptr<SerializedScene> Save(Platform::SceneObject* ownTree = nullptr);
     // Restores tiles, machines (stopped in their saved state), nodes, then restarts the machines,
     // then audio sources; the record becomes this registry's. Null is ignored. Saved paths are
     // looked up in the registered trees and, when given, in `ownTree`: the board's own tree, which

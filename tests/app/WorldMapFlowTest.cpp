@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "app/BootedAppTest.h"
 #include "content/KX_CampaignSerializer.h"
 #include "content/KX_SaveLoader.h"
@@ -78,6 +76,13 @@ protected:
         KX_LevelLoader::TitlescreenToWorldmap(record, false, false);
         EXPECT_TRUE(RunTransition());
         return Campaign();
+    }
+    // The saved value of an int variable of a machine record; -999 when the record lacks it.
+    static int SavedInt(const QRN::Common::SavedFsm& machine, const char* name) {
+        if (!machine.IntVars) return -999;
+        for (const auto& v : *machine.IntVars)
+            if (v && v->Name == name) return v->Value;
+        return -999;
     }
     static bool CampaignBusy() {
         KX_Campaign* campaign = Campaign();
@@ -370,11 +375,7 @@ TEST_F(WorldMapFlowTest, ASecondMissionRestoresTheSavedCampaignMachineAndMovesTh
     ASSERT_EQ(saved->CampaignData->SceneData->FSMSaveData.size(), 1u);
     const auto& machineSave = *saved->CampaignData->SceneData->FSMSaveData[0];
     EXPECT_EQ(machineSave.SceneObjectPath, "CAM_1");
-    ASSERT_TRUE(machineSave.IntVars);
-    const auto lastMission = std::find_if(machineSave.IntVars->begin(), machineSave.IntVars->end(),
-                                          [](const auto& v) { return v && v->Name == "Campaign/LastMissionId"; });
-    ASSERT_NE(lastMission, machineSave.IntVars->end());
-    EXPECT_EQ((*lastMission)->Value, 3001);
+    EXPECT_EQ(SavedInt(machineSave, "Campaign/LastMissionId"), 3001);
     ASSERT_NE(KX_GameController::Existing(), nullptr);
     EXPECT_EQ(KX_GameController::Existing()->CurrentMission()->Model, Mission(3002));
     Step(30);
@@ -446,4 +447,44 @@ TEST_F(WorldMapFlowTest, ACampaignMachineSavedOnTheWorldMapComesBackFromTheTitle
     EXPECT_EQ(machine->Variables().FindInt("Campaign/LastMissionId")->Value, 3001);
     EXPECT_TRUE(machine->Started()) << "restarted in its saved state";
     EXPECT_EQ(machine->ActiveStateName(), "Idle");
+}
+
+TEST_F(WorldMapFlowTest, AWorldMapLoadedFromTheTitleScreenKeepsTheCampaignMachineThroughAMission) {
+    ASSERT_NE(PlayStartingMission({}, -1, true), nullptr);
+    KX_LevelLoader::WorldmapToTitlescreen();
+    ASSERT_TRUE(RunTransition());
+    KX_Campaign* campaign = LoadFromTitleScreen();
+    ASSERT_NE(campaign, nullptr);
+    ASSERT_TRUE(KX_GameData::Game()->Campaign->Scene->FsmSerializers().empty()) << "the way in registers nothing";
+    ASSERT_EQ(campaign->CampaignMachine()->Machine()->Variables().FindInt("Campaign/LastMissionId")->Value, 3001);
+    // A task sends the party out, so on the way back the task is resumed and the campaign's script
+    // is not told of the mission: its machine holds what the record brought back.
+    KX_CampaignTaskManager* tasks = campaign->TaskManager.Get();
+    tasks->SpawnTaskAsync(KX_CampaignTaskManager::GetTaskModelByID(4003));
+    ASSERT_TRUE(Rt().StepUntil([tasks] { return tasks->TaskCurrentlySpawning == 0; }, 60));
+    tasks->PendingTaskId = 4003;
+
+    KX_LevelLoader::WorldMapToGame(Mission(3001));
+    ASSERT_TRUE(RunTransition());
+    std::shared_ptr<SerializedGame> saved = KX_GameData::ReadFromDisk(0, false);
+    ASSERT_TRUE(saved && saved->CampaignData && saved->CampaignData->SceneData);
+    const auto& machines = saved->CampaignData->SceneData->FSMSaveData;
+    ASSERT_EQ(machines.size(), 1u) << "the unregistered campaign's machine is saved";
+    EXPECT_EQ(machines[0]->Name, "Campaign");
+    EXPECT_EQ(machines[0]->SceneObjectPath, "CAM_1");
+    EXPECT_EQ(SavedInt(*machines[0], "Campaign/LastMissionId"), 3001);
+
+    Step(30);
+    KX_LevelLoader::GameToWorldmap(Mission(3001), false);
+    ASSERT_TRUE(RunTransition());
+    ASSERT_TRUE(Rt().StepUntil([] { return !CampaignBusy(); }, 600));
+    campaign = Campaign();
+    ASSERT_NE(campaign, nullptr);
+    EXPECT_EQ(campaign->TaskManager->IneligibleTaskIds, std::vector<int>{4003}) << "the task was resumed";
+    Platform::Fsm* machine = campaign->CampaignMachine()->Machine();
+    EXPECT_EQ(machine->Variables().FindInt("Campaign/LastMissionId")->Value, 3001) << "not the template's 0";
+    EXPECT_TRUE(machine->Variables().FindBool("Campaign/LastMissionVictory")->Value) << "the won mission before";
+    EXPECT_EQ(machine->ActiveStateName(), "Idle");
+    EXPECT_EQ(GlobalInt("Act"), 2);
+    EXPECT_TRUE(Faults().empty()) << testing::PrintToString(Faults());
 }

@@ -21,6 +21,17 @@ protected:
         _campaign->Object().SetTag("CampaignParent");
     }
     KX_CampaignSerializer& Serializer() { return *KX_GameData::Game()->Campaign; }
+    // A beacon under `parent` whose machine counts the visits, saved by its own serializer.
+    static Platform::StateMachineComponent* Beacon(Platform::SceneObject* parent, int visits) {
+        auto* o = Platform::SceneObject::Create("Beacon", parent);
+        auto* fsm = o->AddComponent<Platform::StateMachineComponent>();
+        fsm->SetDefinition(Platform::Json::parse(R"({"name": "Beacon", "states": [{"name": "Idle"}],
+            "variables": [{"name": "Visits", "type": "int", "value": 0}]})"), "test");
+        fsm->Machine()->Variables().FindInt("Visits")->Value = visits;
+        o->AddComponent<QRN::Common::FsmSerializer>();
+        return fsm;
+    }
+    static int Visits(Platform::StateMachineComponent* fsm) { return fsm->Machine()->Variables().FindInt("Visits")->Value; }
     static const SerializedTask* Entry(const SerializedCampaign& state, int id) {
         for (const auto& t : *state.Tasks)
             if (t.Id == id) return &t;
@@ -129,17 +140,8 @@ TEST_F(CampaignSerializerTest, TheArmoryTravelsWithTheCampaignRecord) {
 
 TEST_F(CampaignSerializerTest, ALoadRestoresTheCampaignsObjectsThoughItsTreeIsNotRegistered) {
     // A beacon on the world map whose machine counts the visits; a same-path one outside the map.
-    auto beacon = [](Platform::SceneObject* parent, int visits) {
-        auto* o = Platform::SceneObject::Create("Beacon", parent);
-        auto* fsm = o->AddComponent<Platform::StateMachineComponent>();
-        fsm->SetDefinition(Platform::Json::parse(R"({"name": "Beacon", "states": [{"name": "Idle"}],
-            "variables": [{"name": "Visits", "type": "int", "value": 0}]})"), "test");
-        fsm->Machine()->Variables().FindInt("Visits")->Value = visits;
-        o->AddComponent<QRN::Common::FsmSerializer>();
-        return fsm;
-    };
-    Platform::StateMachineComponent* mine = beacon(_campaign->ObjectPtr(), 4);
-    Platform::StateMachineComponent* stray = beacon(Platform::SceneObject::Create("Campaign"), 8);
+    Platform::StateMachineComponent* mine = Beacon(_campaign->ObjectPtr(), 4);
+    Platform::StateMachineComponent* stray = Beacon(Platform::SceneObject::Create("Campaign"), 8);
     Step();
     Serializer().Scene->RegisterAll(_campaign->ObjectPtr());
     const auto text = Platform::WriteRecord(*Serializer().Save());
@@ -156,4 +158,31 @@ TEST_F(CampaignSerializerTest, ALoadRestoresTheCampaignsObjectsThoughItsTreeIsNo
     EXPECT_EQ(mine->Machine()->Variables().FindInt("Visits")->Value, 4) << "found inside the campaign's own tree";
     EXPECT_EQ(stray->Machine()->Variables().FindInt("Visits")->Value, 0) << "an object outside it is left alone";
     EXPECT_TRUE(fresh.Scene->FsmSerializers().empty()) << "the load registers nothing";
+}
+
+TEST_F(CampaignSerializerTest, ASaveWritesTheCampaignsObjectsThoughItsTreeIsNotRegistered) {
+    Platform::StateMachineComponent* mine = Beacon(_campaign->ObjectPtr(), 4);
+    Platform::StateMachineComponent* stray = Beacon(Platform::SceneObject::Create("Campaign"), 8);
+    Step();
+    // As on a world map entered from the title screen: nothing is registered.
+    ASSERT_TRUE(Serializer().Scene->FsmSerializers().empty());
+    const auto text = Platform::WriteRecord(*Serializer().Save());
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(Serializer().Scene->FsmSerializers().empty()) << "the save registers nothing";
+
+    auto record = std::make_shared<SerializedCampaign>();
+    ASSERT_TRUE(Platform::ReadRecord(*text, *record));
+    ASSERT_TRUE(record->SceneData);
+    ASSERT_EQ(record->SceneData->FSMSaveData.size(), 1u) << "the campaign's beacon, not the one outside it";
+    EXPECT_EQ(record->SceneData->FSMSaveData[0]->Name, "Beacon");
+    mine->Machine()->Variables().FindInt("Visits")->Value = 0;
+    stray->Machine()->Variables().FindInt("Visits")->Value = 0;
+    KX_CampaignSerializer fresh;
+    fresh.Load(record);
+    EXPECT_EQ(Visits(mine), 4) << "saved where the load looks";
+    EXPECT_EQ(Visits(stray), 0);
+
+    // Registered (as after a mission), the tree's objects are written once.
+    Serializer().Scene->RegisterAll(_campaign->ObjectPtr());
+    EXPECT_EQ(Serializer().Save()->SceneData->FSMSaveData.size(), 1u);
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "BoardTestSupport.h"
 #include "framework/AudioSourceSerializer.h"
 #include "framework/FsmSerializer.h"
@@ -269,4 +271,94 @@ TEST_F(SceneSerializerTest, RegisteringTwiceRefusesMachinesAndTilesAndKeepsTheRe
     EXPECT_EQ(saved->NodeSaveData[0]->SceneObjectPath, "Mission/Nodes/Door");
     EXPECT_EQ(saved->FSMSaveData.size(), 1u);
     EXPECT_EQ(saved->AudioSourceSaveData.size(), 1u);
+}
+
+TEST_F(SceneSerializerTest, ABoardsOwnTreeIsSavedAsIfRegisteredOnceAndIsLeftUnregistered) {
+    Board mine = MakeBoard("Mission");
+    Board other = MakeBoard("Elsewhere");
+    Step();
+
+    struct Case {
+        const char* name;
+        void (*registerSome)(SceneSerializer&, const Board& mine, const Board& other);
+        size_t tiles, machines, nodes, sources; // written by a save given the tree
+        size_t registeredNodes;                 // the registry's own list, untouched by the save
+    };
+    const std::vector<Case> cases = {
+        {"nothing registered", [](SceneSerializer&, const Board&, const Board&) {}, 2, 1, 2, 1, 0},
+        {"the tree registered", [](SceneSerializer& r, const Board& m, const Board&) { r.RegisterAll(m.root); }, 2, 1, 2, 1, 2},
+        {"some of it registered alone, and another tree",
+         [](SceneSerializer& r, const Board& m, const Board& o) {
+             r.Register(m.door->GetComponent<NodeSerializer>());
+             r.Register(m.quest->GetComponent<FsmSerializer>());
+             r.Register(m.a2->GetComponent<TileSerializer>());
+             r.RegisterAll(o.root);
+         },
+         4, 2, 4, 2, 3},
+    };
+    for (const auto& c : cases) {
+        SceneSerializer registry;
+        c.registerSome(registry, mine, other);
+        const bool questRegistered = registry.IsRegistered(mine.quest->GetComponent<FsmSerializer>());
+        auto saved = registry.Save(mine.root);
+        ASSERT_TRUE(saved) << c.name;
+        EXPECT_EQ(saved->TileSaveData.size(), c.tiles) << c.name;
+        EXPECT_EQ(saved->FSMSaveData.size(), c.machines) << c.name;
+        EXPECT_EQ(saved->NodeSaveData.size(), c.nodes) << c.name;
+        EXPECT_EQ(saved->AudioSourceSaveData.size(), c.sources) << c.name;
+        // No object is written twice, and every object of the tree is written.
+        std::set<std::string> paths;
+        size_t written = 0;
+        auto collect = [&](const auto& records) {
+            for (const auto& r : records) {
+                ASSERT_TRUE(r) << c.name;
+                paths.insert(r->SceneObjectPath);
+                ++written;
+            }
+        };
+        collect(saved->TileSaveData);
+        collect(saved->FSMSaveData);
+        collect(saved->NodeSaveData);
+        collect(saved->AudioSourceSaveData);
+        EXPECT_EQ(paths.size(), written) << c.name;
+        for (const char* path : {"Mission/Tiles/A1", "Mission/Tiles/A2", "Mission/Nodes/Door", "Mission/Nodes/Chest", "Mission/Quest", "Mission/Sound"})
+            EXPECT_EQ(paths.count(path), 1u) << c.name << ": " << path;
+        // The save registered nothing.
+        EXPECT_EQ(registry.NodeSerializers().size(), c.registeredNodes) << c.name;
+        EXPECT_EQ(registry.IsRegistered(mine.quest->GetComponent<FsmSerializer>()), questRegistered) << c.name;
+        EXPECT_EQ(registry.Save()->NodeSaveData.size(), c.registeredNodes) << c.name << ": without the tree, only the registered";
+    }
+    EXPECT_EQ(mine.sound->GetComponent<AudioSourceSerializer>()->RegisteredSceneSerializer.Get(), nullptr)
+        << "a save does not tie the tree's components to the registry";
+}
+
+TEST_F(SceneSerializerTest, AnUnregisteredBoardSavedWithItsOwnTreeComesBackInAFreshRuntime) {
+    std::string text;
+    {
+        SceneSerializer registry;
+        Board b = MakeBoard();
+        Step();
+        b.a1->Reveal(false);
+        b.door->Reveal(false, false, false);
+        b.door->MoveTo({3.0f, 1.0f, 0.0f}, false, nullptr);
+        Machine(b).SendEvent("OPEN");
+        b.sound->Play();
+        ASSERT_TRUE(SceneSerializer::WriteJSONToDisk(&text, registry.Save(b.root).get()));
+    }
+
+    RestartRuntime();
+    SceneSerializer registry;
+    Board b = MakeBoard();
+    Step();
+    auto record = std::make_shared<SerializedScene>();
+    ASSERT_TRUE(Platform::ReadRecord(text, *record));
+    registry.Load(record, b.root);
+    EXPECT_TRUE(b.a1->IsVisible());
+    EXPECT_FALSE(b.a2->IsVisible());
+    EXPECT_TRUE(b.door->IsVisible());
+    EXPECT_FALSE(b.chest->IsVisible());
+    EXPECT_EQ(b.door->GetTransform().Position(), glm::vec3(3.0f, 1.0f, 0.0f));
+    EXPECT_EQ(Machine(b).ActiveStateName(), "Open");
+    EXPECT_EQ(Opened(b), 1);
+    EXPECT_TRUE(b.sound->IsPlaying());
 }
