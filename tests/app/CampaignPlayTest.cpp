@@ -177,6 +177,10 @@ TEST_F(CampaignPlayTest, ANewCampaignPlaysItsStartingMissionThroughASaveAndALoad
     ASSERT_EQ(KX_LevelLoader::CurrentScene(), Scene::WorldMap);
     KX_MissionModel* starting = _game->Campaign->StartingMission;
     ASSERT_TRUE(starting);
+    // The party comes to the mission with credits and fame of its own, so that the figures kept at
+    // its start are not the ones a fresh mission would have.
+    Globals().SetPartyGold(500);
+    Globals().SetFame(30);
     KX_LevelLoader::WorldMapToGame(starting);
     ASSERT_TRUE(RunTransition());
     RunSeconds(3.5);
@@ -185,6 +189,11 @@ TEST_F(CampaignPlayTest, ANewCampaignPlaysItsStartingMissionThroughASaveAndALoad
     ASSERT_EQ(Mission()->Model, starting);
     ASSERT_EQ(Globals().Round(), 1);
     const int rewardCredits = Mission()->CurrentRewardCredits;
+    // Mission 3001 pays 100 on finish and 50 per hero: 100 + 2 x 50. Entered from the world map,
+    // the mission adds no starting credits.
+    EXPECT_EQ(rewardCredits, 200);
+    EXPECT_EQ(Mission()->CreditsAtStart, 500);
+    EXPECT_EQ(Mission()->FameAtStart, 30);
 
     // The board as the mission's script actions lay it out: two tiles, the gate and the beacon,
     // the placed cutthroats and a pack of brine hounds deployed at the north spawn point.
@@ -220,6 +229,8 @@ TEST_F(CampaignPlayTest, ANewCampaignPlaysItsStartingMissionThroughASaveAndALoad
                !KX_EnemyActivationController::Existing()->IsRunning();
     }));
     RunSeconds(1.0);
+    // Credits found on the board before the save.
+    Globals().SetPartyGold(Globals().PartyGold() + 150);
     const MissionState saved = Take();
     ASSERT_EQ(saved.round, 3);
     ASSERT_EQ(saved.groups.size(), 2u);
@@ -261,6 +272,10 @@ TEST_F(CampaignPlayTest, ANewCampaignPlaysItsStartingMissionThroughASaveAndALoad
     EXPECT_EQ(restoredNorth->RandomSelectedGroup(), restoredHounds);
     EXPECT_EQ(restoredNorth->RandomSelectedGroupId(), 201);
     EXPECT_FALSE(KX_GameController::Existing()->CurrentPerils()[0]->Enabled());
+    // The reward figures come back from the save, not from a new start of the mission.
+    EXPECT_EQ(Mission()->CurrentRewardCredits, 200);
+    EXPECT_EQ(Mission()->CreditsAtStart, 500);
+    EXPECT_EQ(Mission()->FameAtStart, 30);
 
     // The beacon is lit with a tap: the quest is won, and the mission ends in victory.
     TapNode(Board("Nodes/Beacon"));
@@ -269,6 +284,10 @@ TEST_F(CampaignPlayTest, ANewCampaignPlaysItsStartingMissionThroughASaveAndALoad
     const int fameBefore = Globals().Fame();
     const int currencyBefore = Globals().ItemCurrencyBalance();
     const size_t itemsBefore = KX_GameData::GroupItems()->size();
+    // The party's credits with those found, its fame and the item currency of the new game.
+    EXPECT_EQ(creditsBefore, 650);
+    EXPECT_EQ(fameBefore, 30);
+    EXPECT_EQ(currencyBefore, 0);
     KX_GameController::Existing()->EndGame(true);
     auto* dialog = Rt().FindObjectOfType<KX_RewardDialog>(true);
     ASSERT_TRUE(dialog);
@@ -276,9 +295,14 @@ TEST_F(CampaignPlayTest, ANewCampaignPlaysItsStartingMissionThroughASaveAndALoad
     EXPECT_TRUE(dialog->WasVictory());
     const int victoryBonus = starting->CreditsAwardedPerHeroOnVictory * 2;
     EXPECT_EQ(Globals().PartyGold(), creditsBefore + rewardCredits + victoryBonus);
+    // 650 at the save, 200 for finishing, 2 heroes x 100 for the victory.
+    EXPECT_EQ(Globals().PartyGold(), 1050);
     // Round 3 of par 6 earns the full quarter of par fame; two unhurt heroes the full survival bonus.
     const int fameBonus = starting->ParFame / 4 + starting->ParFame / 4;
     EXPECT_EQ(Globals().Fame(), fameBefore + fameBonus);
+    // Par fame 20: (6 - 3) / 6 clamped to 0.25 gives 5; two Normal heroes of two, 50 x 2 = 100 %
+    // of 20 x 0.25, gives 5: 30 + 5 + 5.
+    EXPECT_EQ(Globals().Fame(), 40);
 
     // The item currency of two heroes buys the reward items, which join the party's.
     const KX_GameData::ItemList& items = *KX_GameData::GroupItems();
@@ -287,12 +311,23 @@ TEST_F(CampaignPlayTest, ANewCampaignPlaysItsStartingMissionThroughASaveAndALoad
     int spent = 0;
     for (size_t i = itemsBefore; i < items.size(); ++i) spent += items[i]->CostFame;
     EXPECT_EQ(Globals().ItemCurrencyBalance(), currencyBefore + 2 * 100 - spent);
+    // No group was defeated, so no mission fame: factor 1, 2 heroes x 100.
+    EXPECT_EQ(Globals().ItemCurrencyBalance(), 200 - spent);
 
     // The dialog shows the credits and the fame of the mission.
     const auto amount = [](const Platform::Ref<Platform::Label>& row) { return row->Object().Child(0)->GetComponent<Platform::Label>()->Text(); };
     EXPECT_EQ(amount(dialog->_labelCreditsReward), std::to_string(rewardCredits));
     EXPECT_EQ(amount(dialog->_labelCreditsVictory), std::to_string(victoryBonus));
     EXPECT_EQ(amount(dialog->_labelFameRoundBonus), std::to_string(starting->ParFame / 4));
+    // 650 - 500 found on the board: 150 + 200 + 200 credits; no fame earned in play: 0 + 5 + 5.
+    EXPECT_EQ(amount(dialog->_labelCreditsFound), "150");
+    EXPECT_EQ(amount(dialog->_labelCreditsReward), "200");
+    EXPECT_EQ(amount(dialog->_labelCreditsVictory), "200");
+    EXPECT_EQ(amount(dialog->_labelCreditsTotal), "550");
+    EXPECT_EQ(amount(dialog->_labelFameEarned), "0");
+    EXPECT_EQ(amount(dialog->_labelFameRoundBonus), "5");
+    EXPECT_EQ(amount(dialog->_labelFameSurvivalBonus), "5");
+    EXPECT_EQ(amount(dialog->_labelFameTotal), "10");
     EXPECT_EQ(dialog->_labelResult->Text(), "Victory: " + Platform::Localization::Get(starting->NameKey));
 
     // A tap on the dialog takes the party back to the world map.
@@ -323,6 +358,8 @@ TEST_F(CampaignPlayTest, ANewCampaignPlaysItsStartingMissionThroughASaveAndALoad
         if (v) globals[v->Name] = v->Value;
     EXPECT_EQ(globals["PartyGold"], creditsBefore + rewardCredits + victoryBonus);
     EXPECT_EQ(globals["Fame"], fameBefore + fameBonus);
+    EXPECT_EQ(globals["PartyGold"], 1050);
+    EXPECT_EQ(globals["Fame"], 40);
     EXPECT_EQ(ReadText(KX_SaveLoader::GetFilePath(0, true)), ReadText(KX_SaveLoader::GetFilePath(0, false)))
         << "the return saved the world map with its backup";
     EXPECT_TRUE(Faults().empty()) << testing::PrintToString(Faults());
