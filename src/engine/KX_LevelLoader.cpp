@@ -6,6 +6,7 @@
 #include "content/SerializedGame.h"
 #include "framework/QRNDebug.h"
 #include "framework/QRNTools.h"
+#include "ingame/KX_LogPageController.h"
 #include "ingame/KX_UI_Game.h"
 #include "platform/assets/resources/Resources.h"
 #include "platform/widgets/Tweens.h"
@@ -117,6 +118,18 @@ void KX_LevelLoader::OpenLogs(const SerializedGame& record, bool onlyClosed) {
         if (!log || (onlyClosed && log->IsStreamOpen())) continue;
         log->OpenLogStream(KX_SaveLoader::GetLogFilePath(record.SaveIndex, isMission, false), true);
     }
+}
+
+void KX_LevelLoader::ShowSavedObjective(const SerializedGame& record) {
+    if (record.CurrentObjective.empty()) return;
+    std::string error;
+    std::optional<LogEntry> objective = MasterMessageCache::DecompressMessage(record.CurrentObjective, &error);
+    if (!objective) {
+        QRNDebug::LogError("The saved objective cannot be read: " + error);
+        return;
+    }
+    KX_UI_Game* hub = KX_UI_Game::Existing();
+    if (KX_LogPageController* log = hub ? hub->LogPage.Get() : nullptr) log->UpdateObjectiveText(objective->ResolveLocalization());
 }
 
 Platform::Routine KX_LevelLoader::CoroutineReleaseUnusedAssets() {

@@ -156,6 +156,8 @@ protected:
     static void LoadLogs(const SerializedGame& record, bool isLoadingBackup);
     // Opens each log's file A for appending; onlyClosed skips a log that is open.
     static void OpenLogs(const SerializedGame& record, bool onlyClosed);
+    // The record's objective, decoded and shown on the log page; nothing when it is empty.
+    static void ShowSavedObjective(const SerializedGame& record);
     // Loads a model's template, places one copy at the origin (named as the template) as _placed,
     // releases the reference and waits a frame.
     Platform::Routine CoroutinePlaceTemplate(Common::RuntimeSceneObject* reference);

@@ -280,6 +280,7 @@ Platform::Routine KX_LevelLoader::CoroutineTitlescreenToGame(std::shared_ptr<Ser
         LoadLogs(*dataModel, isLoadingBackup);
         // A mission saved at its start begins again.
         if (dataModel->IsMidGameSave == 0 && missionRef) missionRef->BeginQuest();
+        ShowSavedObjective(*dataModel);
         co_await Platform::WaitNextFrame{};
     }
     OpenLogs(*dataModel, true);
@@ -315,6 +316,7 @@ Platform::Routine KX_LevelLoader::CoroutineTitlescreenToWorldMap(std::shared_ptr
     if (!isNew) {
         KX_GameData::Load(dataModel, Scene::WorldMap);
         LoadLogs(*dataModel, isLoadingBackup);
+        ShowSavedObjective(*dataModel);
     }
     WorldMapHandOver();
     OpenLogs(*dataModel, false);
