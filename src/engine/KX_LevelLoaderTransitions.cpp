@@ -67,6 +67,14 @@ void ResetHub(Scene scene) {
     if (KX_UI_Game* hub = Hub()) hub->ResetForScene(scene);
 }
 
+// Back on the title screen: laid out for it, its start-up menu shown again.
+void ResetHubForTitlescreen() {
+    if (KX_UI_Game* hub = Hub()) {
+        hub->ResetForScene(Scene::Titlescreen);
+        hub->ResetTitlescreen();
+    }
+}
+
 void ClearHubLock() {
     if (KX_UI_Game* hub = Hub()) hub->SetIsLocked(false);
 }
@@ -480,7 +488,7 @@ Platform::Routine KX_LevelLoader::CoroutineGameToTitlescreen(bool showCutscene, 
         co_await CoroutineTweenCutscene(cutscene, false, campaignFinished->IsRaid);
     }
 
-    ResetHub(Scene::Titlescreen);
+    ResetHubForTitlescreen();
     if (KX_UI_Game* hub = Hub()) SetActive(hub->PanelTitlescreen, true);
     co_await CoroutineAddScene(kTitlescreenScene);
     SwitchMusic("ThemeMusic");
@@ -501,7 +509,7 @@ Platform::Routine KX_LevelLoader::CoroutineWorldMapToTitlescreen() {
         if (KX_PlanetSubstitutor* substitutor = galaxy->LocationSubstitutor.Get()) substitutor->SetDefaultParent();
     CloseLogs();
     UnloadLevel(kWorldMapScene);
-    ResetHub(Scene::Titlescreen);
+    ResetHubForTitlescreen();
     co_await CoroutineUnloadWorldmapSceneTextures();
 
     if (KX_UI_Game* hub = Hub()) SetActive(hub->PanelTitlescreen, true);

@@ -16,6 +16,7 @@
 #include "frontend/KX_PlanetSubstitutor.h"
 #include "frontend/KX_RaidRecapController.h"
 #include "frontend/KX_RewardDialog.h"
+#include "frontend/KX_StartUpMenuController.h"
 #include "frontend/MissionSelector.h"
 #include "platform/object/Reflection.h"
 
@@ -25,7 +26,8 @@ void RegisterFrontendTypes() {
     Platform::RegisterTypes<KX_AllyRoulette, KX_CutsceneController, KX_CampaignRecapController, KX_RaidRecapController,
                             KX_GalaxyController, KX_PlanetSubstitutor, MissionSelector, KX_CampaignDifficultySelection,
                             KX_CampaignSelection, KX_CampaignSelectController, KX_CampaignTaskManager, KX_CampaignTask,
-                            KX_CampaignMapOverlays, KX_LocationUIOverlay, KX_CampaignLocation, KX_RewardDialog, KX_GameSetupController>();
+                            KX_CampaignMapOverlays, KX_LocationUIOverlay, KX_CampaignLocation, KX_RewardDialog, KX_GameSetupController,
+                            KX_StartUpMenuController>();
     // The task is a node and the overlay a tweened panel: configured with their bases' fields too.
     Common::Node::Register();
     Common::UITweenShowHide::Register();

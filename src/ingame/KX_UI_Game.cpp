@@ -5,6 +5,7 @@
 
 #include "framework/QRNDebug.h"
 #include "framework/QRNTools.h"
+#include "frontend/KX_StartUpMenuController.h"
 #include "ingame/KX_AudioExtension.h"
 #include "ingame/KX_UI_EdgesController.h"
 #include "ingame/ViewLooks.h"
@@ -121,6 +122,8 @@ void KX_UI_Game::ResetForScene(Scene scene) {
     switch (scene) {
     case Scene::Titlescreen:
         SetPanels(true, false, false, false, false);
+        if (KX_GameSetupController* setup = GameSetupController.Get())
+            if (KX_CampaignDifficultySelection* difficulty = setup->DifficultyController.Get()) difficulty->LoadDifficultyTextures();
         break;
     case Scene::WorldMap:
         SetActive(HUD, true);
@@ -151,22 +154,14 @@ void KX_UI_Game::ResetForScene(Scene scene) {
 }
 
 void KX_UI_Game::ResetTitlescreen() {
-    // The start-up menu is a piece of the title screen's front end, placed by content under its
-    // registered name.
-    static constexpr std::string_view kStartUpMenuType = "QRN.KX.KX_StartUpMenuController";
     Platform::SceneObject* panel = PanelTitlescreen.Get();
-    Platform::Component* startUp = nullptr;
-    if (panel)
-        for (Platform::Component* component : panel->GetComponentsInChildren<Platform::Component>(true))
-            if (component->TypeName() == kStartUpMenuType) {
-                startUp = component;
-                break;
-            }
+    auto* startUp = panel ? panel->GetComponentInChildren<KX_StartUpMenuController>(true) : nullptr;
     if (startUp)
         startUp->Object().SetActive(true);
     else
         Common::QRNDebug::LogError("No startup controller!");
-    if (KX_GameSetupController* setup = panel ? panel->GetComponentInChildren<KX_GameSetupController>(true) : nullptr)
+    auto* setup = panel ? panel->GetComponentInChildren<KX_GameSetupController>(true) : nullptr;
+    if (setup)
         setup->Object().SetActive(false);
     else
         Common::QRNDebug::LogError("No setup controller!");

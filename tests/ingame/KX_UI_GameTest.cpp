@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "HubTestSupport.h"
+#include "frontend/KX_StartUpMenuController.h"
 #include "ingame/KX_OptionsPage.h"
 #include "support/TestRuntime.h"
 
@@ -156,6 +157,21 @@ TEST_F(HubTest, ResetForScene) {
     }
 }
 
+TEST_F(HubTest, TheTitleLayoutAsksTheDifficultyPageForItsPictures) {
+    Wake();
+    SceneObject* setupObject = Child("Setup", hub->PanelTitlescreen.Get());
+    auto* setup = setupObject->AddComponent<QRN::KX::KX_GameSetupController>();
+    auto* difficulty = Child("Difficulty", setupObject)->AddComponent<QRN::KX::KX_CampaignDifficultySelection>();
+    difficulty->_textureDifficultyNormal.Reset(Child("Normal", &difficulty->Object())->AddComponent<Platform::TextureWidget>());
+    setup->DifficultyController.Reset(difficulty);
+    hub->GameSetupController.Reset(setup);
+    // None of the pictures is bundled yet: the request shows as the missing resource's error.
+    hub->ResetForScene(Scene::WorldMap);
+    EXPECT_FALSE(_log.Contains(QRN::KX::KX_CampaignDifficultySelection::kNormalPicture));
+    hub->ResetForScene(Scene::Titlescreen);
+    EXPECT_TRUE(_log.Contains(QRN::KX::KX_CampaignDifficultySelection::kNormalPicture));
+}
+
 TEST_F(HubTest, WakingLaysOutTheCurrentSceneAndSurvivesSceneLoads) {
     KX_LevelLoader::SetCurrentScene(Scene::Game);
     Open(hub->MessageDialogTask);
@@ -181,11 +197,6 @@ TEST_F(HubTest, MedPackCounter) {
     EXPECT_EQ(counter->Text(), "12") << "nothing without the label";
 }
 
-// Stands for the title screen's start-up menu, which the hub finds by its registered name.
-class StartUpMenu : public Platform::Component {
-    PLATFORM_TYPE_NAME("QRN.KX.KX_StartUpMenuController")
-};
-
 TEST_F(HubTest, ResetTitlescreenTurnsTheStartUpMenuOnAndTheSetUpOff) {
     Wake();
     {
@@ -195,7 +206,7 @@ TEST_F(HubTest, ResetTitlescreenTurnsTheStartUpMenuOnAndTheSetUpOff) {
     }
     SceneObject* menus = Child("Menus", hub->PanelTitlescreen.Get());
     SceneObject* startUp = Child("StartUp", menus);
-    startUp->AddComponent<StartUpMenu>();
+    startUp->AddComponent<QRN::KX::KX_StartUpMenuController>();
     SceneObject* setup = Child("Setup", menus);
     setup->AddComponent<QRN::KX::KX_GameSetupController>();
     startUp->SetActive(false);

@@ -12,6 +12,7 @@
 #include "engine/KX_EnemyGroup.h"
 #include "engine/KX_EnemyInfoDialog.h"
 #include "frontend/FrontendRegistration.h"
+#include "frontend/KX_StartUpMenuController.h"
 #include "ingame/IngameRegistration.h"
 #include "ingame/KX_UI_EdgesController.h"
 #include "ingame/KX_UI_Game.h"
@@ -152,6 +153,24 @@ TEST_F(UISceneTest, TheCardPlaysAnActivationByTaps) {
     EXPECT_FALSE(engine->IsRunning());
     EXPECT_TRUE(group->HasActivated());
     EXPECT_FALSE(card->Object().ActiveSelf());
+    EXPECT_TRUE(_log.Errors().empty()) << _log.Errors().front();
+}
+
+TEST_F(UISceneTest, TheTitlePanelHoldsTheStartUpMenuAndTheSetUpThatTheReturnSwitches) {
+    ASSERT_NE(Rt().Scenes().LoadSceneNow("UI", Platform::LoadSceneMode::Additive), nullptr);
+    Step();
+    KX_UI_Game* hub = KX_UI_Game::Existing();
+    ASSERT_NE(hub, nullptr);
+    auto* startUp = hub->PanelTitlescreen->GetComponentInChildren<QRN::KX::KX_StartUpMenuController>(true);
+    ASSERT_NE(startUp, nullptr);
+    ASSERT_TRUE(hub->GameSetupController);
+    EXPECT_EQ(hub->GameSetupController->Object().Parent(), hub->PanelTitlescreen.Get());
+    startUp->Object().SetActive(false);
+    hub->GameSetupController->Object().SetActive(true);
+    hub->ResetForScene(Scene::Titlescreen);
+    hub->ResetTitlescreen();
+    EXPECT_TRUE(startUp->Object().ActiveSelf());
+    EXPECT_FALSE(hub->GameSetupController->Object().ActiveSelf());
     EXPECT_TRUE(_log.Errors().empty()) << _log.Errors().front();
 }
 
