@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/KX_EnemyActivationController.h"
 #include "ingame/KX_UI_Game.h"
 #include "ingame/ViewLooks.h"
 #include "platform/widgets/ScrollView.h"
@@ -141,7 +142,12 @@ void KX_EnemyMenu::OnDefeatDecision(bool confirm) {
     auto* view = dynamic_cast<KX_EnemyMiniView*>(_selectedMiniView.Get());
     KX_EnemyGroup* group = view ? view->Model() : nullptr;
     if (!group) return;
-    if (confirm) group->DefeatGroup(false);
+    if (confirm) {
+        // A defeated group acts no more: its running or queued activation goes first.
+        KX_EnemyActivationController* engine = KX_EnemyActivationController::Existing();
+        if (engine && engine->GetActivationForGroup(group)) engine->KillActivationForGroup(group);
+        group->DefeatGroup(false);
+    }
     SetDrawersVisibility(false, true);
     Unselect();
 }

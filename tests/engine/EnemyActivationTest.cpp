@@ -23,6 +23,7 @@
 #include "framework/FrameworkRegistration.h"
 #include "framework/IYieldableComponent.h"
 #include "ingame/IngameRegistration.h"
+#include "ingame/KX_ConfirmationDrawer.h"
 #include "ingame/KX_EnemyMenu.h"
 #include "ingame/KX_EnemyMiniView.h"
 #include "ingame/KX_UI_Game.h"
@@ -577,9 +578,12 @@ TEST_F(EnemyActivationTest, AManualActivationWaitsAndFollowsTheFirstFinishWithou
     EXPECT_FALSE(_engine->IsRunning());
 }
 
-TEST_F(EnemyActivationTest, TheEnemyTrackerFollowsTheActivation) {
-    // Configured before it wakes, as a template would be.
-    SceneObject* menuObject = SceneObject::Create("EnemyMenu", &_hub->Object());
+namespace {
+
+// The hub's enemy tracker with its view template, info dialog and defeat drawer, configured before it
+// wakes, as a template would be.
+KX_EnemyMenu* MakeTracker(KX_UI_Game* hub) {
+    SceneObject* menuObject = SceneObject::Create("EnemyMenu", &hub->Object());
     menuObject->SetActive(false);
     auto* tracker = menuObject->AddComponent<KX_EnemyMenu>();
     SceneObject* view = SceneObject::Create("EnemyView", menuObject);
@@ -595,9 +599,24 @@ TEST_F(EnemyActivationTest, TheEnemyTrackerFollowsTheActivation) {
     info->_labelTitle.Reset(EnemyActivationTests::MakeLabel(infoObject, "Title"));
     infoObject->SetActive(false);
     tracker->InfoDialog.Reset(info);
-    _hub->EnemyMenu.Reset(tracker);
+    SceneObject* drawerObject = SceneObject::Create("ConfirmDrawer", menuObject);
+    drawerObject->AddComponent<Platform::Widget>();
+    auto* drawer = drawerObject->AddComponent<KX_ConfirmationDrawer>();
+    drawer->LabelMessage.Reset(SceneObject::Create("Message", drawerObject)->AddComponent<Platform::Label>());
+    drawer->SpriteConfirm.Reset(SceneObject::Create("Confirm", drawerObject));
+    drawerObject->SetActive(false);
+    tracker->_confirmDrawer.Reset(drawer);
+    hub->EnemyMenu.Reset(tracker);
     menuObject->SetActive(true);
     KX_LevelLoader::SetCurrentScene(Scene::Game);
+    return tracker;
+}
+
+} // namespace
+
+TEST_F(EnemyActivationTest, TheEnemyTrackerFollowsTheActivation) {
+    KX_EnemyMenu* tracker = MakeTracker(_hub);
+    KX_EnemyInfoDialog* info = tracker->InfoDialog.Get();
     KX_EnemyGroup* a = AddGroup("A", 5);
     KX_EnemyGroup* b = AddGroup("B", 4);
     b->SetUniqueNameKey("UNIQUE_WARDEN");
@@ -625,6 +644,35 @@ TEST_F(EnemyActivationTest, TheEnemyTrackerFollowsTheActivation) {
     Step(6, kDt);
     Finish();
     EXPECT_EQ(tint(b), (Platform::Color{1, 1, 1, 1}));
+}
+
+TEST_F(EnemyActivationTest, ADefeatConfirmedOnTheTrackerCancelsTheGroupsActivation) {
+    KX_EnemyMenu* tracker = MakeTracker(_hub);
+    KX_EnemyGroup* a = AddGroup("A", 5);
+    KX_EnemyGroup* b = AddGroup("B", 4);
+    KX_EnemyGroup* c = AddGroup("C", 3);
+    for (KX_EnemyGroup* group : {c, b, a}) tracker->CreateEnemyView(group, false);
+    for (KX_EnemyGroup* group : {a, b, c}) _engine->ActivateEnemyGroup(group, true);
+    ASSERT_EQ(_engine->GetCurrentActivationGroup(), a);
+    auto defeatOnTracker = [&](KX_EnemyGroup* group) {
+        tracker->GetMiniView(group)->OnMiniViewButtonClicked();
+        Step(6, kDt); // the drawer's slide ends
+        tracker->_confirmDrawer->OnConfirmClicked();
+        Step(6, kDt);
+    };
+
+    defeatOnTracker(c); // queued
+    EXPECT_EQ(_engine->GetActivationForGroup(c), nullptr) << "taken out of the queue";
+    EXPECT_EQ(_engine->GetCurrentActivationGroup(), a);
+    defeatOnTracker(a); // current
+    EXPECT_EQ(_engine->GetCurrentActivationGroup(), b) << "the next queued activation begins at once";
+    EXPECT_FALSE(a->HasActivated());
+    Finish();
+    EXPECT_TRUE(b->HasActivated());
+    EXPECT_FALSE(_engine->IsRunning()) << "the defeated group's queued activation never comes";
+    EXPECT_FALSE(c->HasActivated());
+    EXPECT_FALSE(tracker->ContainsViewFor(a));
+    EXPECT_FALSE(tracker->ContainsViewFor(c));
 }
 
 TEST_F(EnemyActivationTest, FinishIsIgnoredWithinHalfASecondAndDuringTheEndHook) {
