@@ -8,6 +8,8 @@
 #include "TrackerTestSupport.h"
 #include "ingame/IngameRegistration.h"
 #include "ingame/KX_EnemyMenu.h"
+#include "platform/widgets/ScrollView.h"
+#include "ui/QRN_UIScrollView.h"
 
 using namespace HubTests;
 
@@ -260,6 +262,19 @@ TEST_F(EnemyTrackerTest, NewViewsGoOnTopOrInFrontOfTheGroupsOwnView) {
     EXPECT_TRUE(bView->Object().ActiveSelf()) << "shown by the repositioning";
     EXPECT_TRUE(enemyMenu->ContainsViewFor(a));
     EXPECT_FALSE(enemyMenu->ContainsViewFor(nullptr));
+}
+
+TEST_F(EnemyTrackerTest, DragsOnANewViewScrollTheTrackersList) {
+    // The list's scroll view is not above the views, so only the tie made with the view finds it.
+    auto* scroll = Child("EnemyScroll", hub->PanelGame.Get())->AddComponent<QRN::Common::QRN_UIScrollView>();
+    enemyMenu->ScrollView.Reset(scroll);
+    enemyMenu->_templateItemView->AddComponent<Platform::DragScrollView>();
+    KX_EnemyGroup* a = Group("A");
+    enemyMenu->CreateEnemyView(a, false);
+    Step(2, kDt);
+    auto* drag = enemyMenu->GetMiniView(a)->GetComponent<Platform::DragScrollView>();
+    ASSERT_NE(drag, nullptr);
+    EXPECT_EQ(drag->GetScrollView(), scroll);
 }
 
 TEST_F(EnemyTrackerTest, AnActivatedGroupMovesBelowTheOthersMostRecentFirst) {
