@@ -35,11 +35,7 @@ void RegisterAllTypes() {
     QRN::Common::Actions::RegisterCommonActionTypes();
     QRN::KX::RegisterContentTypes();
     QRN::KX::RegisterEngineTypes();
-    using Platform::Field;
-    using QRN::Common::PersistentSceneObject;
-    Platform::RegisterType<PersistentSceneObject>(Field("_database", &PersistentSceneObject::_database),
-                                                  Field("UseRandomSeed", &PersistentSceneObject::UseRandomSeed),
-                                                  Field("_currentSeed", &PersistentSceneObject::_currentSeed));
+    Platform::RegisterTypes<QRN::Common::PersistentSceneObject>();
     QRN::KX::RegisterUiTypes();
     QRN::KX::RegisterIngameTypes();
     QRN::KX::RegisterFrontendTypes();

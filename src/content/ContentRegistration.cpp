@@ -10,8 +10,7 @@
 namespace QRN::KX {
 
 void RegisterContentTypes(Platform::Resources* resources) {
-    if (!Platform::TypeRegistry::Instance().Find(KX_GameData::StaticTypeName())) Platform::RegisterType<KX_GameData>();
-    Platform::RegisterType<KX_PerilSerializer>();
+    Platform::RegisterTypes<KX_GameData, KX_PerilSerializer>();
     // Registered on every call: a loader set again replaces itself, while a list of the resource
     // systems already served would take a new one made where an old one was freed for that one.
     if (!resources) resources = Platform::Resources::Current();

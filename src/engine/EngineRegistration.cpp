@@ -42,9 +42,7 @@ void RegisterBoardTypes() {
 void RegisterEngineTypes() {
     Platform::RegisterTypes<KX_EnemyActivationController, KX_EnemyActivationPopup, KX_EnemyInfoDialog, KX_Campaign>();
     RegisterBoardTypes();
-    Platform::RegisterTypes<KX_Mission, KX_GameController, KX_LevelLoader>();
-    if (Platform::TypeRegistry::Instance().Find(KX_StoryEventManager::StaticTypeName())) return;
-    KX_StoryEventManager::Register();
+    Platform::RegisterTypes<KX_Mission, KX_GameController, KX_LevelLoader, KX_StoryEventManager>();
 }
 
 } // namespace QRN::KX

@@ -8,13 +8,6 @@
 
 namespace QRN::KX {
 
-void KX_StoryEventManager::Register() {
-    using Platform::Field;
-    Platform::RegisterType<KX_StoryEventManager>(Field("RoundFSM", &KX_StoryEventManager::RoundFSM),
-                                                 Field("DayChangeFSM", &KX_StoryEventManager::DayChangeFSM),
-                                                 Field("CityFSM", &KX_StoryEventManager::CityFSM));
-}
-
 void KX_StoryEventManager::Initialize() { Platform::DontDestroyOnLoad(&Object()); }
 
 void KX_StoryEventManager::Shutdown() {

@@ -7,6 +7,7 @@
 #include "framework/SingletonBehaviour.h"
 #include "platform/base/Ref.h"
 #include "platform/fsm/StateMachineComponent.h"
+#include "platform/object/RefCodec.h"
 #include "platform/routine/Routine.h"
 
 namespace QRN::KX {
@@ -22,7 +23,11 @@ public:
         SetupComplete = 4,
     };
 
-    static void Register();
+    static auto Fields() {
+        return std::make_tuple(Platform::Field("RoundFSM", &KX_StoryEventManager::RoundFSM),
+                               Platform::Field("DayChangeFSM", &KX_StoryEventManager::DayChangeFSM),
+                               Platform::Field("CityFSM", &KX_StoryEventManager::CityFSM));
+    }
 
     Platform::Ref<Platform::StateMachineComponent> RoundFSM;
     Platform::Ref<Platform::StateMachineComponent> DayChangeFSM;

@@ -9,6 +9,4 @@ void AmbientController::Start() {
     if (audio) Object().SetActive(audio->IsMusicON());
 }
 
-void AmbientController::Register() { Platform::RegisterType<AmbientController>(); }
-
 } // namespace QRN::Common

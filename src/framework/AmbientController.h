@@ -9,9 +9,6 @@ namespace QRN::Common {
 
 class AmbientController : public Platform::Component {
     PLATFORM_TYPE_NAME("QRN.Common.AmbientController")
-public:
-    static void Register();
-
 protected:
     void Start() override;
 };

@@ -170,6 +170,4 @@ void AudioController::SaveCurrentPlaylistName() {
     if (music && music->IsPlayingOrCrossFading()) SavedPlaylistName = music->PlaylistName();
 }
 
-void AudioController::Register() { Platform::RegisterType<AudioController>(Platform::Field("SavedPlaylistName", &AudioController::SavedPlaylistName)); }
-
 } // namespace QRN::Common

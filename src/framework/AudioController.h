@@ -11,6 +11,7 @@
 #include "framework/SingletonBehaviour.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/object/RefCodec.h"
 #include "platform/routine/Routine.h"
 
 namespace QRN::Common {
@@ -54,7 +55,9 @@ public:
     void FadeOutFx(const std::string& soundName, float fadeTime, float delay = 0.0f);
     void SaveCurrentPlaylistName();
 
-    static void Register();
+    static auto Fields() {
+        return std::make_tuple(Platform::Field("SavedPlaylistName", &AudioController::SavedPlaylistName));
+    }
 
 private:
     Platform::Routine CoroutineStopMusicAfterDelay(float delay, std::vector<int> voices);

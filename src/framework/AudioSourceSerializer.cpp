@@ -10,8 +10,6 @@ namespace {
 const char* kNoAudioSource = "No AudioSource component on this object";
 }
 
-void AudioSourceSerializer::Register() { Platform::RegisterType<AudioSourceSerializer>(); }
-
 void AudioSourceSerializer::Awake() {
     _savedAudioSource = std::make_shared<SavedAudioSource>();
     _savedAudioSource->SceneObjectPath = FullObjectName();

@@ -14,7 +14,6 @@ class SceneSerializer;
 class AudioSourceSerializer : public SerializerBase {
     PLATFORM_TYPE_NAME("QRN.Common.AudioSourceSerializer")
 public:
-    static void Register();
 
     // Set by the scene serializer that registered this component.
     Platform::Ref<SceneSerializer> RegisteredSceneSerializer;

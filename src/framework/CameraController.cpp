@@ -288,15 +288,6 @@ Platform::Routine CameraController::CoroutineResetOrbit(float duration) {
     if (auto* focus = _focusPoint.Get()) focus->GetTransform().SetLocalRotation(_rotationDefault);
 }
 
-void CameraController::Register() {
-    Platform::RegisterType<CameraController>(
-        Platform::Field("_focusPoint", &CameraController::_focusPoint), Platform::Field("_cameraParent", &CameraController::_cameraParent),
-        Platform::Field("_zoomInMax", &CameraController::_zoomInMax), Platform::Field("_zoomOutMax", &CameraController::_zoomOutMax),
-        Platform::Field("_animationCurve", &CameraController::_animationCurve), Platform::Field("PanScale", &CameraController::PanScale),
-        Platform::Field("ZoomScale", &CameraController::ZoomScale), Platform::Field("OrbitSpeed", &CameraController::OrbitSpeed),
-        Platform::Field("SpringConstrain", &CameraController::SpringConstrain), Platform::Field("CanMove", &CameraController::CanMove));
-}
-
 void CameraAlignment::AlignToViewPlane(Platform::Transform* transformToAlign, bool localRotation) {
     Platform::Transform* focus = CameraController::FocalPoint();
     if (!transformToAlign || !focus) return;
@@ -312,7 +303,5 @@ void CameraAlignment::AlignToViewPlane(Platform::Transform* transformToAlign, bo
 void CameraEventMask::Awake() {
     if (auto* camera = GetComponent<Platform::Camera>()) camera->SetEventMask(Mask);
 }
-
-void CameraEventMask::Register() { Platform::RegisterType<CameraEventMask>(Platform::Field("Mask", &CameraEventMask::Mask)); }
 
 } // namespace QRN::Common

@@ -10,6 +10,7 @@
 
 #include "framework/SingletonBehaviour.h"
 #include "platform/base/Ref.h"
+#include "platform/object/RefCodec.h"
 #include "platform/object/Transform.h"
 #include "platform/physics/Geometry.h"
 #include "platform/routine/Routine.h"
@@ -82,7 +83,18 @@ public:
 
     void Initialize() override;
     void Shutdown() override;
-    static void Register();
+    static auto Fields() {
+        return std::make_tuple(Platform::Field("_focusPoint", &CameraController::_focusPoint),
+                               Platform::Field("_cameraParent", &CameraController::_cameraParent),
+                               Platform::Field("_zoomInMax", &CameraController::_zoomInMax),
+                               Platform::Field("_zoomOutMax", &CameraController::_zoomOutMax),
+                               Platform::Field("_animationCurve", &CameraController::_animationCurve),
+                               Platform::Field("PanScale", &CameraController::PanScale),
+                               Platform::Field("ZoomScale", &CameraController::ZoomScale),
+                               Platform::Field("OrbitSpeed", &CameraController::OrbitSpeed),
+                               Platform::Field("SpringConstrain", &CameraController::SpringConstrain),
+                               Platform::Field("CanMove", &CameraController::CanMove));
+    }
 
 private:
     static CameraController* Self() { return IsInitialized() ? Instance() : nullptr; }
@@ -117,7 +129,9 @@ class CameraEventMask : public Platform::Component {
     PLATFORM_TYPE_NAME("QRN.Common.CameraEventMask")
 public:
     int Mask = 0;
-    static void Register();
+    static auto Fields() {
+        return std::make_tuple(Platform::Field("Mask", &CameraEventMask::Mask));
+    }
 
 protected:
     void Awake() override;

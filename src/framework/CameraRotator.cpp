@@ -35,6 +35,4 @@ void CameraRotator::Update() {
     if (_isHoldingCursor) _inputStartPosition = pointer;
 }
 
-void CameraRotator::Register() { Platform::RegisterType<CameraRotator>(); }
-
 } // namespace QRN::Common

@@ -18,7 +18,6 @@ public:
 
     float Sensitivity() const { return _sensitivity; }
     glm::vec3 RotationStep() const { return _rotation; }
-    static void Register();
 
 protected:
     void Start() override;

@@ -39,8 +39,6 @@ void CutsceneAudio::Unload() {
     if (Platform::AudioSource* source = Source()) source->ClearClip();
 }
 
-void CutsceneAudio::Register() { Platform::RegisterType<CutsceneAudio>(); }
-
 // ---- player ----
 
 void CutsceneController::PlayCutscene(Cutscene cutsceneID) {
@@ -78,11 +76,6 @@ void CutsceneController::OnCutsceneTapped() { OnExitCutscene(); }
 void CutsceneController::OnExitCutscene() {
     if (CutsceneAudioComponent) CutsceneAudioComponent->Stop();
     StopAllCoroutines();
-}
-
-void CutsceneController::Register() {
-    Platform::RegisterType<CutsceneController>(Platform::Field("UIRoot", &CutsceneController::UIRoot),
-                                               Platform::Field("CutsceneAudio", &CutsceneController::CutsceneAudioComponent));
 }
 
 } // namespace QRN::Common

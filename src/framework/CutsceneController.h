@@ -7,6 +7,7 @@
 
 #include "framework/SingletonBehaviour.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/object/RefCodec.h"
 #include "platform/routine/Routine.h"
 #include "platform/widgets/Panel.h"
 
@@ -26,7 +27,6 @@ public:
     void Unload();
     bool IsPlaying() const { return _isPlaying; }
 
-    static void Register();
 
 protected:
     void Start() override { Initialize(); }
@@ -55,7 +55,10 @@ public:
     // The template path of a cutscene: the text form of its id.
     static std::string GetPrefabResourcePathForCutscene(Cutscene cutsceneID);
 
-    static void Register();
+    static auto Fields() {
+        return std::make_tuple(Platform::Field("UIRoot", &CutsceneController::UIRoot),
+                               Platform::Field("CutsceneAudio", &CutsceneController::CutsceneAudioComponent));
+    }
 
 private:
     Platform::Routine CoroutinePlayCutscene(Cutscene cutsceneID);

@@ -6,7 +6,9 @@
 
 #include "framework/ModelBase.h"
 #include "framework/RuntimeAssets.h"
+#include "platform/assets/resources/AssetCodec.h"
 #include "platform/base/TypeName.h"
+#include "platform/object/RefCodec.h"
 
 namespace QRN::Common {
 
@@ -18,7 +20,12 @@ public:
     std::shared_ptr<Platform::AudioClip> NarrationClip;
     RuntimeTexture Texture;
 
-    static void Register();
+    static auto Fields() {
+        return std::make_tuple(ModelBase::IdField(), Platform::Field("TextKey", &CutsceneModel::TextKey),
+                               Platform::Field("AudioClipName", &CutsceneModel::AudioClipName),
+                               Platform::Field("NarrationClip", &CutsceneModel::NarrationClip),
+                               Platform::Field("Texture", &CutsceneModel::Texture));
+    }
 };
 PLATFORM_JSON_RECORD(CutsceneModel, TextKey, AudioClipName, NarrationClip, Texture)
 
@@ -30,7 +37,9 @@ public:
     // Lets go of the tile's picture (when its tile is destroyed).
     void ReleaseData() { _image.Unload(); }
 
-    static void Register();
+    static auto Fields() {
+        return std::make_tuple(Platform::Field("Id", &TileModel::Id), Platform::Field("_image", &TileModel::_image));
+    }
 
 private:
     RuntimeSprite _image;
@@ -43,7 +52,11 @@ public:
     int SortingLayer = 0;
     RuntimeFsmTemplate Template;
 
-    static void Register();
+    static auto Fields() {
+        return std::make_tuple(Platform::Field("Image", &TokenModel::Image),
+                               Platform::Field("SortingLayer", &TokenModel::SortingLayer),
+                               Platform::Field("Template", &TokenModel::Template));
+    }
 };
 
 } // namespace QRN::Common

@@ -35,14 +35,6 @@ void AnimateUV::LateUpdate() {
     if (_material && own && own->Enabled()) _material->SetTextureOffset(TextureName, _offset);
 }
 
-void AnimateUV::Register() {
-    Platform::RegisterType<AnimateUV>(Platform::Field("TextureName", &AnimateUV::TextureName),
-                                      Platform::Field("AnimationSpeed", &AnimateUV::AnimationSpeed),
-                                      Platform::Field("InitialOffset", &AnimateUV::InitialOffset),
-                                      Platform::Field("UseSharedMaterial", &AnimateUV::UseSharedMaterial),
-                                      Platform::Field("TargetRenderer", &AnimateUV::TargetRenderer));
-}
-
 void FakeFlickeringLight::Start() {
     if (!Renderer.Get()) Renderer.Reset(GetComponent<Platform::Renderer>());
     if (auto* r = Renderer.Get()) r->GetPropertyBlock(_block);
@@ -67,26 +59,13 @@ void FakeFlickeringLight::Update() {
     r->SetPropertyBlock(_block);
 }
 
-void FakeFlickeringLight::Register() {
-    Platform::RegisterType<FakeFlickeringLight>(
-        Platform::Field("Intensity", &FakeFlickeringLight::Intensity), Platform::Field("MinIntensity", &FakeFlickeringLight::MinIntensity),
-        Platform::Field("MaxIntensity", &FakeFlickeringLight::MaxIntensity), Platform::Field("MinDuration", &FakeFlickeringLight::MinDuration),
-        Platform::Field("MaxDuration", &FakeFlickeringLight::MaxDuration), Platform::Field("Renderer", &FakeFlickeringLight::Renderer));
-}
-
 void RotateObject::Update() { GetTransform().Rotate(speed * Time::DeltaTime(), false); }
-
-void RotateObject::Register() { Platform::RegisterType<RotateObject>(Platform::Field("speed", &RotateObject::speed)); }
 
 void Billboard::Update() {
     if (Platform::Camera* main = Platform::Camera::Main()) GetTransform().LookAt(main->GetTransform().Position(), glm::vec3(0, 1, 0));
 }
 
-void Billboard::Register() { Platform::RegisterType<Billboard>(); }
-
 void AlignToViewPlane::Start() { CameraAlignment::AlignToViewPlane(&GetTransform(), LocalRotation); }
-
-void AlignToViewPlane::Register() { Platform::RegisterType<AlignToViewPlane>(Platform::Field("LocalRotation", &AlignToViewPlane::LocalRotation)); }
 
 void WorldToScreenTest::Update() {
     Platform::Camera* main = Platform::Camera::Main();
@@ -96,18 +75,6 @@ void WorldToScreenTest::Update() {
     glm::vec3 screen = main->WorldToScreenPoint(follow->GetTransform().Position());
     screen.z = 0.0f;
     GetTransform().SetPosition(sceneCamera->ScreenToWorldPoint(screen));
-}
-
-void WorldToScreenTest::Register() {
-    Platform::RegisterType<WorldToScreenTest>(Platform::Field("ToFollow", &WorldToScreenTest::ToFollow),
-                                              Platform::Field("SceneCamera", &WorldToScreenTest::SceneCamera));
-}
-
-void IncrementRenderQueue::Register() { Platform::RegisterType<IncrementRenderQueue>(); }
-void TrackMouseMovement::Register() { Platform::RegisterType<TrackMouseMovement>(); }
-void ParticleScaler::Register() {
-    Platform::RegisterType<ParticleScaler>(Platform::Field("particleScale", &ParticleScaler::particleScale),
-                                           Platform::Field("alsoScaleGameobject", &ParticleScaler::alsoScaleGameobject));
 }
 
 } // namespace QRN::Common

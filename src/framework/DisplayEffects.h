@@ -10,6 +10,9 @@
 #include "platform/base/Ref.h"
 #include "platform/object/Component.h"
 #include "platform/object/Reflection.h"
+#include "platform/object/RefCodec.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Material.h"
 
 namespace Platform {
@@ -30,7 +33,13 @@ public:
     Platform::Ref<Platform::Renderer> TargetRenderer;
 
     glm::vec2 Offset() const { return _offset; }
-    static void Register();
+    static auto Fields() {
+        return std::make_tuple(Platform::Field("TextureName", &AnimateUV::TextureName),
+                               Platform::Field("AnimationSpeed", &AnimateUV::AnimationSpeed),
+                               Platform::Field("InitialOffset", &AnimateUV::InitialOffset),
+                               Platform::Field("UseSharedMaterial", &AnimateUV::UseSharedMaterial),
+                               Platform::Field("TargetRenderer", &AnimateUV::TargetRenderer));
+    }
 
 protected:
     void Awake() override;
@@ -54,7 +63,14 @@ public:
     float MaxDuration = 0.2f;
     Platform::Ref<Platform::Renderer> Renderer;
 
-    static void Register();
+    static auto Fields() {
+        return std::make_tuple(Platform::Field("Intensity", &FakeFlickeringLight::Intensity),
+                               Platform::Field("MinIntensity", &FakeFlickeringLight::MinIntensity),
+                               Platform::Field("MaxIntensity", &FakeFlickeringLight::MaxIntensity),
+                               Platform::Field("MinDuration", &FakeFlickeringLight::MinDuration),
+                               Platform::Field("MaxDuration", &FakeFlickeringLight::MaxDuration),
+                               Platform::Field("Renderer", &FakeFlickeringLight::Renderer));
+    }
 
 protected:
     void Start() override;
@@ -74,7 +90,9 @@ class RotateObject : public Platform::Component {
     PLATFORM_TYPE_NAME("QRN.Common.RotateObject")
 public:
     glm::vec3 speed{0.0f, 40.0f, 0.0f};
-    static void Register();
+    static auto Fields() {
+        return std::make_tuple(Platform::Field("speed", &RotateObject::speed));
+    }
 
 protected:
     void Update() override;
@@ -83,9 +101,6 @@ protected:
 // Turns its object towards the main camera.
 class Billboard : public Platform::Component {
     PLATFORM_TYPE_NAME("QRN.Common.Billboard")
-public:
-    static void Register();
-
 protected:
     void Update() override;
 };
@@ -94,7 +109,9 @@ class AlignToViewPlane : public Platform::Component {
     PLATFORM_TYPE_NAME("QRN.Common.AlignToViewPlane")
 public:
     bool LocalRotation = false;
-    static void Register();
+    static auto Fields() {
+        return std::make_tuple(Platform::Field("LocalRotation", &AlignToViewPlane::LocalRotation));
+    }
 
 protected:
     void Start() override;
@@ -106,7 +123,10 @@ class WorldToScreenTest : public Platform::Component {
 public:
     Platform::Ref<Platform::SceneObject> ToFollow;
     Platform::Ref<Platform::Camera> SceneCamera;
-    static void Register();
+    static auto Fields() {
+        return std::make_tuple(Platform::Field("ToFollow", &WorldToScreenTest::ToFollow),
+                               Platform::Field("SceneCamera", &WorldToScreenTest::SceneCamera));
+    }
 
 protected:
     void Update() override;
@@ -115,14 +135,10 @@ protected:
 // Kept for the scenes that carry them; they do nothing.
 class IncrementRenderQueue : public Platform::Component {
     PLATFORM_TYPE_NAME("QRN.Common.IncrementRenderQueue")
-public:
-    static void Register();
 };
 
 class TrackMouseMovement : public Platform::Component {
     PLATFORM_TYPE_NAME("QRN.Common.TrackMouseMovement")
-public:
-    static void Register();
 };
 
 class ParticleScaler : public Platform::Component {
@@ -130,7 +146,10 @@ class ParticleScaler : public Platform::Component {
 public:
     float particleScale = 1.0f;
     bool alsoScaleGameobject = true;
-    static void Register();
+    static auto Fields() {
+        return std::make_tuple(Platform::Field("particleScale", &ParticleScaler::particleScale),
+                               Platform::Field("alsoScaleGameobject", &ParticleScaler::alsoScaleGameobject));
+    }
 };
 
 } // namespace QRN::Common

@@ -25,40 +25,11 @@ namespace QRN::Common {
 
 void RegisterFrameworkTypes() {
     Platform::RegisterFsmTypes();
-    if (Platform::TypeRegistry::Instance().Find(IYieldableComponent::StaticTypeName())) return;
-    IYieldableComponent::Register();
-    CutsceneModel::Register();
-    TileModel::Register();
-    TokenModel::Register();
-    AudioController::Register();
-    AmbientController::Register();
-    CutsceneAudio::Register();
-    CutsceneController::Register();
-    Node::Register();
-    NPC::Register();
-    TweenMaterialProperty::Register();
-    MapTile::Register();
-    MapTileManager::Register();
-    Map::Register();
-    AnimateUV::Register();
-    FakeFlickeringLight::Register();
-    RotateObject::Register();
-    Billboard::Register();
-    AlignToViewPlane::Register();
-    WorldToScreenTest::Register();
-    IncrementRenderQueue::Register();
-    TrackMouseMovement::Register();
-    ParticleScaler::Register();
-    CameraController::Register();
-    CameraEventMask::Register();
-    CameraRotator::Register();
-    SpringPositionNew::Register();
-    UIDraggableCameraNew::Register();
-    UIDragCameraNew::Register();
-    FsmSerializer::Register();
-    NodeSerializer::Register();
-    TileSerializer::Register();
-    AudioSourceSerializer::Register();
+    Platform::RegisterTypes<IYieldableComponent, CutsceneModel, TileModel, TokenModel, AudioController, AmbientController, CutsceneAudio,
+                            CutsceneController, Node, NPC, TweenMaterialProperty, MapTile, MapTileManager, Map, AnimateUV,
+                            FakeFlickeringLight, RotateObject, Billboard, AlignToViewPlane, WorldToScreenTest, IncrementRenderQueue,
+                            TrackMouseMovement, ParticleScaler, CameraController, CameraEventMask, CameraRotator, SpringPositionNew,
+                            UIDraggableCameraNew, UIDragCameraNew, FsmSerializer, NodeSerializer, TileSerializer, AudioSourceSerializer>();
 }
 
 } // namespace QRN::Common

@@ -19,8 +19,6 @@ std::string CountMismatchFormat(const std::string& kindName) {
 
 } // namespace
 
-void FsmSerializer::Register() { Platform::RegisterType<FsmSerializer>(); }
-
 void FsmSerializer::Awake() { Initialize(); }
 
 void FsmSerializer::Initialize() {

@@ -22,7 +22,6 @@ class FsmSerializer : public SerializerBase {
 public:
     using Records = std::vector<std::shared_ptr<SavedFsm>>;
 
-    static void Register();
 
     // Set by the scene serializer that registered this component.
     Platform::Ref<SceneSerializer> RegisteredSceneSerializer;

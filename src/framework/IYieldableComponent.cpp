@@ -14,9 +14,4 @@ void IYieldableComponent::Awake() {
     if (!Fsm) Fsm.Reset(GetComponent<Platform::StateMachineComponent>());
 }
 
-void IYieldableComponent::Register() {
-    Platform::RegisterType<IYieldableComponent>(Platform::Field("Fsm", &IYieldableComponent::Fsm),
-                                                Platform::Field("ProcessingState", &IYieldableComponent::_processingState));
-}
-
 } // namespace QRN::Common

@@ -5,6 +5,7 @@
 #include "platform/base/Ref.h"
 #include "platform/fsm/StateMachineComponent.h"
 #include "platform/object/Component.h"
+#include "platform/object/RefCodec.h"
 
 namespace QRN::Common {
 
@@ -19,7 +20,10 @@ public:
     int ProcessingState() const override { return _processingState; }
     void SetProcessingState(int state) override { _processingState = state; }
 
-    static void Register();
+    static auto Fields() {
+        return std::make_tuple(Platform::Field("Fsm", &IYieldableComponent::Fsm),
+                               Platform::Field("ProcessingState", &IYieldableComponent::_processingState));
+    }
 
 protected:
     void Awake() override;

@@ -88,13 +88,9 @@ void MapTile::OnDestroy() {
     }
 }
 
-void MapTile::Register() { Platform::RegisterType<MapTile>(Platform::Field("_name", &MapTile::_name)); }
-
 void Map::Awake() {
     for (MapTile* tile : Object().GetComponentsInChildren<MapTile>(true)) _tiles.emplace_back(tile);
     for (Node* node : Object().GetComponentsInChildren<Node>(true)) _nodes.emplace_back(node);
 }
-
-void Map::Register() { Platform::RegisterType<Map>(); }
 
 } // namespace QRN::Common

@@ -10,6 +10,7 @@
 #include "platform/base/Delegate.h"
 #include "platform/base/Ref.h"
 #include "platform/object/Component.h"
+#include "platform/object/RefCodec.h"
 #include "platform/object/Reflection.h"
 #include "platform/physics/Geometry.h"
 
@@ -41,7 +42,9 @@ public:
     virtual void OnTweenHideFinished();
     void InitializeTween();
 
-    static void Register();
+    static auto Fields() {
+        return std::make_tuple(Platform::Field("_name", &MapTile::_name));
+    }
 
 protected:
     void Awake() override { Initialize(); }
@@ -61,7 +64,6 @@ class Map : public Platform::Component {
 public:
     const std::vector<Platform::Ref<MapTile>>& Tiles() const { return _tiles; }
     const std::vector<Platform::Ref<Node>>& Nodes() const { return _nodes; }
-    static void Register();
 
 protected:
     void Awake() override;

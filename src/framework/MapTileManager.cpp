@@ -99,6 +99,4 @@ void MapTileManager::ResetTiles(bool currentOnly) {
     if (!currentOnly) _revealedTiles.clear();
 }
 
-void MapTileManager::Register() { Platform::RegisterType<MapTileManager>(Platform::Field("Border", &MapTileManager::Border)); }
-
 } // namespace QRN::Common

@@ -8,6 +8,7 @@
 
 #include "framework/SingletonBehaviour.h"
 #include "platform/base/Ref.h"
+#include "platform/object/RefCodec.h"
 #include "platform/physics/Geometry.h"
 
 namespace QRN::Common {
@@ -32,7 +33,9 @@ public:
     const Platform::Bounds& Bounds() const { return _bounds; }
 
     void Initialize() override;
-    static void Register();
+    static auto Fields() {
+        return std::make_tuple(Platform::Field("Border", &MapTileManager::Border));
+    }
 
 private:
     std::vector<Platform::Ref<MapTile>> _tilesRevealedThisRound;

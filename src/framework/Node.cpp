@@ -230,15 +230,4 @@ void Node::ResizeCollider() {
     }
 }
 
-void Node::Register() {
-    Platform::RegisterType<Node>(Platform::Field("Use3DToken", &Node::Use3DToken), Platform::Field("_renderer", &Node::_renderer),
-                                 Platform::Field("_tweenScale", &Node::_tweenScale),
-                                 Platform::Field("_additionalRenderers", &Node::_additionalRenderers));
-}
-
-void NPC::Register() {
-    Platform::RegisterType<NPC>();
-    Platform::TypeRegistry::Instance().AppendFields(NPC::StaticTypeName(), Node::StaticTypeName());
-}
-
 } // namespace QRN::Common

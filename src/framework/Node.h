@@ -13,10 +13,13 @@
 #include "platform/base/Ref.h"
 #include "platform/object/Component.h"
 #include "platform/object/Reflection.h"
+#include "platform/object/RefCodec.h"
 #include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
 #include "platform/routine/Routine.h"
 #include "platform/system/Color.h"
 #include "platform/widgets/AnimationCurve.h"
+#include "platform/widgets/Tweens.h"
 
 namespace Platform {
 class Collider;
@@ -90,7 +93,11 @@ public:
     virtual void PreHide(bool /*tween*/, bool /*performPreHideAnimation*/) {}
     virtual void Initialize();
 
-    static void Register();
+    static auto Fields() {
+        return std::make_tuple(Platform::Field("Use3DToken", &Node::Use3DToken), Platform::Field("_renderer", &Node::_renderer),
+                               Platform::Field("_tweenScale", &Node::_tweenScale),
+                               Platform::Field("_additionalRenderers", &Node::_additionalRenderers));
+    }
 
 protected:
     void Awake() override;
@@ -124,7 +131,6 @@ class NPC : public Node {
 public:
     int Health() const { return _currentHealth; }
     int MaxHealth() const { return _maxHealth; }
-    static void Register();
 
 protected:
     int _currentHealth = 0;

@@ -7,8 +7,6 @@
 
 namespace QRN::Common {
 
-void NodeSerializer::Register() { Platform::RegisterType<NodeSerializer>(); }
-
 namespace {
 // The node's shown state, sprite colour (kept without a sprite renderer) and world position.
 void Fill(Node& node, SavedNode& record) {

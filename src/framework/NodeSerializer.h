@@ -14,7 +14,6 @@ class Node;
 class NodeSerializer : public SerializerBase {
     PLATFORM_TYPE_NAME("QRN.Common.NodeSerializer")
 public:
-    static void Register();
 
     // The record, refreshed (the same object every time); null without a node.
     virtual std::shared_ptr<SavedNode> Save();

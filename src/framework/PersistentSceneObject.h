@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/SingletonBehaviour.h"
+#include "platform/object/RefCodec.h"
 #include "platform/routine/Routine.h"
 
 namespace QRN::KX {
@@ -29,6 +30,13 @@ public:
     bool UseRandomSeed = true;
     int _currentSeed = 0;
     bool IsPreventingScreenSleep = false;
+    // A template, so that the database's field codec is needed only where the type is registered
+    // (the app, which sees the content layer).
+    template <class Self = PersistentSceneObject>
+    static auto Fields() {
+        return std::make_tuple(Platform::Field("_database", &Self::_database), Platform::Field("UseRandomSeed", &Self::UseRandomSeed),
+                               Platform::Field("_currentSeed", &Self::_currentSeed));
+    }
 
     const KX::KX_Database* Database() const { return _database.get(); }
     float InputDelay() const { return _curInputDelay; }

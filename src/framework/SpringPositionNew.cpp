@@ -58,12 +58,4 @@ SpringPositionNew* SpringPositionNew::Begin(Platform::SceneObject* go, glm::vec3
     return spring;
 }
 
-void SpringPositionNew::Register() {
-    Platform::RegisterType<SpringPositionNew>(
-        Platform::Field("target", &SpringPositionNew::target), Platform::Field("strength", &SpringPositionNew::strength),
-        Platform::Field("worldSpace", &SpringPositionNew::worldSpace), Platform::Field("ignoreTimeScale", &SpringPositionNew::ignoreTimeScale),
-        Platform::Field("updateScrollView", &SpringPositionNew::updateScrollView),
-        Platform::Field("eventReceiver", &SpringPositionNew::eventReceiver), Platform::Field("callWhenFinished", &SpringPositionNew::callWhenFinished));
-}
-
 } // namespace QRN::Common

@@ -9,6 +9,7 @@
 
 #include "platform/base/Ref.h"
 #include "platform/object/Component.h"
+#include "platform/object/RefCodec.h"
 #include "platform/object/Reflection.h"
 
 namespace Platform {
@@ -40,7 +41,15 @@ public:
     // running spring keeps its stopping distance.
     static SpringPositionNew* Begin(Platform::SceneObject* go, glm::vec3 pos, float strength);
 
-    static void Register();
+    static auto Fields() {
+        return std::make_tuple(Platform::Field("target", &SpringPositionNew::target),
+                               Platform::Field("strength", &SpringPositionNew::strength),
+                               Platform::Field("worldSpace", &SpringPositionNew::worldSpace),
+                               Platform::Field("ignoreTimeScale", &SpringPositionNew::ignoreTimeScale),
+                               Platform::Field("updateScrollView", &SpringPositionNew::updateScrollView),
+                               Platform::Field("eventReceiver", &SpringPositionNew::eventReceiver),
+                               Platform::Field("callWhenFinished", &SpringPositionNew::callWhenFinished));
+    }
 
 protected:
     void Start() override;

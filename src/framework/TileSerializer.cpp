@@ -5,8 +5,6 @@
 
 namespace QRN::Common {
 
-void TileSerializer::Register() { Platform::RegisterType<TileSerializer>(); }
-
 void TileSerializer::Initialize() {
     if (_initialized || !ObjectPtr()) return;
     _initialized = true;

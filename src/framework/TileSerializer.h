@@ -14,7 +14,6 @@ class MapTile;
 class TileSerializer : public SerializerBase {
     PLATFORM_TYPE_NAME("QRN.Common.TileSerializer")
 public:
-    static void Register();
 
     // The tile on this object, taken on the first frame (or on first need before it).
     MapTile* Tile();

@@ -31,11 +31,4 @@ void TweenMaterialProperty::setValue(float v) {
     mRenderer->SetPropertyBlock(mMatPropBlock);
 }
 
-void TweenMaterialProperty::Register() {
-    auto own = std::make_tuple(Platform::Field("from", &TweenMaterialProperty::from), Platform::Field("to", &TweenMaterialProperty::to),
-                               Platform::Field("PropertyName", &TweenMaterialProperty::PropertyName));
-    std::apply([](auto... specs) { Platform::RegisterType<TweenMaterialProperty>(std::move(specs)...); },
-               std::tuple_cat(Platform::Tween::ConfiguredFields(), std::move(own)));
-}
-
 } // namespace QRN::Common

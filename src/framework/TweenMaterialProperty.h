@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/base/Ref.h"
+#include "platform/object/RefCodec.h"
 #include "platform/render/Material.h"
 #include "platform/widgets/Tween.h"
 
@@ -26,7 +27,11 @@ public:
     float value();
     void setValue(float v);
 
-    static void Register();
+    static auto Fields() {
+        return std::tuple_cat(Platform::Tween::Fields(),
+                              std::make_tuple(Platform::Field("from", &TweenMaterialProperty::from), Platform::Field("to", &TweenMaterialProperty::to),
+                                              Platform::Field("PropertyName", &TweenMaterialProperty::PropertyName)));
+    }
 
 protected:
     void OnUpdate(float factor, bool) override { setValue(from + (to - from) * factor); }

@@ -173,16 +173,6 @@ void UIDraggableCameraNew::RaycastScreen(glm::vec2 positionScreenCoords) {
     if (Node* node = hit ? hit->GetComponent<Node>() : nullptr) node->Click();
 }
 
-void UIDraggableCameraNew::Register() {
-    Platform::RegisterType<UIDraggableCameraNew>(
-        Platform::Field("dragEffect", &UIDraggableCameraNew::dragEffect), Platform::Field("smoothDragStart", &UIDraggableCameraNew::smoothDragStart),
-        Platform::Field("momentumAmount", &UIDraggableCameraNew::momentumAmount),
-        Platform::Field("OrbitThreshold", &UIDraggableCameraNew::OrbitThreshold),
-        Platform::Field("_fingerHoldSensitivity", &UIDraggableCameraNew::_fingerHoldSensitivity),
-        Platform::Field("_fingerHoldTimeToReset", &UIDraggableCameraNew::_fingerHoldTimeToReset),
-        Platform::Field("InputEnabled", &UIDraggableCameraNew::InputEnabled));
-}
-
 void UIDragCameraNew::Awake() {
     if (!draggableCamera.Get()) draggableCamera.Reset(GetComponentInParent<UIDraggableCameraNew>());
 }
@@ -199,10 +189,6 @@ void UIDragCameraNew::OnDrag(glm::vec2 delta) {
 
 void UIDragCameraNew::OnScroll(float delta) {
     if (auto* target = Target()) target->Scroll(delta);
-}
-
-void UIDragCameraNew::Register() {
-    Platform::RegisterType<UIDragCameraNew>(Platform::Field("draggableCamera", &UIDragCameraNew::draggableCamera));
 }
 
 } // namespace QRN::Common

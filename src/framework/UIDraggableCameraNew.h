@@ -10,6 +10,7 @@
 
 #include "platform/base/Ref.h"
 #include "platform/object/Component.h"
+#include "platform/object/RefCodec.h"
 #include "platform/object/Reflection.h"
 #include "platform/physics/Physics.h"
 #include "platform/routine/Routine.h"
@@ -55,7 +56,15 @@ public:
     void RaycastScreen(glm::vec2 positionScreenCoords);
     Platform::Routine CoroutineHoldingTwoFingers();
 
-    static void Register();
+    static auto Fields() {
+        return std::make_tuple(Platform::Field("dragEffect", &UIDraggableCameraNew::dragEffect),
+                               Platform::Field("smoothDragStart", &UIDraggableCameraNew::smoothDragStart),
+                               Platform::Field("momentumAmount", &UIDraggableCameraNew::momentumAmount),
+                               Platform::Field("OrbitThreshold", &UIDraggableCameraNew::OrbitThreshold),
+                               Platform::Field("_fingerHoldSensitivity", &UIDraggableCameraNew::_fingerHoldSensitivity),
+                               Platform::Field("_fingerHoldTimeToReset", &UIDraggableCameraNew::_fingerHoldTimeToReset),
+                               Platform::Field("InputEnabled", &UIDraggableCameraNew::InputEnabled));
+    }
 
 protected:
     void Start() override;
@@ -87,7 +96,9 @@ public:
     void OnDrag(glm::vec2 delta) override;
     void OnScroll(float delta) override;
 
-    static void Register();
+    static auto Fields() {
+        return std::make_tuple(Platform::Field("draggableCamera", &UIDragCameraNew::draggableCamera));
+    }
 
 protected:
     void Awake() override;

@@ -29,8 +29,7 @@ void RegisterFrontendTypes() {
                             KX_CampaignMapOverlays, KX_LocationUIOverlay, KX_CampaignLocation, KX_RewardDialog, KX_GameSetupController,
                             KX_StartUpMenuController>();
     // The task is a node and the overlay a tweened panel: configured with their bases' fields too.
-    Common::Node::Register();
-    Common::UITweenShowHide::Register();
+    Platform::RegisterTypes<Common::Node, Common::UITweenShowHide>();
     auto& registry = Platform::TypeRegistry::Instance();
     registry.AppendFields(KX_CampaignTask::StaticTypeName(), Common::Node::StaticTypeName());
     registry.AppendFields(KX_LocationUIOverlay::StaticTypeName(), Common::UITweenShowHide::StaticTypeName());

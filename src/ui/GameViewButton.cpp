@@ -71,6 +71,4 @@ void GameViewButton::SetLocalization(const LocalizationPacket& labelLocalization
     if (_localizedButtonText) _localizedButtonText->UpdateLocalization(&labelLocalization);
 }
 
-void GameViewButton::RegisterComponentType() { Platform::RegisterType<GameViewButton>(); }
-
 } // namespace QRN::Common

@@ -40,7 +40,6 @@ public:
     Platform::Button* ToolkitButton() const { return _button.Get(); }
     Platform::Label* PlainLabel() const { return _label.Get(); }
 
-    static void RegisterComponentType();
 
 protected:
     void Awake() override { Initialize(); }

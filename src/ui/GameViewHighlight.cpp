@@ -15,15 +15,4 @@ void GameViewHighlight::SetSpriteRendererColorRecursive(Platform::Transform* go,
     });
 }
 
-void GameViewHighlight::Register() {
-    Platform::RegisterType<GameViewHighlight>(Platform::Field("MainHighlight", &GameViewHighlight::MainHighlight),
-                                              Platform::Field("Circle", &GameViewHighlight::Circle),
-                                              Platform::Field("Reticle", &GameViewHighlight::Reticle));
-}
-
-void GameViewHighlightManager::Register() {
-    Platform::RegisterType<GameViewHighlightManager>(Platform::Field("PoolNodeHighlights", &GameViewHighlightManager::PoolNodeHighlights),
-                                                     Platform::Field("PoolLocationHighlights", &GameViewHighlightManager::PoolLocationHighlights));
-}
-
 } // namespace QRN::Common

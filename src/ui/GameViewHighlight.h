@@ -2,6 +2,7 @@
 // The marker shown on a board node or location, and the singleton holding the two pools of them.
 
 #include "framework/SingletonBehaviour.h"
+#include "platform/object/RefCodec.h"
 #include "platform/system/Color.h"
 #include "ui/TemplatePool.h"
 
@@ -21,7 +22,11 @@ public:
     void SetColor(const Platform::Color& color);
     static void SetSpriteRendererColorRecursive(Platform::Transform* go, const Platform::Color& color);
 
-    static void Register();
+    static auto Fields() {
+        return std::make_tuple(Platform::Field("MainHighlight", &GameViewHighlight::MainHighlight),
+                               Platform::Field("Circle", &GameViewHighlight::Circle),
+                               Platform::Field("Reticle", &GameViewHighlight::Reticle));
+    }
 };
 
 class GameViewHighlightManager : public SingletonBehaviour<GameViewHighlightManager> {
@@ -30,7 +35,10 @@ public:
     Platform::Ref<TemplatePool> PoolNodeHighlights;
     Platform::Ref<TemplatePool> PoolLocationHighlights;
 
-    static void Register();
+    static auto Fields() {
+        return std::make_tuple(Platform::Field("PoolNodeHighlights", &GameViewHighlightManager::PoolNodeHighlights),
+                               Platform::Field("PoolLocationHighlights", &GameViewHighlightManager::PoolLocationHighlights));
+    }
 };
 
 } // namespace QRN::Common

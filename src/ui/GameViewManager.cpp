@@ -35,8 +35,4 @@ void GameViewManager::ImplRegisterGameMenuCallback(CallbackKey key, GameMenuClic
 
 void GameViewManager::ImplUnregisterGameMenuCallback(CallbackKey key) { GameMenuClicked.RemoveOwnedBy(key); }
 
-void GameViewManager::RegisterComponentType() {
-    Platform::RegisterType<GameViewManager>(Platform::Field("_buttonGameMenu", &GameViewManager::_buttonGameMenu));
-}
-
 } // namespace QRN::Common

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "framework/SingletonBehaviour.h"
+#include "platform/object/RefCodec.h"
 #include "ui/GameViewButton.h"
 
 namespace QRN::Common {
@@ -31,7 +32,9 @@ public:
     void ImplRegisterGameMenuCallback(CallbackKey key, GameMenuClickedDelegate callback);
     void ImplUnregisterGameMenuCallback(CallbackKey key);
 
-    static void RegisterComponentType();
+    static auto Fields() {
+        return std::make_tuple(Platform::Field("_buttonGameMenu", &GameViewManager::_buttonGameMenu));
+    }
 
 private:
     Platform::Ref<GameViewButton> _hookedButton;

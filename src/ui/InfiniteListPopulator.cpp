@@ -60,12 +60,6 @@ void InfiniteItemBehavior::OnUpdate() {
         list->OnItemBecameInvisible(*this);
 }
 
-void InfiniteItemBehavior::Register() {
-    using R = InfiniteItemBehavior;
-    Platform::RegisterType<R>(Platform::Field("label", &R::label), Platform::Field("backgroundSprite", &R::backgroundSprite),
-                              Platform::Field("spriteColor", &R::spriteColor), Platform::Field("spritePressedColor", &R::spritePressedColor));
-}
-
 // ---- list ----
 
 InfiniteListPopulator::InfiniteListPopulator() {
@@ -234,13 +228,6 @@ void InfiniteListPopulator::Close() {
     StopAllCoroutines();
     if (draggablePanel) draggablePanel->SetCurrentMomentum(glm::vec3(0.0f));
     if (auto* spring = GetComponent<Platform::SpringPanel>()) Platform::DestroyImmediate(spring);
-}
-
-void InfiniteListPopulator::Register() {
-    using L = InfiniteListPopulator;
-    Platform::RegisterType<L>(Platform::Field("itemTemplate", &L::itemTemplate), Platform::Field("table", &L::table),
-                              Platform::Field("draggablePanel", &L::draggablePanel), Platform::Field("scrollIndicator", &L::scrollIndicator),
-                              Platform::Field("poolSize", &L::poolSize));
 }
 
 } // namespace QRN::Common

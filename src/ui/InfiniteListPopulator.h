@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/base/Delegate.h"
+#include "platform/object/RefCodec.h"
 #include "platform/routine/Routine.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Layout.h"
@@ -47,7 +48,12 @@ public:
     // Each frame while the list's view moves vertically: reports a change of visibility.
     void OnUpdate();
 
-    static void Register();
+    static auto Fields() {
+        using R = InfiniteItemBehavior;
+        return std::make_tuple(Platform::Field("label", &R::label), Platform::Field("backgroundSprite", &R::backgroundSprite),
+                               Platform::Field("spriteColor", &R::spriteColor),
+                               Platform::Field("spritePressedColor", &R::spritePressedColor));
+    }
 
 protected:
     void Start() override;
@@ -86,7 +92,13 @@ public:
     void OnItemBecameVisible(InfiniteItemBehavior& item);
     void OnItemBecameInvisible(InfiniteItemBehavior& item);
 
-    static void Register();
+    static auto Fields() {
+        using L = InfiniteListPopulator;
+        return std::make_tuple(Platform::Field("itemTemplate", &L::itemTemplate), Platform::Field("table", &L::table),
+                               Platform::Field("draggablePanel", &L::draggablePanel),
+                               Platform::Field("scrollIndicator", &L::scrollIndicator),
+                               Platform::Field("poolSize", &L::poolSize));
+    }
 
 protected:
     void Update() override;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/base/Delegate.h"
+#include "platform/object/RefCodec.h"
 #include "platform/routine/Routine.h"
 #include "platform/system/Color.h"
 #include "platform/widgets/Label.h"
@@ -103,7 +104,26 @@ public:
     void OnColorClicked(GameViewButton* button);
     void OnColorResultClicked(GameViewButton* button);
 
-    static void RegisterComponentType();
+    static auto Fields() {
+        using C = MessageButtonController;
+        return std::make_tuple(Platform::Field("InputDelay", &C::InputDelay), Platform::Field("_buttonCancel", &C::_buttonCancel),
+                               Platform::Field("_buttonConfirm", &C::_buttonConfirm),
+                               Platform::Field("_buttonNext", &C::_buttonNext),
+                               Platform::Field("_buttonNextRight", &C::_buttonNextRight),
+                               Platform::Field("_buttonIncrease", &C::_buttonIncrease),
+                               Platform::Field("_buttonDecrease", &C::_buttonDecrease),
+                               Platform::Field("_buttonConfirmChallenge", &C::_buttonConfirmChallenge),
+                               Platform::Field("_spriteChallengeValue", &C::_spriteChallengeValue),
+                               Platform::Field("_labelChallengeValue", &C::_labelChallengeValue),
+                               Platform::Field("_linkedButtons", &C::_linkedButtons),
+                               Platform::Field("_buttonCancelMultipleChoice", &C::_buttonCancelMultipleChoice),
+                               Platform::Field("_spriteContinueFrame", &C::_spriteContinueFrame),
+                               Platform::Field("_gridMultipleChoice", &C::_gridMultipleChoice),
+                               Platform::Field("_buttonConfirmColorPick", &C::_buttonConfirmColorPick),
+                               Platform::Field("_gridColorPick", &C::_gridColorPick),
+                               Platform::Field("_colorButtons", &C::_colorButtons),
+                               Platform::Field("_selectedColorPick", &C::_selectedColorPick));
+    }
 
 protected:
     void Awake() override;

@@ -368,16 +368,4 @@ void MessagePopup::OnDestroy() {
     _items = nullptr;
 }
 
-void MessagePopup::RegisterComponentType() {
-    using P = MessagePopup;
-    Platform::RegisterType<P>(Platform::Field("_localizedText", &P::_localizedText), Platform::Field("_buttonController", &P::_buttonController),
-                              Platform::Field("_spriteIconInside", &P::_spriteIconInside),
-                              Platform::Field("_spriteIconOutside", &P::_spriteIconOutside),
-                              Platform::Field("_spriteMessageImage", &P::_spriteMessageImage), Platform::Field("_background", &P::_background),
-                              Platform::Field("AllyRoulette", &P::AllyRoulette), Platform::Field("_tweenAlpha", &P::_tweenAlpha),
-                              Platform::Field("LocalPositionTop", &P::LocalPositionTop),
-                              Platform::Field("LocalPositionCenter", &P::LocalPositionCenter),
-                              Platform::Field("LocalPositionBottom", &P::LocalPositionBottom));
-}
-
 } // namespace QRN::Common

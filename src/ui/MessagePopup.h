@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frontend/KX_AllyRoulette.h"
+#include "platform/object/RefCodec.h"
 #include "platform/routine/Routine.h"
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/SpriteWidget.h"
@@ -75,7 +76,19 @@ public:
     void InitializePorthole(const PopupOptions& options);
     const PopupOptions& Placement() const { return _placement; }
 
-    static void RegisterComponentType();
+    static auto Fields() {
+        using P = MessagePopup;
+        return std::make_tuple(Platform::Field("_localizedText", &P::_localizedText),
+                               Platform::Field("_buttonController", &P::_buttonController),
+                               Platform::Field("_spriteIconInside", &P::_spriteIconInside),
+                               Platform::Field("_spriteIconOutside", &P::_spriteIconOutside),
+                               Platform::Field("_spriteMessageImage", &P::_spriteMessageImage),
+                               Platform::Field("_background", &P::_background), Platform::Field("AllyRoulette", &P::AllyRoulette),
+                               Platform::Field("_tweenAlpha", &P::_tweenAlpha),
+                               Platform::Field("LocalPositionTop", &P::LocalPositionTop),
+                               Platform::Field("LocalPositionCenter", &P::LocalPositionCenter),
+                               Platform::Field("LocalPositionBottom", &P::LocalPositionBottom));
+    }
 
 protected:
     // The interface above the popup switched off cuts its sequences: a hide is finished at once

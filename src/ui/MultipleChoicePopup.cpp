@@ -20,9 +20,4 @@ void MultipleChoicePopup::OnModelSelected(const MessageChoiceItem* model) {
     if (_callback) _callback(model);
 }
 
-void MultipleChoicePopup::RegisterComponentType() {
-    Platform::RegisterType<MultipleChoicePopup>(Platform::Field("_localizedText", &MultipleChoicePopup::_localizedText),
-                                                Platform::Field("_linkedButtons", &MultipleChoicePopup::_linkedButtons));
-}
-
 } // namespace QRN::Common

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/object/RefCodec.h"
 #include "ui/MessagePopupTypes.h"
 #include "ui/OptionsPopupBase.h"
 
@@ -17,7 +18,10 @@ public:
     // Every shown button is clickable: the items' requirements are not applied here.
     void Show(const LocalizationPacket& messageLocalization, const std::vector<MessageChoiceItem>* choices, ChoiceSelectedDelegate callback);
 
-    static void RegisterComponentType();
+    static auto Fields() {
+        return std::make_tuple(Platform::Field("_localizedText", &MultipleChoicePopup::_localizedText),
+                               Platform::Field("_linkedButtons", &MultipleChoicePopup::_linkedButtons));
+    }
 
 protected:
     void InitializeButton(GameViewButton* button, const MessageChoiceItem* model) override;

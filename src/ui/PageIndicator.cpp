@@ -63,11 +63,4 @@ void PageIndicator::SetIndicatorsVisible(bool isVisible) {
     if (SpriteHighlight) SpriteHighlight->SetAlpha(alpha);
 }
 
-void PageIndicator::Register() {
-    Platform::RegisterType<PageIndicator>(Platform::Field("SpriteEmptyTemplate", &PageIndicator::SpriteEmptyTemplate),
-                                          Platform::Field("SpriteHighlight", &PageIndicator::SpriteHighlight),
-                                          Platform::Field("IndicatorTable", &PageIndicator::IndicatorTable),
-                                          Platform::Field("PageArrows", &PageIndicator::PageArrows));
-}
-
 } // namespace QRN::Common

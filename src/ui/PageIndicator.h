@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/object/RefCodec.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Layout.h"
 #include "platform/widgets/SpriteWidget.h"
@@ -27,7 +28,12 @@ public:
     void SetIndicatorsVisible(bool isVisible);
     int GetPageAmount() const { return _curPageLength; }
 
-    static void Register();
+    static auto Fields() {
+        return std::make_tuple(Platform::Field("SpriteEmptyTemplate", &PageIndicator::SpriteEmptyTemplate),
+                               Platform::Field("SpriteHighlight", &PageIndicator::SpriteHighlight),
+                               Platform::Field("IndicatorTable", &PageIndicator::IndicatorTable),
+                               Platform::Field("PageArrows", &PageIndicator::PageArrows));
+    }
 
 private:
     int _curPageLength = 0;

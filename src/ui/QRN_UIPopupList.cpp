@@ -495,18 +495,4 @@ Platform::Routine QRN_UIPopupList::CoroutineCloseIfUnselected() {
     }
 }
 
-void QRN_UIPopupList::RegisterComponentType() {
-    using L = QRN_UIPopupList;
-    Platform::RegisterType<L>(Platform::Field("atlas", &L::atlas), Platform::Field("fontSize", &L::fontSize), Platform::Field("fontStyle", &L::fontStyle),
-                              Platform::Field("backgroundSprite", &L::backgroundSprite), Platform::Field("highlightSprite", &L::highlightSprite),
-                              Platform::Field("position", &L::position), Platform::Field("alignment", &L::alignment),
-                              Platform::Field("items", &L::items), Platform::Field("padding", &L::padding),
-                              Platform::Field("textColor", &L::textColor), Platform::Field("textColorNonSelectable", &L::textColorNonSelectable),
-                              Platform::Field("backgroundColor", &L::backgroundColor), Platform::Field("highlightColor", &L::highlightColor),
-                              Platform::Field("isAnimated", &L::isAnimated), Platform::Field("isLocalized", &L::isLocalized),
-                              Platform::Field("openOn", &L::openOn), Platform::Field("keyNavigation", &L::keyNavigation),
-                              Platform::Field("eventReceiver", &L::eventReceiver), Platform::Field("functionName", &L::functionName),
-                              Platform::Field("textScale", &L::textScale), Platform::Field("textLabel", &L::textLabel));
-}
-
 } // namespace QRN::Common

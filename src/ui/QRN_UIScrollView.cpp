@@ -74,9 +74,4 @@ Platform::Routine QRN_UIScrollView::CoroutineWatchSpring() {
     _isSpringActive = false;
 }
 
-void QRN_UIScrollView::Register() {
-    Platform::RegisterType<QRN_UIScrollView>(Platform::Field("RelatedGrid", &QRN_UIScrollView::RelatedGrid),
-                                             Platform::Field("ElementShownCount", &QRN_UIScrollView::ElementShownCount));
-}
-
 } // namespace QRN::Common

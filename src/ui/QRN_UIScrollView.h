@@ -2,6 +2,7 @@
 // A scroll view that snaps a vertical grid to whole cells: after each drag, and when asked to
 // focus a cell or go back to the top, it springs its panel to a cell boundary.
 
+#include "platform/object/RefCodec.h"
 #include "platform/routine/Routine.h"
 #include "platform/widgets/Layout.h"
 #include "platform/widgets/ScrollView.h"
@@ -28,7 +29,10 @@ public:
     // The vertical offset that shows the first cell.
     float BaseValue() const { return _baseValue; }
 
-    static void Register();
+    static auto Fields() {
+        return std::tuple_cat(std::make_tuple(Platform::Field("RelatedGrid", &QRN_UIScrollView::RelatedGrid),
+                                              Platform::Field("ElementShownCount", &QRN_UIScrollView::ElementShownCount)), Platform::ScrollView::Fields());
+    }
 
 protected:
     void Awake() override;

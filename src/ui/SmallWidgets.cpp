@@ -9,10 +9,6 @@
 
 namespace QRN::Common {
 
-void QRN_UILabel::Register() {
-    Platform::RegisterType<QRN_UILabel>(Platform::Field("MinHeight", &QRN_UILabel::_minHeight), Platform::Field("MinWidth", &QRN_UILabel::_minWidth));
-}
-
 void QRN_UIButton::SetState(Platform::ButtonState state, bool immediate) {
     bool look = state == Platform::ButtonState::Hover || state == Platform::ButtonState::Pressed;
     if (look && Id != KX::UI_Element::Invalid) {
@@ -22,8 +18,6 @@ void QRN_UIButton::SetState(Platform::ButtonState state, bool immediate) {
     }
     Button::SetState(state, immediate);
 }
-
-void QRN_UIButton::Register() { Platform::RegisterType<QRN_UIButton>(Platform::Field("Id", &QRN_UIButton::Id)); }
 
 void LabelClampHeight::Initialize() {
     if (_initialized) return;
@@ -42,8 +36,6 @@ void LabelClampHeight::ResizeHeight() {
     for (int step = 0; step < kMaxSteps && NeedsResizing(); ++step) label->SetFontSize(label->FontSize() - 1);
 }
 
-void LabelClampHeight::Register() { Platform::RegisterType<LabelClampHeight>(Platform::Field("_clampHeight", &LabelClampHeight::_clampHeight)); }
-
 void UIVersion::Start() {
     auto* label = GetComponent<Platform::Label>();
     if (!label) return;
@@ -56,7 +48,5 @@ void UIVersion::Start() {
     if (!text.ok) QRNDebug::LogError("Malformed text of UI_UPDATE_VERSION", this);
     label->SetText(text.ok ? text.text : version);
 }
-
-void UIVersion::Register() { Platform::RegisterType<UIVersion>(Platform::Field("isUpdateLabel", &UIVersion::isUpdateLabel)); }
 
 } // namespace QRN::Common

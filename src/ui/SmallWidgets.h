@@ -4,6 +4,7 @@
 // a label that shows the app version.
 
 #include "ingame/UI_Element.h"
+#include "platform/object/RefCodec.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Label.h"
 
@@ -17,7 +18,10 @@ public:
     void SetMinWidth(int width) { _minWidth = width; }
     void SetMinHeight(int height) { _minHeight = height; }
 
-    static void Register();
+    static auto Fields() {
+        return std::tuple_cat(std::make_tuple(Platform::Field("MinHeight", &QRN_UILabel::_minHeight),
+                                              Platform::Field("MinWidth", &QRN_UILabel::_minWidth)), Platform::Label::Fields());
+    }
 
 private:
     int _minHeight = 2;
@@ -33,7 +37,9 @@ public:
     // Hover and pressed looks are refused while the click gate refuses the element.
     void SetState(Platform::ButtonState state, bool immediate) override;
 
-    static void Register();
+    static auto Fields() {
+        return std::tuple_cat(std::make_tuple(Platform::Field("Id", &QRN_UIButton::Id)), Platform::Button::Fields());
+    }
 };
 
 class LabelClampHeight : public Platform::Component {
@@ -49,7 +55,9 @@ public:
     // Back to the starting font size, then a point smaller at a time while too tall, at most 10.
     void ResizeHeight();
 
-    static void Register();
+    static auto Fields() {
+        return std::make_tuple(Platform::Field("_clampHeight", &LabelClampHeight::_clampHeight));
+    }
 
 protected:
     void Awake() override { Initialize(); }
@@ -67,7 +75,9 @@ public:
     // Shows "UI_UPDATE_VERSION" with the version in place of the version alone.
     bool isUpdateLabel = false;
 
-    static void Register();
+    static auto Fields() {
+        return std::make_tuple(Platform::Field("isUpdateLabel", &UIVersion::isUpdateLabel));
+    }
 
 protected:
     void Start() override;

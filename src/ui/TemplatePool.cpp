@@ -77,8 +77,4 @@ bool TemplatePool::Holds(const std::vector<Platform::Ref<Platform::SceneObject>>
     return std::any_of(list.begin(), list.end(), [object](const auto& ref) { return ref.Get() == object; });
 }
 
-void TemplatePool::Register() {
-    Platform::RegisterType<TemplatePool>(Platform::Field("Template", &TemplatePool::Template), Platform::Field("Size", &TemplatePool::Size));
-}
-
 } // namespace QRN::Common

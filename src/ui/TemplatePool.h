@@ -10,6 +10,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/assets/resources/Asset.h"
+#include "platform/assets/resources/AssetCodec.h"
+#include "platform/object/RefCodec.h"
 #include "platform/object/SceneObject.h"
 
 namespace QRN::Common {
@@ -42,7 +44,10 @@ public:
     int Count() const;
     int AvailableCount() const;
 
-    static void Register();
+    static auto Fields() {
+        return std::make_tuple(Platform::Field("Template", &TemplatePool::Template),
+                               Platform::Field("Size", &TemplatePool::Size));
+    }
 
 protected:
     void Awake() override;

@@ -26,18 +26,8 @@ void UICancelConfirmDialog::Answer(bool confirm) {
     Hide(true);
 }
 
-void UICancelConfirmDialog::Register() {
-    Platform::RegisterType<UICancelConfirmDialog>(Platform::Field("Tweener", &UICancelConfirmDialog::Tweener),
-                                                  Platform::Field("LabelMessage", &UICancelConfirmDialog::LabelMessage));
-}
-
 void UIErrorDialog::SetErrorMessage(const std::string& key) {
     if (LabelErrorMessage) LabelErrorMessage->UpdateLocalization(key);
-}
-
-void UIErrorDialog::Register() {
-    Platform::RegisterType<UIErrorDialog>(Platform::Field("Tweener", &UIErrorDialog::Tweener),
-                                          Platform::Field("LabelErrorMessage", &UIErrorDialog::LabelErrorMessage));
 }
 
 } // namespace QRN::Common

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/object/RefCodec.h"
 #include "ui/PacketTypes.h"
 #include "ui/UITweenShowHide.h"
 
@@ -25,7 +26,10 @@ public:
 
     void Show(bool tween) override;
 
-    static void Register();
+    static auto Fields() {
+        return std::make_tuple(Platform::Field("Tweener", &UICancelConfirmDialog::Tweener),
+                               Platform::Field("LabelMessage", &UICancelConfirmDialog::LabelMessage));
+    }
 
 private:
     void Answer(bool confirm);
@@ -39,7 +43,10 @@ public:
 
     void SetErrorMessage(const std::string& key);
 
-    static void Register();
+    static auto Fields() {
+        return std::make_tuple(Platform::Field("Tweener", &UIErrorDialog::Tweener),
+                               Platform::Field("LabelErrorMessage", &UIErrorDialog::LabelErrorMessage));
+    }
 };
 
 } // namespace QRN::Common

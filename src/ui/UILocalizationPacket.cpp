@@ -43,9 +43,4 @@ void UILocalizationPacket::UpdateLocalization(const KX::KX_LocalizationPacket* l
     }
 }
 
-void UILocalizationPacket::Register() {
-    Platform::RegisterType<UILocalizationPacket>();
-    Platform::TypeRegistry::Instance().AppendFields(StaticTypeName(), UILocalize::StaticTypeName());
-}
-
 } // namespace QRN::Common

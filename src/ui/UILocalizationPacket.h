@@ -27,8 +27,6 @@ public:
     // The resolved packet last shown by its text; remembered, not read.
     std::shared_ptr<KX::KX_LocalizationPacket> KeyInfo;
 
-    static void Register();
-
 private:
     void Claim();
     bool _initialized = false;

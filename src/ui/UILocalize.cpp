@@ -54,9 +54,4 @@ void UILocalize::LocalizeAllLabels() {
     }
 }
 
-void UILocalize::Register() {
-    Platform::RegisterType<UILocalize>(Platform::Field("localizeOnStart", &UILocalize::localizeOnStart),
-                                       Platform::Field("key", &UILocalize::key));
-}
-
 } // namespace QRN::Common

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/object/Component.h"
+#include "platform/object/RefCodec.h"
 
 namespace QRN::Common {
 
@@ -25,7 +26,10 @@ public:
     // Every UILocalize under every interface root, inactive ones included, localizes again.
     static void LocalizeAllLabels();
 
-    static void Register();
+    static auto Fields() {
+        return std::make_tuple(Platform::Field("localizeOnStart", &UILocalize::localizeOnStart),
+                               Platform::Field("key", &UILocalize::key));
+    }
 
 protected:
     void Start() override;

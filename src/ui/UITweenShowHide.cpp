@@ -75,6 +75,4 @@ Platform::Routine UITweenShowHide::CoroutineTween(bool forward) {
     EndPlay(forward, false);
 }
 
-void UITweenShowHide::Register() { Platform::RegisterType<UITweenShowHide>(Platform::Field("Tweener", &UITweenShowHide::Tweener)); }
-
 } // namespace QRN::Common

@@ -4,6 +4,7 @@
 // Hide during a play interrupts it, and the interrupted play reports its end as interrupted.
 
 #include "platform/base/Delegate.h"
+#include "platform/object/RefCodec.h"
 #include "platform/routine/Routine.h"
 #include "platform/widgets/Tween.h"
 
@@ -28,7 +29,9 @@ public:
     bool IsVisible() const { return _isVisible; }
     bool IsTweening() const { return _coroutineTween.IsRunning(); }
 
-    static void Register();
+    static auto Fields() {
+        return std::make_tuple(Platform::Field("Tweener", &UITweenShowHide::Tweener));
+    }
 
 protected:
     // At the end or interruption of every play, with that play's direction.

@@ -23,46 +23,14 @@
 
 namespace QRN::KX {
 
-namespace {
-
-// A game widget derived from a toolkit one is configured with the toolkit's fields too.
-template <class Derived, class Base>
-void InheritFields() {
-    Platform::TypeRegistry::Instance().AppendFields(Derived::StaticTypeName(), Base::StaticTypeName());
-}
-
-} // namespace
-
 void RegisterUiTypes() {
     Platform::RegisterWidgetTypes();
-    Platform::RegisterType<KX_AssetLoader>();
-    Common::UITweenShowHide::Register();
-    Common::UICancelConfirmDialog::Register();
-    Common::UIErrorDialog::Register();
-    Common::GameViewButton::RegisterComponentType();
-    Common::GameViewManager::RegisterComponentType();
-    Common::TemplatePool::Register();
-    Common::GameViewHighlight::Register();
-    Common::GameViewHighlightManager::Register();
-    Common::PageIndicator::Register();
-    Common::QRN_UIScrollView::Register();
-    InheritFields<Common::QRN_UIScrollView, Platform::ScrollView>();
-    Common::QRN_UILabel::Register();
-    InheritFields<Common::QRN_UILabel, Platform::Label>();
-    Common::QRN_UIButton::Register();
-    InheritFields<Common::QRN_UIButton, Platform::Button>();
-    Common::LabelClampHeight::Register();
-    Common::UIVersion::Register();
-    Common::MessageButtonController::RegisterComponentType();
-    Common::MessagePopup::RegisterComponentType();
-    Common::MultipleChoicePopup::RegisterComponentType();
-    Common::UILocalize::Register();
-    Common::UILocalizationPacket::Register();
-    Common::QRN_UIPopupList::RegisterComponentType();
-    Common::InfiniteItemBehavior::Register();
-    Common::InfiniteListPopulator::Register();
-    Platform::RegisterType<Common::UIDragScrollViewInfinite>();
-    InheritFields<Common::UIDragScrollViewInfinite, Platform::DragScrollView>();
+    using namespace Common;
+    Platform::RegisterTypes<KX_AssetLoader, UITweenShowHide, UICancelConfirmDialog, UIErrorDialog, GameViewButton, GameViewManager,
+                            TemplatePool, GameViewHighlight, GameViewHighlightManager, PageIndicator, QRN_UIScrollView, QRN_UILabel,
+                            QRN_UIButton, LabelClampHeight, UIVersion, MessageButtonController, MessagePopup, MultipleChoicePopup,
+                            UILocalize, UILocalizationPacket, QRN_UIPopupList, InfiniteItemBehavior, InfiniteListPopulator,
+                            UIDragScrollViewInfinite>();
 }
 
 } // namespace QRN::KX

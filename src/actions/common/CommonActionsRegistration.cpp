@@ -8,8 +8,7 @@ namespace QRN::Common::Actions {
 
 void RegisterCommonActionTypes() {
     RegisterFrameworkTypes();
-    if (Platform::TypeRegistry::Instance().Find(FinishProcessingEvent::StaticTypeName())) return;
-    Platform::RegisterType<FinishProcessingEvent>();
+    Platform::RegisterTypes<FinishProcessingEvent>();
 }
 
 } // namespace QRN::Common::Actions

@@ -19,13 +19,6 @@ Json FieldCodec<std::unique_ptr<Fsm>>::Write(const std::unique_ptr<Fsm>& v, Fiel
     return v ? v->ToJson(ctx) : Json(nullptr);
 }
 
-void StateMachineComponent::Register() {
-    RegisterType<StateMachineComponent>(Field("name", &StateMachineComponent::_name),
-                                        Field("restartOnEnable", &StateMachineComponent::RestartOnEnable),
-                                        Field("template", &StateMachineComponent::_template),
-                                        Field("machine", &StateMachineComponent::_fsm));
-}
-
 const std::string& StateMachineComponent::MachineName() const {
     if (_fsm) return _fsm->Name();
     return _name;

@@ -8,6 +8,7 @@
 #include "platform/fsm/Fsm.h"
 #include "platform/fsm/FsmTemplate.h"
 #include "platform/object/Component.h"
+#include "platform/object/RefCodec.h"
 
 namespace Platform {
 
@@ -22,7 +23,12 @@ struct FieldCodec<std::unique_ptr<Fsm>> {
 class StateMachineComponent : public Component {
     PLATFORM_TYPE_NAME("Platform.StateMachineComponent")
 public:
-    static void Register();
+    static auto Fields() {
+        return std::make_tuple(Field("name", &StateMachineComponent::_name),
+                               Field("restartOnEnable", &StateMachineComponent::RestartOnEnable),
+                               Field("template", &StateMachineComponent::_template),
+                               Field("machine", &StateMachineComponent::_fsm));
+    }
 
     // The machine; null until a definition or template was given.
     Fsm* Machine() const { return _fsm.get(); }

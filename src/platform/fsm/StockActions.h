@@ -1,13 +1,14 @@
 #pragma once
 // The stock actions every machine can use. Event-sending actions send, then finish; the waiting
 // ones (Wait, NextFrameEvent) finish, then send. Random draws come from the one global generator.
-// A program that names a stock action under its own type name derives it, registers the subclass
-// and takes the stock field table with TypeRegistry::AppendFields(its name, the stock name).
+// A program that names a stock action under its own type name derives it and registers the
+// subclass, which is configured with the stock fields unless it declares fields of its own.
 
 #include <memory>
 #include <vector>
 
 #include "platform/fsm/FsmStateAction.h"
+#include "platform/object/RefCodec.h"
 
 namespace Platform {
 class FsmDelayedEvent;
@@ -18,6 +19,10 @@ namespace Platform::Actions {
 // A test over a list of bools: stores the outcome and sends `sendEvent` when it holds.
 class BoolListTest : public FsmStateAction {
 public:
+    static auto Fields() {
+        return std::make_tuple(Field("boolVariables", &BoolListTest::boolVariables), Field("sendEvent", &BoolListTest::sendEvent),
+                               Field("storeResult", &BoolListTest::storeResult), Field("everyFrame", &BoolListTest::everyFrame));
+    }
     std::vector<FsmBool> boolVariables;
     FsmEvent* sendEvent = nullptr;
     FsmBool storeResult;
@@ -56,6 +61,10 @@ protected:
 class CheckBool : public FsmStateAction {
     PLATFORM_TYPE_NAME("Platform.Actions.CheckBool")
 public:
+    static auto Fields() {
+        return std::make_tuple(Field("boolVariable", &CheckBool::boolVariable), Field("isTrue", &CheckBool::isTrue),
+                               Field("isFalse", &CheckBool::isFalse), Field("everyFrame", &CheckBool::everyFrame));
+    }
     FsmBool boolVariable;
     FsmEvent* isTrue = nullptr;
     FsmEvent* isFalse = nullptr;
@@ -80,6 +89,9 @@ public:
 class RandomEvent : public FsmStateAction {
     PLATFORM_TYPE_NAME("Platform.Actions.RandomEvent")
 public:
+    static auto Fields() {
+        return std::make_tuple(Field("delay", &RandomEvent::delay), Field("noRepeat", &RandomEvent::noRepeat));
+    }
     FsmFloat delay = 0.0f;
     // Draws again while the draw repeats the previous one (with more than one transition).
     FsmBool noRepeat = false;
@@ -97,6 +109,10 @@ private:
 class RandomInt : public FsmStateAction {
     PLATFORM_TYPE_NAME("Platform.Actions.RandomInt")
 public:
+    static auto Fields() {
+        return std::make_tuple(Field("min", &RandomInt::min), Field("max", &RandomInt::max), Field("storeResult", &RandomInt::storeResult),
+                               Field("inclusiveMax", &RandomInt::inclusiveMax), Field("noRepeat", &RandomInt::noRepeat));
+    }
     FsmInt min = 0;
     FsmInt max = 100;
     FsmInt storeResult;
@@ -115,6 +131,10 @@ private:
 class SendRandomEvent : public FsmStateAction {
     PLATFORM_TYPE_NAME("Platform.Actions.SendRandomEvent")
 public:
+    static auto Fields() {
+        return std::make_tuple(Field("events", &SendRandomEvent::events), Field("weights", &SendRandomEvent::weights),
+                               Field("delay", &SendRandomEvent::delay));
+    }
     std::vector<FsmEvent*> events;
     std::vector<FsmFloat> weights;
     FsmFloat delay = 0.0f;
@@ -135,6 +155,11 @@ private:
 class SetBool : public FsmStateAction {
     PLATFORM_TYPE_NAME("Platform.Actions.SetBool")
 public:
+    static auto Fields() {
+        return std::make_tuple(Field("gameObject", &SetBool::gameObject), Field("fsmName", &SetBool::fsmName),
+                               Field("variableName", &SetBool::variableName), Field("setValue", &SetBool::setValue),
+                               Field("everyFrame", &SetBool::everyFrame));
+    }
     FsmOwnerDefault gameObject;
     FsmString fsmName;
     FsmString variableName;
@@ -166,20 +191,43 @@ public:
 
 class SetIntValue : public SetValueAction<FsmInt> {
     PLATFORM_TYPE_NAME("Platform.Actions.SetIntValue")
+public:
+    static auto Fields() {
+        return std::make_tuple(Field("intVariable", &SetIntValue::variable), Field("intValue", &SetIntValue::value),
+                               Field("everyFrame", &SetIntValue::everyFrame));
+    }
 };
 class SetFloatValue : public SetValueAction<FsmFloat> {
     PLATFORM_TYPE_NAME("Platform.Actions.SetFloatValue")
+public:
+    static auto Fields() {
+        return std::make_tuple(Field("floatVariable", &SetFloatValue::variable), Field("floatValue", &SetFloatValue::value),
+                               Field("everyFrame", &SetFloatValue::everyFrame));
+    }
 };
 class SetBoolValue : public SetValueAction<FsmBool> {
     PLATFORM_TYPE_NAME("Platform.Actions.SetBoolValue")
+public:
+    static auto Fields() {
+        return std::make_tuple(Field("boolVariable", &SetBoolValue::variable), Field("boolValue", &SetBoolValue::value),
+                               Field("everyFrame", &SetBoolValue::everyFrame));
+    }
 };
 class SetStringValue : public SetValueAction<FsmString> {
     PLATFORM_TYPE_NAME("Platform.Actions.SetStringValue")
+public:
+    static auto Fields() {
+        return std::make_tuple(Field("stringVariable", &SetStringValue::variable), Field("stringValue", &SetStringValue::value),
+                               Field("everyFrame", &SetStringValue::everyFrame));
+    }
 };
 
 class IntAdd : public FsmStateAction {
     PLATFORM_TYPE_NAME("Platform.Actions.IntAdd")
 public:
+    static auto Fields() {
+        return std::make_tuple(Field("intVariable", &IntAdd::variable), Field("add", &IntAdd::add), Field("everyFrame", &IntAdd::everyFrame));
+    }
     FsmInt variable;
     FsmInt add;
     bool everyFrame = false;
@@ -191,6 +239,10 @@ public:
 class FloatAdd : public FsmStateAction {
     PLATFORM_TYPE_NAME("Platform.Actions.FloatAdd")
 public:
+    static auto Fields() {
+        return std::make_tuple(Field("floatVariable", &FloatAdd::variable), Field("add", &FloatAdd::add),
+                               Field("perSecond", &FloatAdd::perSecond), Field("everyFrame", &FloatAdd::everyFrame));
+    }
     FsmFloat variable;
     FsmFloat add;
     bool perSecond = false;
@@ -205,6 +257,11 @@ private:
 class IntCompare : public FsmStateAction {
     PLATFORM_TYPE_NAME("Platform.Actions.IntCompare")
 public:
+    static auto Fields() {
+        return std::make_tuple(Field("integer1", &IntCompare::integer1), Field("integer2", &IntCompare::integer2),
+                               Field("equal", &IntCompare::equal), Field("lessThan", &IntCompare::lessThan),
+                               Field("greaterThan", &IntCompare::greaterThan), Field("everyFrame", &IntCompare::everyFrame));
+    }
     FsmInt integer1;
     FsmInt integer2;
     FsmEvent* equal = nullptr;
@@ -219,6 +276,12 @@ public:
 class FloatCompare : public FsmStateAction {
     PLATFORM_TYPE_NAME("Platform.Actions.FloatCompare")
 public:
+    static auto Fields() {
+        return std::make_tuple(Field("float1", &FloatCompare::float1), Field("float2", &FloatCompare::float2),
+                               Field("tolerance", &FloatCompare::tolerance), Field("equal", &FloatCompare::equal),
+                               Field("lessThan", &FloatCompare::lessThan), Field("greaterThan", &FloatCompare::greaterThan),
+                               Field("everyFrame", &FloatCompare::everyFrame));
+    }
     FsmFloat float1;
     FsmFloat float2;
     FsmFloat tolerance = 0.0f;
@@ -233,6 +296,11 @@ public:
 class StringCompare : public FsmStateAction {
     PLATFORM_TYPE_NAME("Platform.Actions.StringCompare")
 public:
+    static auto Fields() {
+        return std::make_tuple(Field("stringVariable", &StringCompare::stringVariable), Field("compareTo", &StringCompare::compareTo),
+                               Field("equalEvent", &StringCompare::equalEvent), Field("notEqualEvent", &StringCompare::notEqualEvent),
+                               Field("storeResult", &StringCompare::storeResult), Field("everyFrame", &StringCompare::everyFrame));
+    }
     FsmString stringVariable;
     FsmString compareTo;
     FsmEvent* equalEvent = nullptr;
@@ -250,6 +318,10 @@ private:
 class SendEvent : public FsmStateAction {
     PLATFORM_TYPE_NAME("Platform.Actions.SendEvent")
 public:
+    static auto Fields() {
+        return std::make_tuple(Field("eventTarget", &SendEvent::eventTarget), Field("sendEvent", &SendEvent::sendEvent),
+                               Field("delay", &SendEvent::delay));
+    }
     FsmEventTarget eventTarget = FsmEventTarget::ToSelf();
     FsmEvent* sendEvent = nullptr;
     FsmFloat delay = 0.0f;
@@ -264,6 +336,9 @@ private:
 class Wait : public FsmStateAction {
     PLATFORM_TYPE_NAME("Platform.Actions.Wait")
 public:
+    static auto Fields() {
+        return std::make_tuple(Field("time", &Wait::time), Field("finishEvent", &Wait::finishEvent), Field("realTime", &Wait::realTime));
+    }
     FsmFloat time = 1.0f;
     FsmEvent* finishEvent = nullptr;
     bool realTime = false;
@@ -278,6 +353,9 @@ private:
 class NextFrameEvent : public FsmStateAction {
     PLATFORM_TYPE_NAME("Platform.Actions.NextFrameEvent")
 public:
+    static auto Fields() {
+        return std::make_tuple(Field("sendEvent", &NextFrameEvent::sendEvent));
+    }
     FsmEvent* sendEvent = nullptr;
     void OnUpdate() override;
 };

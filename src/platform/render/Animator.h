@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "platform/assets/resources/Asset.h"
+#include "platform/assets/resources/AssetCodec.h"
 #include "platform/base/Delegate.h"
 #include "platform/object/Component.h"
+#include "platform/object/RefCodec.h"
 #include "platform/object/Reflection.h"
 
 namespace Platform {
@@ -36,6 +38,10 @@ public:
 class Animator : public Component {
     PLATFORM_TYPE_NAME("Platform.Animator")
 public:
+    static auto Fields() {
+        return std::make_tuple(Field("controller", &Animator::controller), Field("states", &Animator::states),
+                               Field("defaultState", &Animator::defaultState), Field("speed", &Animator::speed));
+    }
     bool HasState(const std::string& name) const { return FindState(name) != nullptr; }
     // Length in seconds of a state; 0 for an unknown one.
     float StateLength(const std::string& name) const;

@@ -7,6 +7,8 @@
 #include <glm/glm.hpp>
 
 #include "platform/object/Component.h"
+#include "platform/object/RefCodec.h"
+#include "platform/object/Reflection.h"
 #include "platform/physics/Geometry.h"
 
 namespace Platform {
@@ -14,6 +16,12 @@ namespace Platform {
 class Camera : public Component {
     PLATFORM_TYPE_NAME("Platform.Camera")
 public:
+    static auto Fields() {
+        return std::make_tuple(Field("orthographic", &Camera::orthographic), Field("fieldOfView", &Camera::fieldOfView),
+                               Field("orthographicSize", &Camera::orthographicSize), Field("nearClipPlane", &Camera::nearClipPlane),
+                               Field("farClipPlane", &Camera::farClipPlane), Field("rect", &Camera::rect), Field("depth", &Camera::depth),
+                               Field("eventMask", &Camera::eventMask), Field("cullingMask", &Camera::cullingMask));
+    }
     static constexpr const char* kMainCameraTag = "MainCamera";
 
     // The explicit main camera when set and active, else the first active, enabled camera whose

@@ -5,12 +5,19 @@
 #include <vector>
 
 #include "platform/object/Component.h"
+#include "platform/object/RefCodec.h"
+#include "platform/object/Reflection.h"
 
 namespace Platform {
 
 class ParticleSystem : public Component {
     PLATFORM_TYPE_NAME("Platform.ParticleSystem")
 public:
+    static auto Fields() {
+        return std::make_tuple(Field("playOnAwake", &ParticleSystem::playOnAwake), Field("loop", &ParticleSystem::loop),
+                               Field("duration", &ParticleSystem::duration), Field("emissionRate", &ParticleSystem::emissionRate),
+                               Field("lifetime", &ParticleSystem::lifetime), Field("maxParticles", &ParticleSystem::maxParticles));
+    }
     void Play(bool withChildren = true);
     // Stops emitting; live particles run out their lifetime unless cleared.
     void Stop(bool withChildren = true, bool clear = false);

@@ -90,24 +90,6 @@ void RegisterRenderLoaders(Resources& resources) {
     RegisterAnimationLoader(resources);
 }
 
-void RegisterRenderTypes() {
-    RegisterType<Camera>(Field("orthographic", &Camera::orthographic), Field("fieldOfView", &Camera::fieldOfView),
-                         Field("orthographicSize", &Camera::orthographicSize), Field("nearClipPlane", &Camera::nearClipPlane),
-                         Field("farClipPlane", &Camera::farClipPlane), Field("rect", &Camera::rect), Field("depth", &Camera::depth),
-                         Field("eventMask", &Camera::eventMask), Field("cullingMask", &Camera::cullingMask));
-    RegisterType<SpriteRenderer>(Field("color", &Renderer::color), Field("sortingLayerName", &Renderer::sortingLayerName),
-                                 Field("sortingOrder", &Renderer::sortingOrder), Field("material", &Renderer::sharedMaterial),
-                                 Field("sprite", &SpriteRenderer::sprite), Field("atlas", &SpriteRenderer::atlas),
-                                 Field("spriteName", &SpriteRenderer::spriteName));
-    RegisterType<MeshRenderer>(Field("color", &Renderer::color), Field("sortingLayerName", &Renderer::sortingLayerName),
-                               Field("sortingOrder", &Renderer::sortingOrder), Field("material", &Renderer::sharedMaterial),
-                               Field("mesh", &MeshRenderer::mesh), Field("boundsCenter", &MeshRenderer::boundsCenter),
-                               Field("boundsSize", &MeshRenderer::boundsSize));
-    RegisterType<Animator>(Field("controller", &Animator::controller), Field("states", &Animator::states),
-                           Field("defaultState", &Animator::defaultState), Field("speed", &Animator::speed));
-    RegisterType<ParticleSystem>(Field("playOnAwake", &ParticleSystem::playOnAwake), Field("loop", &ParticleSystem::loop),
-                                 Field("duration", &ParticleSystem::duration), Field("emissionRate", &ParticleSystem::emissionRate),
-                                 Field("lifetime", &ParticleSystem::lifetime), Field("maxParticles", &ParticleSystem::maxParticles));
-}
+void RegisterRenderTypes() { RegisterTypes<Camera, SpriteRenderer, MeshRenderer, Animator, ParticleSystem>(); }
 
 } // namespace Platform

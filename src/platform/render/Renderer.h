@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/resources/AssetCodec.h"
 #include "platform/object/Component.h"
+#include "platform/object/RefCodec.h"
+#include "platform/object/Reflection.h"
 #include "platform/object/Layers.h"
 #include "platform/physics/Geometry.h"
 #include "platform/render/Material.h"
@@ -18,6 +21,10 @@ namespace Platform {
 class Renderer : public Component {
     PLATFORM_TYPE_NAME("Platform.Renderer")
 public:
+    static auto Fields() {
+        return std::make_tuple(Field("color", &Renderer::color), Field("sortingLayerName", &Renderer::sortingLayerName),
+                               Field("sortingOrder", &Renderer::sortingOrder), Field("material", &Renderer::sharedMaterial));
+    }
     // Bounds in the object's own space; the world bounds are derived from them.
     virtual Bounds LocalBounds() const = 0;
     // The axis-aligned world box around what is drawn.
@@ -64,6 +71,10 @@ private:
 class SpriteRenderer : public Renderer {
     PLATFORM_TYPE_NAME("Platform.SpriteRenderer")
 public:
+    static auto Fields() {
+        return std::tuple_cat(Renderer::Fields(), std::make_tuple(Field("sprite", &SpriteRenderer::sprite), Field("atlas", &SpriteRenderer::atlas),
+                                                                  Field("spriteName", &SpriteRenderer::spriteName)));
+    }
     Bounds LocalBounds() const override;
 
     const std::shared_ptr<Sprite>& GetSprite() const { return sprite; }
@@ -84,6 +95,10 @@ protected:
 class MeshRenderer : public Renderer {
     PLATFORM_TYPE_NAME("Platform.MeshRenderer")
 public:
+    static auto Fields() {
+        return std::tuple_cat(Renderer::Fields(), std::make_tuple(Field("mesh", &MeshRenderer::mesh), Field("boundsCenter", &MeshRenderer::boundsCenter),
+                                                                  Field("boundsSize", &MeshRenderer::boundsSize)));
+    }
     Bounds LocalBounds() const override { return Bounds(boundsCenter, boundsSize); }
 
     // Configured fields: the mesh's name and its bounds in the object's space.

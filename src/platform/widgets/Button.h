@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/base/Delegate.h"
+#include "platform/object/RefCodec.h"
 #include "platform/widgets/PointerEvents.h"
 #include "platform/widgets/Widget.h"
 
@@ -16,6 +17,13 @@ enum class ButtonState { Normal = 0, Hover = 1, Pressed = 2, Disabled = 3 };
 class Button : public Component, public PointerHandler {
     PLATFORM_TYPE_NAME("Platform.Widgets.Button")
 public:
+    static auto Fields() {
+        return std::make_tuple(
+            Field("tweenTarget", &Button::_tweenTarget), Field("hover", &Button::_hover), Field("pressed", &Button::_pressed),
+            Field("disabledColor", &Button::_disabledColor), Field("normalSprite", &Button::_normalSprite),
+            Field("hoverSprite", &Button::_hoverSprite), Field("pressedSprite", &Button::_pressedSprite),
+            Field("disabledSprite", &Button::_disabledSprite), Field("dragHighlight", &Button::_dragHighlight));
+    }
     Delegate<> onClick;
     // The button whose click list is running (null otherwise).
     static Button* Current() { return s_current; }
@@ -39,8 +47,6 @@ public:
     void OnPress(bool isPressed) override;
     void OnClick() override;
     void OnDragStart() override;
-
-    friend void RegisterWidgetTypes();
 
 protected:
     void Awake() override;
@@ -69,6 +75,10 @@ private:
 class Toggle : public Component, public PointerHandler {
     PLATFORM_TYPE_NAME("Platform.Widgets.Toggle")
 public:
+    static auto Fields() {
+        return std::make_tuple(Field("startsActive", &Toggle::_startsActive), Field("group", &Toggle::_group),
+                               Field("optionCanBeNone", &Toggle::_optionCanBeNone), Field("activeSprite", &Toggle::_activeSprite));
+    }
     Delegate<bool> onChange;
     static Toggle* Current() { return s_current; }
 
@@ -78,8 +88,6 @@ public:
     void SetValue(bool value);
     int Group() const { return _group; }
     void OnClick() override;
-
-    friend void RegisterWidgetTypes();
 
 protected:
     void Awake() override;

@@ -4,7 +4,9 @@
 
 #include <memory>
 
+#include "platform/assets/resources/AssetCodec.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/object/RefCodec.h"
 #include "platform/widgets/PointerEvents.h"
 
 namespace Platform {
@@ -14,6 +16,10 @@ enum class ClickSoundTrigger { OnClick = 0, OnMouseOver = 1, OnMouseOut = 2, OnP
 class ClickSound : public Component, public PointerHandler {
     PLATFORM_TYPE_NAME("Platform.Widgets.ClickSound")
 public:
+    static auto Fields() {
+        return std::make_tuple(Field("clip", &ClickSound::clip), Field("trigger", &ClickSound::trigger),
+                               Field("volume", &ClickSound::volume), Field("pitch", &ClickSound::pitch));
+    }
     std::shared_ptr<AudioClip> clip;
     ClickSoundTrigger trigger = ClickSoundTrigger::OnClick;
     float volume = 1.0f;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/base/Delegate.h"
+#include "platform/object/RefCodec.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/PointerEvents.h"
 
@@ -15,13 +16,14 @@ namespace Platform {
 class Localize : public Component {
     PLATFORM_TYPE_NAME("Platform.Widgets.Localize")
 public:
+    static auto Fields() {
+        return std::make_tuple(Field("key", &Localize::_key));
+    }
     const std::string& Key() const { return _key; }
     void SetKey(std::string key);
     bool IsLocalized() const { return _localized; }
     // Shows the key's text in the current language.
     void OnLocalize();
-
-    friend void RegisterWidgetTypes();
 
 protected:
     void OnEnable() override;
@@ -38,6 +40,10 @@ private:
 class TextInput : public Component, public PointerHandler {
     PLATFORM_TYPE_NAME("Platform.Widgets.TextInput")
 public:
+    static auto Fields() {
+        return std::make_tuple(Field("label", &TextInput::_label), Field("defaultText", &TextInput::_defaultText),
+                               Field("value", &TextInput::_value), Field("characterLimit", &TextInput::_characterLimit));
+    }
     Delegate<const std::string&> onChange;
     Delegate<const std::string&> onSubmit;
 
@@ -49,8 +55,6 @@ public:
     void SetLabel(Label* label);
     bool IsSelected() const;
     void RemoveFocus();
-
-    friend void RegisterWidgetTypes();
 
 protected:
     void Awake() override;
@@ -69,6 +73,11 @@ private:
 class PopupList : public Component, public PointerHandler {
     PLATFORM_TYPE_NAME("Platform.Widgets.PopupList")
 public:
+    static auto Fields() {
+        return std::make_tuple(Field("items", &PopupList::items), Field("itemData", &PopupList::itemData),
+                               Field("value", &PopupList::_value), Field("label", &PopupList::_label),
+                               Field("itemHeight", &PopupList::_itemHeight), Field("fontSize", &PopupList::_fontSize));
+    }
     Delegate<const std::string&> onChange;
     static PopupList* Current() { return s_current; }
 
@@ -87,8 +96,6 @@ public:
     void Show();
     void Close();
     void OnClick() override;
-
-    friend void RegisterWidgetTypes();
 
 protected:
     void Awake() override;

@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/object/Component.h"
+#include "platform/object/RefCodec.h"
 #include "platform/object/Reflection.h"
 
 namespace Platform {
@@ -44,6 +45,16 @@ struct PointerTouch {
 class InterfaceCamera : public Component {
     PLATFORM_TYPE_NAME("Platform.Widgets.InterfaceCamera")
 public:
+    static auto Fields() {
+        return std::make_tuple(
+            Field("orthographicSize", &InterfaceCamera::_orthographicSize), Field("depth", &InterfaceCamera::_depth),
+            Field("eventReceiverMask", &InterfaceCamera::_eventReceiverMask), Field("useTouch", &InterfaceCamera::_useTouch),
+            Field("useMouse", &InterfaceCamera::_useMouse), Field("mouseClickThreshold", &InterfaceCamera::_mouseClickThreshold),
+            Field("touchClickThreshold", &InterfaceCamera::_touchClickThreshold),
+            Field("mouseDragThreshold", &InterfaceCamera::_mouseDragThreshold),
+            Field("touchDragThreshold", &InterfaceCamera::_touchDragThreshold),
+            Field("doubleClickTime", &InterfaceCamera::_doubleClickTime));
+    }
     // ---- view ----
     float OrthographicSize() const { return _orthographicSize; }
     void SetOrthographicSize(float size) { _orthographicSize = size > 0 ? size : 1.0f; }
@@ -92,8 +103,6 @@ public:
 
     // Dispatches this frame's input; runs in the input phase (installed by the first camera).
     static void DispatchEvents();
-
-    friend void RegisterWidgetTypes();
 
 protected:
     void OnEnable() override;

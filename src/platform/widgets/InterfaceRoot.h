@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/object/Component.h"
+#include "platform/object/RefCodec.h"
 #include "platform/object/Reflection.h"
 
 namespace Platform {
@@ -14,6 +15,9 @@ enum class RootScaling { FixedSize = 0, PixelPerfect = 1 };
 class InterfaceRoot : public Component {
     PLATFORM_TYPE_NAME("Platform.Widgets.InterfaceRoot")
 public:
+    static auto Fields() {
+        return std::make_tuple(Field("scalingStyle", &InterfaceRoot::_scalingStyle), Field("manualHeight", &InterfaceRoot::_manualHeight));
+    }
     RootScaling Scaling() const { return _scalingStyle; }
     int ManualHeight() const { return _manualHeight; }
     void SetManualHeight(int height) { _manualHeight = height > 0 ? height : 1; ApplyScale(); }
@@ -25,8 +29,6 @@ public:
     static std::vector<InterfaceRoot*> List();
     // Sets the root's scale for the current screen size.
     void ApplyScale();
-
-    friend void RegisterWidgetTypes();
 
 protected:
     void Awake() override { ApplyScale(); }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/object/RefCodec.h"
 #include "platform/widgets/Widget.h"
 
 namespace Platform {
@@ -29,6 +30,13 @@ struct PrintedLine {
 class Label : public Widget {
     PLATFORM_TYPE_NAME("Platform.Widgets.Label")
 public:
+    static auto Fields() {
+        return std::tuple_cat(Widget::Fields(), std::make_tuple(
+            Field("text", &Label::_text), Field("font", &Label::_font), Field("fontSize", &Label::_fontSize),
+            Field("overflowMethod", &Label::_overflowMethod), Field("alignment", &Label::_alignment),
+            Field("supportEncoding", &Label::_supportEncoding), Field("maxLineCount", &Label::_maxLineCount),
+            Field("spacingX", &Label::_spacingX), Field("spacingY", &Label::_spacingY)));
+    }
     const std::string& Text() const { return _text; }
     void SetText(std::string text);
     int FontSize() const { return _fontSize; }
@@ -61,8 +69,6 @@ public:
 
     void FillDrawItem(DrawItem& item) const override;
     const char* DrawKind() const override { return "label"; }
-
-    friend void RegisterWidgetTypes();
 
 protected:
     void Awake() override;

@@ -9,6 +9,7 @@
 
 #include "platform/base/Delegate.h"
 #include "platform/object/Component.h"
+#include "platform/object/RefCodec.h"
 #include "platform/object/Reflection.h"
 #include "platform/widgets/Widget.h"
 
@@ -18,14 +19,16 @@ enum class LayoutSorting { None = 0, Alphabetic = 1 };
 
 class LayoutGroup : public Component {
 public:
+    static auto Fields() {
+        return std::make_tuple(Field("repositionNow", &LayoutGroup::repositionNow), Field("sorting", &LayoutGroup::_sorting),
+                               Field("pivot", &LayoutGroup::_pivot), Field("hideInactive", &LayoutGroup::_hideInactive));
+    }
     bool repositionNow = false;
     Delegate<> onReposition;
 
     virtual void Reposition() = 0;
     // The children that take part, in layout order.
     std::vector<SceneObject*> GetChildList() const;
-
-    friend void RegisterWidgetTypes();
 
 protected:
     void Start() override;
@@ -41,6 +44,11 @@ enum class GridArrangement { Horizontal = 0, Vertical = 1 };
 class Grid : public LayoutGroup {
     PLATFORM_TYPE_NAME("Platform.Widgets.Grid")
 public:
+    static auto Fields() {
+        return std::tuple_cat(LayoutGroup::Fields(),
+                              std::make_tuple(Field("arrangement", &Grid::_arrangement), Field("cellWidth", &Grid::_cellWidth),
+                                              Field("cellHeight", &Grid::_cellHeight), Field("maxPerLine", &Grid::_maxPerLine)));
+    }
     float CellWidth() const { return _cellWidth; }
     float CellHeight() const { return _cellHeight; }
     void SetCellSize(float width, float height) { _cellWidth = width, _cellHeight = height; }
@@ -48,8 +56,6 @@ public:
     void SetMaxPerLine(int n) { _maxPerLine = n < 0 ? 0 : n; }
     GridArrangement Arrangement() const { return _arrangement; }
     void Reposition() override;
-
-    friend void RegisterWidgetTypes();
 
 private:
     GridArrangement _arrangement = GridArrangement::Horizontal;
@@ -63,6 +69,10 @@ enum class TableDirection { Down = 0, Up = 1 };
 class Table : public LayoutGroup {
     PLATFORM_TYPE_NAME("Platform.Widgets.Table")
 public:
+    static auto Fields() {
+        return std::tuple_cat(LayoutGroup::Fields(), std::make_tuple(Field("columns", &Table::_columns), Field("direction", &Table::_direction),
+                                                                     Field("padding", &Table::_padding)));
+    }
     // Cells per row; 0 puts every child in one row.
     int Columns() const { return _columns; }
     void SetColumns(int n) { _columns = n < 0 ? 0 : n; }
@@ -71,8 +81,6 @@ public:
     void SetPadding(glm::vec2 p) { _padding = p; }
     TableDirection Direction() const { return _direction; }
     void Reposition() override;
-
-    friend void RegisterWidgetTypes();
 
 private:
     int _columns = 0;

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/object/Component.h"
+#include "platform/object/RefCodec.h"
 #include "platform/object/Reflection.h"
 
 namespace Platform {
@@ -18,6 +19,12 @@ enum class Clipping { None = 0, SoftClip = 1, ConstrainButDontClip = 2 };
 class Panel : public Component {
     PLATFORM_TYPE_NAME("Platform.Widgets.Panel")
 public:
+    static auto Fields() {
+        return std::make_tuple(
+            Field("alpha", &Panel::_alpha), Field("depth", &Panel::_depth), Field("sortingOrder", &Panel::_sortingOrder),
+            Field("clipping", &Panel::_clipping), Field("baseClipRegion", &Panel::_baseClipRegion),
+            Field("clipOffset", &Panel::_clipOffset), Field("clipSoftness", &Panel::_clipSoftness));
+    }
     float Alpha() const { return _alpha; }
     void SetAlpha(float alpha) { _alpha = alpha < 0 ? 0 : (alpha > 1 ? 1 : alpha); }
     // Own alpha times the alpha of every panel and widget above it.
@@ -53,8 +60,6 @@ public:
 
     // One more than the highest depth of any panel in the loaded scenes.
     static int NextUnusedDepth();
-
-    friend void RegisterWidgetTypes();
 
 private:
     float _alpha = 1.0f;

@@ -13,6 +13,7 @@
 
 #include "platform/base/Delegate.h"
 #include "platform/object/Component.h"
+#include "platform/object/RefCodec.h"
 #include "platform/object/Reflection.h"
 #include "platform/object/SceneObject.h"
 
@@ -74,6 +75,9 @@ void ForEachPointerHandler(SceneObject* object, Fn&& fn);
 class PointerEventListener : public Component, public PointerHandler {
     PLATFORM_TYPE_NAME("Platform.Widgets.PointerEventListener")
 public:
+    static auto Fields() {
+        return std::make_tuple(Field("parameter", &PointerEventListener::parameter));
+    }
     static PointerEventListener* Get(SceneObject* object);
 
     std::string parameter; // handed back to listeners that want to tell objects apart

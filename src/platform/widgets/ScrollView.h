@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/base/Delegate.h"
+#include "platform/object/RefCodec.h"
 #include "platform/widgets/PointerEvents.h"
 #include "platform/widgets/Widget.h"
 
@@ -20,6 +21,13 @@ enum class DragEffect { None = 0, Momentum = 1, MomentumAndSpring = 2 };
 class ScrollView : public Component, public PointerHandler {
     PLATFORM_TYPE_NAME("Platform.Widgets.ScrollView")
 public:
+    static auto Fields() {
+        return std::make_tuple(
+            Field("movement", &ScrollView::_movement), Field("dragEffect", &ScrollView::_dragEffect),
+            Field("restrictWithinPanel", &ScrollView::_restrictWithinPanel), Field("disableDragIfFits", &ScrollView::_disableDragIfFits),
+            Field("smoothDragStart", &ScrollView::_smoothDragStart), Field("momentumAmount", &ScrollView::_momentumAmount),
+            Field("scrollWheelFactor", &ScrollView::_scrollWheelFactor));
+    }
     Delegate<> onDragStarted;
     Delegate<> onDragFinished;
     Delegate<> onStoppedMoving;
@@ -56,8 +64,6 @@ public:
     void OnDrag(glm::vec2 delta) override { Drag(delta); }
     void OnScroll(float delta) override { Scroll(delta); }
 
-    friend void RegisterWidgetTypes();
-
 protected:
     void OnDisable() override;
     void LateUpdate() override;
@@ -83,13 +89,14 @@ private:
 class DragScrollView : public Component, public PointerHandler {
     PLATFORM_TYPE_NAME("Platform.Widgets.DragScrollView")
 public:
+    static auto Fields() {
+        return std::make_tuple(Field("scrollView", &DragScrollView::_scrollView));
+    }
     ScrollView* GetScrollView() const { return _scrollView.Get(); }
     void SetScrollView(ScrollView* view) { _scrollView.Reset(view); }
     void OnPress(bool isPressed) override;
     void OnDrag(glm::vec2 delta) override;
     void OnScroll(float delta) override;
-
-    friend void RegisterWidgetTypes();
 
 protected:
     void Start() override;
@@ -102,6 +109,9 @@ protected:
 class SpringPanel : public Component {
     PLATFORM_TYPE_NAME("Platform.Widgets.SpringPanel")
 public:
+    static auto Fields() {
+        return std::make_tuple(Field("target", &SpringPanel::target), Field("strength", &SpringPanel::strength));
+    }
     glm::vec3 target{0.0f};
     float strength = 10.0f;
     Delegate<> onFinished;
@@ -121,13 +131,14 @@ private:
 class CenterOnChild : public Component {
     PLATFORM_TYPE_NAME("Platform.Widgets.CenterOnChild")
 public:
+    static auto Fields() {
+        return std::make_tuple(Field("springStrength", &CenterOnChild::_springStrength));
+    }
     Delegate<SceneObject*> onCenter;
     SceneObject* CenteredObject() const { return _centered.Get(); }
     // The child closest to the view's centre.
     void Recenter();
     void CenterOn(SceneObject* child);
-
-    friend void RegisterWidgetTypes();
 
 protected:
     void Start() override;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/assets/resources/Asset.h"
+#include "platform/object/RefCodec.h"
 #include "platform/widgets/Widget.h"
 
 namespace Platform {
@@ -38,6 +39,13 @@ enum class SpriteType { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
 class SpriteWidget : public Widget {
     PLATFORM_TYPE_NAME("Platform.Widgets.Sprite")
 public:
+    static auto Fields() {
+        return std::tuple_cat(Widget::Fields(), std::make_tuple(
+            Field("atlas", &SpriteWidget::_atlas), Field("spriteName", &SpriteWidget::_spriteName),
+            Field("type", &SpriteWidget::_type), Field("fillAmount", &SpriteWidget::_fillAmount),
+            Field("applyGradient", &SpriteWidget::_applyGradient), Field("gradientTop", &SpriteWidget::_gradientTop),
+            Field("gradientBottom", &SpriteWidget::_gradientBottom)));
+    }
     const std::string& AtlasPath() const { return _atlas; }
     void SetAtlas(std::string path) { _atlas = std::move(path); }
     const std::string& SpriteName() const { return _spriteName; }
@@ -65,8 +73,6 @@ public:
     void FillDrawItem(DrawItem& item) const override;
     const char* DrawKind() const override { return "sprite"; }
 
-    friend void RegisterWidgetTypes();
-
 private:
     std::string _atlas;
     std::string _spriteName;
@@ -80,6 +86,10 @@ private:
 class TextureWidget : public Widget {
     PLATFORM_TYPE_NAME("Platform.Widgets.Texture")
 public:
+    static auto Fields() {
+        return std::tuple_cat(Widget::Fields(),
+                              std::make_tuple(Field("texture", &TextureWidget::_texture), Field("uvRect", &TextureWidget::_uvRect)));
+    }
     // The texture's resource path (empty: none, nothing is drawn).
     const std::string& TexturePath() const { return _texture; }
     void SetTexturePath(std::string path) { _texture = std::move(path); }
@@ -92,8 +102,6 @@ public:
 
     void FillDrawItem(DrawItem& item) const override;
     const char* DrawKind() const override { return "texture"; }
-
-    friend void RegisterWidgetTypes();
 
 private:
     std::string _texture;

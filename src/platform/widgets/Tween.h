@@ -19,6 +19,7 @@
 
 #include "platform/base/Delegate.h"
 #include "platform/object/Component.h"
+#include "platform/object/RefCodec.h"
 #include "platform/object/Reflection.h"
 #include "platform/object/SceneObject.h"
 #include "platform/routine/Routine.h"
@@ -95,10 +96,8 @@ public:
         return WaitWhile{[tween] { return tween->IsRunning(); }, tween};
     }
 
-    friend void RegisterWidgetTypes();
-
-    // The template fields of every tween, for registering a kind of tween made outside the toolkit.
-    static auto ConfiguredFields() {
+    // The template fields of every tween; a kind of tween adds its own after them.
+    static auto Fields() {
         return std::make_tuple(Field("duration", &Tween::_duration), Field("delay", &Tween::_delay), Field("method", &Tween::_method),
                                Field("style", &Tween::_style), Field("animationCurve", &Tween::_animationCurve),
                                Field("ignoreTimeScale", &Tween::_ignoreTimeScale), Field("tweenGroup", &Tween::_tweenGroup));

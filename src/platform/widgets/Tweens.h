@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/object/RefCodec.h"
 #include "platform/system/Color.h"
 #include "platform/widgets/Tween.h"
 
@@ -15,6 +16,9 @@ namespace Platform {
 class TweenAlpha : public Tween {
     PLATFORM_TYPE_NAME("Platform.Widgets.TweenAlpha")
 public:
+    static auto Fields() {
+        return std::tuple_cat(Tween::Fields(), std::make_tuple(Field("from", &TweenAlpha::from), Field("to", &TweenAlpha::to)));
+    }
     float from = 1.0f;
     float to = 1.0f;
     float Value() const;
@@ -29,6 +33,9 @@ protected:
 class TweenColor : public Tween {
     PLATFORM_TYPE_NAME("Platform.Widgets.TweenColor")
 public:
+    static auto Fields() {
+        return std::tuple_cat(Tween::Fields(), std::make_tuple(Field("from", &TweenColor::from), Field("to", &TweenColor::to)));
+    }
     Color from{};
     Color to{};
     Color Value() const;
@@ -42,6 +49,9 @@ protected:
 class TweenPosition : public Tween {
     PLATFORM_TYPE_NAME("Platform.Widgets.TweenPosition")
 public:
+    static auto Fields() {
+        return std::tuple_cat(Tween::Fields(), std::make_tuple(Field("from", &TweenPosition::from), Field("to", &TweenPosition::to), Field("worldSpace", &TweenPosition::worldSpace)));
+    }
     glm::vec3 from{0.0f};
     glm::vec3 to{0.0f};
     bool worldSpace = false;
@@ -57,6 +67,9 @@ protected:
 class TweenRotation : public Tween {
     PLATFORM_TYPE_NAME("Platform.Widgets.TweenRotation")
 public:
+    static auto Fields() {
+        return std::tuple_cat(Tween::Fields(), std::make_tuple(Field("from", &TweenRotation::from), Field("to", &TweenRotation::to)));
+    }
     glm::vec3 from{0.0f};
     glm::vec3 to{0.0f};
     glm::quat Value() const;
@@ -70,6 +83,9 @@ protected:
 class TweenScale : public Tween {
     PLATFORM_TYPE_NAME("Platform.Widgets.TweenScale")
 public:
+    static auto Fields() {
+        return std::tuple_cat(Tween::Fields(), std::make_tuple(Field("from", &TweenScale::from), Field("to", &TweenScale::to), Field("updateTable", &TweenScale::updateTable)));
+    }
     glm::vec3 from{1.0f};
     glm::vec3 to{1.0f};
     bool updateTable = false; // re-lay out the table above after each step
@@ -84,6 +100,9 @@ protected:
 class TweenWidth : public Tween {
     PLATFORM_TYPE_NAME("Platform.Widgets.TweenWidth")
 public:
+    static auto Fields() {
+        return std::tuple_cat(Tween::Fields(), std::make_tuple(Field("from", &TweenWidth::from), Field("to", &TweenWidth::to), Field("updateTable", &TweenWidth::updateTable)));
+    }
     int from = 100;
     int to = 100;
     bool updateTable = false;
@@ -98,6 +117,9 @@ protected:
 class TweenHeight : public Tween {
     PLATFORM_TYPE_NAME("Platform.Widgets.TweenHeight")
 public:
+    static auto Fields() {
+        return std::tuple_cat(Tween::Fields(), std::make_tuple(Field("from", &TweenHeight::from), Field("to", &TweenHeight::to), Field("updateTable", &TweenHeight::updateTable)));
+    }
     int from = 100;
     int to = 100;
     bool updateTable = false;
@@ -114,6 +136,9 @@ protected:
 class TweenTransform : public Tween {
     PLATFORM_TYPE_NAME("Platform.Widgets.TweenTransform")
 public:
+    static auto Fields() {
+        return std::tuple_cat(Tween::Fields(), std::make_tuple(Field("from", &TweenTransform::from), Field("to", &TweenTransform::to), Field("includeScale", &TweenTransform::includeScale)));
+    }
     Ref<SceneObject> from;
     Ref<SceneObject> to;
     bool includeScale = false;
@@ -134,6 +159,9 @@ private:
 class TweenCustom : public Tween {
     PLATFORM_TYPE_NAME("Platform.Widgets.TweenCustom")
 public:
+    static auto Fields() {
+        return std::tuple_cat(Tween::Fields(), std::make_tuple(Field("from", &TweenCustom::from), Field("to", &TweenCustom::to)));
+    }
     float from = 0.0f;
     float to = 1.0f;
     std::function<void(float factor)> onStep;

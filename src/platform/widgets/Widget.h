@@ -37,6 +37,14 @@ enum class AnchorUpdate { OnEnable = 0, OnUpdate = 1, OnStart = 2 };
 class Widget : public Component {
     PLATFORM_TYPE_NAME("Platform.Widgets.Widget")
 public:
+    static auto Fields() {
+        return std::make_tuple(
+            Field("color", &Widget::_color), Field("width", &Widget::_width), Field("height", &Widget::_height),
+            Field("depth", &Widget::_depth), Field("pivot", &Widget::_pivot), Field("material", &Widget::_material),
+            Field("leftAnchor", &Widget::_leftAnchor), Field("rightAnchor", &Widget::_rightAnchor),
+            Field("bottomAnchor", &Widget::_bottomAnchor), Field("topAnchor", &Widget::_topAnchor),
+            Field("updateAnchors", &Widget::_updateAnchors));
+    }
     // ---- colour ----
     const Color& GetColor() const { return _color; }
     void SetColor(const Color& color) { _color = color; }
@@ -101,8 +109,6 @@ public:
     // What a renderer draws for this widget; the base widget draws a plain coloured rectangle.
     virtual void FillDrawItem(DrawItem& item) const;
     virtual const char* DrawKind() const { return "rect"; }
-
-    friend void RegisterWidgetTypes();
 
 protected:
     void Awake() override;

@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/object/Component.h"
+#include "platform/object/RefCodec.h"
 #include "platform/object/Reflection.h"
 
 namespace Platform {
@@ -11,6 +12,10 @@ namespace Platform {
 class WidgetCollider : public Component {
     PLATFORM_TYPE_NAME("Platform.Widgets.WidgetCollider")
 public:
+    static auto Fields() {
+        return std::make_tuple(Field("center", &WidgetCollider::_center), Field("size", &WidgetCollider::_size),
+                               Field("autoResize", &WidgetCollider::_autoResize));
+    }
     glm::vec3 Center() const { return _center; }
     void SetCenter(glm::vec3 c) { _center = c; }
     glm::vec3 Size() const { return _size; }
@@ -20,8 +25,6 @@ public:
     void SetAutoResize(bool v) { _autoResize = v; }
     // Whether a world point (projected on the object's plane) lies inside the box.
     bool ContainsWorldPoint(const glm::vec3& world) const;
-
-    friend void RegisterWidgetTypes();
 
 private:
     glm::vec3 _center{0.0f};
@@ -33,10 +36,11 @@ private:
 class InputBlocker : public Component {
     PLATFORM_TYPE_NAME("Platform.Widgets.InputBlocker")
 public:
+    static auto Fields() {
+        return std::make_tuple(Field("depth", &InputBlocker::_depth));
+    }
     int Depth() const { return _depth; }
     void SetDepth(int depth) { _depth = depth; }
-    friend void RegisterWidgetTypes();
-
 private:
     int _depth = 0;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // Registers every widget, tween and event component of the toolkit with the reflection registry
-// (by full type name, with its template fields). Idempotent; the app calls it once at start-up.
+// (by full type name, with the fields each declares beside its members). Calling it again changes nothing.
 
 namespace Platform {
 
