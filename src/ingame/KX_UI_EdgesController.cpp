@@ -38,31 +38,26 @@ Platform::Routine KX_UI_EdgesController::CoroutineAnimateBars(std::vector<Bar> b
     co_await CoroutineAnimateEdge(bars.back(), show, tween);
 }
 
-Platform::Routine KX_UI_EdgesController::CoroutineHeroesSelection(bool show, bool tween) {
+// A screen's bars: before a show, what it replaces is put away without a tween; then they slide together.
+Platform::Routine KX_UI_EdgesController::CoroutineLayout(std::vector<Bar> bars, std::vector<Bar> hideFirst, bool show,
+                                                         bool tween) {
     if (show) {
         Object().SetActive(true);
-        co_await CoroutineHeroesSelection(false, false);
+        co_await CoroutineAnimateBars(hideFirst, false, false);
     }
-    std::vector<Bar> bars = {TopEdge00, BottomEdge11};
     co_await CoroutineAnimateBars(bars, show, tween);
+}
+
+Platform::Routine KX_UI_EdgesController::CoroutineHeroesSelection(bool show, bool tween) {
+    co_await CoroutineLayout({TopEdge00, BottomEdge11}, {TopEdge00, BottomEdge11}, show, tween);
 }
 
 Platform::Routine KX_UI_EdgesController::CoroutineSaveLoadSelection(bool show, bool tween) {
-    if (show) {
-        Object().SetActive(true);
-        co_await CoroutineSaveLoadSelection(false, false);
-    }
-    std::vector<Bar> bars = {TopEdge00, BottomEdge10};
-    co_await CoroutineAnimateBars(bars, show, tween);
+    co_await CoroutineLayout({TopEdge00, BottomEdge10}, {TopEdge00, BottomEdge10}, show, tween);
 }
 
 Platform::Routine KX_UI_EdgesController::CoroutineCutscene(bool show, bool tween) {
-    if (show) {
-        Object().SetActive(true);
-        co_await CoroutineHeroesSelection(false, false);
-    }
-    std::vector<Bar> bars = {TopEdge00, BottomEdge01};
-    co_await CoroutineAnimateBars(bars, show, tween);
+    co_await CoroutineLayout({TopEdge00, BottomEdge01}, {TopEdge00, BottomEdge11}, show, tween);
 }
 
 Platform::Routine KX_UI_EdgesController::CoroutineCampaign(bool show, bool tween) { co_await CoroutineSaveLoadSelection(show, tween); }

@@ -45,6 +45,7 @@ protected:
 private:
     // The bars of a screen: all but the last start side by side, the last is waited for.
     Platform::Routine CoroutineAnimateBars(std::vector<Bar> bars, bool show, bool tween);
+    Platform::Routine CoroutineLayout(std::vector<Bar> bars, std::vector<Bar> hideFirst, bool show, bool tween);
 };
 
 } // namespace QRN::KX
