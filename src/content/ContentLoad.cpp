@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <span>
 #include <utility>
 
 #include "content/ContentFields.h"
@@ -61,8 +62,8 @@ std::shared_ptr<KX_Database> ContentLoad::Run(const std::string& rootPath) {
     _root.object = _db.get();
     _root.read = ReadAs<KX_Database>;
     _root.names = &FieldNames::Of<KX_Database>();
-    _root.FindValues();
 
+    FindValues();
     RunPass(ContentPass::Scalars);
     RunPass(ContentPass::References);
     LinkEnemyGroups();
@@ -173,28 +174,32 @@ ContentLoad::Maker ContentLoad::MakerOfKind(std::string_view kind) {
 template <class T>
 T* ContentLoad::Make(const File& file, std::string key, const Json& rec, const char* extraKey) {
     const char* kind = ContentKind<T>::Name;
-    auto& index = _db->_index[kind];
-    if (index.count(key)) {
+    if (kind != _kindMade) {
+        _kindMade = kind;
+        _kindIndex = &_db->_index[kind];
+        _kindOrder = &_db->_order[kind];
+    }
+    auto [at, added] = _kindIndex->try_emplace(key, nullptr);
+    if (!added) {
         _problems.push_back(file.name + ": " + kind + " " + key + ": duplicate id (the first one is kept)");
         return nullptr;
     }
     auto object = std::make_shared<T>();
     T* raw = object.get();
+    at->second = raw;
     _db->_storage.push_back(std::move(object));
-    _db->_order[kind].push_back(raw);
-    auto info = std::make_unique<RecordInfo>();
-    info->kind = kind;
-    info->file = &file.name;
-    info->json = &rec;
-    info->object = raw;
-    info->read = ReadAs<T>;
-    info->names = &FieldNames::Of<T>();
-    info->wholeOrNothing = IsWholeOrNothing(kind);
-    info->FindValues(extraKey);
-    index.emplace(key, raw);
-    info->key = std::move(key);
-    _byObject[raw] = info.get();
-    _infos.push_back(std::move(info));
+    _kindOrder->push_back(raw);
+    RecordInfo& info = _infos.emplace_back();
+    info.kind = kind;
+    info.key = std::move(key);
+    info.file = &file.name;
+    info.json = &rec;
+    info.object = raw;
+    info.read = ReadAs<T>;
+    info.names = &FieldNames::Of<T>();
+    info.extraKey = extraKey;
+    info.wholeOrNothing = IsWholeOrNothing(kind);
+    _byObject.emplace(raw, &info);
     return raw;
 }
 
@@ -223,7 +228,7 @@ void ContentLoad::MakeModel(const File& file, const Json& rec, size_t index) {
 }
 
 void ContentLoad::MakeProduct(const File& file, const Json& rec, size_t index) {
-    if (auto* p = MakeKeyed<KX_ProductModel>(file, rec, index, "code")) p->Code = _infos.back()->key;
+    if (auto* p = MakeKeyed<KX_ProductModel>(file, rec, index, "code")) p->Code = _infos.back().key;
 }
 
 void ContentLoad::MakeCampaign(const File& file, const Json& rec, size_t index) {
@@ -231,12 +236,25 @@ void ContentLoad::MakeCampaign(const File& file, const Json& rec, size_t index) 
     auto* c = MakeKeyed<KX_CampaignModel>(file, rec, index, "id", "IsNew");
     if (!c) return;
     auto& purchasable = static_cast<KX_PurchasableModel&>(*c);
-    purchasable._id = _infos.back()->key;
+    purchasable._id = _infos.back().key;
     if (auto isNew = rec.find("IsNew"); isNew != rec.end() && isNew->is_boolean()) purchasable._isNew = isNew->get<bool>();
 }
 
 void ContentLoad::MakeLocation(const File& file, const Json& rec, size_t index) {
     MakeKeyed<KX_CampaignLocationModel>(file, rec, index, "name");
+}
+
+void ContentLoad::FindValues() {
+    size_t total = _root.names->Size();
+    for (const RecordInfo& info : _infos) total += info.names->Size();
+    _values.assign(total, nullptr);
+    std::span<const Json*> free(_values);
+    auto take = [&free](RecordInfo& info) {
+        info.FindValues(free.first(info.names->Size()));
+        free = free.subspan(info.names->Size());
+    };
+    for (RecordInfo& info : _infos) take(info);
+    take(_root);
 }
 
 void ContentLoad::ReadRecord(RecordInfo& info, ContentPass pass) {
@@ -247,8 +265,8 @@ void ContentLoad::ReadRecord(RecordInfo& info, ContentPass pass) {
 
 void ContentLoad::RunPass(ContentPass pass) {
     // Left-out records are not pruned: nothing reaches them any more.
-    for (auto& info : _infos)
-        if (pass != ContentPass::Prune || !_excluded.count(info->object)) ReadRecord(*info, pass);
+    for (RecordInfo& info : _infos)
+        if (pass != ContentPass::Prune || !_excluded.count(info.object)) ReadRecord(info, pass);
     // The root's lists hold only references; its unknown keys were reported with the root.
     if (pass != ContentPass::Scalars) ReadRecord(_root, pass);
 }
@@ -274,22 +292,22 @@ void ContentLoad::Exclude() {
     bool changed = true;
     while (changed) {
         changed = false;
-        for (auto& info : _infos) {
-            if (!info->wholeOrNothing || _excluded.count(info->object)) continue;
-            bool broken = info->dangling;
-            for (void* t : info->targets) broken = broken || _excluded.count(t) > 0;
+        for (RecordInfo& info : _infos) {
+            if (!info.wholeOrNothing || _excluded.count(info.object)) continue;
+            bool broken = info.dangling;
+            for (void* t : info.targets) broken = broken || _excluded.count(t) > 0;
             if (!broken) continue;
-            _excluded.insert(info->object);
-            _problems.push_back(*info->file + ": " + info->kind + " " + info->key + ": left out (it refers to missing content)");
+            _excluded.insert(info.object);
+            _problems.push_back(*info.file + ": " + info.kind + " " + info.key + ": left out (it refers to missing content)");
             changed = true;
         }
     }
-    for (auto& info : _infos) {
-        if (!_excluded.count(info->object)) continue;
-        auto& index = _db->_index[info->kind];
-        index.erase(info->key);
-        auto& order = _db->_order[info->kind];
-        order.erase(std::remove(order.begin(), order.end(), info->object), order.end());
+    for (RecordInfo& info : _infos) {
+        if (!_excluded.count(info.object)) continue;
+        auto& index = _db->_index[info.kind];
+        index.erase(info.key);
+        auto& order = _db->_order[info.kind];
+        order.erase(std::remove(order.begin(), order.end(), info.object), order.end());
     }
 }
 
@@ -303,23 +321,21 @@ void ContentLoad::WarnUnreached() {
     if (_unreadFile) return;
     static const std::set<std::string, std::less<>> reachedKinds = {"Hero", "Ally", "Item", "Skill", "EnemyType", "EnemyGroup",
                                                                     "Mission", "Location", "Task", "Peril", "Survivor", "Cutscene"};
-    std::unordered_set<void*> reached;
     std::vector<void*> pending(_root.targets.begin(), _root.targets.end());
     while (!pending.empty()) {
         void* object = pending.back();
         pending.pop_back();
-        if (!object || !reached.insert(object).second) continue;
-        auto it = _byObject.find(object);
-        if (it == _byObject.end()) continue;
-        pending.insert(pending.end(), it->second->targets.begin(), it->second->targets.end());
-        if (std::strcmp(it->second->kind, ContentKind<KX_EnemyTypeModel>::Name) == 0)
+        auto it = object ? _byObject.find(object) : _byObject.end();
+        if (it == _byObject.end() || it->second->reached) continue;
+        RecordInfo& info = *it->second;
+        info.reached = true;
+        pending.insert(pending.end(), info.targets.begin(), info.targets.end());
+        if (std::strcmp(info.kind, ContentKind<KX_EnemyTypeModel>::Name) == 0)
             for (KX_EnemyGroupModel* g : static_cast<KX_EnemyTypeModel*>(object)->EnemyGroups) pending.push_back(g);
     }
-    for (const auto& info : _infos) {
-        if (!info->object || !reachedKinds.count(std::string_view(info->kind)) || _excluded.count(info->object) ||
-            reached.count(info->object))
-            continue;
-        _warnings.push_back(*info->file + ": " + info->kind + " " + info->key +
+    for (const RecordInfo& info : _infos) {
+        if (info.reached || !reachedKinds.count(std::string_view(info.kind)) || _excluded.count(info.object)) continue;
+        _warnings.push_back(*info.file + ": " + info.kind + " " + info.key +
                             ": nothing reaches it (no product or campaign leads to it)");
     }
 }

@@ -1,9 +1,11 @@
 #pragma once
 // One load of the content database, in named passes: read the root and the files it lists and make
-// a record of each entry, read plain values (Scalars), resolve references (References), link each
+// a record of each entry, find each record's values, read plain values (Scalars), resolve references (References), link each
 // enemy type to its groups, leave out whole-or-nothing records with broken references (Exclude),
 // drop references to what was left out (Prune), and warn of records that nothing reaches.
 
+#include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -49,6 +51,7 @@ private:
     void MakeCampaign(const File& file, const Json& rec, size_t index);
     void MakeLocation(const File& file, const Json& rec, size_t index);
 
+    void FindValues();
     void ReadRecord(RecordInfo& info, ContentPass pass);
     void RunPass(ContentPass pass);
     void LinkEnemyGroups();
@@ -59,9 +62,15 @@ private:
     std::vector<std::string>& _problems;
     std::shared_ptr<KX_Database> _db;
     std::vector<std::unique_ptr<File>> _files;
-    std::vector<std::unique_ptr<RecordInfo>> _infos;
+    std::deque<RecordInfo> _infos; // never moves: pointed to by kind and object
     // The root file's lists, read like a record of kind Database after every other record.
     RecordInfo _root;
+    // Every record's values, found once every record is made.
+    std::vector<const Json*> _values;
+    // The index and order of the kind last made: records of one kind come together.
+    const char* _kindMade = nullptr;
+    std::map<std::string, void*, std::less<>>* _kindIndex = nullptr;
+    std::vector<void*>* _kindOrder = nullptr;
     std::unordered_map<void*, RecordInfo*> _byObject;
     std::unordered_set<void*> _excluded;
     std::vector<std::string> _warnings;

@@ -1,5 +1,6 @@
 #include "content/ContentReader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace QRN::KX::detail {
@@ -23,8 +24,9 @@ std::string FieldPath::Text() const {
     return text;
 }
 
-void RecordInfo::FindValues(const char* extraKey) {
-    values.assign(names->Size(), nullptr);
+void RecordInfo::FindValues(std::span<const Json*> into) {
+    values = into;
+    std::fill(values.begin(), values.end(), nullptr);
     hasUnknownKeys = false;
     size_t next = 0;
     for (auto it = json->begin(); it != json->end(); ++it) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -51,17 +52,20 @@ struct RecordInfo {
     void (*read)(ContentReader&, void*) = nullptr;
     // The record type's keys, and the record's value of each (null where absent), found in one walk.
     const FieldNames* names = nullptr;
-    std::vector<const Json*> values;
+    std::span<const Json*> values;
+    // A key read when the record is made, besides the key fields.
+    const char* extraKey = nullptr;
     bool hasUnknownKeys = false;
     bool dangling = false;
     bool wholeOrNothing = false;
+    bool reached = false;
     // What it refers to: a whole-or-nothing record is left out with a target left out, and what
     // nothing reaches is reported.
     std::vector<void*> targets;
 
-    // Fills `values` from the record's keys; notes keys that no field reads (other than the key
-    // fields and the extra key given, which are read when the record is made).
-    void FindValues(const char* extraKey = nullptr);
+    // Fills `into` (names->Size() entries) from the record's keys and keeps it as `values`; notes
+    // keys that no field reads.
+    void FindValues(std::span<const Json*> into);
 };
 
 // Integers are checked on their wide value: an unsigned one beyond 2^63 must not pass as negative.

@@ -1,8 +1,8 @@
 #pragma once
 // The one JSON reader for everything the app reads: content, scenes, templates, machines,
-// preferences, manifests, saved games. It refuses texts beyond a size cap and nesting beyond a
-// fixed depth before the library sees them, so no input can exhaust the stack of the code that
-// walks, copies or prints the tree; it never throws.
+// preferences, manifests, saved games. It refuses texts beyond a size cap before the library sees
+// them, and nesting beyond a fixed depth as each level opens, so no input can exhaust the stack of
+// the code that walks, copies or prints the tree; it never throws.
 
 #include <nlohmann/json.hpp>
 

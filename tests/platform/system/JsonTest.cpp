@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+
+#include "support/TestRuntime.h"
+#include "platform/system/FileSystem.h"
 
 namespace Platform {
 namespace {
@@ -44,6 +48,37 @@ TEST_F(JsonTest, NestingBeyondTheLimitIsRefusedWithAMessage) {
     std::string error;
     ParseJson(Nested(kJsonMaxDepth + 1, '[', ']'), &error);
     EXPECT_NE(error.find("nesting deeper than " + std::to_string(kJsonMaxDepth)), std::string::npos) << error;
+}
+
+// Objects are built at their final size from the parse events: the tree, and the order of each
+// object's members, must be the library's own.
+TEST_F(JsonTest, ReadsTheTreeTheLibraryBuilds) {
+    std::string manyNames = "{";
+    for (int i = 0; i < 90; ++i) manyNames += (i ? ",\"" : "\"") + std::string(i % 45 % 2 ? "k" : "a-much-longer-name-k") +
+                                              std::to_string(i % 45) + "\":" + std::to_string(i);
+    manyNames += "}";
+    std::vector<std::string> texts = {
+        "null", "true", "0", "-1", "18446744073709551615", "-9223372036854775808", "1.5e300", "-0.0", "\"\"",
+        "{}", "[]", "[[],{},[{}]]",
+        "{\"b\":1,\"a\":[true,false,null],\"c\":{\"z\":\"\\u00e9\\ud83d\\ude00\",\"y\":\"\\\"\\\\\\/\\n\"}}",
+        // A repeated name keeps its first place and takes its last value, in small and large objects.
+        "{\"a\":1,\"b\":2,\"a\":{\"x\":[1,2]},\"c\":3,\"b\":[]}",
+        manyNames,
+        "[" + manyNames + "," + manyNames + "]",
+        Nested(kJsonMaxDepth, '[', ']'),
+    };
+    // And every bundled JSON file.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(TestSupport::SourceDir() / "assets"))
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            texts.push_back(FileSystem::ReadText(entry.path()).value_or(""));
+    ASSERT_GT(texts.size(), 40u);
+    for (const auto& text : texts) {
+        auto ours = ParseJson(text);
+        ASSERT_TRUE(ours.has_value()) << text.substr(0, 80);
+        const Json library = Json::parse(text);
+        EXPECT_EQ(*ours, library) << text.substr(0, 80);
+        EXPECT_EQ(DumpJson(*ours, false), DumpJson(library, false)) << text.substr(0, 80);
+    }
 }
 
 TEST_F(JsonTest, TextsBeyondTheSizeCapAreRefused) {
