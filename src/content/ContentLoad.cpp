@@ -64,6 +64,7 @@ std::shared_ptr<KX_Database> ContentLoad::Run(const std::string& rootPath) {
     _root.names = &FieldNames::Of<KX_Database>();
 
     FindValues();
+    _db->TextKeys.reserve(2 * _infos.size()); // most records name a text or two
     RunPass(ContentPass::Scalars);
     RunPass(ContentPass::References);
     LinkEnemyGroups();

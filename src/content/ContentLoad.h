@@ -69,7 +69,7 @@ private:
     std::vector<const Json*> _values;
     // The index and order of the kind last made: records of one kind come together.
     const char* _kindMade = nullptr;
-    std::map<std::string, void*, std::less<>>* _kindIndex = nullptr;
+    KX_Database::KeyIndex* _kindIndex = nullptr;
     std::vector<void*>* _kindOrder = nullptr;
     std::unordered_map<void*, RecordInfo*> _byObject;
     std::unordered_set<void*> _excluded;

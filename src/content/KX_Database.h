@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "content/KX_AllyModel.h"
@@ -101,8 +102,15 @@ public:
 
 private:
     friend class detail::ContentLoad;
+    // Keys of one kind, looked up by any text without making a string of it.
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+    };
+    using KeyIndex = std::unordered_map<std::string, void*, KeyHash, std::equal_to<>>;
+
     std::vector<std::shared_ptr<void>> _storage;
-    std::map<std::string, std::map<std::string, void*, std::less<>>, std::less<>> _index;
+    std::map<std::string, KeyIndex, std::less<>> _index;
     std::map<std::string, std::vector<void*>, std::less<>> _order;
     inline static std::weak_ptr<KX_Database> s_current;
 };
