@@ -476,6 +476,42 @@ TEST(ContentReach, RecordsBehindAnErrorAreNotWarnedAboutAsUnreached) {
     for (const auto& w : db->Warnings) EXPECT_EQ(w.find("nothing reaches it"), std::string::npos) << w;
 }
 
+// A record's key field is read when it is made, and so is a campaign's "new" mark: neither is an
+// unknown field. Any other key that no field reads is one, also beside them.
+TEST(ContentKeys, KeyFieldsAndTheCampaignsNewMarkAreNotUnknownFields) {
+    struct Case {
+        const char* kind;
+        const char* record;
+        const char* unknown; // the field reported, or none
+        bool isNew;
+    };
+    const Case cases[] = {
+        {"Campaign", R"({"id": "C1", "IsNew": true})", nullptr, true},
+        {"Campaign", R"({"id": "C1"})", nullptr, false},
+        {"Campaign", R"({"IsNew": true, "Colour": 1, "id": "C1"})", "Campaign C1: unknown field \"Colour\"", true},
+        {"Product", R"({"code": "P1", "IsNew": true})", "Product P1: unknown field \"IsNew\"", false},
+        {"Hero", R"({"IsNew": true, "id": 1})", "Hero 1: unknown field \"IsNew\"", false},
+        {"Location", R"({"name": "L1"})", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        std::map<std::string, std::string> files = {
+            {"Db", R"({"kind": "Database", "files": ["Records"]})"},
+            {"Records", std::string(R"({"kind": ")") + c.kind + R"(", "records": [)" + c.record + "]}"},
+        };
+        std::vector<std::string> problems;
+        auto db = LoadFiles(files, problems);
+        ASSERT_TRUE(db) << c.record;
+        const std::vector<std::string> expected =
+            c.unknown ? std::vector<std::string>{std::string("Records.json: ") + c.unknown} : std::vector<std::string>{};
+        EXPECT_EQ(problems, expected) << c.kind << " " << c.record;
+        if (std::string_view(c.kind) == "Campaign") {
+            auto* campaign = db->Find<KX_CampaignModel>("Campaign", "C1");
+            ASSERT_TRUE(campaign) << c.record;
+            EXPECT_EQ(campaign->IsNew(), c.isNew) << c.record;
+        }
+    }
+}
+
 TEST(ContentNumbers, FloatsBeyondTheFloatRangeAndDeepFilesAreRefused) {
     std::map<std::string, std::string> files = {
         {"Db", R"({"kind": "Database", "files": ["Allies", "Deep"]})"},

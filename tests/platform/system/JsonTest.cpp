@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/JsonKinds.h"
 #include "support/TestRuntime.h"
 #include "platform/system/FileSystem.h"
 
@@ -45,9 +46,11 @@ TEST_F(JsonTest, NestingBeyondTheLimitIsRefusedWithAMessage) {
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(errors.size(), 1u);
     }
+    // The message names the limit and the byte of the first opener beyond it.
     std::string error;
     ParseJson(Nested(kJsonMaxDepth + 1, '[', ']'), &error);
-    EXPECT_NE(error.find("nesting deeper than " + std::to_string(kJsonMaxDepth)), std::string::npos) << error;
+    EXPECT_EQ(error, "JSON: nesting deeper than " + std::to_string(kJsonMaxDepth) + " levels at byte " +
+                         std::to_string(kJsonMaxDepth));
 }
 
 // Objects are built at their final size from the parse events: the tree, and the order of each
@@ -59,6 +62,8 @@ TEST_F(JsonTest, ReadsTheTreeTheLibraryBuilds) {
     manyNames += "}";
     std::vector<std::string> texts = {
         "null", "true", "0", "-1", "18446744073709551615", "-9223372036854775808", "1.5e300", "-0.0", "\"\"",
+        // Numbers of each kind: unsigned, signed and float, at their edges.
+        "[0,7,-7,9223372036854775807,9223372036854775808,-9223372036854775808,0.0,-0.0,7.0,1e2,{\"u\":7,\"i\":-7,\"f\":7.5}]",
         "{}", "[]", "[[],{},[{}]]",
         "{\"b\":1,\"a\":[true,false,null],\"c\":{\"z\":\"\\u00e9\\ud83d\\ude00\",\"y\":\"\\\"\\\\\\/\\n\"}}",
         // A repeated name keeps its first place and takes its last value, in small and large objects.
@@ -77,6 +82,7 @@ TEST_F(JsonTest, ReadsTheTreeTheLibraryBuilds) {
         ASSERT_TRUE(ours.has_value()) << text.substr(0, 80);
         const Json library = Json::parse(text);
         EXPECT_EQ(*ours, library) << text.substr(0, 80);
+        EXPECT_TRUE(TestSupport::SameKinds(*ours, library)) << text.substr(0, 80);
         EXPECT_EQ(DumpJson(*ours, false), DumpJson(library, false)) << text.substr(0, 80);
     }
 }
