@@ -6,7 +6,7 @@
 #include "content/ContentLoad.h"
 #include "framework/QRNDebug.h"
 #include "platform/assets/resources/Resources.h"
-#include "platform/system/FileSystem.h"
+#include "platform/system/Json.h"
 
 namespace QRN::KX {
 
@@ -35,11 +35,9 @@ std::shared_ptr<KX_Database> KX_ContentLoader::Load(const TextSource& source, co
 
 std::shared_ptr<KX_Database> KX_ContentLoader::Load(Platform::Resources& resources, const std::string& rootPath,
                                                     std::vector<std::string>* problems) {
-    // Files are resolved inside the resources folder only.
-    TextSource source = [&resources](const std::string& path) -> std::optional<std::string> {
-        auto file = resources.Resolve(path, {".json"});
-        if (!file) return std::nullopt;
-        return Platform::FileSystem::ReadText(*file, Platform::kJsonMaxBytes);
+    // Files are opened inside the resources folder only.
+    TextSource source = [&resources](const std::string& path) {
+        return resources.ReadText(path, ".json", Platform::kJsonMaxBytes);
     };
     return Load(source, rootPath, problems);
 }

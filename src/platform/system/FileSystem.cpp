@@ -48,54 +48,75 @@ constexpr uint64_t kNoLimit = UINT64_MAX;
 
 std::string TooLarge(uint64_t maxBytes) { return "it is larger than " + std::to_string(maxBytes) + " bytes"; }
 
+// A first read for a file that tells no size (a pipe, a /proc file, an empty file).
+constexpr size_t kUntoldSizeRead = 4096;
+
+// Reads straight into the buffer: sized from fstat with one byte more, so that a file grown since
+// it was measured is noticed and read on; past maxBytes, refused. `toldSize` is a regular file's
+// size where the caller has just asked.
 template <class Buffer>
-std::optional<Buffer> ReadAll(const fs::path& path, uint64_t maxBytes, std::string* error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        Fail("read", path, ErrnoText(errno), error);
-        return std::nullopt;
+std::optional<Buffer> ReadOpen(int fd, const fs::path& path, uint64_t maxBytes, std::string* error,
+                               std::optional<uint64_t> toldSize = std::nullopt) {
+    bool regular = toldSize.has_value();
+    uint64_t told = toldSize.value_or(0);
+    if (!regular) {
+        struct stat info {};
+        if (::fstat(fd, &info) == 0) {
+            if (S_ISDIR(info.st_mode)) {
+                Fail("read", path, "it is a directory", error);
+                return std::nullopt;
+            }
+            regular = S_ISREG(info.st_mode);
+            told = info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0;
+        }
     }
-    struct stat info {};
-    const bool known = ::fstat(fd, &info) == 0;
-    if (known && S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        Fail("read", path, "it is a directory", error);
-        return std::nullopt;
-    }
-    if (known && info.st_size > 0 && static_cast<uint64_t>(info.st_size) > maxBytes) {
-        ::close(fd);
+    if (told > maxBytes) {
         Fail("read", path, TooLarge(maxBytes), error);
         return std::nullopt;
     }
+    // A buffer this full holds more than maxBytes.
+    const uint64_t limit = maxBytes == kNoLimit ? kNoLimit : maxBytes + 1;
     try {
         Buffer buffer;
-        if (known && info.st_size > 0) buffer.reserve(static_cast<size_t>(info.st_size));
-        char chunk[65536];
+        buffer.resize(static_cast<size_t>(std::min(told > 0 ? told + 1 : kUntoldSizeRead, limit)));
+        size_t filled = 0;
         for (;;) {
-            ssize_t got = ::read(fd, chunk, sizeof chunk);
+            if (filled == buffer.size()) {
+                // The size told before may be stale (a file still being written) or absent (a pipe).
+                if (filled > maxBytes) {
+                    Fail("read", path, TooLarge(maxBytes), error);
+                    return std::nullopt;
+                }
+                buffer.resize(static_cast<size_t>(std::min(uint64_t{filled} * 2, limit)));
+            }
+            const size_t wanted = buffer.size() - filled;
+            ssize_t got = ::read(fd, buffer.data() + filled, wanted);
             if (got < 0) {
                 if (errno == EINTR) continue;
-                int readError = errno;
-                ::close(fd);
-                Fail("read", path, ErrnoText(readError), error);
+                Fail("read", path, ErrnoText(errno), error);
                 return std::nullopt;
             }
             if (got == 0) break;
-            // The size told before may be stale (a file still being written) or absent (a pipe).
-            if (static_cast<uint64_t>(got) > maxBytes - buffer.size()) {
-                ::close(fd);
-                Fail("read", path, TooLarge(maxBytes), error);
-                return std::nullopt;
-            }
-            buffer.insert(buffer.end(), chunk, chunk + got);
+            filled += static_cast<size_t>(got);
+            // A regular file that gave all it told and then less than asked is at its end.
+            if (regular && told > 0 && filled >= told && static_cast<size_t>(got) < wanted) break;
         }
-        ::close(fd);
+        buffer.resize(filled);
         return buffer;
     } catch (const std::exception& e) {
-        ::close(fd);
         Fail("read", path, e.what(), error);
         return std::nullopt;
     }
+}
+
+template <class Buffer>
+std::optional<Buffer> ReadAll(const fs::path& path, uint64_t maxBytes, std::string* error) {
+    FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file) {
+        Fail("read", path, ErrnoText(errno), error);
+        return std::nullopt;
+    }
+    return ReadOpen<Buffer>(file.Get(), path, maxBytes, error);
 }
 
 bool WriteFile(const fs::path& path, std::span<const uint8_t> bytes, int flags, std::string_view what) {
@@ -142,6 +163,15 @@ std::optional<std::string> FileSystem::ReadText(const Path& path, uint64_t maxBy
 
 std::optional<std::vector<uint8_t>> FileSystem::ReadBytes(const Path& path, uint64_t maxBytes, std::string* error) {
     return ReadAll<std::vector<uint8_t>>(path, maxBytes, error);
+}
+
+std::optional<std::string> FileSystem::ReadText(const FileHandle& file, const Path& path, uint64_t maxBytes,
+                                                std::string* error, std::optional<uint64_t> size) {
+    if (!file) {
+        Fail("read", path, ErrnoText(EBADF), error);
+        return std::nullopt;
+    }
+    return ReadOpen<std::string>(file.Get(), path, maxBytes, error, size);
 }
 
 bool FileSystem::WriteText(const Path& path, std::string_view text) { return WriteBytes(path, AsBytes(text)); }

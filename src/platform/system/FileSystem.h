@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/system/FileHandle.h"
+
 namespace Platform {
 
 class FileSystem {
@@ -29,6 +31,12 @@ public:
     // file never fills memory. The reason is logged, or given in *error instead when asked for.
     static std::optional<std::string> ReadText(const Path& path, uint64_t maxBytes, std::string* error = nullptr);
     static std::optional<std::vector<uint8_t>> ReadBytes(const Path& path, uint64_t maxBytes, std::string* error = nullptr);
+    // The same read from a file already open for reading (ContainedRoot::Open); `path` only names
+    // it in messages. `size`: a regular file's size where the opener has just asked for it, so it
+    // is not asked again (a file grown since is still read whole).
+    static std::optional<std::string> ReadText(const FileHandle& file, const Path& path, uint64_t maxBytes,
+                                               std::string* error = nullptr,
+                                               std::optional<uint64_t> size = std::nullopt);
 
     // Replace the file's content (created when missing). A failure part-way can leave a partial
     // file; use WriteAtomic where that matters.

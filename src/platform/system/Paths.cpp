@@ -2,9 +2,17 @@
 
 #include "platform/system/Log.h"
 
+#include <atomic>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <linux/openat2.h>
 #include <mutex>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace Platform {
 namespace fs = std::filesystem;
@@ -171,6 +179,33 @@ bool ResolvedInside(const fs::path& resolvedRoot, const fs::path& candidate) {
     return true;
 }
 
+// Calls fn with each part of a "/"-separated name that names something ("." and empty parts do not).
+template <class F>
+void ForEachPart(std::string_view name, F&& fn) {
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string_view::npos) end = name.size();
+        std::string_view part = name.substr(start, end - start);
+        if (!part.empty() && part != ".") fn(part);
+        start = end + 1;
+    }
+}
+
+// False where the name could leave the root, or name the root itself, before any link is looked
+// at: empty, absolute, "..", backslashes, NUL, nothing but "." and empty parts.
+bool LexicallyBelow(std::string_view relative) {
+    if (relative.empty() || relative.front() == '/') return false;
+    if (relative.find('\\') != std::string_view::npos || relative.find('\0') != std::string_view::npos) return false;
+    bool any = false;
+    bool up = false;
+    ForEachPart(relative, [&](std::string_view part) {
+        any = true;
+        if (part == "..") up = true;
+    });
+    return any && !up;
+}
+
 // root / relative, refused where the name could leave the root lexically. Below the root, only a
 // symlink can lead out of it: the joined parts are looked at one by one (until one does not exist,
 // so nothing below it can be opened), and only a path through a link, or a part that cannot be
@@ -178,43 +213,67 @@ bool ResolvedInside(const fs::path& resolvedRoot, const fs::path& candidate) {
 std::optional<fs::path> JoinInside(const fs::path& root, const std::optional<fs::path>& resolvedRoot,
                                    std::string_view relative, fs::file_type* type = nullptr) {
     if (type) *type = fs::file_type::none;
-    if (!resolvedRoot) return std::nullopt;
-    if (relative.empty() || relative.front() == '/') return std::nullopt;
-    if (relative.find('\\') != std::string_view::npos || relative.find('\0') != std::string_view::npos) {
-        return std::nullopt;
-    }
+    if (!resolvedRoot || !LexicallyBelow(relative)) return std::nullopt;
     fs::path joined = root;
-    bool any = false;
     bool looking = true;
     bool resolve = false;
-    size_t start = 0;
-    while (start <= relative.size()) {
-        size_t end = relative.find('/', start);
-        if (end == std::string_view::npos) end = relative.size();
-        std::string_view segment = relative.substr(start, end - start);
-        if (segment == "..") return std::nullopt;
-        if (!segment.empty() && segment != ".") {
-            joined /= std::string(segment);
-            any = true;
-            if (looking) {
-                std::error_code ec;
-                const fs::file_status part = fs::symlink_status(joined, ec);
-                if (type) *type = part.type();
-                if (part.type() == fs::file_type::not_found) {
-                    looking = false;
-                } else if (part.type() == fs::file_type::symlink || part.type() == fs::file_type::none) {
-                    looking = false;
-                    resolve = true;
-                }
-            }
+    ForEachPart(relative, [&](std::string_view part) {
+        joined /= std::string(part);
+        if (!looking) return;
+        std::error_code ec;
+        const fs::file_status status = fs::symlink_status(joined, ec);
+        if (type) *type = status.type();
+        if (status.type() == fs::file_type::not_found) {
+            looking = false;
+        } else if (status.type() == fs::file_type::symlink || status.type() == fs::file_type::none) {
+            looking = false;
+            resolve = true;
         }
-        start = end + 1;
-    }
-    if (!any) return std::nullopt;
+    });
     if (resolve && !ResolvedInside(*resolvedRoot, joined)) return std::nullopt;
     // The walk saw the last part's own type, or a missing part above it; not through a link.
     if (type && resolve) *type = fs::file_type::none;
     return joined;
+}
+
+// Never waits on a pipe or takes a terminal: anything but a regular file is refused once open.
+constexpr int kOpenFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+
+// Keeps fd when it is open on a regular file, and tells its size; a failed fstat counts as a
+// failed open.
+FileHandle KeepRegular(int fd, int& failure, uint64_t* size) {
+    FileHandle file(fd);
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0) {
+        failure = errno;
+        return {};
+    }
+    if (!S_ISREG(info.st_mode)) return {};
+    if (size) *size = info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0;
+    return file;
+}
+
+void OpenFailed(const fs::path& path, int failure, std::string* error) {
+    std::string message = "Paths: cannot open '" + path.string() + "': " + std::strerror(failure);
+    if (error) *error = std::move(message);
+    else Log::Error(message);
+}
+
+// Kernels without openat2 say so once; every later open goes by path at once.
+std::atomic<bool> s_noOpenat2{false};
+
+// relative opened beneath dir, no step of it leaving dir (links included) and no /proc-style
+// links followed: -1 with errno set where it is not.
+int OpenBeneath(int dir, std::string_view relative) {
+    open_how how{};
+    how.flags = kOpenFlags;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+    const std::string name(relative);
+    long fd;
+    do {
+        fd = ::syscall(SYS_openat2, dir, name.c_str(), &how, sizeof how);
+    } while (fd < 0 && errno == EINTR);
+    return static_cast<int>(fd);
 }
 
 } // namespace
@@ -228,10 +287,57 @@ std::optional<fs::path> SafeJoin(const fs::path& root, std::string_view relative
     return JoinInside(root, Resolved(root), relative);
 }
 
-ContainedRoot::ContainedRoot(fs::path root) : _root(std::move(root)), _resolved(Resolved(_root)) {}
+ContainedRoot::ContainedRoot(fs::path root)
+    : _root(std::move(root)), _resolved(Resolved(_root)),
+      _handle(::open(_root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
 
 std::optional<fs::path> ContainedRoot::Join(std::string_view relative, fs::file_type* type) const {
     return JoinInside(_root, _resolved, relative, type);
+}
+
+FileHandle ContainedRoot::Open(std::string_view relative, std::string* error, uint64_t* size) const {
+    if (error) error->clear();
+    if (!_resolved || !LexicallyBelow(relative)) return {};
+    if (_handle && !s_noOpenat2.load(std::memory_order_relaxed)) {
+        const int fd = OpenBeneath(_handle.Get(), relative);
+        if (fd >= 0) {
+            // Beneath the root all the way, so the join accepts it too.
+            int failure = 0;
+            FileHandle file = KeepRegular(fd, failure, size);
+            if (failure != 0) OpenFailed(_root / relative, failure, error);
+            return file;
+        }
+        if (errno == ENOENT) return {};
+        if (errno == ENOSYS) s_noOpenat2.store(true, std::memory_order_relaxed);
+        // Anything else (a link that leaves the root and may come back, an absolute link, a
+        // retry asked for, a refusal by a sandbox) is answered by the checked path.
+    }
+    return OpenByPath(relative, error, size);
+}
+
+FileHandle ContainedRoot::OpenByPath(std::string_view relative, std::string* error, uint64_t* size) const {
+    if (error) error->clear();
+    fs::file_type type = fs::file_type::none;
+    auto joined = Join(relative, &type);
+    if (!joined) return {};
+    // The join saw what is there: only a regular file is opened.
+    if (type != fs::file_type::none && type != fs::file_type::regular) return {};
+    int fd;
+    do {
+        fd = ::open(joined->c_str(), kOpenFlags);
+    } while (fd < 0 && errno == EINTR);
+    int failure = 0;
+    if (fd < 0) {
+        failure = errno;
+        // Where no regular file can be seen there (a link to nothing, a loop), there is no file;
+        // only a file that is there but will not open is a failure to report.
+        std::error_code ec;
+        if (fs::is_regular_file(*joined, ec)) OpenFailed(*joined, failure, error);
+        return {};
+    }
+    FileHandle file = KeepRegular(fd, failure, size);
+    if (failure != 0) OpenFailed(*joined, failure, error);
+    return file;
 }
 
 } // namespace Platform

@@ -2,10 +2,13 @@
 // Where the app keeps its data: the persistent data folder, the assets and the installed packages,
 // plus the checked joins every module uses to put an outside name under one of those roots.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/system/FileHandle.h"
 
 namespace Platform {
 
@@ -49,7 +52,8 @@ bool IsInside(const std::filesystem::path& root, const std::filesystem::path& ca
 std::optional<std::filesystem::path> SafeJoin(const std::filesystem::path& root, std::string_view relative);
 
 // SafeJoin under one root for many names: the root is resolved once, when this is made, so a
-// join resolves only the joined path.
+// join resolves only the joined path. A handle on the root, opened then too, lets a file below it
+// be opened in one step.
 class ContainedRoot {
 public:
     explicit ContainedRoot(std::filesystem::path root);
@@ -58,9 +62,19 @@ public:
     // (file_type::none where it did not).
     std::optional<std::filesystem::path> Join(std::string_view relative, std::filesystem::file_type* type = nullptr) const;
 
+    // The regular file Join would accept at `relative`, opened for reading. An empty handle when
+    // there is none (refused, missing, a directory or other non-file: quietly, *error left empty)
+    // or when it is there but cannot be opened (logged, or given in *error when asked for).
+    // Resolved by the kernel beneath the root handle; where that cannot answer, by OpenByPath.
+    // `size`, when given, receives the file's size as it was when opened.
+    FileHandle Open(std::string_view relative, std::string* error = nullptr, uint64_t* size = nullptr) const;
+    // The same answer through the joined path: Join, then an open of the path it gives.
+    FileHandle OpenByPath(std::string_view relative, std::string* error = nullptr, uint64_t* size = nullptr) const;
+
 private:
     std::filesystem::path _root;
     std::optional<std::filesystem::path> _resolved;
+    FileHandle _handle; // on the root as it was when this was made; none if it could not be opened
 };
 
 } // namespace Platform

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -84,6 +85,59 @@ TEST_F(FileSystemTest, BoundedReadRefusesLargerFilesBeforeReadingThem) {
     errors.clear();
     EXPECT_FALSE(FileSystem::ReadText(root / "huge", 100).has_value());
     EXPECT_TRUE(LoggedError("larger than 100 bytes"));
+}
+
+// An open file is read whole however its size compares with what it tells: a pipe tells none, so
+// its text arrives in reads that outgrow the first one.
+TEST_F(FileSystemTest, OpenFileIsReadWholeUpToTheLimit) {
+    struct Case {
+        const char* name;
+        std::string text;
+        uint64_t maxBytes;
+        bool reads;
+    };
+    std::string longText(60000, 'p');
+    for (size_t i = 0; i < longText.size(); i += 7) longText[i] = static_cast<char>('a' + i % 26);
+    const Case cases[] = {
+        {"empty", "", 10, true},
+        {"small", "abc", 10, true},
+        {"at the limit", "0123456789", 10, true},
+        {"one over", "0123456789x", 10, false},
+        {"many reads", longText, UINT64_MAX, true},
+        {"many reads, at the limit", longText, longText.size(), true},
+        {"many reads, one over", longText, longText.size() - 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int ends[2];
+        ASSERT_EQ(::pipe(ends), 0);
+        FileHandle reader(ends[0]);
+        { // fits the pipe's buffer, so it can be written whole before the read
+            FileHandle writer(ends[1]);
+            ASSERT_EQ(::write(writer.Get(), c.text.data(), c.text.size()), static_cast<ssize_t>(c.text.size()));
+        }
+        std::string error;
+        auto text = FileSystem::ReadText(reader, "pipe", c.maxBytes, &error);
+        EXPECT_EQ(text.has_value(), c.reads) << error;
+        if (c.reads) EXPECT_EQ(text, c.text);
+        else EXPECT_NE(error.find("larger than " + std::to_string(c.maxBytes) + " bytes"), std::string::npos) << error;
+
+        // A file of the same text, which tells its size, reads the same; so does one that grew
+        // after its opener took its size, or shrank.
+        Write(root / "file", c.text);
+        const uint64_t size = c.text.size();
+        for (std::optional<uint64_t> told : {std::optional<uint64_t>(), std::optional(size / 2), std::optional(size + 1)}) {
+            SCOPED_TRACE(told ? std::to_string(*told) : "asked");
+            FileHandle file(::open((root / "file").c_str(), O_RDONLY | O_CLOEXEC));
+            auto read = FileSystem::ReadText(file, root / "file", c.maxBytes, &error, told);
+            if (told == size + 1 && size + 1 > c.maxBytes) EXPECT_FALSE(read.has_value()); // refused as told
+            else EXPECT_EQ(read, text);
+        }
+    }
+    std::string error;
+    EXPECT_FALSE(FileSystem::ReadText(FileHandle(), root / "none", 10, &error).has_value());
+    EXPECT_NE(error.find((root / "none").string()), std::string::npos) << error;
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(FileSystemTest, AtomicWriteReplacesAndLeavesNoTemporaryFile) {

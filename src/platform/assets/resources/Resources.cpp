@@ -17,13 +17,34 @@ std::string Trim(const std::string& path) {
     while (start < p.size() && p[start] == ' ') ++start;
     return p.substr(start);
 }
+
+std::string CannotRead(const std::filesystem::path& file, const std::string& why) {
+    return "cannot read " + file.string() + ": " + why;
+}
+
+// A file's text parsed as JSON; nothing, with `error` saying why, when it is malformed or (given
+// `kind`) not an object.
+std::optional<nlohmann::ordered_json> ParseFileJson(const std::string& text, const std::filesystem::path& file,
+                                                    std::string& error, const char* kind) {
+    std::string why;
+    auto parsed = ParseJson(text, &why);
+    if (!parsed) {
+        error = "malformed JSON in " + file.string() + ": " + why;
+        return std::nullopt;
+    }
+    if (kind && !parsed->is_object()) {
+        error = std::string(kind) + " must be a JSON object: " + file.string();
+        return std::nullopt;
+    }
+    return parsed;
+}
 } // namespace
 
 std::optional<std::string> Resources::ReadFileText(const std::filesystem::path& file, std::string& error,
                                                    uint64_t maxBytes) {
     std::string why;
     auto text = FileSystem::ReadText(file, maxBytes, &why);
-    if (!text) error = "cannot read " + file.string() + ": " + why;
+    if (!text) error = CannotRead(file, why);
     return text;
 }
 
@@ -31,18 +52,7 @@ std::optional<nlohmann::ordered_json> Resources::ReadFileJson(const std::filesys
                                                               const char* kind) {
     auto text = ReadFileText(file, error, kJsonMaxBytes);
     if (!text) return std::nullopt;
-    std::string why;
-    auto parsed = ParseJson(*text, &why);
-    if (!parsed) {
-        error = "malformed JSON in " + file.string() + ": " + why;
-        return std::nullopt;
-    }
-    Json& json = *parsed;
-    if (kind && !json.is_object()) {
-        error = std::string(kind) + " must be a JSON object: " + file.string();
-        return std::nullopt;
-    }
-    return parsed;
+    return ParseFileJson(*text, file, error, kind);
 }
 
 Resources::Resources(std::filesystem::path root) : _root(std::move(root)), _contained(_root), _previous(s_current) {
@@ -95,14 +105,28 @@ std::optional<std::filesystem::path> Resources::Resolve(const std::string& path,
     return std::nullopt;
 }
 
+std::optional<std::string> Resources::ReadText(const std::string& path, std::string_view extension, uint64_t maxBytes,
+                                               std::string* error) const {
+    if (error) error->clear();
+    const std::string trimmed = Trim(path);
+    if (trimmed.empty()) return std::nullopt; // never the bare extension at the root
+    const std::string name = trimmed + std::string(extension);
+    uint64_t size = 0;
+    FileHandle file = _contained.Open(name, error, &size);
+    if (!file) return std::nullopt;
+    return FileSystem::ReadText(file, _root / name, maxBytes, error, size);
+}
+
 std::optional<nlohmann::ordered_json> Resources::ReadJsonObject(const std::string& path, const char* kind,
                                                                 std::string& error) const {
-    auto file = Resolve(path, {".json"});
-    if (!file) {
-        error = std::string(kind) + " is missing: " + path;
+    std::string why;
+    auto text = ReadText(path, ".json", kJsonMaxBytes, &why);
+    const std::filesystem::path file = _root / (Trim(path) + ".json");
+    if (!text) {
+        error = why.empty() ? std::string(kind) + " is missing: " + path : CannotRead(file, why);
         return std::nullopt;
     }
-    return ReadFileJson(*file, error, kind);
+    return ParseFileJson(*text, file, error, kind);
 }
 
 bool Resources::Exists(const std::string& path) const {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
@@ -76,6 +77,12 @@ public:
     // A JSON object at a resource path, read without caching (settings read once); nothing, with
     // `error` saying why, when it is missing, malformed or not an object (`kind` names it).
     std::optional<nlohmann::ordered_json> ReadJsonObject(const std::string& path, const char* kind, std::string& error) const;
+
+    // The text of the file at a resource path with `extension` (".json"), opened inside the root in
+    // one step and read with at most maxBytes. Nothing when there is no such file (*error left
+    // empty) or when it cannot be read (logged, or given in *error when asked for).
+    std::optional<std::string> ReadText(const std::string& path, std::string_view extension, uint64_t maxBytes,
+                                        std::string* error = nullptr) const;
 
     bool Exists(const std::string& path) const;
     // Drops the cache entry; holders keep their copy.

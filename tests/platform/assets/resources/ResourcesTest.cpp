@@ -142,6 +142,121 @@ TEST_F(ResourcesTest, LoaderJsonReadSaysWhyAFileIsRefused) {
     std::filesystem::remove(huge);
 }
 
+// A resources folder of its own, with links in and out of it.
+class ResourceFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        base = temp.Path() / "res";
+        fs::create_directories(base / "a" / "b");
+        fs::create_directories(base / "dir.json");
+        fs::create_directories(temp.Path() / "out");
+        Write(base / "plain.json", "{\"plain\": 1}");
+        Write(base / "a" / "b" / "nested.json", "nested");
+        Write(base / ".json", "bare extension");
+        Write(base / "big.json", std::string(kCap + 1, 'x'));
+        Write(base / "list.json", "[1]");
+        Write(base / "broken.json", "{");
+        Write(temp.Path() / "out" / "secret.json", "{\"secret\": 1}");
+        fs::create_symlink("a/b/nested.json", base / "rel.json");
+        fs::create_symlink(base / "plain.json", base / "abs.json");
+        fs::create_symlink(temp.Path() / "out" / "secret.json", base / "out.json");
+        fs::create_directory_symlink(temp.Path() / "out", base / "outdir");
+    }
+    static void Write(const std::filesystem::path& path, const std::string& text) {
+        ASSERT_TRUE(FileSystem::WriteText(path, text));
+    }
+
+    static constexpr uint64_t kCap = 64;
+    TestSupport::TempDir temp;
+    TestSupport::LogCapture log;
+    std::filesystem::path base;
+};
+
+// Reading a resource's text gives what resolving it and reading the file gave, name for name.
+TEST_F(ResourceFilesTest, ReadTextGivesWhatResolveAndAReadGave) {
+    struct Case {
+        std::string path;
+        std::optional<std::string> text;
+        const char* error = ""; // empty: read, or no such file
+    };
+    const Case cases[] = {
+        {"plain", "{\"plain\": 1}"},
+        {" plain/ ", "{\"plain\": 1}"},
+        {"a/b/nested", "nested"},
+        {"rel", "nested"},
+        {"abs", "{\"plain\": 1}"},
+        {"big", std::nullopt, "larger than 64 bytes"},
+        {"out", std::nullopt},
+        {"outdir/secret", std::nullopt},
+        {"../out/secret", std::nullopt},
+        {"a/../plain", std::nullopt},
+        {(base / "plain").string(), std::nullopt},
+        {"a\\b\\nested", std::nullopt},
+        {std::string("plain\0", 6), std::nullopt},
+        {"dir", std::nullopt},
+        {"a", std::nullopt},
+        {"missing", std::nullopt},
+        {"", std::nullopt}, // never ".json" itself
+        {"  /", std::nullopt},
+    };
+    const Resources resources(base);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::optional<std::string> resolvedText;
+        if (auto file = resources.Resolve(c.path, {".json"})) resolvedText = FileSystem::ReadText(*file, kCap, nullptr);
+        log.Clear();
+        std::string error = "stale";
+        auto text = resources.ReadText(c.path, ".json", kCap, &error);
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(text, resolvedText);
+        if (*c.error) EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        else EXPECT_EQ(error, "");
+        EXPECT_TRUE(log.Errors().empty()) << "a reason asked for is not logged";
+        // Without a place for the reason, only a failed read is logged.
+        EXPECT_EQ(resources.ReadText(c.path, ".json", kCap), c.text);
+        EXPECT_EQ(log.Errors().empty(), *c.error == '\0');
+    }
+}
+
+TEST_F(ResourceFilesTest, ReadJsonObjectSaysWhyAResourceIsRefused) {
+    // Beyond the JSON size cap (a sparse terabyte): refused by its size, never read.
+    Write(base / "huge.json", "");
+    std::filesystem::resize_file(base / "huge.json", uint64_t{1} << 40);
+    struct Case {
+        const char* path;
+        const char* error; // the start of the message; empty: read
+    };
+    const Case cases[] = {
+        {"plain", ""},
+        {"abs", ""},
+        {"missing", "a settings file is missing: missing"},
+        {"out", "a settings file is missing: out"},
+        {"dir", "a settings file is missing: dir"},
+        {"list", "a settings file must be a JSON object: "},
+        {"broken", "malformed JSON in "},
+        {"huge", "cannot read "},
+    };
+    const Resources resources(base);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string error;
+        auto json = resources.ReadJsonObject(c.path, "a settings file", error);
+        EXPECT_EQ(json.has_value(), *c.error == '\0') << error;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+        if (json) {
+            EXPECT_EQ(error, "");
+            EXPECT_EQ((*json)["plain"], 1);
+        }
+    }
+    std::string error;
+    resources.ReadJsonObject("huge", "a settings file", error);
+    EXPECT_NE(error.find((base / "huge.json").string()), std::string::npos) << error;
+    EXPECT_NE(error.find("larger than " + std::to_string(kJsonMaxBytes) + " bytes"), std::string::npos) << error;
+    resources.ReadJsonObject("broken", "a settings file", error);
+    EXPECT_NE(error.find((base / "broken.json").string()), std::string::npos) << error;
+}
+
 // Awaits a background load and the sweep, as a loader sequence would.
 class Loader : public Component {
     PLATFORM_TYPE_NAME("Test.ResourceLoader")
