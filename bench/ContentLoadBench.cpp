@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -50,26 +51,49 @@ ContentBench& Bench() {
     return bench;
 }
 
-void BM_ContentLoad(benchmark::State& state) {
-    auto& resources = Bench().runtime->GetResources();
-    for (auto _ : state) {
-        auto db = KX_ContentLoader::Load(resources, KX_ContentLoader::kDatabasePath);
-        benchmark::DoNotOptimize(db.get());
+void LoadOnce() {
+    auto db = KX_ContentLoader::Load(Bench().runtime->GetResources(), KX_ContentLoader::kDatabasePath);
+    benchmark::DoNotOptimize(db.get());
+}
+
+void BareParseOnce() {
+    for (const auto& file : Bench().files) {
+        auto text = Platform::FileSystem::ReadText(file);
+        auto json = Platform::Json::parse(*text);
+        benchmark::DoNotOptimize(json.size());
     }
+}
+
+void BM_ContentLoad(benchmark::State& state) {
+    for (auto _ : state) LoadOnce();
 }
 BENCHMARK(BM_ContentLoad)->Unit(benchmark::kMicrosecond);
 
 void BM_ContentBareParse(benchmark::State& state) {
-    const auto& files = Bench().files;
-    for (auto _ : state) {
-        for (const auto& file : files) {
-            auto text = Platform::FileSystem::ReadText(file);
-            auto json = Platform::Json::parse(*text);
-            benchmark::DoNotOptimize(json.size());
-        }
-    }
-    state.counters["files"] = static_cast<double>(files.size());
+    for (auto _ : state) BareParseOnce();
+    state.counters["files"] = static_cast<double>(Bench().files.size());
 }
 BENCHMARK(BM_ContentBareParse)->Unit(benchmark::kMicrosecond);
+
+// The two side by side in each iteration, in turns first, so that both see the same load of a
+// shared machine: "ratio" is the load's time over the bare parse's. The time shown is the pair's.
+void BM_ContentLoadOverBareParse(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    Clock::duration load{}, bare{};
+    bool loadFirst = true;
+    auto timed = [](void (*run)(), Clock::duration& total) {
+        const auto start = Clock::now();
+        run();
+        total += Clock::now() - start;
+    };
+    for (auto _ : state) {
+        if (loadFirst) timed(LoadOnce, load);
+        timed(BareParseOnce, bare);
+        if (!loadFirst) timed(LoadOnce, load);
+        loadFirst = !loadFirst;
+    }
+    state.counters["ratio"] = bare.count() ? static_cast<double>(load.count()) / static_cast<double>(bare.count()) : 0.0;
+}
+BENCHMARK(BM_ContentLoadOverBareParse)->Unit(benchmark::kMicrosecond);
 
 } // namespace
