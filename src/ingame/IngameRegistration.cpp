@@ -7,6 +7,8 @@
 #include "ingame/KX_EnemyMiniView.h"
 #include "ingame/KX_HeroMenu.h"
 #include "ingame/KX_HeroMiniView.h"
+#include "ingame/KX_InventoryItemMiniView.h"
+#include "ingame/KX_SortButton.h"
 #include "ingame/KX_UI_EdgesController.h"
 #include "ingame/KX_UI_Game.h"
 #include "platform/object/Reflection.h"
@@ -16,6 +18,6 @@ namespace QRN::KX {
 void RegisterIngameTypes() { Platform::RegisterTypes<KX_UI_Game, KX_ConfirmationDrawer, KX_HeroMiniView, KX_HeroMenu, KX_AllyMiniView, KX_AllyMenu, KX_EnemyMiniView,
                             KX_EnemyMenu, KX_PageControllerBase, KX_MenuPageController, KX_LogPageController, KX_SkillsPageController,
                             KX_PartyAssetsPageController, KX_OperationsPageController, KX_MissionRuleButton, KX_RuleDisplayer,
-                            KX_UI_EdgesController>(); }
+                            KX_UI_EdgesController, KX_InventoryItemMiniView, KX_SortButton>(); }
 
 } // namespace QRN::KX
