@@ -12,6 +12,8 @@
 #include "ingame/IngameRegistration.h"
 #include "platform/assets/resources/AssetCodec.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundBank.h"
+#include "platform/system/Log.h"
 #include "platform/fsm/FsmGlobals.h"
 #include "platform/fsm/FsmRegistration.h"
 #include "platform/object/Layers.h"
@@ -47,6 +49,13 @@ bool LoadProjectSettings(Platform::Resources& resources) {
     return layers && globals;
 }
 
+void LoadAudioContent(Platform::AudioSystem& audio, Platform::Resources& resources) {
+    std::string error;
+    // Content without sounds (test worlds) plays nothing; a bank that is there must be readable.
+    if (!Platform::LoadSoundBank(audio, resources, kSoundBankPath, error) && error.rfind("sound bank is missing", 0) != 0)
+        Platform::Log::Error(error);
+}
+
 AppServices::AppServices(Platform::Runtime& runtime, bool useAudioDevice, const std::string& packageServer,
                          std::shared_ptr<Platform::IRenderBackend> renderBackend) {
     RegisterAllTypes();
@@ -58,6 +67,7 @@ AppServices::AppServices(Platform::Runtime& runtime, bool useAudioDevice, const 
     if (useAudioDevice) output = OpenAudioOutput();
     else output = std::make_unique<Platform::RecordingAudioOutput>();
     _audio = std::make_unique<Platform::AudioSystem>(runtime, std::move(output));
+    LoadAudioContent(*_audio, runtime.GetResources());
     if (!packageServer.empty()) QRN::KX::KX_AssetLoader::SetAssetPackagesURL(packageServer);
 }
 

@@ -21,6 +21,12 @@ void RegisterAllTypes();
 // are logged; false when any setting could not be read.
 bool LoadProjectSettings(Platform::Resources& resources);
 
+// The sound groups and playlists of the content, declared in one bank.
+inline constexpr const char* kSoundBankPath = "Sounds/SoundBank";
+// Loads the bank into the audio system; content without one stays silent, a bank that cannot be
+// read is logged.
+void LoadAudioContent(Platform::AudioSystem& audio, Platform::Resources& resources);
+
 // The services of one run; made after the runtime, gone before it.
 class AppServices {
 public:

@@ -115,14 +115,9 @@ protected:
     void RunSeconds(double seconds) { Step(static_cast<int>(seconds * 60.0) + 1); }
 
     // Errors and warnings: anything the app complained of (a template or machine it could not read, a
-    // saved machine that does not match, a missing sound). The content's pictures are not shipped
-    // yet: their failed loads are left out.
+    // saved machine that does not match, a missing picture or sound).
     std::vector<std::string> Faults() const {
-        static const std::vector<std::string> kNotShippedYet = {"Unable to load resource at path: Textures/"};
-        std::vector<std::string> faults;
-        for (const std::string& error : _log.Errors())
-            if (std::none_of(kNotShippedYet.begin(), kNotShippedYet.end(), [&error](const std::string& known) { return error.rfind(known, 0) == 0; }))
-                faults.push_back(error);
+        std::vector<std::string> faults = _log.Errors();
         for (const auto& line : _log.Lines())
             if (line.level == Platform::LogLevel::Warning) faults.push_back("warning: " + line.message);
         return faults;
