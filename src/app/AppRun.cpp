@@ -1,4 +1,5 @@
 #include "app/AppRun.h"
+#include "app/ScriptTargets.h"
 
 #include <csignal>
 #include <fstream>
@@ -354,13 +355,7 @@ void AppRun::StartScript() {
     ScriptActions actions;
     actions.tapPoint = [](float x, float y) { Platform::Input::Tap(x, y); };
     Platform::Runtime* runtime = _runtime.get();
-    actions.tapObject = [runtime](const std::string& path) {
-        Platform::SceneObject* o = runtime->Find(path);
-        glm::vec2 point;
-        if (!o || !Platform::InterfaceCamera::ScreenPointOf(*o, point)) return false;
-        Platform::Input::Tap(point.x, point.y);
-        return true;
-    };
+    actions.tapObject = [runtime](const std::string& path, std::string& why) { return TapObject(*runtime, path, why); };
     // Flushed, so whoever watches a long run sees each dump when it is made.
     actions.dumpHierarchy = [runtime] { PrintHierarchy(std::cout, *runtime); std::cout.flush(); };
     actions.dumpTexts = [] { PrintTexts(std::cout); std::cout.flush(); };

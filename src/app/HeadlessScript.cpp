@@ -102,12 +102,14 @@ Platform::Routine HeadlessScript::CoroutineRun() {
             case ScriptCommand::Kind::Tap:
                 if (_actions.tapPoint) _actions.tapPoint(static_cast<float>(c.x), static_cast<float>(c.y));
                 break;
-            case ScriptCommand::Kind::TapObject:
-                if (!_actions.tapObject || !_actions.tapObject(c.text)) {
+            case ScriptCommand::Kind::TapObject: {
+                std::string why = "no taps in this run";
+                if (!_actions.tapObject || !_actions.tapObject(c.text, why)) {
                     ++_failures;
-                    Platform::Log::Error("Script line " + std::to_string(c.line) + ": nothing to tap at " + c.text);
+                    Platform::Log::Error("Script line " + std::to_string(c.line) + ": nothing to tap at " + c.text + ": " + why);
                 }
                 break;
+            }
             case ScriptCommand::Kind::DumpHierarchy:
                 if (_actions.dumpHierarchy) _actions.dumpHierarchy();
                 break;

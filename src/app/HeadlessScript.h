@@ -4,7 +4,8 @@
 //   # a comment
 //   wait frames 30          wait seconds 2.5
 //   tap 960 540             (a screen point, pixels from the bottom left)
-//   tap-object UI/Root/Play (the object's centre on screen)
+//   tap-object UI/Root/Play (an interface object's centre on screen, or where the board camera
+//                            sees a board object: a node, a token)
 //   dump hierarchy          dump texts
 //   quit
 
@@ -35,7 +36,8 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, s
 // What the commands act on; the app fills these from its services.
 struct ScriptActions {
     std::function<void(float x, float y)> tapPoint;
-    std::function<bool(const std::string& path)> tapObject; // false: no such object on screen
+    // false: no such object on screen, the reason in `why`.
+    std::function<bool(const std::string& path, std::string& why)> tapObject;
     std::function<void()> dumpHierarchy;
     std::function<void()> dumpTexts;
     std::function<void()> quit;

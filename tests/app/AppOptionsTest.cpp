@@ -87,7 +87,7 @@ TEST_F(HeadlessRunTest, CommandsPlayOverTheFrames) {
         seen.push_back("tap " + std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y)) + "@" +
                        std::to_string(Platform::Time::FrameCount()));
     };
-    actions.tapObject = [&](const std::string&) { return false; };
+    actions.tapObject = [&](const std::string&, std::string&) { return false; };
     actions.quit = [&] { seen.push_back("quit"); };
     App::HeadlessScript script(*commands, actions);
     auto handle = Rt().StartRoutine(script.CoroutineRun());

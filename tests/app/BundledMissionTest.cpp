@@ -9,6 +9,8 @@
 #include <map>
 
 #include "app/BootedAppTest.h"
+#include "app/HeadlessScript.h"
+#include "app/ScriptTargets.h"
 #include "content/KX_MissionSerializer.h"
 #include "content/KX_PerilSerializer.h"
 #include "content/KX_SaveLoader.h"
@@ -539,4 +541,55 @@ TEST_F(BundledMissionTest, TheRaidsFirstHeroActivationIsStampedInTheRaidRecord) 
     ASSERT_TRUE(KX_GameData::Players()->front()->Hero->Activate());
     Step(2);
     EXPECT_GT(_game->RaidData->FinishFirstActivationTime, 0);
+}
+
+// An input script taps a board node by its hierarchy path: the tap goes in as a touch where the
+// board camera sees the node, and the camera's ray reaches it, as a finger's would. A node it cannot
+// reach fails the line with the reason and the script goes on.
+TEST_F(BundledMissionTest, AScriptTapsABoardNodeByItsPathThroughTheCameraRay) {
+    ASSERT_TRUE(StartNewGame(2, 3001));
+    Platform::SceneObject* beacon = Board("Nodes/Beacon");
+    ASSERT_TRUE(beacon);
+    const std::string beaconPath = beacon->FullPath();
+    auto play = [this](const std::string& text) {
+        std::string error;
+        auto commands = App::ParseScript(text, error);
+        EXPECT_TRUE(commands) << error;
+        App::ScriptActions actions;
+        actions.tapPoint = [](float x, float y) { Platform::Input::Tap(x, y); };
+        actions.tapObject = [this](const std::string& path, std::string& why) { return App::TapObject(Rt(), path, why); };
+        auto script = std::make_shared<App::HeadlessScript>(std::move(*commands), actions);
+        (void)Rt().StartRoutine(script->CoroutineRun());
+        EXPECT_TRUE(Rt().StepUntil([script] { return script->Finished(); }, 600));
+        return script->Failures();
+    };
+    struct Case {
+        const char* what;
+        std::string path;
+        const char* why; // empty: the tap is made
+    };
+    QRN::Common::CameraController::SnapCameraTo(Board("SpawnPoints/North")->GetTransform().Position() + glm::vec3(400, 400, 0));
+    Step(2);
+    const Case refused[] = {
+        {"no such object", beaconPath + "x", "no object has that path"},
+        {"beyond the view", beaconPath, "it is off screen"},
+    };
+    for (const Case& c : refused) {
+        std::string why;
+        glm::vec2 point;
+        EXPECT_FALSE(App::TapPointOfObject(Rt(), c.path, point, why)) << c.what;
+        EXPECT_EQ(why, c.why) << c.what;
+    }
+    EXPECT_EQ(play("tap-object " + beaconPath + "\nwait frames 3\n"), 1);
+    EXPECT_EQ(Quest().ActiveStateName(), "Waiting") << "no tap was made";
+
+    // Over it, revealed: the script's tap reaches the node and the quest hears it.
+    beacon->GetComponent<KX_NodeBase>()->Reveal(false, false, false);
+    QRN::Common::CameraController::SnapCameraTo(beacon->GetTransform().Position());
+    Step(2);
+    glm::vec2 point;
+    std::string why;
+    ASSERT_TRUE(App::TapPointOfObject(Rt(), beaconPath, point, why)) << why;
+    EXPECT_EQ(play("wait frames 1\ntap-object " + beaconPath + "\nwait frames 3\n"), 0);
+    EXPECT_EQ(Quest().ActiveStateName(), "Victory");
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "content/KX_EnemyActionModel.h"
 #include "content/KX_EnemyBonusModel.h"
 #include "content/KX_EnemyGroupModel.h"
@@ -17,6 +20,7 @@
 #include "ingame/KX_UI_EdgesController.h"
 #include "ingame/KX_UI_Game.h"
 #include "platform/input/Input.h"
+#include "platform/object/SceneObject.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/widgets/InterfaceCamera.h"
 #include "platform/widgets/WidgetTypes.h"
@@ -47,6 +51,74 @@ protected:
         RuntimeTest::TearDown();
     }
 };
+
+// One line an object, depth first: its path, whether it is on, its layer, its components in order.
+struct TreeLine {
+    std::string path, state;
+    std::vector<std::string> components;
+};
+
+std::vector<TreeLine> LoadedTree(Platform::SceneObject& root) {
+    std::vector<TreeLine> lines;
+    root.Walk([&lines](Platform::SceneObject& o) {
+        TreeLine line{o.FullPath(), std::string(o.ActiveSelf() ? "on" : "off") + " " + std::to_string(o.Layer()), {}};
+        for (auto& c : o.Components()) line.components.push_back(c->TypeName());
+        lines.push_back(std::move(line));
+    });
+    return lines;
+}
+
+// "path <TAB> state <TAB> component,component" lines.
+std::vector<TreeLine> ReadTree(const std::filesystem::path& file) {
+    std::vector<TreeLine> lines;
+    std::ifstream in(file);
+    for (std::string text; std::getline(in, text);) {
+        std::istringstream fields(text);
+        TreeLine line;
+        std::string components;
+        std::getline(fields, line.path, '\t');
+        std::getline(fields, line.state, '\t');
+        std::getline(fields, components);
+        std::istringstream names(components);
+        for (std::string name; std::getline(names, name, ',');) line.components.push_back(name);
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+bool IsSubsequence(const std::vector<std::string>& part, const std::vector<std::string>& whole) {
+    size_t at = 0;
+    for (const std::string& item : whole)
+        if (at < part.size() && item == part[at]) ++at;
+    return at == part.size();
+}
+
+// The scene is built from one file per panel; every object the single file had is still at its
+// path, in its order among its siblings, on or off as it was, on its layer, with its components in
+// their order. Panels may gain objects and components beside them.
+TEST_F(UISceneTest, ThePanelFilesBuildTheTreeTheSingleFileBuilt) {
+    ASSERT_NE(Rt().Scenes().LoadSceneNow("UI", Platform::LoadSceneMode::Additive), nullptr);
+    EXPECT_TRUE(_log.Errors().empty()) << _log.Errors().front();
+    // The hub keeps its tree over scene loads: it is no longer among the scene's roots.
+    Platform::SceneObject* root = Rt().Find("UI Root");
+    ASSERT_NE(root, nullptr);
+    const std::vector<TreeLine> loaded = LoadedTree(*root);
+    const std::vector<TreeLine> before = ReadTree(TestSupport::SourceDir() / "tests/fixtures/ui-scene-tree.txt");
+    ASSERT_GT(before.size(), 150u);
+    size_t at = 0;
+    for (const TreeLine& old : before) {
+        while (at < loaded.size() && loaded[at].path != old.path) ++at;
+        ASSERT_LT(at, loaded.size()) << old.path << " is missing or out of its order";
+        EXPECT_EQ(loaded[at].state, old.state) << old.path;
+        EXPECT_TRUE(IsSubsequence(old.components, loaded[at].components)) << old.path;
+    }
+    // The scene file itself only nests its panels.
+    const std::string text = [] {
+        std::ifstream in(TestSupport::SourceDir() / "assets/Resources/Scenes/UI.json");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    EXPECT_LT(text.size(), 8000u);
+}
 
 TEST_F(UISceneTest, TheHubWakesWithEveryPieceAndLaysOutEachPlace) {
     ASSERT_NE(Rt().Scenes().LoadSceneNow("UI", Platform::LoadSceneMode::Additive), nullptr);

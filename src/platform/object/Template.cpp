@@ -114,13 +114,27 @@ SceneObject* BuildNested(const Json& node, SceneObject* parent, Scene* scene, Bu
         outer.Error(where + ": templates nested too deep (a template that includes itself?)");
         return nullptr;
     }
-    BuildContext inner;
-    inner.errors = outer.errors;
-    inner.source = path;
-    inner.depth = outer.depth + 1;
-    SceneObject* o = TemplateBuilder::Build(asset->tree, parent, scene, inner, StringOr(asset->tree, "name", "root"));
+    const std::string rootName = StringOr(asset->tree, "name", "root");
+    SceneObject* o = nullptr;
+    auto shared = node.find("sharedIds");
+    if (shared != node.end() && shared->is_boolean() && shared->get<bool>()) {
+        // A part of the outer file kept in a file of its own: its ids and references are the
+        // outer's, so it reaches objects outside it and they reach it, as if written in place.
+        const std::string outerSource = outer.source;
+        outer.source = path;
+        ++outer.depth;
+        o = TemplateBuilder::Build(asset->tree, parent, scene, outer, rootName);
+        --outer.depth;
+        outer.source = outerSource;
+    } else {
+        BuildContext inner;
+        inner.errors = outer.errors;
+        inner.source = path;
+        inner.depth = outer.depth + 1;
+        o = TemplateBuilder::Build(asset->tree, parent, scene, inner, rootName);
+        if (o) ResolvePending(inner);
+    }
     if (!o) return nullptr;
-    ResolvePending(inner);
     // This node's own settings override the template's root; its components and children are added.
     ApplyNodeSettings(*o, node, outer, where);
     TemplateBuilder::BuildComponents(*o, node, outer, where);

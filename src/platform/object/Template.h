@@ -7,6 +7,8 @@
 //     "children": [ ... ],
 //     "template": "Prefabs/Other" }   // optional: place that template here, with this node's
 //                                     // settings over its root and its components and children added
+//     (with "sharedIds": true the placed template is a part of this file kept apart: it shares this
+//     file's ids, and its paths are this file's, so references cross between them both ways)
 //
 // References in fields: {"ref": "<id>"} or {"path": "Child/Grandchild"} (relative to the root; "" is
 // the root), with "component": "<full type name>" to pick a component ("index": n for the n-th of

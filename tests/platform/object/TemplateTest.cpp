@@ -104,6 +104,48 @@ TEST_F(TemplateTest, NestedTemplateTakesTheNodesOverrides) {
     EXPECT_TRUE(inner->FindChild("Child")->GetComponent<Recorder>()->HasAwoken());
 }
 
+// A part kept in a file of its own with "sharedIds" shares the ids and paths of the file it is placed
+// in, both ways; placed plainly, its references to the outer file's ids find nothing.
+TEST_F(TemplateTest, ASharedIdsPartReachesTheOuterFileAndIsReachedFromIt) {
+    const char* outer = R"({"name": "Scene Root", "components": [{"type": "Test.Recorder", "fields": {"label": "root", "target": {"ref": "leaf"}, "peer": {"ref": "part"}}}],
+        "children": [ {"template": "Prefabs/SharedPart", "sharedIds": SHARED, "position": [1, 2, 3]}, {"name": "Outside", "id": "outside"} ]})";
+    struct Case {
+        const char* what;
+        const char* shared;
+        bool reaches;
+    };
+    for (const Case& c : {Case{"shared ids", "true", true}, Case{"own ids", "false", false}}) {
+        std::string text = outer;
+        text.replace(text.find("SHARED"), 6, c.shared);
+        std::vector<std::string> errors;
+        SceneObject* root = Templates::Instantiate(Json::parse(text), InstantiateOptions{.appendCloneSuffix = false}, &errors);
+        ASSERT_NE(root, nullptr) << c.what;
+        SceneObject* part = root->FindChild("Part");
+        ASSERT_NE(part, nullptr) << c.what;
+        EXPECT_EQ(part->GetTransform().LocalPosition(), glm::vec3(1, 2, 3)) << c.what;
+        // The order of the children is the outer file's.
+        EXPECT_EQ(root->Children()[0], part) << c.what;
+        SceneObject* outside = root->FindChild("Outside");
+        auto* rootRec = root->GetComponent<Recorder>();
+        auto* partRec = part->GetComponent<Recorder>();
+        ASSERT_EQ(partRec->targets.size(), 2u) << c.what;
+        if (c.reaches) {
+            EXPECT_EQ(errors, std::vector<std::string>{}) << c.what;
+            EXPECT_EQ(rootRec->target.Get(), part->FindChild("Leaf")) << c.what;
+            EXPECT_EQ(rootRec->peer.Get(), partRec) << c.what;
+            EXPECT_EQ(partRec->target.Get(), outside) << c.what;
+            EXPECT_EQ(partRec->targets[0].Get(), outside) << c.what;
+            EXPECT_EQ(partRec->targets[1].Get(), root) << c.what;
+        } else {
+            EXPECT_FALSE(errors.empty()) << c.what;
+            EXPECT_EQ(rootRec->target.Get(), nullptr) << c.what;
+            EXPECT_EQ(partRec->target.Get(), nullptr) << c.what;
+            EXPECT_EQ(partRec->targets[1].Get(), part) << c.what << ": its paths are its own";
+        }
+        DestroyImmediate(root);
+    }
+}
+
 TEST_F(TemplateTest, BrokenTemplateReportsEachFaultAndBuildsTheRest) {
     auto broken = Rt().GetResources().Load<TemplateAsset>("Prefabs/Broken");
     ASSERT_TRUE(broken);
