@@ -2,7 +2,7 @@
 
 #include "app/Window.h"
 
-#include "actions/common/CommonActionsRegistration.h"
+#include "actions/ScriptActions.h"
 #include "content/ContentRegistration.h"
 #include "content/KX_Database.h"
 #include "engine/EngineRegistration.h"
@@ -34,7 +34,7 @@ void RegisterAllTypes() {
     Platform::RegisterRenderTypes();
     Platform::RegisterAudioTypes();
     QRN::Common::RegisterFrameworkTypes();
-    QRN::Common::Actions::RegisterCommonActionTypes();
+    QRN::KX::Actions::RegisterScriptActionTypes();
     QRN::KX::RegisterContentTypes();
     QRN::KX::RegisterEngineTypes();
     Platform::RegisterTypes<QRN::Common::PersistentSceneObject>();

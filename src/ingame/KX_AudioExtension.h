@@ -27,6 +27,7 @@ public:
     static void PlayTerminalInteract() { Play("tk9q_04"); }
     static void PlayDoorInteract() { Play("DoorInteract"); }
     static void PlayTokenInteract() { Play("NewRound01"); }
+    static void PlayTileRezzingSound() { Play("TileRezzing"); }
 
 private:
     static void Play(const char* soundName) {

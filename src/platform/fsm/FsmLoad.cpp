@@ -60,8 +60,10 @@ private:
     void ReadName() {
         auto it = _definition.find("name");
         if (it == _definition.end()) return;
-        if (it->is_string()) _fsm.SetName(it->get<std::string>());
-        else Error(_base, "\"name\" must be a string");
+        if (!it->is_string()) return Error(_base, "\"name\" must be a string");
+        _fsm.SetName(it->get<std::string>());
+        // Several machines share a file or object: errors name the machine too.
+        if (!_fsm.Name().empty()) _base += " machine " + Quoted(_fsm.Name());
     }
 
     // The globals a machine names are checked against the declared ones; its own are made.
@@ -193,7 +195,7 @@ private:
     Fsm& _fsm;
     const Json& _definition;
     FieldContext& _ctx;
-    const std::string _base;
+    std::string _base;
     bool _ok = true;
     std::vector<std::pair<FsmState*, const Json*>> _states;
 };

@@ -63,6 +63,9 @@ public:
     bool Finished() const { return _finished; }
     // Between the state's enter and exit.
     bool Entered() const { return _entered; }
+    // Which entry of its state the action is part of: a callback started in one entry compares it
+    // to act only for that entry.
+    uint64_t EntrySerial() const { return _entry; }
 
     Fsm& Machine() const { return *_fsm; }
     Fsm* MachinePtr() const { return _fsm; }
