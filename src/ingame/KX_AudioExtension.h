@@ -28,6 +28,8 @@ public:
     static void PlayDoorInteract() { Play("DoorInteract"); }
     static void PlayTokenInteract() { Play("NewRound01"); }
     static void PlayTileRezzingSound() { Play("TileRezzing"); }
+    static void PlayArmoryTransaction() { Play("Armory"); }
+    static void PlayArmoryOpen() { Play("ConfirmPurchase"); }
 
 private:
     static void Play(const char* soundName) {

@@ -110,12 +110,13 @@ std::vector<int> KX_OperationsPageController::GenerateStoreItemIds() {
     const bool raid = IsRaid();
     if (_seed == 0) _seed = Platform::Clock::TicksHash(Platform::Clock::Current()->NowTicks());
     Platform::Random::InitState(static_cast<uint32_t>(_seed));
-    Pools pools = BuildPools();
     const int playerCount = KX_GameData::PlayerCount();
-    const auto category = [this, playerCount](int slot) {
-        if (!_storeItemsCycling || _storeItemsCycling->empty() || playerCount <= 0) return 4;
-        return (*_storeItemsCycling)[static_cast<size_t>(slot % playerCount) % _storeItemsCycling->size()];
-    };
+    // No party, no stock; categories missing or of another party size (an older save) are made
+    // from the heroes first, so every slot has its seat's category.
+    if (playerCount <= 0) return result;
+    if (!_storeItemsCycling || static_cast<int>(_storeItemsCycling->size()) != playerCount) _storeItemsCycling = CategoriesFromHeroes();
+    Pools pools = BuildPools();
+    const auto category = [this, playerCount](int slot) { return (*_storeItemsCycling)[static_cast<size_t>(slot % playerCount)]; };
 
     GameFsmVariables* globals = KX_GameData::GlobalVariables();
     const int minValue = globals ? globals->MinWeaponValue() : 0;
@@ -195,13 +196,17 @@ void KX_OperationsPageController::CycleStoreItemTypes() {
         std::rotate(_storeItemsCycling->rbegin(), _storeItemsCycling->rbegin() + 1, _storeItemsCycling->rend());
         return;
     }
+    _storeItemsCycling = CategoriesFromHeroes();
+}
+
+std::vector<int> KX_OperationsPageController::CategoriesFromHeroes() {
     std::vector<int> categories;
     for (int seat = 0; seat < KX_GameData::PlayerCount(); ++seat) {
         KX_Player* player = Seat(seat);
         KX_Hero* hero = player ? player->Hero.get() : nullptr;
         categories.push_back(CategoryFor(hero && hero->Model() ? hero->Model()->WeaponType : WeaponTraits::None));
     }
-    _storeItemsCycling = std::move(categories);
+    return categories;
 }
 
 void KX_OperationsPageController::ClearData() {

@@ -7,6 +7,10 @@
 
 namespace QRN::KX {
 
+void KX_PageControllerBase::Awake() {
+    if (ButtonClose) ButtonClose->onClick.Add(this, [this] { OnButtonCloseClicked(); });
+}
+
 void KX_PageControllerBase::Show(bool tween) {
     Object().SetActive(true);
     if (tween) StartCoroutine(CoroutineShow());

@@ -5,6 +5,7 @@
 #include "platform/object/RefCodec.h"
 #include "platform/object/Reflection.h"
 #include "platform/routine/Routine.h"
+#include "platform/widgets/Button.h"
 #include "platform/widgets/Tweens.h"
 
 namespace QRN::KX {
@@ -18,6 +19,8 @@ public:
     Platform::Ref<Platform::SceneObject> InputBlocker;
     // The close button ignores the click gate.
     bool BypassElementBlock = false;
+    // The page's close control, when it has one.
+    Platform::Ref<Platform::Button> ButtonClose;
 
     bool IsVisible() const { return _isVisible; }
     // The page's contents follow the party.
@@ -34,10 +37,12 @@ public:
         using P = KX_PageControllerBase;
         using Platform::Field;
         return std::make_tuple(Field("MenuTween", &P::MenuTween), Field("InputBlocker", &P::InputBlocker),
-                               Field("BypassElementBlock", &P::BypassElementBlock));
+                               Field("BypassElementBlock", &P::BypassElementBlock), Field("ButtonClose", &P::ButtonClose));
     }
 
 protected:
+    // Binds the close control; a page that binds more calls it first.
+    void Awake() override;
     virtual Platform::Routine CoroutineShow();
     virtual Platform::Routine CoroutineHide();
     // Pages whose close is never gated and that record their close in a tutorial.

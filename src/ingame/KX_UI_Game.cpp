@@ -295,6 +295,8 @@ void KX_UI_Game::Initialize() {
     // The HUD and the main dialog run their creation hooks once now, so a first show finds them set up.
     StartSceneObject(HUD.Get(), true);
     StartSceneObject(MessageDialog.Get(), false);
+    // The armory binds the world map's armory button when it wakes.
+    StartSceneObject(OperationsPage.Get(), false);
     _isLocked = false;
     ResetForScene(KX_LevelLoader::CurrentScene());
 }
