@@ -12,8 +12,6 @@
 #include "ingame/KX_UI_Game.h"
 #include "platform/input/Input.h"
 #include "platform/widgets/InterfaceCamera.h"
-#include "platform/widgets/Panel.h"
-#include "platform/widgets/WidgetCollider.h"
 
 namespace {
 
@@ -22,96 +20,8 @@ using Platform::SceneObject;
 
 class ArmoryPageTest : public BootedAppTest {
 protected:
-    static SceneObject* Make(const std::string& name, SceneObject* parent, float x, float y, int w = 120, int h = 60) {
-        SceneObject* o = SceneObject::Create(name, parent);
-        o->GetTransform().SetLocalPosition({x, y, 0.0f});
-        o->AddComponent<Platform::Widget>()->SetDimensions(w, h);
-        return o;
-    }
-    static SceneObject* Tappable(const std::string& name, SceneObject* parent, float x, float y, int w = 120, int h = 60) {
-        SceneObject* o = Make(name, parent, x, y, w, h);
-        o->AddComponent<Platform::WidgetCollider>();
-        o->AddComponent<Platform::Button>();
-        return o;
-    }
-    static Platform::SpriteWidget* SpriteButton(const std::string& name, SceneObject* parent, float x, float y) {
-        SceneObject* o = SceneObject::Create(name, parent);
-        o->GetTransform().SetLocalPosition({x, y, 0.0f});
-        auto* sprite = o->AddComponent<Platform::SpriteWidget>();
-        sprite->SetDimensions(80, 60);
-        o->AddComponent<Platform::WidgetCollider>();
-        o->AddComponent<Platform::Button>();
-        return sprite;
-    }
-    static Platform::Label* Text(const std::string& name, SceneObject* parent, float x, float y) {
-        SceneObject* o = SceneObject::Create(name, parent);
-        o->GetTransform().SetLocalPosition({x, y, 0.0f});
-        return o->AddComponent<Platform::Label>();
-    }
-    static Platform::TweenAlpha* Fade(SceneObject* o, float duration) {
-        auto* fade = o->AddComponent<Platform::TweenAlpha>();
-        fade->SetEnabled(false);
-        fade->SetDuration(duration);
-        fade->from = 0.0f;
-        fade->to = 1.0f;
-        return fade;
-    }
-    template <class D>
-    static D* Dialog(const std::string& name, SceneObject* parent, KX_OperationsPageController* page) {
-        SceneObject* o = Make(name, parent, 0, 0, 600, 300);
-        o->AddComponent<Platform::Panel>()->SetDepth(200);
-        auto* dialog = o->AddComponent<D>();
-        dialog->MenuTween.Reset(Fade(o, 0.2f));
-        dialog->OperationsController.Reset(page);
-        dialog->ConfirmButton.Reset(SpriteButton("Confirm", o, -150, -80));
-        dialog->CancelButton.Reset(SpriteButton("Cancel", o, 150, -80));
-        dialog->ButtonClose.Reset(SpriteButton("Close", o, 250, 120)->GetComponent<Platform::Button>());
-        dialog->BypassElementBlock = true;
-        dialog->LabelMessage.Reset(Text("Message", o, 0, 50));
-        o->SetActive(false);
-        return dialog;
-    }
-    static KX_InventoryItemMiniView* View(const std::string& name, SceneObject* parent, float x, float y) {
-        SceneObject* o = Tappable(name, parent, x, y, 150, 180);
-        auto* view = o->AddComponent<KX_InventoryItemMiniView>();
-        view->LabelGoldCost.Reset(Text("Cost", o, 0, -60));
-        view->SpriteHighlight.Reset(SceneObject::Create("Highlight", o)->AddComponent<Platform::SpriteWidget>());
-        return view;
-    }
-
-    // The armory page as the world map's template lays it out: the party's row above the stock,
-    // paging arrows beside each, the balance line, confirm and leave, the two dialogs, and the
-    // world map's armory button.
-    KX_OperationsPageController* BuildArmory() {
-        KX_UI_Game* hub = KX_UI_Game::Existing();
-        SceneObject* page = Make("ArmoryPage", &hub->Object(), 0, 0, 1920, 1080);
-        page->SetActive(false);
-        page->AddComponent<Platform::Panel>()->SetDepth(100);
-        auto* armory = page->AddComponent<KX_OperationsPageController>();
-        armory->MenuTween.Reset(Fade(page, 0.25f));
-        for (int k = 0; k < 4; ++k) {
-            armory->InventoryViews.emplace_back(View("Party" + std::to_string(k), page, -450.0f + 300.0f * k, 250));
-            armory->StoreItemViews.emplace_back(View("Stock" + std::to_string(k), page, -450.0f + 300.0f * k, -50));
-        }
-        armory->SpriteInventoryLeftArrow.Reset(SpriteButton("PartyLeft", page, -800, 250));
-        armory->SpriteInventoryRightArrow.Reset(SpriteButton("PartyRight", page, 800, 250));
-        armory->SpriteStoreLeftArrow.Reset(SpriteButton("StockLeft", page, -800, -50));
-        armory->SpriteStoreRightArrow.Reset(SpriteButton("StockRight", page, 800, -50));
-        armory->LabelEmptyInventory.Reset(Text("PartyEmpty", page, 0, 250));
-        armory->LabelEmptyStore.Reset(Text("StockEmpty", page, 0, -50));
-        SceneObject* balance = SceneObject::Create("Balance", page);
-        balance->AddComponent<Platform::Label>();
-        armory->LabelCurrentGold.Reset(balance->AddComponent<QRN::Common::UILocalizationPacket>());
-        armory->ButtonConfirm.Reset(Tappable("ButtonConfirm", page, 300, -350)->GetComponent<Platform::Button>());
-        armory->ButtonLeave.Reset(Tappable("ButtonLeave", page, -300, -350)->GetComponent<Platform::Button>());
-        armory->ConfirmTransactionWindow.Reset(Dialog<KX_ConfirmTransaction>("ConfirmTransaction", page, armory));
-        armory->ConfirmLeaveArmory.Reset(Dialog<KX_ConfirmLeaveArmory>("ConfirmLeave", page, armory));
-        armory->ButtonGlow.Reset(SceneObject::Create("Glow", hub->PanelWorldmap.Get()));
-        armory->ButtonOpen.Reset(Tappable("ButtonArmory", hub->PanelWorldmap.Get(), 800, 450)->GetComponent<Platform::Button>());
-        hub->OperationsPage.Reset(armory);
-        KX_UI_Game::StartSceneObject(armory, false);
-        return armory;
-    }
+    // The armory page of the "UI" scene.
+    static KX_OperationsPageController* Armory() { return KX_UI_Game::Existing()->OperationsPage.Get(); }
 
     void Tap(const SceneObject* object) {
         glm::vec2 point;
@@ -140,7 +50,7 @@ protected:
     // A two-hero CAM_1 party on the world map with 300 credits, a melee modification (sells for 75),
     // an armour (never sold in a campaign) and a pistol (sells for 225), and a stock of five known items.
     KX_OperationsPageController* EnterWorldMap() {
-        KX_OperationsPageController* armory = BuildArmory();
+        KX_OperationsPageController* armory = Armory();
         _game = NewCampaignGame(2);
         for (int id : {6, 8, 3}) _game->Items->push_back(KX_UserCollectionManager::GetItem(id, false));
         KX_LevelLoader::TitlescreenToWorldmap(_game, true, false);
@@ -187,6 +97,8 @@ TEST_F(ArmoryPageTest, TheArmorySellsAndBuysByTapsAndTheSavedTradeComesBackInANe
     confirm->OnConfirmClicked();
     EXPECT_EQ(Globals().PartyGold(), 300);
     EXPECT_EQ(Ids(*armory->AvailableStoreItems()), (std::vector<int>{1, 5, 7, 2, 24}));
+    EXPECT_TRUE(_log.Contains("The armory refuses a transaction the party cannot pay: balance -300"));
+    _log.Clear();
     Tap(confirm->ButtonClose.Get());
     EXPECT_FALSE(confirm->IsVisible());
     Tap(stock[1].Get());
@@ -229,7 +141,7 @@ TEST_F(ArmoryPageTest, TheArmorySellsAndBuysByTapsAndTheSavedTradeComesBackInANe
     EXPECT_FALSE(armory->Object().ActiveSelf());
 
     RestartApp();
-    KX_OperationsPageController* again = BuildArmory();
+    KX_OperationsPageController* again = Armory();
     std::shared_ptr<SerializedGame> record = KX_GameData::ReadFromDisk(0, false);
     ASSERT_TRUE(record && KX_GameSerializer::Decompress(*record));
     KX_GameData::Game()->Globals->Load(record->GlobalVarData);
@@ -245,6 +157,7 @@ TEST_F(ArmoryPageTest, TheArmorySellsAndBuysByTapsAndTheSavedTradeComesBackInANe
     EXPECT_EQ(again->StoreItemViews[0]->LabelGoldCost->Text(), "600");
     EXPECT_EQ(Ids(again->AvailableGroupItems()), (std::vector<int>{1, 24}));
     EXPECT_EQ(Balance(again), "Balance: 150 Credits");
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
 }
 
 TEST_F(ArmoryPageTest, LeavingWithASelectionAsksAndATutorialLeaveIsNotSaved) {
