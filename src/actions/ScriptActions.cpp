@@ -27,6 +27,9 @@ void RegisterScriptActionTypes() {
     RegisterGroupActions();
     RegisterBoardActions();
     RegisterCameraActions();
+    RegisterFlowActions();
+    RegisterRewardActions();
+    RegisterVariableActions();
 }
 
 } // namespace QRN::KX::Actions

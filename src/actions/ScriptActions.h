@@ -35,5 +35,8 @@ void RegisterActions() {
 void RegisterGroupActions();
 void RegisterBoardActions();
 void RegisterCameraActions();
+void RegisterFlowActions();
+void RegisterRewardActions();
+void RegisterVariableActions();
 
 } // namespace QRN::KX::Actions

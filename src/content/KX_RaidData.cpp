@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "content/KX_GameData.h"
+#include "content/KX_Globals.h"
 #include "content/KX_HeroModel.h"
 #include "content/KX_MissionModel.h"
 #include "engine/KX_GameController.h"
@@ -16,6 +17,8 @@
 namespace QRN::KX {
 
 namespace {
+
+constexpr const char* kPartyNameVariable = KX_Globals::FsmGlobalVariablePartyName;
 
 Platform::Json ValueOf(const Platform::FsmVariable& variable) {
     const Platform::FsmValue value = variable.Boxed();
@@ -55,6 +58,18 @@ bool BuildSummary(bool isVictory, Platform::Analytics::Data& summary) {
     return true;
 }
 
+// The analytics sink gets numbers and ids only: a text the players typed (the party name) is
+// never collected, whether the script hands over the global itself or a copy of its value.
+bool IsPlayerText(const Platform::FsmVariable& variable) {
+    if (variable.Kind() != Platform::FsmVarKind::String) return false;
+    if (variable.Name() == kPartyNameVariable) return true;
+    const GameFsmVariables* globals = KX_GameData::GlobalVariables();
+    const std::string partyName = globals ? globals->PartyName() : std::string();
+    const Platform::FsmValue value = variable.Boxed();
+    const std::string* text = std::get_if<std::string>(&value);
+    return text && !partyName.empty() && *text == partyName;
+}
+
 } // namespace
 
 KX_RaidData::KX_RaidData(int selectRaidTime) : SelectRaidTime(selectRaidTime), StartCampaignTime(Now()) {}
@@ -68,6 +83,10 @@ void KX_RaidData::AddData(const std::vector<std::shared_ptr<Platform::FsmVariabl
     }
     for (const auto& variable : variables) {
         if (!variable) continue;
+        if (IsPlayerText(*variable)) {
+            Common::QRNDebug::LogWarning("Raid data: the party name is not sent; " + variable->DisplayName() + " is left out");
+            continue;
+        }
         Pack* pack = &_subDataDicts[static_cast<size_t>(_currentDictIndex)];
         const std::string& name = variable->DisplayName();
         auto same = std::find_if(pack->begin(), pack->end(), [&](const auto& entry) { return entry.first == name; });

@@ -30,8 +30,14 @@ public:
     static void PlayTileRezzingSound() { Play("TileRezzing"); }
     static void PlayArmoryTransaction() { Play("Armory"); }
     static void PlayArmoryOpen() { Play("ConfirmPurchase"); }
+    // The loop under a location reticle, until it is stopped.
+    static void PlayReticleSound() { Play(kReticleLoop); }
+    static void StopReticleSound() {
+        if (Common::AudioController::IsInitialized()) Common::AudioController::Instance()->StopFx(kReticleLoop);
+    }
 
 private:
+    static constexpr const char* kReticleLoop = "ReticleLoop";
     static void Play(const char* soundName) {
         // Without an audio controller (tests, tools) the cue is silent.
         if (Common::AudioController::IsInitialized()) Common::AudioController::Instance()->PlayFx(soundName, 1.0f, 0.0f);
