@@ -1,5 +1,6 @@
 #include "actions/ScriptActions.h"
 #include "actions/camera/CameraControlActions.h"
+#include "actions/camera/FocusCameraActions.h"
 #include "actions/camera/FocusCameraBase.h"
 #include "actions/camera/LocationHighlightActions.h"
 #include "actions/camera/SoundActions.h"
@@ -8,7 +9,7 @@ namespace QRN::KX::Actions {
 
 void RegisterCameraActions() {
     using namespace Common::Actions;
-    RegisterActions<FocusCameraBase, RotateCamera, SetCameraInputEnabled, HighlightLocations, ClearLocationHighlights, PlayMusicOrAmbient,
+    RegisterActions<FocusCameraBase, FocusCameraOnObjects, FocusCameraOnWorldPositions, RotateCamera, SetCameraInputEnabled, HighlightLocations, ClearLocationHighlights, PlayMusicOrAmbient,
                     StopMusicOrAmbient, PlaySoundFX>();
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "actions/camera/CameraControlActions.h"
+#include "actions/camera/FocusCameraActions.h"
 #include "actions/camera/LocationHighlightActions.h"
 #include "actions/camera/SoundActions.h"
 #include "actions/support/ActionTestSupport.h"
@@ -187,4 +188,41 @@ TEST_F(CameraSoundActionsTest, MusicReturnsToTheRememberedPlaylistOnce) {
     Step(130);
     EXPECT_EQ(_audio->Recording()->Plays("ThemeSong").size(), themePlays + 1) << "the remembered playlist plays again";
     EXPECT_EQ(audio->SavedPlaylistName, "") << "and is forgotten";
+}
+
+TEST_F(CameraSoundActionsTest, FocusActionsMoveTheCameraToTheAverageAndFinishWhenItArrives) {
+    CameraController* camera = MakeCameraRig();
+    auto* objects = Make(Json{{"type", "QRN.Common.Actions.FocusCameraOnObjects"},
+                              {"fields", {{"SceneObjects", {{{"var", "A"}}, {{"var", "B"}}, nullptr}}, {"ZoomPercentage", 1.0}, {"Duration", 0.5}}}});
+    Set(objects, "A", At("A", {0, 0, 0}));
+    Set(objects, "B", At("B", {4, 0, 2}));
+    EXPECT_EQ(Go(objects), "Act");
+    Step(20);
+    EXPECT_EQ(objects->Machine()->ActiveStateName(), "Act");
+    Step(20);
+    EXPECT_EQ(objects->Machine()->ActiveStateName(), "Done");
+    const glm::vec3 focus = camera->_focusPoint->GetTransform().Position();
+    EXPECT_NEAR(focus.x, 2.0f, 1e-3f);
+    EXPECT_NEAR(focus.z, 1.0f, 1e-3f);
+
+    // Positions, placed at once with no duration.
+    auto* positions = Make(Json{{"type", "QRN.Common.Actions.FocusCameraOnWorldPositions"},
+                                {"fields", {{"Positions", {{1, 1, 0}, {3, 1, 0}, nullptr}}, {"ZoomPercentage", 0.0}, {"Duration", 0.0}}}});
+    EXPECT_EQ(Go(positions), "Done");
+    EXPECT_NEAR(camera->_focusPoint->GetTransform().Position().x, 2.0f, 1e-3f);
+
+    // Nothing to average: the camera stays and the script goes on.
+    auto* empty = Make(Json{{"type", "QRN.Common.Actions.FocusCameraOnObjects"}, {"fields", {{"SceneObjects", {{{"var", "C"}}}}}}});
+    EXPECT_EQ(Go(empty), "Done");
+    EXPECT_FALSE(CameraController::IsCameraMoving());
+    auto* action = ActionTests::FirstAction<Actions::FocusCameraOnObjects>(empty);
+    action->SceneObjects.clear();
+    EXPECT_EQ(action->Validate(), "At least 1 SceneObject is required.");
+    action->OnReset();
+    EXPECT_EQ(action->SceneObjects.size(), 1u);
+}
+
+TEST_F(CameraSoundActionsTest, WithoutACameraControllerAFocusFinishesAtOnce) {
+    auto* fsm = Make(Json{{"type", "QRN.Common.Actions.FocusCameraOnWorldPositions"}, {"fields", {{"Positions", {{1, 1, 0}}}, {"Duration", 2.0}}}});
+    EXPECT_EQ(Go(fsm), "Done");
 }
