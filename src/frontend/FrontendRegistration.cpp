@@ -12,6 +12,10 @@
 #include "frontend/KX_CutsceneController.h"
 #include "frontend/KX_GalaxyController.h"
 #include "frontend/KX_GameSetupController.h"
+#include "frontend/KX_HeroSelectController.h"
+#include "frontend/KX_MenuTransitioner.h"
+#include "frontend/KX_PartyOverviewController.h"
+#include "frontend/KX_SavedGameController.h"
 #include "frontend/KX_LocationUIOverlay.h"
 #include "frontend/KX_PlanetSubstitutor.h"
 #include "frontend/KX_RaidRecapController.h"
@@ -27,7 +31,10 @@ void RegisterFrontendTypes() {
                             KX_GalaxyController, KX_PlanetSubstitutor, MissionSelector, KX_CampaignDifficultySelection,
                             KX_CampaignSelection, KX_CampaignSelectController, KX_CampaignTaskManager, KX_CampaignTask,
                             KX_CampaignMapOverlays, KX_LocationUIOverlay, KX_CampaignLocation, KX_RewardDialog, KX_GameSetupController,
-                            KX_StartUpMenuController>();
+                            KX_StartUpMenuController, KX_TitlescreenTab, KX_MenuTransitioner, KX_HeroSelectionSlot, KX_HeroPartySlot,
+                            KX_HeroSelectController, KX_PartyOverviewManager, KX_PartyOverviewController, KX_SaveSlot, ::KX_WhiteCover,
+                            KX_SaveDeleteDialog, KX_ResetMissionDialog, KX_FirstTimePlayingDialog, KX_OnePlayerNoticeDialog,
+                            KX_NewPlayerTutorialDialog, KX_SavedGameController>();
     // The task is a node and the overlay a tweened panel: configured with their bases' fields too.
     Platform::RegisterTypes<Common::Node, Common::UITweenShowHide>();
     auto& registry = Platform::TypeRegistry::Instance();

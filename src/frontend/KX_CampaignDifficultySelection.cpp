@@ -18,3 +18,34 @@ void KX_CampaignDifficultySelection::UnloadDifficultyTextures() {
 }
 
 } // namespace QRN::KX
+
+#include "frontend/SetupPages.h"
+
+namespace QRN::KX {
+
+void KX_CampaignDifficultySelection::Awake() {
+    SetupPages::Bind(ButtonNormal, this, [this] { OnNormalSelected(); });
+    SetupPages::Bind(ButtonHard, this, [this] { OnHardSelected(); });
+    SetupPages::Bind(ButtonHeroic, this, [this] { OnHeroicSelected(); });
+    SetupPages::Bind(ButtonLegendary, this, [this] { OnLegendarySelected(); });
+    SetupPages::Bind(ButtonBack, this, [this] { OnButtonBackClicked(); });
+}
+
+void KX_CampaignDifficultySelection::Show() {
+    Object().SetActive(true);
+    StartCoroutine(CoroutineShow());
+}
+
+void KX_CampaignDifficultySelection::Hide() {
+    if (Object().ActiveInHierarchy()) StartCoroutine(CoroutineHide());
+}
+
+Platform::Routine KX_CampaignDifficultySelection::CoroutineShow() {
+    co_await SetupPages::CoroutineFadePage(Platform::Ref<Platform::SceneObject>(ObjectPtr()), &KX_UI_EdgesController::CoroutineDifficultySelection, true);
+}
+
+Platform::Routine KX_CampaignDifficultySelection::CoroutineHide() {
+    co_await SetupPages::CoroutineFadePage(Platform::Ref<Platform::SceneObject>(ObjectPtr()), &KX_UI_EdgesController::CoroutineDifficultySelection, false);
+}
+
+} // namespace QRN::KX

@@ -35,6 +35,11 @@ public:
     static void StopReticleSound() {
         if (Common::AudioController::IsInitialized()) Common::AudioController::Instance()->StopFx(kReticleLoop);
     }
+    static void PlayDefaultButtonSound(bool next) { Play(next ? "Dialog" : "Dialog02"); }
+    static void PlayCustomSelectSound() { Play("NewRound"); }
+    static void PlayButtonSlideInSound() { Play("SwishSimple01"); }
+    static void PlayConfirmDeleteGame() { Play("DefeatEnemy01"); }
+    static void PlaySpinningGear(bool forward) { Play(forward ? "SpinningGear" : "SpinningGearReverse"); }
 
 private:
     static constexpr const char* kReticleLoop = "ReticleLoop";

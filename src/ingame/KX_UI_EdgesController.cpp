@@ -56,6 +56,26 @@ Platform::Routine KX_UI_EdgesController::CoroutineSaveLoadSelection(bool show, b
     co_await CoroutineLayout({TopEdge00, BottomEdge10}, {TopEdge00, BottomEdge10}, show, tween);
 }
 
+Platform::Routine KX_UI_EdgesController::CoroutineCampaignSelection(bool show, bool tween) {
+    co_await CoroutineLayout({TopEdge00, BottomEdge11, RightEdge, LeftEdge}, {TopEdge00, BottomEdge11, RightEdge, LeftEdge}, show, tween);
+}
+
+Platform::Routine KX_UI_EdgesController::CoroutineDifficultySelection(bool show, bool tween) {
+    co_await CoroutineLayout({TopEdge00, BottomEdge10}, {TopEdge00, BottomEdge10}, show, tween);
+}
+
+Platform::Routine KX_UI_EdgesController::CoroutineScoreScreen(bool show, bool tween) {
+    co_await CoroutineLayout({TopEdge00, BottomEdge10}, {TopEdge00, BottomEdge10}, show, tween);
+}
+
+Platform::Routine KX_UI_EdgesController::CoroutineCollectionManager(bool show, bool tween) {
+    co_await CoroutineLayout({TopWideEdge00, BottomEdge10}, {TopWideEdge00, BottomEdge10}, show, tween);
+}
+
+Platform::Routine KX_UI_EdgesController::CoroutineOverview(bool show, bool tween) { co_await CoroutineHeroesSelection(show, tween); }
+
+Platform::Routine KX_UI_EdgesController::CoroutineArmory(bool show, bool tween) { co_await CoroutineHeroesSelection(show, tween); }
+
 Platform::Routine KX_UI_EdgesController::CoroutineCutscene(bool show, bool tween) {
     co_await CoroutineLayout({TopEdge00, BottomEdge01}, {TopEdge00, BottomEdge11}, show, tween);
 }

@@ -23,8 +23,15 @@ public:
     // Slides out (or hides at once) every bar that shows; does not wait.
     void HideAll(bool tween);
     Platform::Routine CoroutineAnimateEdge(Bar bar, bool show, bool tween);
+    Platform::Routine CoroutineCampaignSelection(bool show, bool tween);
+    Platform::Routine CoroutineDifficultySelection(bool show, bool tween);
     Platform::Routine CoroutineHeroesSelection(bool show, bool tween);
     Platform::Routine CoroutineSaveLoadSelection(bool show, bool tween);
+    Platform::Routine CoroutineScoreScreen(bool show, bool tween);
+    Platform::Routine CoroutineCollectionManager(bool show, bool tween);
+    // The party page and the armory share the hero selection's bars.
+    Platform::Routine CoroutineOverview(bool show, bool tween);
+    Platform::Routine CoroutineArmory(bool show, bool tween);
     // The cutscene's bars; a show first hides the hero selection's bars at once.
     Platform::Routine CoroutineCutscene(bool show, bool tween);
     // The world map's bars.

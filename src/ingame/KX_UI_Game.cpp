@@ -122,8 +122,8 @@ void KX_UI_Game::ResetForScene(Scene scene) {
     switch (scene) {
     case Scene::Titlescreen:
         SetPanels(true, false, false, false, false);
-        if (KX_GameSetupController* setup = GameSetupController.Get())
-            if (KX_CampaignDifficultySelection* difficulty = setup->DifficultyController.Get()) difficulty->LoadDifficultyTextures();
+        // The set-up starts over (its record, its page handlers, the difficulty pictures).
+        if (KX_GameSetupController* setup = GameSetupController.Get()) setup->Reset();
         break;
     case Scene::WorldMap:
         SetActive(HUD, true);

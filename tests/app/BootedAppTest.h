@@ -19,7 +19,11 @@
 #include "framework/AssetPackageManager.h"
 #include "framework/GlobalVariablesSerializer.h"
 #include "framework/PersistentSceneObject.h"
+#include "frontend/KX_GameSetupController.h"
+#include "ingame/KX_UI_Game.h"
 #include "platform/fsm/FsmGlobals.h"
+#include "platform/input/Input.h"
+#include "platform/widgets/InterfaceCamera.h"
 #include "platform/object/Layers.h"
 #include "platform/system/Paths.h"
 #include "platform/widgets/Localization.h"
@@ -81,6 +85,46 @@ protected:
     }
 
     bool IsLoaded(const std::string& scene) { return Rt().Scenes().IsLoaded(scene); }
+
+    // A tap on the interface object at the hierarchy path, as an input script's tap-object, then
+    // a few frames; false when there is no such object active on screen.
+    bool TapPath(const std::string& path) {
+        Platform::SceneObject* object = Rt().Find(path);
+        glm::vec2 point;
+        if (!object || !object->ActiveInHierarchy() || !Platform::InterfaceCamera::ScreenPointOf(*object, point)) return false;
+        Platform::Input::Tap(point.x, point.y);
+        Step(3);
+        return true;
+    }
+    // Runs frames until the object at the path is active (a page or dialog has come up).
+    bool WaitForPath(const std::string& path, int maxFrames = 600) {
+        return Rt().StepUntil([this, path] {
+            Platform::SceneObject* object = Rt().Find(path);
+            return object && object->ActiveInHierarchy();
+        }, maxFrames);
+    }
+    // Runs frames until no screen of the front end moves: taps during a move are dropped.
+    bool WaitUntilSettled(int maxFrames = 1200) {
+        return Rt().StepUntil([] {
+            KX_UI_Game* hub = KX_UI_Game::Existing();
+            KX_GameSetupController* setup = hub ? hub->GameSetupController.Get() : nullptr;
+            KX_MenuTransitioner* transitioner = setup ? setup->MenuTransitioner.Get() : nullptr;
+            return !(setup && setup->InTransition) && !(transitioner && (transitioner->IsBlockingInput() || transitioner->InTransition));
+        }, maxFrames);
+    }
+    // Waits for the object and for the screens to stand still, then taps it; a failed step names
+    // the object.
+    void TapWhenShown(const std::string& path) {
+        ASSERT_TRUE(WaitForPath(path)) << path << " does not come up";
+        RunSeconds(0.5);
+        ASSERT_TRUE(WaitUntilSettled()) << "the front end does not settle before " << path;
+        ASSERT_TRUE(TapPath(path)) << "cannot tap " << path;
+    }
+    // Text typed into the focused text field, as an input script's type.
+    void TypeText(const std::string& text) {
+        Platform::Input::InjectText(text);
+        Step(2);
+    }
 
     // A new game of CAM_1 (or of another campaign or raid) for `players` heroes (ids 1 up) in slot
     // `slot`, set up as the new-game pages leave it: globals reset for the party, the party's
