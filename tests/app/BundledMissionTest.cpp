@@ -79,6 +79,17 @@ protected:
         Step(3);
     }
 
+    // The quest reached `outcome` and ended the mission by it: the mission's end heard, the reward
+    // dialog telling the outcome.
+    void ExpectEndedBy(const std::string& outcome) {
+        ASSERT_TRUE(KX_GameController::Existing()->IsEndingGame());
+        EXPECT_EQ(Quest().ActiveStateName(), "Ended");
+        RunSeconds(2.0);
+        auto* dialog = Rt().FindObjectOfType<KX_RewardDialog>(true);
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->WasVictory(), outcome == "Victory");
+    }
+
     std::shared_ptr<SerializedGame> _game;
 };
 
@@ -227,12 +238,10 @@ TEST_F(BundledMissionTest, EachMissionIsWonAndLostByItsOwnMachines) {
         ASSERT_TRUE(StartNewGame(2, c.mission));
         Platform::SceneObject* node = Board(c.node);
         ASSERT_TRUE(node);
+        // The board's own machine revealed the node at the set-up; a tap on the screen settles it.
+        EXPECT_TRUE(node->GetComponent<KX_NodeBase>()->IsVisible());
         TapNode(node);
-        EXPECT_EQ(Quest().ActiveStateName(), "Waiting") << "a hidden node is not tapped";
-        // Revealed as the board's script actions reveal it, then tapped on the screen.
-        node->GetComponent<KX_NodeBase>()->Reveal(false, false, false);
-        TapNode(node);
-        EXPECT_EQ(Quest().ActiveStateName(), c.tapped);
+        ExpectEndedBy(c.tapped);
 
         TearDown();
         SetUp();
@@ -241,10 +250,11 @@ TEST_F(BundledMissionTest, EachMissionIsWonAndLostByItsOwnMachines) {
         for (int round = 1; round <= c.timerRounds; ++round) {
             ASSERT_EQ(Quest().ActiveStateName(), "Waiting") << round;
             controller->EndRound(false, true, false, false, false, false);
-            ASSERT_TRUE(Rt().StepUntil([round] { return Globals().Round() == round + 1; }, 600));
+            ASSERT_TRUE(Rt().StepUntil([round, controller] { return Globals().Round() == round + 1 || controller->IsEndingGame(); }, 600));
             RunSeconds(1.0);
+            EXPECT_EQ(controller->IsEndingGame(), round == c.timerRounds) << "the timer runs out at the end of round " << c.timerRounds;
         }
-        EXPECT_EQ(Quest().ActiveStateName(), c.timeUp) << "the timer ran out at the end of round " << c.timerRounds;
+        ExpectEndedBy(c.timeUp);
         EXPECT_EQ(Faults(), std::vector<std::string>{});
     }
 }
@@ -283,14 +293,24 @@ TEST_F(BundledMissionTest, EveryMissionOfTheCampaignIsSetUpAndEndsAsItsModelSays
         EXPECT_EQ(KX_GameData::Game()->Mission->Scene->Save()->TileSaveData.size(), tiles);
         EXPECT_TRUE(KX_MissionSerializer::GetSpawnPointsInScene().has_value());
 
+        // Every tile and every node used by two heroes shows, revealed by the mission's own machine.
+        for (auto* tile : Mission()->Object().GetComponentsInChildren<QRN::Common::MapTile>(true)) EXPECT_TRUE(tile->IsVisible()) << tile->Name();
+        for (auto* node : Mission()->Object().FindChild("Nodes")->GetComponentsInChildren<KX_NodeBase>(true))
+            EXPECT_EQ(node->IsVisible(), node->IsUsed()) << node->Name();
         if (c.objective) {
             Platform::SceneObject* objective = Board(c.objective);
             ASSERT_TRUE(objective);
-            objective->GetComponent<KX_NodeBase>()->Reveal(false, false, false);
             TapNode(objective);
-            ASSERT_EQ(Quest().ActiveStateName(), "Victory");
+        } else {
+            // Held out until its timer wins it.
+            KX_GameController* controller = KX_GameController::Existing();
+            for (int round = 1; round <= 10 && !controller->IsEndingGame(); ++round) {
+                controller->EndRound(false, true, false, false, false, false);
+                ASSERT_TRUE(Rt().StepUntil([round, controller] { return Globals().Round() == round + 1 || controller->IsEndingGame(); }, 600));
+                RunSeconds(1.0);
+            }
         }
-        KX_GameController::Existing()->EndGame(true);
+        ASSERT_TRUE(KX_GameController::Existing()->IsEndingGame()) << "the quest ended the mission itself";
         RunSeconds(2.0);
         auto* dialog = Rt().FindObjectOfType<KX_RewardDialog>(true);
         ASSERT_TRUE(dialog);
@@ -492,7 +512,23 @@ TEST_F(BundledMissionTest, TheRaidEndsWithItsMissionOnTheTitleScreen) {
         KX_Mission* mission = StartNewGame(2, raid->StartingMission->Id(), "RAID_1");
         ASSERT_TRUE(mission);
         EXPECT_EQ(KX_GameData::CurrentCampaign(), raid);
-        KX_GameController::Existing()->EndGame(victory);
+        // Won by the signal's tap, lost when the cliffs fall at the end of a later round.
+        KX_GameController* controller = KX_GameController::Existing();
+        if (victory) {
+            EXPECT_TRUE(Board("Nodes/Signal")->GetComponent<KX_NodeBase>()->IsVisible());
+            TapNode(Board("Nodes/Signal"));
+            EXPECT_EQ(Quest().ActiveStateName(), "Ended");
+            ASSERT_TRUE(controller->IsEndingGame()) << "the raid's quest ended its mission";
+        } else {
+            // The raid's end leaves the mission by itself, so the controller is looked up anew.
+            auto ended = [] { return !KX_GameController::Existing() || KX_GameController::Existing()->IsEndingGame(); };
+            for (int round = 1; round <= 12 && !ended(); ++round) {
+                KX_GameController::Existing()->EndRound(false, true, false, false, false, false);
+                ASSERT_TRUE(Rt().StepUntil([round, ended] { return ended() || Globals().Round() == round + 1; }, 600));
+                RunSeconds(1.0);
+            }
+            ASSERT_TRUE(ended()) << "the raid's quest ended its mission";
+        }
         RunSeconds(2.0);
         auto* dialog = Rt().FindObjectOfType<KX_RewardDialog>(true);
         EXPECT_FALSE(dialog && dialog->Object().ActiveSelf()) << "no mission reward to tap through: the raid is over";
@@ -583,13 +619,14 @@ TEST_F(BundledMissionTest, AScriptTapsABoardNodeByItsPathThroughTheCameraRay) {
     EXPECT_EQ(play("tap-object " + beaconPath + "\nwait frames 3\n"), 1);
     EXPECT_EQ(Quest().ActiveStateName(), "Waiting") << "no tap was made";
 
-    // Over it, revealed: the script's tap reaches the node and the quest hears it.
-    beacon->GetComponent<KX_NodeBase>()->Reveal(false, false, false);
+    // Over it (revealed by the mission's own machine): the script's tap reaches the node and the quest
+    // hears it, wins and ends the mission.
     QRN::Common::CameraController::SnapCameraTo(beacon->GetTransform().Position());
     Step(2);
     glm::vec2 point;
     std::string why;
     ASSERT_TRUE(App::TapPointOfObject(Rt(), beaconPath, point, why)) << why;
     EXPECT_EQ(play("wait frames 1\ntap-object " + beaconPath + "\nwait frames 3\n"), 0);
-    EXPECT_EQ(Quest().ActiveStateName(), "Victory");
+    EXPECT_TRUE(KX_GameController::Existing()->IsEndingGame());
+    EXPECT_EQ(Quest().ActiveStateName(), "Ended");
 }

@@ -195,10 +195,10 @@ TEST_F(CampaignPlayTest, ANewCampaignPlaysItsStartingMissionThroughASaveAndALoad
     EXPECT_EQ(Mission()->CreditsAtStart, 500);
     EXPECT_EQ(Mission()->FameAtStart, 30);
 
-    // The board as the mission's script actions lay it out: two tiles, the gate and the beacon,
-    // the placed cutthroats and a pack of brine hounds deployed at the north spawn point.
-    for (const char* tile : {"Tiles/A1", "Tiles/B1"}) Board(tile)->GetComponent<QRN::Common::MapTile>()->Reveal(false);
-    for (const char* node : {"Nodes/GateDoor", "Nodes/Beacon"}) Board(node)->GetComponent<KX_NodeBase>()->Reveal(false, false, false);
+    // The mission's own machine laid the board out at the set-up: its tiles, the gate and the beacon.
+    for (const char* tile : {"Tiles/A1", "Tiles/B1"}) EXPECT_TRUE(Board(tile)->GetComponent<QRN::Common::MapTile>()->IsVisible()) << tile;
+    for (const char* node : {"Nodes/GateDoor", "Nodes/Beacon"}) EXPECT_TRUE(Board(node)->GetComponent<KX_NodeBase>()->IsVisible()) << node;
+    // The placed cutthroats and a pack of brine hounds deployed at the north spawn point.
     Board("Nodes/GateDoor")->GetComponent<KX_NodeBase>()->MoveTo(glm::vec3(6.0f, 1.0f, 0.0f), false, nullptr);
     auto* cutthroats = Board("Enemies/Cutthroats")->GetComponent<KX_EnemyGroup>();
     cutthroats->Reveal(false, false, false);
@@ -277,9 +277,6 @@ TEST_F(CampaignPlayTest, ANewCampaignPlaysItsStartingMissionThroughASaveAndALoad
     EXPECT_EQ(Mission()->CreditsAtStart, 500);
     EXPECT_EQ(Mission()->FameAtStart, 30);
 
-    // The beacon is lit with a tap: the quest is won, and the mission ends in victory.
-    TapNode(Board("Nodes/Beacon"));
-    ASSERT_EQ(Mission()->FSMQuest->Machine()->ActiveStateName(), "Victory");
     const int creditsBefore = Globals().PartyGold();
     const int fameBefore = Globals().Fame();
     const int currencyBefore = Globals().ItemCurrencyBalance();
@@ -288,7 +285,9 @@ TEST_F(CampaignPlayTest, ANewCampaignPlaysItsStartingMissionThroughASaveAndALoad
     EXPECT_EQ(creditsBefore, 650);
     EXPECT_EQ(fameBefore, 30);
     EXPECT_EQ(currencyBefore, 0);
-    KX_GameController::Existing()->EndGame(true);
+    // The beacon is lit with a tap: the quest is won and ends the mission in victory itself.
+    TapNode(Board("Nodes/Beacon"));
+    ASSERT_TRUE(KX_GameController::Existing()->IsEndingGame());
     auto* dialog = Rt().FindObjectOfType<KX_RewardDialog>(true);
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(Rt().StepUntil([dialog] { return dialog->Object().ActiveInHierarchy() && !dialog->IsRevealing(); }, 600));
