@@ -290,3 +290,17 @@ TEST_F(RewardActionsTest, OwnsProductsBranchesOnTheDeclaredCollection) {
     // It leaves its state only through its event.
     EXPECT_EQ(Run("QRN.KX.OwnsProducts", {{"Products", Json::array()}}), "Act");
 }
+
+// An item found on the board goes to the party; with no message dialog in the scene (none is
+// built yet) the action finishes at once instead of waiting for an answer nobody can give.
+TEST_F(RewardActionsTest, SpawnItemGivesThePartyTheItem) {
+    Place(2);
+    const size_t items = KX_GameData::GroupItems()->size();
+    EXPECT_EQ(Run("QRN.KX.Actions.SpawnItem", {{"Model", "Item:2"}, {"Message", {{"Key", "ITEM_FOUND"}}}}), "Done");
+    ASSERT_EQ(KX_GameData::GroupItems()->size(), items + 1);
+    EXPECT_EQ(KX_GameData::GroupItems()->back(), Item(2));
+    auto* none = Make(Json{{"type", "QRN.KX.Actions.SpawnItem"}});
+    EXPECT_EQ(ActionTests::FirstAction<Platform::FsmStateAction>(none)->Validate(), "Model cannot be null.");
+    EXPECT_EQ(Go(none), "Done");
+    EXPECT_EQ(KX_GameData::GroupItems()->size(), items + 1);
+}
