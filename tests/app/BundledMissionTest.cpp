@@ -24,6 +24,7 @@
 #include "framework/MapTile.h"
 #include "frontend/KX_RewardDialog.h"
 #include "ingame/KX_UI_Game.h"
+#include "platform/fsm/StateMachineComponent.h"
 #include "platform/input/Input.h"
 #include "platform/object/Template.h"
 #include "platform/system/Application.h"
@@ -434,6 +435,44 @@ TEST_F(BundledMissionTest, TheMissionsHudShowsItsCaptionsAndGainsInWords) {
         RunSeconds(1.5);
         EXPECT_FALSE(popup->Object().ActiveSelf()) << "gone when its move has played";
     }
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+}
+
+// The reward actions of a mission's script show their gains on the HUD, in words; a medpack change
+// that would go below none shows nothing.
+TEST_F(BundledMissionTest, TheRewardActionsOfAScriptShowTheirGainsOnTheHud) {
+    ASSERT_TRUE(StartNewGame(2, 3001));
+    KX_UI_Game* hub = KX_UI_Game::Existing();
+    ASSERT_TRUE(hub);
+    Globals().SetMedpackCount(2);
+    const int gold = Globals().PartyGold();
+    auto* script = Platform::SceneObject::Create("Rewards")->AddComponent<Platform::StateMachineComponent>();
+    script->SetDefinition(Platform::Json::parse(R"({"name": "Rewards", "events": ["GO"],
+        "states": [{"name": "Idle", "transitions": [{"event": "GO", "to": "Give"}]},
+                   {"name": "Give", "actions": [
+                       {"type": "QRN.KX.Actions.AwardCredits", "fields": {"quantity": 50, "MultiplyByPlayerCount": true}},
+                       {"type": "QRN.KX.Actions.AwardFame", "fields": {"Quantity": 5}},
+                       {"type": "QRN.KX.Actions.MedPackModify", "fields": {"quantity": -1}}]}],
+        "startState": "Idle"})"), "Rewards");
+    Step();
+    script->Machine()->SendEvent("GO");
+    Step();
+    EXPECT_EQ(Globals().PartyGold(), gold + 100);
+    EXPECT_EQ(Globals().MedpackCount(), 1);
+    for (auto [popup, shown] : {std::pair{hub->_tweenCreditGained.Get(), "+100 credits"}, std::pair{hub->_tweenFameGained.Get(), "+5 fame"},
+                                std::pair{hub->_tweenMedpackGained.Get(), "-1 medpack"}}) {
+        ASSERT_TRUE(popup) << shown;
+        EXPECT_TRUE(popup->Object().ActiveInHierarchy()) << shown;
+        auto* label = popup->Object().GetComponentInChildren<Platform::Label>(true);
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->Text(), shown);
+    }
+    RunSeconds(1.5);
+    Globals().SetMedpackCount(0);
+    script->Machine()->SendEvent("GO");
+    Step();
+    EXPECT_EQ(Globals().MedpackCount(), 0);
+    EXPECT_FALSE(hub->_tweenMedpackGained->Object().ActiveSelf()) << "no medpack to lose: nothing shows";
     EXPECT_EQ(Faults(), std::vector<std::string>{});
 }
 
