@@ -473,6 +473,21 @@ TEST_F(BundledMissionTest, TheRewardActionsOfAScriptShowTheirGainsOnTheHud) {
     Step();
     EXPECT_EQ(Globals().MedpackCount(), 0);
     EXPECT_FALSE(hub->_tweenMedpackGained->Object().ActiveSelf()) << "no medpack to lose: nothing shows";
+
+    // A class skill of 1 to 4 opens the training page; any other value leaves it shut.
+    ASSERT_TRUE(hub->SkillsPage);
+    for (auto [xp, opens] : {std::pair{7, false}, std::pair{2, true}}) {
+        auto* award = Platform::SceneObject::Create("Award")->AddComponent<Platform::StateMachineComponent>();
+        Platform::Json def = Platform::Json::parse(R"({"name": "Award", "events": ["GO"],
+            "states": [{"name": "Idle", "transitions": [{"event": "GO", "to": "Give"}]},
+                       {"name": "Give", "actions": [{"type": "QRN.KX.Actions.AwardClassSkill"}]}], "startState": "Idle"})");
+        def["states"][1]["actions"][0]["fields"] = {{"XpAwarded", xp}};
+        award->SetDefinition(def, "Award");
+        Step();
+        award->Machine()->SendEvent("GO");
+        RunSeconds(1.0);
+        EXPECT_EQ(hub->SkillsPage->IsVisible(), opens) << xp;
+    }
     EXPECT_EQ(Faults(), std::vector<std::string>{});
 }
 
