@@ -20,7 +20,7 @@
 namespace App {
 
 struct ScriptCommand {
-    enum class Kind { WaitFrames, WaitSeconds, Tap, TapObject, DumpHierarchy, DumpTexts, Quit } kind;
+    enum class Kind { WaitFrames, WaitSeconds, Tap, TapObject, Type, DumpHierarchy, DumpTexts, Quit } kind;
     double number = 0;
     double x = 0, y = 0;
     std::string text;
@@ -38,6 +38,8 @@ struct ScriptActions {
     std::function<void(float x, float y)> tapPoint;
     // false: no such object on screen, the reason in `why`.
     std::function<bool(const std::string& path, std::string& why)> tapObject;
+    // Text into the focused text field, as if typed.
+    std::function<void(const std::string& text)> typeText;
     std::function<void()> dumpHierarchy;
     std::function<void()> dumpTexts;
     std::function<void()> quit;

@@ -37,12 +37,23 @@ using namespace AppTests;
 
 class BundledMissionTest : public BootedAppTest {
 protected:
-    // A new campaign (CAM_1 unless named) of `players` heroes started on `missionId` from the title
-    // screen, its set-up played to the first round.
+    // A new campaign (CAM_1 unless named) of `players` heroes (ids 1 up) started on `missionId`,
+    // its set-up played to the first round. The campaign's starting mission is set up on the title
+    // screen by taps; a later mission, which players reach from the world map, is entered directly.
     KX_Mission* StartNewGame(int players, int missionId, const std::string& campaignId = "CAM_1") {
-        _game = NewCampaignGame(players, 0, campaignId);
-        KX_LevelLoader::TitlescreenToGame(_game, KX_UserCollectionManager::GetMission(missionId, false), true, false);
-        EXPECT_TRUE(RunTransition());
+        KX_CampaignModel* campaign = KX_UserCollectionManager::GetCampaign(campaignId, false);
+        if (campaign && campaign->StartingMission && campaign->StartingMission->Id() == missionId) {
+            NewGameByTaps setup;
+            setup.campaignId = campaignId;
+            setup.heroIds.clear();
+            for (int i = 1; i <= players; ++i) setup.heroIds.push_back(i);
+            StartNewGameByTaps(setup);
+            _game = KX_GameData::Game() ? KX_GameData::Game()->SerializedGame : nullptr;
+        } else {
+            _game = NewCampaignGame(players, 0, campaignId);
+            KX_LevelLoader::TitlescreenToGame(_game, KX_UserCollectionManager::GetMission(missionId, false), true, false);
+            EXPECT_TRUE(RunTransition());
+        }
         RunSeconds(3.5);
         KX_GameController* controller = KX_GameController::Existing();
         return controller ? controller->CurrentMission() : nullptr;
@@ -621,10 +632,11 @@ TEST_F(BundledMissionTest, EachCampaignsOwnTableNamesItsMissionsAndCutscenes) {
 TEST_F(BundledMissionTest, TheRaidsFirstHeroActivationIsStampedInTheRaidRecord) {
     KX_CampaignModel* raid = KX_UserCollectionManager::GetCampaign("RAID_1", true);
     ASSERT_TRUE(raid && raid->StartingMission);
-    _game = NewCampaignGame(2, 0, "RAID_1");
-    _game->RaidData = std::make_shared<KX_RaidData>();
-    KX_LevelLoader::TitlescreenToGame(_game, raid->StartingMission, true, false);
-    ASSERT_TRUE(RunTransition());
+    NewGameByTaps setup;
+    setup.campaignId = "RAID_1";
+    ASSERT_NO_FATAL_FAILURE(StartNewGameByTaps(setup));
+    _game = KX_GameData::Game()->SerializedGame;
+    ASSERT_TRUE(_game->RaidData) << "a raid set up on the title screen keeps its timing record";
     RunSeconds(3.5);
     ASSERT_TRUE(KX_GameController::Existing());
     ASSERT_EQ(_game->RaidData->FinishFirstActivationTime, 0);
