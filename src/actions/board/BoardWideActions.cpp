@@ -80,7 +80,7 @@ void SpawnItem::OnEnter() {
     Common::MessagePopup* dialog = ui ? ui->MessageDialog.Get() : nullptr;
     if (!dialog) return Finish();
     Message.ResolveArguments();
-    dialog->ShowNormalMessage(Message, placement, false, _guard.Guard([this] { OnContinue(); }));
+    dialog->ShowNormalMessage(Message, placement, true, _guard.Guard([this] { OnContinue(); }));
 }
 
 void SpawnItem::OnContinue() {
