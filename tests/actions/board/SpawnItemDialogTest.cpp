@@ -45,3 +45,21 @@ TEST_F(SpawnItemDialogTest, TheMessageWaitsForContinueAndFinishesWhenHidden) {
     WaitDelay();
     EXPECT_EQ(fsm->Machine()->ActiveStateName(), "Done");
 }
+
+// The script may move on while the message shows; the players can still close it.
+TEST_F(SpawnItemDialogTest, TheMessageStillClosesAfterItsStateWasLeft) {
+    auto* fsm = ActionTests::AddScript(Json{{"type", "QRN.KX.Actions.SpawnItem"}, {"fields", {{"Message", {{"Key", "UI_STORY"}}}}}}, Json());
+    Step();
+    QRN::KX::KX_InventoryItemModel item;
+    ActionTests::FirstAction<QRN::KX::Actions::SpawnItem>(fsm)->Model = &item;
+    ActionTests::Go(fsm);
+    Step();
+    fsm->Machine()->SendEvent("NEXT");
+    ASSERT_EQ(fsm->Machine()->ActiveStateName(), "Next");
+    WaitDelay();
+    ASSERT_TRUE(Shown(controller->_buttonNext));
+    Click(controller->_buttonNext);
+    WaitDelay();
+    EXPECT_FALSE(popup->Object().ActiveSelf()) << "the dialog must not stay on the board";
+    EXPECT_EQ(fsm->Machine()->ActiveStateName(), "Next");
+}
