@@ -360,6 +360,8 @@ void AppRun::StartScript() {
     // Flushed, so whoever watches a long run sees each dump when it is made.
     actions.dumpHierarchy = [runtime] { PrintHierarchy(std::cout, *runtime); std::cout.flush(); };
     actions.dumpTexts = [] { PrintTexts(std::cout); std::cout.flush(); };
+    AppServices* services = _services.get();
+    actions.dumpBoard = [services] { PrintBoard(std::cout, services->Render().Collect()); std::cout.flush(); };
     actions.quit = [] { Platform::Application::Quit(); };
     _player = std::make_unique<HeadlessScript>(std::move(*_script), std::move(actions));
     (void)_runtime->StartRoutine(_player->CoroutineRun());

@@ -22,11 +22,14 @@
 #include "framework/CameraController.h"
 #include "framework/LevelLoader.h"
 #include "framework/MapTile.h"
+#include "framework/Node.h"
 #include "frontend/KX_RewardDialog.h"
 #include "ingame/KX_UI_Game.h"
 #include "platform/fsm/StateMachineComponent.h"
 #include "platform/input/Input.h"
 #include "platform/object/Template.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/Renderer.h"
 #include "platform/system/Application.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Tweens.h"
@@ -695,4 +698,48 @@ TEST_F(BundledMissionTest, AScriptTapsABoardNodeByItsPathThroughTheCameraRay) {
     EXPECT_EQ(play("wait frames 1\ntap-object " + beaconPath + "\nwait frames 3\n"), 0);
     EXPECT_TRUE(KX_GameController::Existing()->IsEndingGame());
     EXPECT_EQ(Quest().ActiveStateName(), "Ended");
+}
+
+// The board as the window would draw it: headless, no frame builds the list by itself, and the
+// list built on demand has every tile and token of the mission with its own picture.
+TEST_F(BundledMissionTest, TheBoardsDrawListIsBuiltOnDemandWithThePicturesOfItsTilesAndTokens) {
+    KX_CampaignModel* campaign = KX_UserCollectionManager::GetCampaign("CAM_1", true);
+    ASSERT_TRUE(campaign && campaign->StartingMission);
+    KX_Mission* mission = StartNewGame(4, campaign->StartingMission->Id());
+    ASSERT_TRUE(mission);
+    const std::string board = mission->Object().FullPath() + "/";
+    auto* recording = dynamic_cast<Platform::RecordingRenderBackend*>(&_services->Render().Backend());
+    ASSERT_NE(recording, nullptr);
+    EXPECT_EQ(recording->FramesDrawn(), 0) << "a plain headless frame builds no draw list";
+
+    // The board as its script actions lay it: every tile and node revealed.
+    for (auto* tile : mission->Object().GetComponentsInChildren<QRN::Common::MapTile>()) tile->Reveal(false);
+    for (auto* node : mission->Object().GetComponentsInChildren<QRN::Common::Node>()) node->Reveal(false, false, false);
+    Step(2);
+    const Platform::RenderFrame frame = _services->Render().Collect();
+    ASSERT_NE(frame.camera.Get(), nullptr);
+    int tiles = 0, tokens = 0;
+    for (const auto& item : frame.items) {
+        if (item.objectPath.rfind(board, 0) != 0) continue; // the interface's own renderers
+        auto* mesh = dynamic_cast<Platform::MeshRenderer*>(item.renderer.Get());
+        auto* sprite = dynamic_cast<Platform::SpriteRenderer*>(item.renderer.Get());
+        if (mesh && mesh->mesh.rfind("Tile_", 0) == 0) {
+            ++tiles;
+            ASSERT_NE(item.texture, nullptr) << item.objectPath;
+            EXPECT_EQ(item.texture->Path(), "Textures/Tiles/" + mesh->mesh);
+            EXPECT_GT(item.texture->width, 0);
+        } else if (sprite) {
+            ++tokens;
+            ASSERT_NE(item.texture, nullptr) << item.objectPath;
+            EXPECT_EQ(sprite->atlas, "Textures/Board/Tokens") << item.objectPath;
+            EXPECT_EQ(item.sprite, sprite->spriteName) << item.objectPath;
+            // The token's cell of the atlas, not the whole sheet.
+            EXPECT_LT(item.uv.z, 1.0f);
+            const glm::vec3 a = item.quad[0], c = item.quad[2];
+            EXPECT_NEAR(c.x - a.x, 2.0f, 0.01f) << "a token is as wide as its node";
+        }
+    }
+    EXPECT_EQ(tiles, 3);
+    EXPECT_GT(tokens, 0);
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
 }
