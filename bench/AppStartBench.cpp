@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,9 +17,10 @@ extern char** environ;
 
 namespace {
 
-// Runs the app with `args` and its output thrown away; false when it did not exit 0.
-bool RunApp(const std::vector<std::string>& args) {
-    std::vector<std::string> argv{KX_APP_EXECUTABLE};
+// Runs the app (or another executable) with `args` and its output thrown away; false when it did
+// not exit 0.
+bool RunApp(const std::vector<std::string>& args, const char* executable = KX_APP_EXECUTABLE) {
+    std::vector<std::string> argv{executable};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargs;
     for (auto& a : argv) cargs.push_back(a.data());
@@ -60,5 +62,34 @@ void BM_ProcessStartOnly(benchmark::State& state) {
         if (!RunApp({"--help"})) state.SkipWithError("--help failed");
 }
 BENCHMARK(BM_ProcessStartOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The boot beside its floor (an empty main linked like the app) in turns within each iteration, so
+// both see the same load of a shared machine: "ratio" is the boot's wall time over the floor's,
+// "boot_ms" and "floor_ms" their means.
+void BM_HeadlessBootOverFloor(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const std::vector<std::string> args{"--headless", "--quiet", "--data-dir", DataDir(), "--frames", "20"};
+    if (!RunApp(args)) state.SkipWithError("the app did not boot");
+    Clock::duration boot{}, floor{};
+    bool bootFirst = true;
+    const auto timedBoot = [&] {
+        const auto start = Clock::now();
+        if (!RunApp(args)) state.SkipWithError("the app did not boot");
+        boot += Clock::now() - start;
+    };
+    for (auto _ : state) {
+        if (bootFirst) timedBoot();
+        const auto start = Clock::now();
+        if (!RunApp({}, KX_FLOOR_EXECUTABLE)) state.SkipWithError("the floor did not run");
+        floor += Clock::now() - start;
+        if (!bootFirst) timedBoot();
+        bootFirst = !bootFirst;
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["ratio"] = floor.count() ? static_cast<double>(boot.count()) / static_cast<double>(floor.count()) : 0.0;
+    state.counters["boot_ms"] = std::chrono::duration<double, std::milli>(boot).count() / runs;
+    state.counters["floor_ms"] = std::chrono::duration<double, std::milli>(floor).count() / runs;
+}
+BENCHMARK(BM_HeadlessBootOverFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

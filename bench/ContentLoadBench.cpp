@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "content/ContentKinds.h"
 #include "content/KX_ContentLoader.h"
+#include "content/KX_Database.h"
 #include "platform/assets/resources/Resources.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/Json.h"
@@ -27,13 +29,73 @@ std::filesystem::path AssetsRoot() {
     return "assets";
 }
 
+// A record's key in copy `copy` of the content: ids move by a million, texts get a suffix.
+void ShiftKey(Platform::Json& key, int copy) {
+    if (copy == 0) return;
+    if (key.is_number_integer()) key = key.get<long long>() + copy * 1000000LL;
+    else if (key.is_string()) key = key.get<std::string>() + "_" + std::to_string(copy);
+}
+
+// References ("Kind:key") of copy `copy` point into the same copy, so every copy is reached as the
+// bundled content is.
+void ShiftReferences(Platform::Json& value, int copy) {
+    if (copy == 0) return;
+    if (value.is_string()) {
+        const std::string& text = value.get_ref<const std::string&>();
+        const size_t colon = text.find(':');
+        if (colon == std::string::npos) return;
+        const std::string kind = text.substr(0, colon), key = text.substr(colon + 1);
+        bool known = false;
+        for (const char* k : kContentKindNames) known = known || kind == k;
+        if (!known || key.empty()) return;
+        const bool numeric = key.find_first_not_of("0123456789") == std::string::npos;
+        value = kind + ":" + (numeric ? std::to_string(std::stoll(key) + copy * 1000000LL) : key + "_" + std::to_string(copy));
+    } else if (value.is_array() || value.is_object()) {
+        for (auto& item : value) ShiftReferences(item, copy);
+    }
+}
+
+// The bundled content, or a copy with every record repeated `scale` times under new keys, each copy
+// referring within itself and listed by the root like the original, written to a folder of its own.
+std::filesystem::path ScaledAssets(int scale) {
+    if (scale == 1) return AssetsRoot();
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("kx-bench-content-x" + std::to_string(scale));
+    const fs::path from = AssetsRoot() / "Resources" / "Database";
+    const fs::path to = root / "Resources" / "Database";
+    fs::create_directories(to);
+    for (const auto& entry : fs::directory_iterator(from)) {
+        auto text = Platform::FileSystem::ReadText(entry.path());
+        auto json = text ? Platform::ParseJson(*text) : std::nullopt;
+        if (!json) continue;
+        for (auto& [name, value] : json->items()) {
+            if (name == "kind" || name == "files" || !value.is_array()) continue;
+            Platform::Json copies = Platform::Json::array();
+            for (int copy = 0; copy < scale; ++copy)
+                for (Platform::Json item : value) {
+                    ShiftReferences(item, copy);
+                    if (name == "records" && item.is_object())
+                        for (const char* key : {"id", "code", "name"})
+                            if (auto it = item.find(key); it != item.end()) {
+                                ShiftKey(*it, copy);
+                                break;
+                            }
+                    copies.push_back(std::move(item));
+                }
+            value = std::move(copies);
+        }
+        (void)Platform::FileSystem::WriteText(to / entry.path().filename(), json->dump(1));
+    }
+    return root;
+}
+
 struct ContentBench {
     std::unique_ptr<Platform::Runtime> runtime;
     std::vector<std::filesystem::path> files; // the root file and every file it lists
 
-    ContentBench() {
+    explicit ContentBench(int scale) {
         Platform::Runtime::Options options;
-        options.assetsRoot = AssetsRoot();
+        options.assetsRoot = ScaledAssets(scale);
         options.persistentDataPath = std::filesystem::temp_directory_path() / "kx-bench-content";
         options.seed = 1;
         runtime = std::make_unique<Platform::Runtime>(options);
@@ -46,18 +108,29 @@ struct ContentBench {
     }
 };
 
-ContentBench& Bench() {
-    static ContentBench bench;
-    return bench;
+// One at a time: a bench's runtime is the current one while it is used.
+ContentBench& Bench(int scale = 1) {
+    static std::unique_ptr<ContentBench> bench;
+    static int made = 0;
+    if (!bench || made != scale) {
+        bench.reset();
+        bench = std::make_unique<ContentBench>(scale);
+        made = scale;
+    }
+    return *bench;
 }
 
-void LoadOnce() {
-    auto db = KX_ContentLoader::Load(Bench().runtime->GetResources(), KX_ContentLoader::kDatabasePath);
+size_t LoadOnce(int scale = 1) {
+    auto db = KX_ContentLoader::Load(Bench(scale).runtime->GetResources(), KX_ContentLoader::kDatabasePath);
     benchmark::DoNotOptimize(db.get());
+    size_t records = 0;
+    if (db)
+        for (const char* kind : kContentKindNames) records += db->Count(kind);
+    return records;
 }
 
-void BareParseOnce() {
-    for (const auto& file : Bench().files) {
+void BareParseOnce(int scale = 1) {
+    for (const auto& file : Bench(scale).files) {
         auto text = Platform::FileSystem::ReadText(file);
         auto json = Platform::Json::parse(*text);
         benchmark::DoNotOptimize(json.size());
@@ -77,23 +150,33 @@ BENCHMARK(BM_ContentBareParse)->Unit(benchmark::kMicrosecond);
 
 // The two side by side in each iteration, in turns first, so that both see the same load of a
 // shared machine: "ratio" is the load's time over the bare parse's. The time shown is the pair's.
+// The argument repeats every record that many times: the ratio stays flat when the load's cost
+// per record does ("us_per_record" is the load's time over its records).
 void BM_ContentLoadOverBareParse(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
+    const int scale = static_cast<int>(state.range(0));
     Clock::duration load{}, bare{};
+    size_t records = 0;
     bool loadFirst = true;
-    auto timed = [](void (*run)(), Clock::duration& total) {
+    const auto timedLoad = [&] {
         const auto start = Clock::now();
-        run();
-        total += Clock::now() - start;
+        records = LoadOnce(scale);
+        load += Clock::now() - start;
     };
     for (auto _ : state) {
-        if (loadFirst) timed(LoadOnce, load);
-        timed(BareParseOnce, bare);
-        if (!loadFirst) timed(LoadOnce, load);
+        if (loadFirst) timedLoad();
+        const auto start = Clock::now();
+        BareParseOnce(scale);
+        bare += Clock::now() - start;
+        if (!loadFirst) timedLoad();
         loadFirst = !loadFirst;
     }
     state.counters["ratio"] = bare.count() ? static_cast<double>(load.count()) / static_cast<double>(bare.count()) : 0.0;
+    state.counters["records"] = static_cast<double>(records);
+    state.counters["us_per_record"] = records ? std::chrono::duration<double, std::micro>(load).count() /
+                                                    static_cast<double>(state.iterations()) / static_cast<double>(records)
+                                              : 0.0;
 }
-BENCHMARK(BM_ContentLoadOverBareParse)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ContentLoadOverBareParse)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -8,6 +8,24 @@ if(KX_WERROR)
   list(APPEND KX_WARNINGS -Werror)
 endif()
 
+# Precompiled headers for the heavy library headers (-DKX_PCH=ON). A build through a compiler
+# cache (ccache) keeps them off: the cache cannot reuse a precompiled header's output without
+# extra settings, and its hits are worth more there.
+option(KX_PCH "Precompile the heavy library headers" OFF)
+
+# kx_precompile(<target> [TESTS]): the target's sources read the precompiled library headers.
+function(kx_precompile target)
+  if(NOT KX_PCH)
+    return()
+  endif()
+  cmake_parse_arguments(P "TESTS" "" "" ${ARGN})
+  if(P_TESTS)
+    target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/KxPrecompiledTests.h)
+  else()
+    target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/KxPrecompiled.h)
+  endif()
+endfunction()
+
 define_property(GLOBAL PROPERTY KX_PLATFORM_MODULES BRIEF_DOCS "platform modules" FULL_DOCS "platform modules")
 
 # kx_add_module(NAME <name> LAYER platform DIRS <dirs relative to this folder>
@@ -30,6 +48,7 @@ function(kx_add_module)
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_compile_options(${target} PRIVATE ${KX_WARNINGS})
     target_link_libraries(${target} PUBLIC ${M_DEPS})
+    kx_precompile(${target})
   endif()
   set_property(GLOBAL APPEND PROPERTY KX_PLATFORM_MODULES ${target})
   if(KX_BUILD_TESTS AND M_TESTS)
@@ -49,6 +68,7 @@ function(kx_add_tests name dirs glob)
     add_executable(tests_${name} ${test_sources})
     target_compile_options(tests_${name} PRIVATE ${KX_WARNINGS})
     target_link_libraries(tests_${name} PRIVATE ${ARGN} kx_testsupport GTest::gtest GTest::gmock)
+    kx_precompile(tests_${name} TESTS)
     gtest_discover_tests(tests_${name} DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
       PROPERTIES ENVIRONMENT "KX_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
@@ -61,6 +81,7 @@ function(kx_create_game_library)
   target_include_directories(kx_game PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_compile_options(kx_game PRIVATE ${KX_WARNINGS})
   target_link_libraries(kx_game PUBLIC kx_platform)
+  kx_precompile(kx_game)
 endfunction()
 
 # kx_add_game_folder(NAME <subsystem> [DIRS <dirs relative to this folder, default .>]

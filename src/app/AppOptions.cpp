@@ -1,21 +1,13 @@
 #include "app/AppOptions.h"
 
-#include <charconv>
-#include <cmath>
-
+#include "app/DecimalNumber.h"
 #include "app/Window.h"
 
 namespace App {
 namespace {
-bool ParseInt(const std::string& s, long long& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
+bool ParseInt(const std::string& s, long long& out) { return ReadWholeNumber(s, out) == NumberRead::Ok; }
 // Finite numbers only ("nan" and "inf" would run for ever).
-bool ParseDouble(const std::string& s, double& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
-}
+bool ParseDouble(const std::string& s, double& out) { return ReadDecimalNumber(s, out) == NumberRead::Ok; }
 // "WxH" with both sides from 1 to 16384.
 bool ParseSize(const std::string& s, int& width, int& height) {
     const size_t x = s.find_first_of("xX");
@@ -40,10 +32,14 @@ std::string UsageText() {
            "  --help                 show this text and exit\n"
            "  --version              show the version and build number and exit\n"
            "  --assets DIR           the assets folder (content, scenes, text tables and package sources;\n"
-           "                         default: the one the app was built from)\n"
-           "  --check-content        load the assets folder's content, print the report and exit\n"
-           "  --data-dir DIR         the data folder for preferences, saves and the log (default:\n"
-           "                         $XDG_DATA_HOME/kx-companion, else ~/.local/share/kx-companion)\n"
+           "                         default: <prefix>/share/kx-companion when installed, else the one\n"
+           "                         the app was built from)\n"
+           "  --check-content        load the assets folder's content, scenes, templates and state machines\n"
+           "                         (and the --script given), print the report and exit\n"
+           "  --data-dir DIR         the data folder for saves, the log and, when given, the preferences\n"
+           "                         (default: $XDG_DATA_HOME/kx-companion, else ~/.local/share/kx-companion;\n"
+           "                         preferences then in $XDG_CONFIG_HOME/kx-companion, else\n"
+           "                         ~/.config/kx-companion). One app at a time runs on a data folder.\n"
            "  --headless             run without a window, even where a display exists\n"
            "  --window               insist on a window (exit 1 when none can be opened)\n"
            "  --size WxH             the screen size in pixels, in both modes (default 1280x720)\n"
@@ -55,7 +51,7 @@ std::string UsageText() {
            "  --scene NAME           the boot scene (default Boot)\n"
            "  --frames N             run N frames, then exit\n"
            "  --seconds S            run S seconds of game time, then exit\n"
-           "  --verbose              show every log line on the terminal\n"
+           "  --verbose              show every log line on the terminal, and the object tree at exit\n"
            "  --quiet                show only errors on the terminal (no report)\n"
            "\n"
            "Headless runs without --frames, --seconds or --script run 600 frames. The log goes to\n"
@@ -65,8 +61,8 @@ std::string UsageText() {
            "\n"
            "Exit codes:\n"
            "  0  the app booted on usable content and every script step (and the screenshot) worked\n"
-           "  1  content that cannot be used, a start-up that did not finish, a failed script step,\n"
-           "     screenshot or window; with --check-content: the content has errors\n"
+           "  1  content that cannot be used or has errors, a start-up that did not finish, a failed\n"
+           "     script step, screenshot or window, another app running on the data folder\n"
            "  2  a bad command line or input script, an assets folder that cannot be read (or has no\n"
            "     Resources/, or for a run no Packages/), a data folder that cannot be written\n";
 }
@@ -79,6 +75,11 @@ std::optional<AppOptions> ParseArguments(const std::vector<std::string>& args, s
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size()) {
                 error = "missing value for " + a;
+                return false;
+            }
+            // An empty value is a slip (an unset shell variable), not a wish for the default.
+            if (args[i + 1].empty()) {
+                error = "empty value for " + a;
                 return false;
             }
             out = args[++i];

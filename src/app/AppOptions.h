@@ -24,7 +24,7 @@ enum class DisplayMode { Auto, Headless, Window };
 enum class Verbosity { Quiet, Normal, Verbose };
 
 struct AppOptions {
-    std::string assetsDir;      // the assets/ folder (default: the one beside the executable)
+    std::string assetsDir;      // the assets/ folder (default: the installed one, else the one built from)
     std::string dataDir;        // persistent data folder (default: the user's data folder)
     DisplayMode display = DisplayMode::Auto;
     std::string screenshot;     // PNG of the last frame drawn in the window

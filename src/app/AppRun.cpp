@@ -1,13 +1,19 @@
 #include "app/AppRun.h"
 #include "app/ScriptTargets.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <iostream>
 
 #include "app/AppReport.h"
 #include "app/AppSetup.h"
+#include "app/ContentCheck.h"
 #include "app/InstalledPackages.h"
 #include "content/KX_ContentLoader.h"
 #include "content/KX_Database.h"
@@ -153,9 +159,11 @@ int AppRun::Main(const std::vector<std::string>& args) {
         return kExitOk;
     }
     if (!CheckFolders()) return kExitUsage;
+    if (!LockDataFolder()) return kExitFailed;
     SetUpLogging();
-    if (_options.checkContent) return CheckContent();
+    // A content check checks the script it is given too, as the run would read it.
     if (!LoadScript()) return kExitUsage;
+    if (_options.checkContent) return CheckContent();
     if (!OpenDisplay()) return kExitFailed;
     if (!PreparePackages()) return kExitFailed;
     StartRuntime();
@@ -204,6 +212,13 @@ bool AppRun::CheckFolders() {
     return true;
 }
 
+bool AppRun::LockDataFolder() {
+    std::string why;
+    if (_lock.Acquire(Platform::Paths::PersistentDataPath(), why)) return true;
+    Fail(why);
+    return false;
+}
+
 void AppRun::SetUpLogging() {
     using Platform::LogLevel;
     switch (_options.verbosity) {
@@ -219,29 +234,90 @@ void AppRun::SetUpLogging() {
 }
 
 int AppRun::CheckContent() {
+    // The report lists every fault once. While it is made the terminal shows no log lines (they
+    // still go to the log file); what was logged and is not already one of the report's problems
+    // (a fault of the settings, a template that cannot be read) joins the report. Quiet prints no
+    // report, so there the logged errors are what the terminal shows.
+    const bool reporting = _options.verbosity == Verbosity::Normal;
+    std::vector<std::pair<Platform::LogLevel, std::string>> logged;
+    int listener = -1;
+    if (reporting) {
+        Platform::Log::SetConsoleLevel(Platform::LogLevel::Exception);
+        listener = Platform::Log::AddListener([&logged](Platform::LogLevel level, const std::string& message, const Platform::LogContext*) {
+            if (level == Platform::LogLevel::Error || level == Platform::LogLevel::Warning) logged.emplace_back(level, message);
+        });
+    }
+    struct Unlisten {
+        int id;
+        ~Unlisten() {
+            if (id >= 0) Platform::Log::RemoveListener(id);
+        }
+    } unlisten{listener};
+    // The logged lines the report does not hold, as the terminal would have shown them.
+    const auto showUnreported = [&logged](std::set<std::string> reported) {
+        for (auto& [level, message] : logged) {
+            const std::string text = message.rfind("Content: ", 0) == 0 ? message.substr(9) : message;
+            if (reported.insert(text).second) std::cerr << (level == Platform::LogLevel::Error ? "[error] " : "[warning] ") << message << "\n";
+        }
+    };
+
     Platform::Runtime::Options rt;
     rt.assetsRoot = _assets;
     _runtime = std::make_unique<Platform::Runtime>(rt);
     _services = std::make_unique<AppServices>(*_runtime, false, std::string());
     auto database = _runtime->GetResources().TryLoad<QRN::KX::KX_Database>(QRN::KX::KX_ContentLoader::kDatabasePath);
     if (!database) {
+        showUnreported({});
         Fail("the content database " + (_assets / "Resources" / QRN::KX::KX_ContentLoader::kDatabasePath).string() +
              ".json cannot be read");
         return kExitFailed;
     }
     CheckTextKeys(_assets, *database);
-    // Quiet: the errors logged by the load are all the terminal shows.
-    if (Reporting()) PrintContent(std::cout, *database);
     // A run refuses a folder without a usable version or settings, so the check does too.
     const bool versionUsable = VersionUsable();
     const bool settingsUsable = SettingsUsable();
+    // Scenes, templates and machines as a run would load them; the machines need the settings.
+    ContentCheckResult authored;
+    if (settingsUsable) authored = CheckAuthoredContent(_assets / "Resources");
+    for (const std::string& e : authored.errors) {
+        Platform::Log::Error("Content: " + e);
+        database->Problems.push_back(e);
+    }
+    for (const std::string& w : authored.warnings) {
+        Platform::Log::Warning("Content: " + w);
+        database->Warnings.push_back(w);
+    }
+    if (Reporting()) {
+        std::set<std::string> reported(database->Problems.begin(), database->Problems.end());
+        reported.insert(database->Warnings.begin(), database->Warnings.end());
+        showUnreported(std::move(reported));
+        std::cout << "Checked: " << authored.scenes << " scenes, " << authored.templates << " templates, " << authored.machines
+                  << " machine files\n";
+        PrintContent(std::cout, *database);
+    }
     return database->Problems.empty() && versionUsable && settingsUsable ? kExitOk : kExitFailed;
 }
 
 bool AppRun::LoadScript() {
     if (_options.script.empty()) return true;
     std::string error;
-    auto text = Platform::FileSystem::ReadText(_options.script, kMaxScriptBytes, &error);
+    // A FIFO or a device would block the open or never end: only a regular file is opened, and
+    // without blocking, in case it was swapped for something else meanwhile.
+    struct stat info {};
+    if (::stat(_options.script.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        Fail("cannot read the script " + _options.script + " (not a regular file)");
+        return false;
+    }
+    Platform::FileHandle file(::open(_options.script.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!file) {
+        Fail("cannot read the script " + _options.script + " (" + std::strerror(errno) + ")");
+        return false;
+    }
+    if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        Fail("cannot read the script " + _options.script + " (not a regular file)");
+        return false;
+    }
+    auto text = Platform::FileSystem::ReadText(file, _options.script, kMaxScriptBytes, &error, static_cast<uint64_t>(info.st_size));
     if (!text) {
         Fail("cannot read the script " + _options.script + " (" + error + ")");
         return false;
@@ -332,8 +408,10 @@ bool AppRun::Boot() {
     }
     // The boot object's database is the cached resource.
     if (_options.bootScene == "Boot")
-        if (auto db = _runtime->GetResources().TryLoad<QRN::KX::KX_Database>(QRN::KX::KX_ContentLoader::kDatabasePath))
+        if (auto db = _runtime->GetResources().TryLoad<QRN::KX::KX_Database>(QRN::KX::KX_ContentLoader::kDatabasePath)) {
             CheckTextKeys(_assets, *db);
+            _contentErrors = db->Problems.size();
+        }
     return true;
 }
 
@@ -356,12 +434,9 @@ void AppRun::StartScript() {
     actions.tapPoint = [](float x, float y) { Platform::Input::Tap(x, y); };
     Platform::Runtime* runtime = _runtime.get();
     actions.tapObject = [runtime](const std::string& path, std::string& why) { return TapObject(*runtime, path, why); };
-    actions.typeText = [](const std::string& text) { Platform::Input::InjectText(text); };
     // Flushed, so whoever watches a long run sees each dump when it is made.
     actions.dumpHierarchy = [runtime] { PrintHierarchy(std::cout, *runtime); std::cout.flush(); };
     actions.dumpTexts = [] { PrintTexts(std::cout); std::cout.flush(); };
-    AppServices* services = _services.get();
-    actions.dumpBoard = [services] { PrintBoard(std::cout, services->Render().Collect()); std::cout.flush(); };
     actions.quit = [] { Platform::Application::Quit(); };
     _player = std::make_unique<HeadlessScript>(std::move(*_script), std::move(actions));
     (void)_runtime->StartRoutine(_player->CoroutineRun());
@@ -412,7 +487,9 @@ int AppRun::Finish() {
     if (Reporting()) {
         std::cout << "Ran " << _framesRun << " frames (" << Platform::Time::TimeSinceStart() << " s of game time)\n";
         PrintStartup(std::cout);
-        PrintHierarchy(std::cout, *_runtime);
+        PrintLoadedScenes(std::cout, *_runtime);
+        // The whole object tree only for who asks for it (a script's "dump hierarchy" prints it too).
+        if (_options.verbosity == Verbosity::Verbose) PrintObjects(std::cout, *_runtime);
     }
     if (_options.bootScene == "Boot" && !StartupFinished()) {
         if (_startupTimedOut)
@@ -425,6 +502,12 @@ int AppRun::Finish() {
     const auto& failedScenes = _runtime->Scenes().FailedLoads();
     if (!failedScenes.empty()) {
         Fail(failedScenes.front() + " (in " + (_assets / "Resources").string() + ")");
+        failed = true;
+    }
+    // What --check-content refuses, a run refuses too, after running on what could be loaded.
+    if (_contentErrors > 0) {
+        Fail("the content has " + std::to_string(_contentErrors) + " error" + (_contentErrors == 1 ? "" : "s") +
+             " (listed above and in the log; --check-content lists them alone)");
         failed = true;
     }
     if (_player && _player->Failures() > 0) {

@@ -11,6 +11,7 @@
 
 #include "app/AppOptions.h"
 #include "app/HeadlessScript.h"
+#include "app/InstanceLock.h"
 #include "app/Window.h"
 
 namespace Platform {
@@ -37,6 +38,7 @@ public:
 private:
     bool ParseCommandLine(const std::vector<std::string>& args);
     bool CheckFolders();
+    bool LockDataFolder();
     void SetUpLogging();
     int CheckContent();
     bool LoadScript();
@@ -57,6 +59,8 @@ private:
     bool Reporting() const { return _options.verbosity != Verbosity::Quiet; }
 
     AppOptions _options;
+    // Released last, once everything that writes into the data folder is gone.
+    InstanceLock _lock;
     std::filesystem::path _assets;
     std::optional<std::vector<ScriptCommand>> _script;
     // Destroyed in reverse: the script, the services, then the runtime, then the window (the
@@ -66,6 +70,7 @@ private:
     std::unique_ptr<AppServices> _services;
     std::unique_ptr<HeadlessScript> _player;
     int _framesRun = 0;
+    size_t _contentErrors = 0;
     bool _startupTimedOut = false;
 };
 

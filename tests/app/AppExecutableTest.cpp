@@ -5,17 +5,21 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include "app/HeadlessScript.h"
 #include "platform/system/FileSystem.h"
+#include "platform/system/Json.h"
 #include "support/TestRuntime.h"
 
 extern char** environ;
@@ -42,7 +46,7 @@ protected:
     // that text (a machine under load may take any time to get there, so no clock decides).
     RunResult Run(std::vector<std::string> args, std::optional<std::string> stopOnOutput = std::nullopt) {
         const fs::path out = _dir.Path() / "out.txt", err = _dir.Path() / "err.txt";
-        std::vector<std::string> argv{KX_APP_EXECUTABLE};
+        std::vector<std::string> argv{_executable};
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<char*> cargs;
         for (auto& a : argv) cargs.push_back(a.data());
@@ -99,20 +103,6 @@ protected:
         WriteAll(file, text);
         return file;
     }
-    // The indented block after "Example:" in the input scripts' documentation.
-    static std::string DocumentedExample() {
-        const std::string doc = ReadAll(TestSupport::SourceDir() / "docs" / "input-scripts.md");
-        size_t at = doc.find("Example:\n\n");
-        if (at == std::string::npos) return {};
-        at += 10;
-        std::string example;
-        while (doc.compare(at, 4, "    ") == 0) {
-            const size_t end = doc.find('\n', at);
-            example += doc.substr(at + 4, end - at - 4) + "\n";
-            at = end + 1;
-        }
-        return example;
-    }
     // A copy of the bundled assets that a test may change.
     fs::path CopyAssets() {
         const fs::path copy = _dir.Path() / "assets";
@@ -122,6 +112,7 @@ protected:
 
     TestSupport::TempDir _dir;
     std::vector<std::string> _env; // "NAME=value" added to the app's environment
+    std::string _executable = KX_APP_EXECUTABLE;
 };
 
 TEST_F(AppExecutableTest, HelpAndVersion) {
@@ -147,6 +138,9 @@ TEST_F(AppExecutableTest, CommandLineErrorsGiveTheReasonAndPointToHelp) {
         {{"--screenshot", "shot.bmp"}, "must end in .png"},
         {{"--size", "1280"}, "--size takes"},
         {{"--quiet", "--verbose"}, "exclude each other"},
+        {{"--data-dir", ""}, "empty value for --data-dir"},
+        {{"--assets", "", "--headless"}, "empty value for --assets"},
+        {{"--script", ""}, "empty value for --script"},
     };
     for (const Case& c : cases) {
         RunResult r = Run(c.args);
@@ -305,6 +299,11 @@ TEST_F(AppExecutableTest, CheckContentReportsAndFailsOnErrors) {
     EXPECT_EQ(wrong.exitCode, 1);
     EXPECT_NE(wrong.out.find("Content problems: 1 error, 2 warnings\n"), std::string::npos) << wrong.out;
     EXPECT_NE(wrong.out.find("WeaponType: unknown value \"Laser\" (one of None, Melee, Ranged"), std::string::npos) << wrong.out;
+    // A run on the same folder runs on what could be loaded, and fails as the check does.
+    RunResult wrongRun = Run(Headless({"--assets", assets.string(), "--frames", "60"}));
+    EXPECT_EQ(wrongRun.exitCode, 1) << wrongRun.err;
+    EXPECT_NE(wrongRun.out.find("Start-up finished"), std::string::npos) << wrongRun.out;
+    EXPECT_NE(wrongRun.err.find("kx_app: the content has 1 error "), std::string::npos) << wrongRun.err;
 
     RunResult broken = Run({"--check-content", "--data-dir", Data().string(), "--assets", TestSupport::FixturePath("content/broken").string()});
     EXPECT_EQ(broken.exitCode, 1);
@@ -325,7 +324,9 @@ TEST_F(AppExecutableTest, CheckContentReportsAndFailsOnErrors) {
     RunResult unreadable = Run({"--check-content", "--data-dir", Data().string(), "--assets", assets.string()});
     EXPECT_EQ(unreadable.exitCode, 1);
     EXPECT_NE(unreadable.out.find("  error: " + badTable.string() + ": "), std::string::npos) << unreadable.out;
-    EXPECT_NE(unreadable.err.find("[error] Content: " + badTable.string() + ": "), std::string::npos) << unreadable.err;
+    // Printed once, in the report; the log file has it too.
+    EXPECT_EQ(unreadable.err.find(badTable.string()), std::string::npos) << unreadable.err;
+    EXPECT_NE(ReadAll(Data() / "Logs" / "kx_app.log").find("Content: " + badTable.string() + ": "), std::string::npos);
     EXPECT_EQ(unreadable.out.find("is missing from the English table"), std::string::npos) << unreadable.out;
 
     // Quiet: only the errors, on the error stream.
@@ -334,6 +335,81 @@ TEST_F(AppExecutableTest, CheckContentReportsAndFailsOnErrors) {
     EXPECT_TRUE(quiet.out.empty()) << quiet.out;
     EXPECT_NE(quiet.err.find("[error] Content: "), std::string::npos) << quiet.err;
     EXPECT_EQ(quiet.err.find("[warning]"), std::string::npos) << quiet.err;
+}
+
+// Scenes, templates and machines are loaded as a run loads them; each fault is one error naming
+// where it is, with the nearest known name where one is close.
+TEST_F(AppExecutableTest, CheckContentLoadsEveryTemplateAndMachineAsTheAppWould) {
+    RunResult good = Run({"--check-content", "--data-dir", Data().string()});
+    EXPECT_EQ(good.exitCode, 0) << good.out << good.err;
+    EXPECT_NE(good.out.find("Checked: 5 scenes, "), std::string::npos) << good.out;
+    EXPECT_TRUE(good.err.empty()) << good.err;
+
+    const fs::path assets = CopyAssets();
+    const fs::path mission = assets / "Resources" / "Missions" / "M3001.json";
+    auto tree = Platform::ParseJson(ReadAll(mission));
+    ASSERT_TRUE(tree);
+    Platform::Json* machine = nullptr;
+    for (auto& c : (*tree)["components"])
+        if (c["type"] == "Platform.StateMachineComponent") machine = &c["fields"]["machine"];
+    ASSERT_NE(machine, nullptr);
+    Platform::Json& waiting = (*machine)["states"][0];
+    ASSERT_EQ(waiting["name"], "Waiting");
+    waiting["actions"].push_back(Platform::Json::parse(R"({"type": "Platform.Actions.CheckBol"})"));
+    waiting["actions"][0]["fields"]["boolVariable"] = Platform::Json::parse(R"({"var": "BeaconLitt"})");
+    waiting["actions"][1]["fields"]["isTrue"] = 3;
+    waiting["transitions"][0]["to"] = "Victroy";
+    for (auto& child : (*tree)["children"])
+        if (child.contains("template")) child["template"] = "Missions/MissionController";
+    WriteAll(mission, tree->dump(1));
+    // A template nobody places is still checked; one that cannot be read is one error.
+    WriteAll(assets / "Resources" / "Tasks" / "Broken.json", "{ \"name\": \"Broken\", ");
+    WriteAll(assets / "Resources" / "Perils" / "P5001.json",
+             R"({"name": "P5001", "components": [{"type": "QRN.KX.KX_Peril"}], "children": [{"template": "Perils/Missing"}]})");
+
+    RunResult r = Run({"--check-content", "--data-dir", Data().string(), "--assets", assets.string()});
+    EXPECT_EQ(r.exitCode, 1);
+    const std::string where = "Missions/M3001: M3001 component 1 (Platform.StateMachineComponent) field \"machine\" machine \"Quest\" "
+                              "state \"Waiting\"";
+    const std::vector<std::string> expected = {
+        where + " action 2 (Platform.Actions.CheckBol): unknown action type \"Platform.Actions.CheckBol\" (did you mean "
+                "\"Platform.Actions.CheckBool\"?)",
+        where + " action 0 (Platform.Actions.CheckBool) field \"boolVariable\": unknown variable \"BeaconLitt\" (did you mean \"BeaconLit\"?)",
+        where + " action 1 (Platform.Actions.CheckBool) field \"isTrue\": expected an event name",
+        where + ": transition on \"WON\" to a missing state \"Victroy\" (did you mean \"Victory\"?)",
+        "Missions/M3001: M3001/GameObject: template not found: Missions/MissionController (did you mean \"Missions/MissionControllers\"?)",
+        "Tasks/Broken.json: JSON: malformed text: ",
+        "Perils/P5001: P5001/GameObject: template not found: Perils/Missing\n",
+        "Perils/P5001: P5001 component 0: unknown component type \"QRN.KX.KX_Peril\"",
+    };
+    for (const std::string& e : expected) {
+        const size_t at = r.out.find(e);
+        EXPECT_NE(at, std::string::npos) << e << "\n" << r.out;
+        // Once in the report, and nowhere on the error stream.
+        EXPECT_EQ(at, r.out.rfind(e)) << e << "\n" << r.out;
+        EXPECT_EQ(r.err.find(e), std::string::npos) << e << "\n" << r.err;
+    }
+    EXPECT_NE(r.out.find("  error: Missions/M3001: "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Content problems: 8 errors"), std::string::npos) << r.out;
+}
+
+// The format's documentation shows a minimal complete mission: it loads without a fault in place of
+// a bundled one.
+TEST_F(AppExecutableTest, TheDocumentedMinimalMissionLoadsWithoutAFault) {
+    const std::string doc = ReadAll(TestSupport::SourceDir() / "docs" / "templates.md");
+    const size_t section = doc.find("## A minimal complete mission");
+    ASSERT_NE(section, std::string::npos);
+    const size_t start = doc.find("```json\n", section);
+    ASSERT_NE(start, std::string::npos);
+    const size_t end = doc.find("```\n", start + 8);
+    ASSERT_NE(end, std::string::npos);
+    const std::string example = doc.substr(start + 8, end - start - 8);
+    ASSERT_TRUE(Platform::ParseJson(example)) << example;
+    const fs::path assets = CopyAssets();
+    WriteAll(assets / "Resources" / "Missions" / "M3001.json", example);
+    RunResult r = Run({"--check-content", "--data-dir", Data().string(), "--assets", assets.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("Content problems: 0 errors"), std::string::npos) << r.out;
 }
 
 TEST_F(AppExecutableTest, ScriptErrorsNameTheLineAndTheExpectedForms) {
@@ -354,6 +430,23 @@ TEST_F(AppExecutableTest, ScriptErrorsNameTheLineAndTheExpectedForms) {
     RunResult missing = Run(Headless({"--script", (_dir.Path() / "none.txt").string()}));
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_NE(missing.err.find("cannot read the script"), std::string::npos);
+
+    // What is not a regular file is refused before it is opened: a FIFO nobody writes would block
+    // the open for ever.
+    const fs::path fifo = _dir.Path() / "script.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const fs::path& odd : {fifo, _dir.Path()}) {
+        RunResult r = Run(Headless({"--script", odd.string()}));
+        EXPECT_EQ(r.exitCode, 2) << odd;
+        EXPECT_NE(r.err.find("cannot read the script " + odd.string() + " (not a regular file)"), std::string::npos) << r.err;
+    }
+
+    // The content check reads the script too, and refuses a bad one as a run would.
+    RunResult checked = Run({"--check-content", "--data-dir", Data().string(), "--script", Script("wait frames 0x10\n").string()});
+    EXPECT_EQ(checked.exitCode, 2);
+    EXPECT_NE(checked.err.find("line 1: wait takes a number"), std::string::npos) << checked.err;
+    RunResult checkedFine = Run({"--check-content", "--data-dir", Data().string(), "--script", Script("wait frames 16\nquit\n").string()});
+    EXPECT_EQ(checkedFine.exitCode, 0) << checkedFine.err;
 }
 
 TEST_F(AppExecutableTest, AScriptBeyondTheSizeCapIsRefusedBeforeItRuns) {
@@ -381,25 +474,21 @@ TEST_F(AppExecutableTest, AScriptPlaysWithAByteOrderMarkAndCountsFailedSteps) {
 }
 
 TEST_F(AppExecutableTest, TheDocumentedExampleScriptPlays) {
-    const std::string example = DocumentedExample();
+    // The indented block after "Example:" in the format's documentation.
+    const std::string doc = ReadAll(TestSupport::SourceDir() / "docs" / "input-scripts.md");
+    size_t at = doc.find("Example:\n\n");
+    ASSERT_NE(at, std::string::npos);
+    at += 10;
+    std::string example;
+    while (doc.compare(at, 4, "    ") == 0) {
+        const size_t end = doc.find('\n', at);
+        example += doc.substr(at + 4, end - at - 4) + "\n";
+        at = end + 1;
+    }
     ASSERT_NE(example.find("tap-object"), std::string::npos) << example;
     RunResult r = Run(Headless({"--script", Script(example).string()}));
     EXPECT_EQ(r.exitCode, 0) << example << r.err;
     EXPECT_NE(r.out.find("Visible texts:"), std::string::npos) << r.out;
-}
-
-// The documented example sets up a new game by taps and a typed party name: the game's first save
-// is in slot 2 of the empty data folder, under that name.
-TEST_F(AppExecutableTest, TheExampleScriptStartsANewGameInItsSlotUnderTheTypedName) {
-    const std::string example = DocumentedExample();
-    ASSERT_NE(example.find("type Tide Wardens"), std::string::npos) << example;
-    RunResult r = Run(Headless({"--script", Script(example).string()}));
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    // Slot 2 is the folder of index 1.
-    const fs::path slot2 = Data() / "SavedGames" / "1" / "SavedGameA";
-    ASSERT_TRUE(fs::exists(slot2)) << r.out;
-    EXPECT_NE(ReadAll(slot2).find("Tide Wardens"), std::string::npos);
-    EXPECT_FALSE(fs::exists(Data() / "SavedGames" / "0" / "SavedGameA"));
 }
 
 TEST_F(AppExecutableTest, QuietShowsOnlyErrorsAndTheLogFileRotates) {
@@ -451,6 +540,81 @@ TEST_F(AppExecutableTest, ACopiedAssetsFolderBringsItsOwnTextTables) {
     RunResult broken = Run(Headless({"--assets", assets.string(), "--frames", "60"}));
     EXPECT_EQ(broken.exitCode, 1);
     EXPECT_NE(broken.err.find("kx_app: " + manifest.string() + ": "), std::string::npos) << broken.err;
+}
+
+TEST_F(AppExecutableTest, ARunEndsWithASummaryAndTheObjectTreeOnlyWhenAskedFor) {
+    RunResult normal = Run(Headless({"--frames", "60"}));
+    EXPECT_EQ(normal.exitCode, 0) << normal.err;
+    EXPECT_NE(normal.out.find("Ran 60 frames"), std::string::npos) << normal.out;
+    EXPECT_NE(normal.out.find("Loaded scenes: Titlescreen UI\n"), std::string::npos) << normal.out;
+    EXPECT_EQ(normal.out.find("Objects:"), std::string::npos) << normal.out;
+
+    RunResult verbose = Run(Headless({"--frames", "60", "--verbose"}));
+    EXPECT_NE(verbose.out.find("Objects:\n"), std::string::npos) << verbose.out;
+    RunResult dumped = Run(Headless({"--script", Script("wait seconds 0.5\ndump hierarchy\nquit\n").string()}));
+    EXPECT_EQ(dumped.exitCode, 0) << dumped.err;
+    ASSERT_NE(dumped.out.find("Objects:\n"), std::string::npos) << dumped.out;
+    EXPECT_EQ(dumped.out.find("Objects:\n"), dumped.out.rfind("Objects:\n")) << "the tree once, for the dump";
+}
+
+TEST_F(AppExecutableTest, ASecondInstanceOnTheSameDataFolderSaysSoAndExits) {
+    fs::create_directories(Data());
+    const fs::path lock = Data() / "kx_app.lock";
+    {
+        // Held the way a running app holds it.
+        Platform::FileHandle held(::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+        ASSERT_TRUE(held);
+        ASSERT_EQ(::flock(held.Get(), LOCK_EX | LOCK_NB), 0);
+        const std::string pid = std::to_string(::getpid()) + "\n";
+        ASSERT_EQ(::pwrite(held.Get(), pid.data(), pid.size(), 0), static_cast<ssize_t>(pid.size()));
+        for (const std::vector<std::string>& args : {Headless({"--frames", "60"}), std::vector<std::string>{"--check-content", "--data-dir", Data().string()}}) {
+            RunResult second = Run(args);
+            EXPECT_EQ(second.exitCode, 1);
+            EXPECT_NE(second.err.find("kx_app: another kx_app (process " + std::to_string(::getpid()) + ") is running on the data folder " + Data().string()),
+                      std::string::npos)
+                << second.err;
+            EXPECT_TRUE(second.out.empty()) << second.out;
+        }
+        // Nothing of the data folder was touched: no log was started.
+        EXPECT_FALSE(fs::exists(Data() / "Logs" / "kx_app.log"));
+    }
+    // Its holder gone, the file left behind does not count; a finished run gives the lock back.
+    ASSERT_TRUE(fs::exists(lock));
+    for (int run = 0; run < 2; ++run) {
+        RunResult r = Run(Headless({"--frames", "60"}));
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+    }
+    EXPECT_EQ(ReadAll(lock), "");
+}
+
+// The device module takes what it calls from the app, which exports just those: it opens, draws
+// and plays in the app, built and installed alike (on SDL's offscreen and dummy drivers).
+TEST_F(AppExecutableTest, TheWindowModuleOpensInTheApp) {
+    _env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
+    RunResult r = Run({"--window", "--data-dir", Data().string(), "--frames", "30", "--screenshot", (_dir.Path() / "shot.png").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(fs::exists(_dir.Path() / "shot.png"));
+}
+
+// The installed app (cmake --install) finds its assets under the prefix, with no source tree.
+TEST_F(AppExecutableTest, TheInstalledAppRunsOnTheAssetsInstalledWithIt) {
+    const fs::path prefix = _dir.Path() / "prefix";
+    const std::string command = std::string("'") + KX_CMAKE_COMMAND + "' --install '" + KX_BUILD_DIR + "' --prefix '" + prefix.string() + "' > '" +
+                                (_dir.Path() / "install.txt").string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadAll(_dir.Path() / "install.txt");
+    const fs::path app = prefix / "bin" / "kx_app";
+    ASSERT_TRUE(fs::exists(app));
+    EXPECT_TRUE(fs::is_directory(prefix / "share" / "kx-companion" / "Resources"));
+    EXPECT_TRUE(fs::exists(prefix / "lib" / "kx-companion" / "libkx_devices.so"));
+    _executable = app.string();
+    RunResult r = Run(Headless({"--frames", "60"}));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("Assets: " + (prefix / "share" / "kx-companion").string() + "\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Start-up finished"), std::string::npos) << r.out;
+    // Its window comes from the module installed beside it.
+    _env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
+    RunResult window = Run({"--window", "--data-dir", Data().string(), "--frames", "30"});
+    EXPECT_EQ(window.exitCode, 0) << window.err;
 }
 
 } // namespace

@@ -38,7 +38,12 @@ TEST(AppOptionsTest, RefusesBadInput) {
     const std::vector<std::vector<std::string>> cases = {
         {"--seed", "-1"}, {"--seed", "abc"}, {"--frames", "1.5"}, {"--seconds", "-2"}, {"--data-dir"}, {"--bogus"},
         {"--seconds", "nan"}, {"--seconds", "inf"}, {"--seconds", "-inf"}, {"--seconds", "1e300"},
-        {"--size", "0x10"}, {"--size", "10"}, {"--size", "10x"}, {"--size", "20000x10"}, {"--size", "-5x10"}};
+        {"--size", "0x10"}, {"--size", "10"}, {"--size", "10x"}, {"--size", "20000x10"}, {"--size", "-5x10"},
+        // decimal only, and a subnormal is out of range as in the scripts
+        {"--frames", "0x10"}, {"--seconds", "0x10"}, {"--seconds", "0x1p4"}, {"--seconds", "1e-310"}, {"--seed", "+5"},
+        {"--seconds", " 1"},
+        // an empty value is a slip, never the default
+        {"--data-dir", ""}, {"--assets", ""}, {"--script", ""}, {"--package-server", ""}, {"--scene", ""}, {"--screenshot", ""}};
     for (auto& args : cases) {
         std::string error;
         EXPECT_FALSE(App::ParseArguments(args, error)) << args[0] << " " << (args.size() > 1 ? args[1] : "");
@@ -58,6 +63,27 @@ TEST(HeadlessScriptTest, ParsesCommandsAndNamesTheBadLine) {
     EXPECT_FALSE(App::ParseScript("wait frames 2\njump 3\n", error));
     EXPECT_NE(error.find("line 2"), std::string::npos);
     EXPECT_FALSE(App::ParseScript("wait frames -1\n", error));
+}
+
+// The scripts read their numbers as the command line does: decimal only, and a subnormal is out of
+// range in both.
+TEST(HeadlessScriptTest, NumbersAreReadLikeTheOptions) {
+    struct Case {
+        const char* number;
+        bool accepted;
+    };
+    const Case cases[] = {{"16", true}, {"0.25", true}, {"2.5e1", true}, {"0", true},
+                          {"0x10", false}, {"0X10", false}, {"0x1p4", false}, {"1e-310", false}, {"+3", false}, {"16f", false}};
+    for (const Case& c : cases) {
+        std::string error;
+        const bool script = App::ParseScript(std::string("wait seconds ") + c.number + "\n", error).has_value();
+        const bool option = App::ParseArguments({"--seconds", c.number}, error).has_value();
+        EXPECT_EQ(script, c.accepted) << c.number;
+        EXPECT_EQ(option, c.accepted) << c.number;
+    }
+    std::string error;
+    EXPECT_FALSE(App::ParseScript("wait frames 0x10\n", error));
+    EXPECT_FALSE(App::ParseScript("tap 0x10 4\n", error));
 }
 
 // Waits that would never end, or overflow the frame count, are refused on their line.

@@ -94,6 +94,8 @@ public:
     }
 
 private:
+    void OnContinue();
+
     EntryGuard _guard{*this};
 };
 

@@ -325,33 +325,33 @@ void Fsm::DropDelayedEvents(const FsmState* scope) {
 }
 
 template <class Hook>
-void Fsm::ForActive(Hook hook, bool unfinishedOnly) {
+void Fsm::ForActive(Hook hook, bool unfinishedOnly, uint8_t skipWithout) {
     FsmState* s = _activeState;
     if (!s || !Active()) return;
     const uint64_t serial = _entrySerial;
     for (size_t i = 0; i < s->_actions.size(); ++i) {
         FsmStateAction* a = s->_actions[i].get();
-        if (!a->_entered || (unfinishedOnly && a->_finished)) continue;
+        if (!a->_entered || (unfinishedOnly && a->_finished) || (a->_withoutHooks & skipWithout)) continue;
         CallHook(*a, hook);
         if (serial != _entrySerial || !Active()) return;
     }
 }
 
 void Fsm::FixedUpdate() {
-    ForActive([](FsmStateAction& a) { a.OnFixedUpdate(); }, true);
+    ForActive([](FsmStateAction& a) { a.OnFixedUpdate(); }, true, FsmStateAction::kNoFixedUpdate);
     CheckFinished();
 }
 
 void Fsm::Update() {
     if (!Active()) return;
     TickDelayedEvents();
-    ForActive([](FsmStateAction& a) { a.OnUpdate(); }, true);
+    ForActive([](FsmStateAction& a) { a.OnUpdate(); }, true, FsmStateAction::kNoUpdate);
     // Also catches actions that finished from a callback since the last frame.
     CheckFinished();
 }
 
 void Fsm::LateUpdate() {
-    ForActive([](FsmStateAction& a) { a.OnLateUpdate(); }, true);
+    ForActive([](FsmStateAction& a) { a.OnLateUpdate(); }, true, FsmStateAction::kNoLateUpdate);
     CheckFinished();
 }
 

@@ -180,7 +180,8 @@ private:
     void CheckFinished();
     void TickDelayedEvents();
     void DropDelayedEvents(const FsmState* scope);
-    template <class Hook> void ForActive(Hook hook, bool unfinishedOnly);
+    // `skipWithout`: actions found without that update hook are passed over.
+    template <class Hook> void ForActive(Hook hook, bool unfinishedOnly, uint8_t skipWithout = 0);
     // Runs one hook of an action, remembering which entry of its state it was called for.
     template <class Hook> static auto CallHook(FsmStateAction& action, Hook hook);
 

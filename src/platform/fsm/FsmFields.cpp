@@ -2,6 +2,7 @@
 // event targets.
 
 #include "platform/fsm/FsmFields.h"
+#include "platform/system/NearestName.h"
 
 #include "platform/fsm/Fsm.h"
 #include "platform/system/JsonRecord.h"
@@ -11,6 +12,12 @@ namespace {
 thread_local Fsm* t_loading = nullptr;
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+std::vector<std::string> NamesOf(const FsmVariables& variables) {
+    std::vector<std::string> names;
+    for (const auto& v : variables.All()) names.push_back(v->Name());
+    return names;
+}
 } // namespace
 
 FsmLoadScope::FsmLoadScope(Fsm* fsm) : _previous(t_loading) { t_loading = fsm; }
@@ -28,12 +35,12 @@ std::shared_ptr<FsmVariable> ResolveFsmVariableRef(const Json& j, FsmVarKind kin
     std::shared_ptr<FsmVariable> var;
     if (isGlobal) {
         var = FsmVariables::Globals().FindShared(name);
-        if (!var) return ctx.Error("unknown global variable " + Quoted(name)), nullptr;
+        if (!var) return ctx.Error("unknown global variable " + Quoted(name) + DidYouMean(name, NamesOf(FsmVariables::Globals()))), nullptr;
     } else {
         Fsm* fsm = FsmLoadScope::Current();
         if (!fsm) return ctx.Error("machine variable " + Quoted(name) + " named outside a machine"), nullptr;
         var = fsm->Variables().FindShared(name);
-        if (!var) return ctx.Error("unknown variable " + Quoted(name)), nullptr;
+        if (!var) return ctx.Error("unknown variable " + Quoted(name) + DidYouMean(name, NamesOf(fsm->Variables()))), nullptr;
     }
     if (var->Kind() != kind) {
         ctx.Error("wrong kind: variable " + Quoted(name) + " is " + FsmVarKindName(var->Kind()) + ", the field needs " +

@@ -1,6 +1,7 @@
 // Reading and writing machine definitions.
 
 #include <functional>
+#include "platform/system/NearestName.h"
 
 #include "platform/fsm/Fsm.h"
 #include "platform/fsm/FsmGlobals.h"
@@ -130,7 +131,7 @@ private:
             }
             const TypeInfo* info = registry.Find(type);
             if (!info) {
-                Error(at, "unknown action type " + Quoted(type));
+                Error(at, "unknown action type " + Quoted(type) + DidYouMean(type, registry.Names()));
                 continue;
             }
             std::unique_ptr<FsmStateAction> action = info->CreateAs<FsmStateAction>();
@@ -158,7 +159,9 @@ private:
         }
         target = _fsm.GetState(to);
         if (!target) {
-            Error(where, "transition on " + Quoted(en) + " to a missing state " + Quoted(to));
+            std::vector<std::string> states;
+            for (const auto& s : _fsm.States()) states.push_back(s->Name());
+            Error(where, "transition on " + Quoted(en) + " to a missing state " + Quoted(to) + DidYouMean(to, states));
             return false;
         }
         event = FsmEvent::GetOrAdd(en);

@@ -35,10 +35,12 @@ public:
         return false;
     }
     virtual void OnEnter() {}
-    // While the state is active and the action has not finished.
-    virtual void OnFixedUpdate() {}
-    virtual void OnUpdate() {}
-    virtual void OnLateUpdate() {}
+    // While the state is active and the action has not finished. An action calls only the update
+    // hooks it has: the empty ones here mark it as having none, and it is not called for them
+    // again (so an override never calls these).
+    virtual void OnFixedUpdate() { _withoutHooks |= kNoFixedUpdate; }
+    virtual void OnUpdate() { _withoutHooks |= kNoUpdate; }
+    virtual void OnLateUpdate() { _withoutHooks |= kNoLateUpdate; }
     // The state is left (by any transition, or the machine stops).
     virtual void OnExit() {}
     // Contact hooks; only called when a host forwards contacts (sub-machines).
@@ -92,10 +94,12 @@ public:
 private:
     friend class Fsm;
     friend class FsmState;
+    enum : uint8_t { kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4 };
     Fsm* _fsm = nullptr;
     FsmState* _state = nullptr;
     bool _finished = false;
     bool _entered = false;
+    uint8_t _withoutHooks = 0; // the update hooks found empty
     uint64_t _entry = 0;     // the state entry this action is part of
     uint64_t _hookEntry = 0; // the entry the running hook was called for; 0 outside hooks
 };

@@ -1,4 +1,5 @@
 #include "platform/object/Reflection.h"
+#include "platform/system/NearestName.h"
 
 #include "platform/system/Log.h"
 
@@ -72,7 +73,9 @@ bool TypeRegistry::ReadFields(Reflectable& target, const Json& fields, FieldCont
         const FieldInfo* f = info->FindField(it.key());
         if (!f) {
             ctx.where = where;
-            ctx.Error("unknown field \"" + it.key() + "\" of " + info->name);
+            std::vector<std::string> known;
+            for (const FieldInfo& field : info->fields) known.push_back(field.name);
+            ctx.Error("unknown field \"" + it.key() + "\" of " + info->name + DidYouMean(it.key(), known));
             ok = false;
             continue;
         }

@@ -1,4 +1,5 @@
 #include "platform/object/Template.h"
+#include "platform/system/NearestName.h"
 
 #include <algorithm>
 #include <map>
@@ -239,7 +240,7 @@ void TemplateBuilder::BuildComponents(SceneObject& o, const Json& node, BuildCon
         const TypeInfo* info = TypeRegistry::Instance().Find(type);
         std::unique_ptr<Component> component = info ? info->CreateAs<Component>() : nullptr;
         if (!component) {
-            ctx.Error(at + ": unknown component type \"" + type + "\"");
+            ctx.Error(at + ": unknown component type \"" + type + "\"" + DidYouMean(type, TypeRegistry::Instance().Names()));
             continue;
         }
         Component* c = o.AddComponentInstance(std::move(component));

@@ -25,6 +25,7 @@ struct PathState {
     bool persistentReady = false;
     bool persistentSet = false;
     std::optional<fs::path> cache;
+    std::optional<fs::path> config;
     std::optional<fs::path> assets;
     std::optional<fs::path> install;
 };
@@ -66,20 +67,20 @@ fs::path DefaultPersistentPath() {
     return (ec ? fs::path("/tmp") : temp) / "kx-companion";
 }
 
+// An installed app keeps its assets in <prefix>/share/kx-companion beside <prefix>/bin; a build
+// uses the assets folder it was built from, wherever its build folder lies.
 fs::path DefaultAssetsRoot() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        fs::path dir = exe.parent_path();
-        // Development builds sit a few folders below the source tree's assets/.
-        for (int depth = 0; depth < 6 && !dir.empty(); ++depth) {
-            fs::path candidate = dir / "assets";
-            if (fs::is_directory(candidate, ec)) return candidate;
-            if (dir == dir.parent_path()) break;
-            dir = dir.parent_path();
-        }
+        const fs::path installed = exe.parent_path().parent_path() / "share" / "kx-companion";
+        if (fs::is_directory(installed / "Resources", ec)) return installed;
     }
+#ifdef KX_BUILT_FROM_ASSETS_DIR
+    return KX_BUILT_FROM_ASSETS_DIR;
+#else
     return Absolute("assets");
+#endif
 }
 
 // The normalised, symlink-resolved form used for containment checks.
@@ -113,6 +114,19 @@ fs::path Paths::CachePath() {
     if (chosen) return *chosen;
     if (auto folder = UserFolder("XDG_CACHE_HOME", ".cache")) return Absolute(*folder);
     return PersistentDataPath() / "Cache";
+}
+
+void Paths::SetConfigPath(fs::path path) { Locked([&](PathState& s) { s.config = Absolute(path); }); }
+
+fs::path Paths::ConfigPath() {
+    auto chosen = Locked([](PathState& s) -> std::optional<fs::path> {
+        if (s.config) return s.config;
+        if (s.persistentSet) return *s.persistent;
+        return std::nullopt;
+    });
+    if (chosen) return *chosen;
+    if (auto folder = UserFolder("XDG_CONFIG_HOME", ".config")) return Absolute(*folder);
+    return PersistentDataPath();
 }
 
 fs::path Paths::PersistentDataPath() {
@@ -158,6 +172,7 @@ void Paths::ResetForTests() {
         s.persistentReady = false;
         s.persistentSet = false;
         s.cache.reset();
+        s.config.reset();
         s.assets.reset();
         s.install.reset();
     });

@@ -25,8 +25,14 @@ public:
     static void SetCachePath(std::filesystem::path path);
     static std::filesystem::path CachePath();
 
-    // The app's assets/ folder. Default: the first "assets" folder found next to the executable or
-    // in one of its parents, else ./assets.
+    // Preferences. Default: the data folder when that was set explicitly (a run on its own data
+    // folder stays self-contained), else $XDG_CONFIG_HOME/kx-companion, else ~/.config/kx-companion.
+    // Not created here.
+    static void SetConfigPath(std::filesystem::path path);
+    static std::filesystem::path ConfigPath();
+
+    // The app's assets/ folder. Default: <prefix>/share/kx-companion for an executable installed
+    // in <prefix>/bin, else the assets folder of the source tree the build was made from.
     static void SetAssetsRoot(std::filesystem::path path);
     static std::filesystem::path AssetsRoot();
     // Built-in resources: AssetsRoot()/"Resources".

@@ -13,6 +13,9 @@
 
 namespace Platform {
 namespace {
+namespace fs = std::filesystem;
+
+constexpr const char* kPrefsFile = "prefs.json";
 
 using Value = std::variant<int, float, std::string>;
 
@@ -75,12 +78,29 @@ Json EncodeEntry(const Value& value) {
     return entry;
 }
 
+// Earlier versions kept the preferences in the data folder: a file left there moves once to the
+// configuration folder, where a file already there wins.
+void MoveFromTheDataFolder(const fs::path& file) {
+    const fs::path old = Paths::PersistentDataPath() / kPrefsFile;
+    std::error_code ec;
+    if (fs::equivalent(old.parent_path(), file.parent_path(), ec) || !fs::is_regular_file(old, ec) || fs::exists(file, ec)) return;
+    if (!FileSystem::CreateDirectory(file.parent_path()) || !FileSystem::Move(old, file)) {
+        Log::Warning("PlayerPrefs: cannot move '" + old.string() + "' to '" + file.string() + "'; reading it where it is");
+        return;
+    }
+    Log::Info("PlayerPrefs: moved '" + old.string() + "' to '" + file.string() + "'");
+}
+
 void LoadLocked(PrefsState& s) {
     s.values.clear();
     s.dirty = false;
     s.failing = false;
     s.loaded = true;
-    s.file = Paths::PersistentDataPath() / "prefs.json";
+    s.file = Paths::ConfigPath() / kPrefsFile;
+    MoveFromTheDataFolder(s.file);
+    // A file that could not be moved is still read (and written) where it is.
+    if (!FileSystem::Exists(s.file) && FileSystem::Exists(Paths::PersistentDataPath() / kPrefsFile))
+        s.file = Paths::PersistentDataPath() / kPrefsFile;
     if (!FileSystem::Exists(s.file)) return;
     auto text = FileSystem::ReadText(s.file, kJsonMaxBytes);
     if (!text) return;
@@ -186,6 +206,9 @@ bool PlayerPrefs::Save() {
     Json json = Json::object();
     for (const auto& [key, value] : s.values) json[key] = EncodeEntry(value);
     std::string error;
+    // The configuration folder is made by the first save that needs it; a failure shows in the write.
+    std::error_code ec;
+    fs::create_directories(s.file.parent_path(), ec);
     if (!FileSystem::WriteAtomic(s.file, DumpJson(json, true), &error)) {
         if (!s.failing) Log::Error(error + "; preferences not saved; they stay pending (logged once until a save succeeds)");
         s.failing = true;

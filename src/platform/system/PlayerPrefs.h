@@ -1,10 +1,11 @@
 #pragma once
 // The preference store: typed int, float and string values under string keys, kept in memory and
-// persisted to PersistentDataPath()/"prefs.json" (written atomically).
+// persisted to Paths::ConfigPath()/"prefs.json" (written atomically). A "prefs.json" left in the
+// data folder by an earlier version is moved there when the store is read.
 //
 // A key holds one type; asking for another type gives the default (GetInt on a string key returns
 // the default, it does not parse). Empty keys are refused. The store is bound to the file it was
-// read from; Reload() reads the current PersistentDataPath() again and drops unsaved changes.
+// read from; Reload() reads the current ConfigPath() again and drops unsaved changes.
 // A corrupt file is logged and read as empty; it is only replaced by the next Save with changes.
 
 #include <string>
@@ -31,7 +32,7 @@ public:
     static bool Save();
     // Called by the runtime at the end of every frame and at shutdown; the same as Save.
     static bool Flush();
-    // Drops the in-memory copy and reads PersistentDataPath()/"prefs.json" again.
+    // Drops the in-memory copy and reads ConfigPath()/"prefs.json" again.
     static void Reload();
     static bool IsDirty();
 };

@@ -15,7 +15,11 @@ std::vector<std::string> SharedModule::Candidates(const std::string& name) {
     std::vector<std::string> out;
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) out.push_back((exe.parent_path() / file).string());
+    if (!ec) {
+        out.push_back((exe.parent_path() / file).string());
+        // Installed: <prefix>/bin/kx_app opens <prefix>/lib/kx-companion/lib<name>.so.
+        out.push_back((exe.parent_path().parent_path() / "lib" / "kx-companion" / file).string());
+    }
 #ifdef KX_MODULE_DIR
     out.push_back((fs::path(KX_MODULE_DIR) / file).string());
 #endif

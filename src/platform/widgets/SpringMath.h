@@ -4,8 +4,6 @@
 
 #include <cmath>
 
-#include <glm/glm.hpp>
-
 namespace Platform::SpringMath {
 
 inline int Milliseconds(float dt) { return static_cast<int>(std::lround((dt < 1.0f ? dt : 1.0f) * 1000.0f)); }

@@ -15,8 +15,6 @@
 
 #include <functional>
 
-#include <glm/glm.hpp>
-
 #include "platform/base/Delegate.h"
 #include "platform/object/Component.h"
 #include "platform/object/RefCodec.h"

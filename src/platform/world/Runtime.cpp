@@ -78,25 +78,28 @@ void Runtime::Step(float deltaSeconds) {
 
     RunPhaseHooks(FramePhase::Input);
 
-    // Start, then Update, over a snapshot: what is added during a pass waits for the next frame.
+    // Start, then Update, over the components there were when the frame began: what is added
+    // during a pass waits for the next frame. The list only grows until the next frame's sweep,
+    // so the first `count` entries stay put (read by index: an addition may move the storage).
     std::erase_if(_behaviours, [](auto& e) { return !e.first->IsAlive(); });
-    auto snapshot = _behaviours;
-    for (auto& [link, c] : snapshot) {
-        if (!link->IsAlive() || c->_started || !c->IsActiveAndEnabled()) continue;
+    const size_t count = _behaviours.size();
+    const auto live = [this](size_t i) -> Component* {
+        const auto& [link, c] = _behaviours[i];
+        return link->IsAlive() && c->IsActiveAndEnabled() ? c : nullptr;
+    };
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = live(i);
+        if (!c || c->_started) continue;
         c->_started = true;
         c->Start();
     }
-    for (auto& [link, c] : snapshot) {
-        if (!link->IsAlive() || !c->_started || !c->IsActiveAndEnabled()) continue;
-        c->Update();
-    }
+    for (size_t i = 0; i < count; ++i)
+        if (Component* c = live(i); c && c->_started) c->Update();
 
     _routines.Resume(RoutineScheduler::Phase::Frame);
 
-    for (auto& [link, c] : snapshot) {
-        if (!link->IsAlive() || !c->_started || !c->IsActiveAndEnabled()) continue;
-        c->LateUpdate();
-    }
+    for (size_t i = 0; i < count; ++i)
+        if (Component* c = live(i); c && c->_started) c->LateUpdate();
 
     RunPhaseHooks(FramePhase::Render);
     _routines.Resume(RoutineScheduler::Phase::EndOfFrame);

@@ -367,3 +367,30 @@ TEST(FsmEventTargetTest, NumberedTargetsAreCheckedBeforeNarrowing) {
 }
 
 } // namespace
+
+namespace {
+
+// Has only the fixed and late updates: the frame update is one it lacks.
+class EdgeHooks : public Platform::FsmStateAction {
+    PLATFORM_TYPE_NAME("Test.EdgeHooks")
+public:
+    void OnFixedUpdate() override { FsmTest::Trace().push_back("fixed"); }
+    void OnLateUpdate() override { FsmTest::Trace().push_back("late"); }
+};
+
+// An action is called only for the update hooks it has, and for each of them every frame, in the
+// frame's order, also beside an action of the same state that has other hooks.
+TEST_F(FsmEventTest, EachActionGetsTheUpdateHooksItHasEveryFrame) {
+    Platform::RegisterType<EdgeHooks>();
+    auto* c = Make(R"({"states": [{"name": "A", "actions": [{"type": "Test.EdgeHooks"}, {"type": "Test.Probe", "fields": {"label": "p"}},
+                                                            {"type": "Test.EdgeHooks"}]}]})");
+    FsmTest::Trace().clear();
+    Step(3);
+    const std::vector<std::string> frame{"fixed", "fixed", "update:p", "late", "late"};
+    std::vector<std::string> expected;
+    for (int i = 0; i < 3; ++i) expected.insert(expected.end(), frame.begin(), frame.end());
+    EXPECT_EQ(FsmTest::Trace(), expected);
+    EXPECT_TRUE(M(c).Active());
+}
+
+} // namespace

@@ -246,6 +246,30 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsAndUpdatesNextFrame) {
               (std::vector<std::string>{"added.Start", "added.Update", "added.Update"}));
 }
 
+// Many additions in one pass move the list of components being updated: every component there
+// was at the frame's start still gets its update and late update, once, and the new ones wait.
+TEST_F(LifecycleTest, ManyComponentsAddedDuringUpdateLeaveTheFramesPassesWhole) {
+    std::vector<Recorder*> before;
+    for (int i = 0; i < 8; ++i) before.push_back(AddRecorder(SceneObject::Create("B" + std::to_string(i)), "b" + std::to_string(i)));
+    SceneObject* o = SceneObject::Create("Spawner");
+    auto* t = o->AddComponent<Hooked>();
+    t->onUpdate = [](Hooked& self) {
+        for (int i = 0; i < 300; ++i) AddRecorder(SceneObject::Create("N" + std::to_string(i)), "new");
+        self.onUpdate = nullptr;
+    };
+    for (int i = 8; i < 16; ++i) before.push_back(AddRecorder(SceneObject::Create("B" + std::to_string(i)), "b" + std::to_string(i)));
+    Step();
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(Count("b" + std::to_string(i) + ".Update"), 1) << i;
+        EXPECT_EQ(Count("b" + std::to_string(i) + ".LateUpdate"), 1) << i;
+    }
+    EXPECT_EQ(Count("new.Update"), 0);
+    Events().clear();
+    Step();
+    EXPECT_EQ(Count("new.Start"), 300);
+    EXPECT_EQ(Count("new.Update"), 300);
+}
+
 TEST_F(LifecycleTest, StartRunsOnceEvenAcrossDisableAndReactivation) {
     SceneObject* o = SceneObject::Create("Once");
     Recorder* r = AddRecorder(o, "once");

@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <limits>
+#include <optional>
+#include <cstdlib>
 
 namespace Platform {
 namespace {
@@ -271,6 +273,53 @@ TEST_F(PlayerPrefsTest, TheStoreStaysWithTheFolderItWasReadFrom) {
     EXPECT_FALSE(fs::exists(root / "other" / "prefs.json"));
     PlayerPrefs::Reload();
     EXPECT_FALSE(PlayerPrefs::HasKey("A"));
+}
+
+// Without a data folder of its own the store lives in the user's configuration folder, and a file
+// an earlier version left in the data folder moves there once.
+TEST_F(PlayerPrefsTest, TheDefaultStoreIsInTheConfigurationFolderAndAnOldFileMovesThere) {
+    struct Env {
+        std::string name;
+        std::optional<std::string> old;
+        Env(std::string n, const fs::path& value) : name(std::move(n)) {
+            if (const char* v = std::getenv(name.c_str())) old = v;
+            ::setenv(name.c_str(), value.c_str(), 1);
+        }
+        ~Env() {
+            if (old) ::setenv(name.c_str(), old->c_str(), 1);
+            else ::unsetenv(name.c_str());
+        }
+    };
+    const Env data("XDG_DATA_HOME", root / "xdg-data"), config("XDG_CONFIG_HOME", root / "xdg-config");
+    Paths::ResetForTests();
+    const fs::path oldFile = root / "xdg-data" / "kx-companion" / "prefs.json";
+    const fs::path newFile = root / "xdg-config" / "kx-companion" / "prefs.json";
+    EXPECT_EQ(Paths::ConfigPath(), root / "xdg-config" / "kx-companion");
+    fs::create_directories(oldFile.parent_path());
+    ASSERT_TRUE(FileSystem::WriteText(oldFile, R"({"PREF_LANGUAGE": {"t": "string", "v": "fr"}})"));
+
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetString("PREF_LANGUAGE"), "fr");
+    EXPECT_FALSE(fs::exists(oldFile));
+    ASSERT_TRUE(fs::exists(newFile));
+    PlayerPrefs::SetInt("PREF_SOUNDFX", 0);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_NE(FileSystem::ReadText(newFile)->find("PREF_SOUNDFX"), std::string::npos);
+    EXPECT_FALSE(fs::exists(oldFile));
+
+    // Moved once: a file that appears in the data folder later does not replace the store.
+    ASSERT_TRUE(FileSystem::WriteText(oldFile, R"({"PREF_LANGUAGE": {"t": "string", "v": "de"}})"));
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetString("PREF_LANGUAGE"), "fr");
+
+    // A data folder named for the run keeps its own preferences.
+    Paths::SetPersistentDataPath(root / "own");
+    EXPECT_EQ(Paths::ConfigPath(), root / "own");
+    PlayerPrefs::Reload();
+    EXPECT_FALSE(PlayerPrefs::HasKey("PREF_LANGUAGE"));
+    PlayerPrefs::SetInt("A", 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_TRUE(fs::exists(root / "own" / "prefs.json"));
 }
 
 } // namespace
