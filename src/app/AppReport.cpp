@@ -1,10 +1,12 @@
 #include "app/AppReport.h"
 
+#include <cmath>
 #include <string>
 
 #include "content/ContentKinds.h"
 #include "content/KX_Database.h"
 #include "framework/PersistentSceneObject.h"
+#include "platform/render/Camera.h"
 #include "platform/world/Scene.h"
 #include "platform/world/Runtime.h"
 #include "platform/widgets/DrawList.h"
@@ -41,6 +43,28 @@ void PrintHierarchy(std::ostream& out, Platform::Runtime& runtime) {
 void PrintTexts(std::ostream& out) {
     out << "Visible texts:\n";
     for (const auto& text : Platform::DrawList::VisibleTexts()) out << "  " << text << "\n";
+}
+
+void PrintBoard(std::ostream& out, const Platform::RenderFrame& frame) {
+    out << "Board:\n";
+    Platform::Camera* camera = frame.camera.Get();
+    for (const auto& item : frame.items) {
+        out << "  " << item.objectPath << " [" << item.sortingLayerName << "] ";
+        if (!item.sprite.empty()) out << "sprite " << item.sprite;
+        else if (item.texture) out << "texture " << item.texture->Path();
+        else out << "plain";
+        if (camera) {
+            glm::vec2 lo(0.0f), hi(0.0f);
+            for (size_t i = 0; i < item.quad.size(); ++i) {
+                const glm::vec3 p = camera->WorldToScreenPoint(item.quad[i]);
+                lo = i == 0 ? glm::vec2(p) : glm::min(lo, glm::vec2(p));
+                hi = i == 0 ? glm::vec2(p) : glm::max(hi, glm::vec2(p));
+            }
+            out << " at " << std::lround(lo.x) << "," << std::lround(lo.y) << " size " << std::lround(hi.x - lo.x) << "x"
+                << std::lround(hi.y - lo.y);
+        }
+        out << " alpha " << std::lround(item.drawColor.a * 100.0f) << "%\n";
+    }
 }
 
 void PrintContent(std::ostream& out, const QRN::KX::KX_Database& database) {

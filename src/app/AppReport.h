@@ -4,6 +4,8 @@
 
 #include <ostream>
 
+#include "platform/render/RenderBackend.h"
+
 namespace Platform {
 class Runtime;
 }
@@ -20,6 +22,9 @@ void PrintLoadedScenes(std::ostream& out, Platform::Runtime& runtime);
 // "Objects:" and the tree of every root object.
 void PrintObjects(std::ostream& out, Platform::Runtime& runtime);
 void PrintTexts(std::ostream& out);
+// The board's draw list: each item in drawing order with its sorting layer, its picture and where
+// the main camera puts it on the screen (pixels from the bottom left).
+void PrintBoard(std::ostream& out, const Platform::RenderFrame& frame);
 // One line per kind of content with its count, then the problems found while loading it.
 void PrintContent(std::ostream& out, const QRN::KX::KX_Database& database);
 // The start-up state of the boot object, its text tables and the content.

@@ -434,9 +434,12 @@ void AppRun::StartScript() {
     actions.tapPoint = [](float x, float y) { Platform::Input::Tap(x, y); };
     Platform::Runtime* runtime = _runtime.get();
     actions.tapObject = [runtime](const std::string& path, std::string& why) { return TapObject(*runtime, path, why); };
+    actions.typeText = [](const std::string& text) { Platform::Input::InjectText(text); };
     // Flushed, so whoever watches a long run sees each dump when it is made.
     actions.dumpHierarchy = [runtime] { PrintHierarchy(std::cout, *runtime); std::cout.flush(); };
     actions.dumpTexts = [] { PrintTexts(std::cout); std::cout.flush(); };
+    AppServices* services = _services.get();
+    actions.dumpBoard = [services] { PrintBoard(std::cout, services->Render().Collect()); std::cout.flush(); };
     actions.quit = [] { Platform::Application::Quit(); };
     _player = std::make_unique<HeadlessScript>(std::move(*_script), std::move(actions));
     (void)_runtime->StartRoutine(_player->CoroutineRun());

@@ -62,6 +62,8 @@ AppServices::AppServices(Platform::Runtime& runtime, bool useAudioDevice, const 
     // Before any scene loads: machines are checked against the declared globals.
     _settingsLoaded = LoadProjectSettings(runtime.GetResources());
     QRN::KX::RegisterContentTypes(&runtime.GetResources());
+    // Headless, the board's draw list is built only when asked for (a test, a script's dump).
+    if (!renderBackend) renderBackend = std::make_shared<Platform::RecordingRenderBackend>(false);
     _render = std::make_unique<Platform::RenderService>(runtime, std::move(renderBackend));
     std::unique_ptr<Platform::IAudioOutput> output;
     if (useAudioDevice) output = OpenAudioOutput();

@@ -26,7 +26,7 @@ std::vector<std::string> Words(const std::string& line) {
 }
 
 constexpr const char* kForms =
-    "wait frames N | wait seconds S | tap X Y | tap-object PATH | dump hierarchy | dump texts | quit";
+    "wait frames N | wait seconds S | tap X Y | tap-object PATH | type TEXT | dump hierarchy | dump texts | dump board | quit";
 
 } // namespace
 
@@ -66,12 +66,20 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, s
             c.text = line.substr(start);
             while (!c.text.empty() && std::isspace(static_cast<unsigned char>(c.text.front()))) c.text.erase(0, 1);
             while (!c.text.empty() && std::isspace(static_cast<unsigned char>(c.text.back()))) c.text.pop_back();
-        } else if (verb == "dump" && words.size() == 2 && (words[1] == "hierarchy" || words[1] == "texts")) {
-            c.kind = words[1] == "hierarchy" ? ScriptCommand::Kind::DumpHierarchy : ScriptCommand::Kind::DumpTexts;
+        } else if (verb == "type" && words.size() >= 2) {
+            c.kind = ScriptCommand::Kind::Type;
+            // The text is the rest of the line after one space, inner spaces kept.
+            c.text = line.substr(line.find("type") + std::string("type").size());
+            if (!c.text.empty() && std::isspace(static_cast<unsigned char>(c.text.front()))) c.text.erase(0, 1);
+            while (!c.text.empty() && std::isspace(static_cast<unsigned char>(c.text.back()))) c.text.pop_back();
+        } else if (verb == "dump" && words.size() == 2 && (words[1] == "hierarchy" || words[1] == "texts" || words[1] == "board")) {
+            c.kind = words[1] == "hierarchy" ? ScriptCommand::Kind::DumpHierarchy
+                     : words[1] == "texts"   ? ScriptCommand::Kind::DumpTexts
+                                             : ScriptCommand::Kind::DumpBoard;
         } else if (verb == "quit" && words.size() == 1) {
             c.kind = ScriptCommand::Kind::Quit;
         } else {
-            const bool known = verb == "wait" || verb == "tap" || verb == "tap-object" || verb == "dump" || verb == "quit";
+            const bool known = verb == "wait" || verb == "tap" || verb == "tap-object" || verb == "type" || verb == "dump" || verb == "quit";
             return fail(std::string(known ? "malformed command: " : "unknown command: ") + verb + "; expected one of: " + kForms);
         }
         out.push_back(std::move(c));
@@ -102,11 +110,17 @@ Platform::Routine HeadlessScript::CoroutineRun() {
                 }
                 break;
             }
+            case ScriptCommand::Kind::Type:
+                if (_actions.typeText) _actions.typeText(c.text);
+                break;
             case ScriptCommand::Kind::DumpHierarchy:
                 if (_actions.dumpHierarchy) _actions.dumpHierarchy();
                 break;
             case ScriptCommand::Kind::DumpTexts:
                 if (_actions.dumpTexts) _actions.dumpTexts();
+                break;
+            case ScriptCommand::Kind::DumpBoard:
+                if (_actions.dumpBoard) _actions.dumpBoard();
                 break;
             case ScriptCommand::Kind::Quit:
                 if (_actions.quit) _actions.quit();

@@ -6,7 +6,7 @@
 //   tap 960 540             (a screen point, pixels from the bottom left)
 //   tap-object UI/Root/Play (an interface object's centre on screen, or where the board camera
 //                            sees a board object: a node, a token)
-//   dump hierarchy          dump texts
+//   dump hierarchy          dump texts          dump board
 //   quit
 
 #include <cstdint>
@@ -20,7 +20,7 @@
 namespace App {
 
 struct ScriptCommand {
-    enum class Kind { WaitFrames, WaitSeconds, Tap, TapObject, DumpHierarchy, DumpTexts, Quit } kind;
+    enum class Kind { WaitFrames, WaitSeconds, Tap, TapObject, Type, DumpHierarchy, DumpTexts, DumpBoard, Quit } kind;
     double number = 0;
     double x = 0, y = 0;
     std::string text;
@@ -38,8 +38,11 @@ struct ScriptActions {
     std::function<void(float x, float y)> tapPoint;
     // false: no such object on screen, the reason in `why`.
     std::function<bool(const std::string& path, std::string& why)> tapObject;
+    // Text into the focused text field, as if typed.
+    std::function<void(const std::string& text)> typeText;
     std::function<void()> dumpHierarchy;
     std::function<void()> dumpTexts;
+    std::function<void()> dumpBoard;
     std::function<void()> quit;
 };
 

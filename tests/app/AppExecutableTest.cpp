@@ -103,6 +103,20 @@ protected:
         WriteAll(file, text);
         return file;
     }
+    // The indented block after "Example:" in the input scripts' documentation.
+    static std::string DocumentedExample() {
+        const std::string doc = ReadAll(TestSupport::SourceDir() / "docs" / "input-scripts.md");
+        size_t at = doc.find("Example:\n\n");
+        if (at == std::string::npos) return {};
+        at += 10;
+        std::string example;
+        while (doc.compare(at, 4, "    ") == 0) {
+            const size_t end = doc.find('\n', at);
+            example += doc.substr(at + 4, end - at - 4) + "\n";
+            at = end + 1;
+        }
+        return example;
+    }
     // A copy of the bundled assets that a test may change.
     fs::path CopyAssets() {
         const fs::path copy = _dir.Path() / "assets";
@@ -474,21 +488,25 @@ TEST_F(AppExecutableTest, AScriptPlaysWithAByteOrderMarkAndCountsFailedSteps) {
 }
 
 TEST_F(AppExecutableTest, TheDocumentedExampleScriptPlays) {
-    // The indented block after "Example:" in the format's documentation.
-    const std::string doc = ReadAll(TestSupport::SourceDir() / "docs" / "input-scripts.md");
-    size_t at = doc.find("Example:\n\n");
-    ASSERT_NE(at, std::string::npos);
-    at += 10;
-    std::string example;
-    while (doc.compare(at, 4, "    ") == 0) {
-        const size_t end = doc.find('\n', at);
-        example += doc.substr(at + 4, end - at - 4) + "\n";
-        at = end + 1;
-    }
+    const std::string example = DocumentedExample();
     ASSERT_NE(example.find("tap-object"), std::string::npos) << example;
     RunResult r = Run(Headless({"--script", Script(example).string()}));
     EXPECT_EQ(r.exitCode, 0) << example << r.err;
     EXPECT_NE(r.out.find("Visible texts:"), std::string::npos) << r.out;
+}
+
+// The documented example sets up a new game by taps and a typed party name: the game's first save
+// is in slot 2 of the empty data folder, under that name.
+TEST_F(AppExecutableTest, TheExampleScriptStartsANewGameInItsSlotUnderTheTypedName) {
+    const std::string example = DocumentedExample();
+    ASSERT_NE(example.find("type Tide Wardens"), std::string::npos) << example;
+    RunResult r = Run(Headless({"--script", Script(example).string()}));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // Slot 2 is the folder of index 1.
+    const fs::path slot2 = Data() / "SavedGames" / "1" / "SavedGameA";
+    ASSERT_TRUE(fs::exists(slot2)) << r.out;
+    EXPECT_NE(ReadAll(slot2).find("Tide Wardens"), std::string::npos);
+    EXPECT_FALSE(fs::exists(Data() / "SavedGames" / "0" / "SavedGameA"));
 }
 
 TEST_F(AppExecutableTest, QuietShowsOnlyErrorsAndTheLogFileRotates) {

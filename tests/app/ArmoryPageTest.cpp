@@ -144,10 +144,7 @@ TEST_F(ArmoryPageTest, TheArmorySellsAndBuysByTapsAndTheSavedTradeComesBackInANe
     KX_OperationsPageController* again = Armory();
     std::shared_ptr<SerializedGame> record = KX_GameData::ReadFromDisk(0, false);
     ASSERT_TRUE(record && KX_GameSerializer::Decompress(*record));
-    KX_GameData::Game()->Globals->Load(record->GlobalVarData);
-    ASSERT_TRUE(LoadCampaignTexts(record->CampaignId));
-    KX_LevelLoader::TitlescreenToWorldmap(record, false, false);
-    ASSERT_TRUE(RunTransition());
+    ASSERT_NO_FATAL_FAILURE(LoadSlotByTaps(0));
     EXPECT_TRUE(Rt().StepUntil([] { return KX_Campaign::IsInitialized() && !KX_Campaign::Instance()->IsProcessing(); }, 1200));
     EXPECT_EQ(Globals().PartyGold(), 150);
     Tap(again->ButtonOpen.Get());

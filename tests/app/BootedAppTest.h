@@ -13,6 +13,7 @@
 #include "app/AppSetup.h"
 #include "content/GameFsmVariables.h"
 #include "content/KX_GameData.h"
+#include "content/KX_SaveLoader.h"
 #include "content/KX_UserCollectionManager.h"
 #include "engine/KX_LevelLoader.h"
 #include "engine/KX_Player.h"
@@ -20,6 +21,7 @@
 #include "framework/GlobalVariablesSerializer.h"
 #include "framework/PersistentSceneObject.h"
 #include "frontend/KX_GameSetupController.h"
+#include "frontend/KX_StartUpMenuController.h"
 #include "ingame/KX_UI_Game.h"
 #include "platform/fsm/FsmGlobals.h"
 #include "platform/input/Input.h"
@@ -72,6 +74,8 @@ protected:
         QRN::Common::GlobalVariablesSerializer::ResetForTests();
         GameFsmVariables::ResetForTests();
         KX_LevelLoader::SetCurrentScene(Scene::Titlescreen);
+        // Each run's clock starts at 0: the slots' tap gate starts over with it.
+        KX_SaveSlot::s_timeLastClicked = -1000.0;
     }
 
     // The app quit and started again on the same data folder.
@@ -120,6 +124,71 @@ protected:
         ASSERT_TRUE(WaitUntilSettled()) << "the front end does not settle before " << path;
         ASSERT_TRUE(TapPath(path)) << "cannot tap " << path;
     }
+    // The new game a player sets up on the title screen's pages.
+    struct NewGameByTaps {
+        std::string campaignId = "CAM_1";
+        std::vector<int> heroIds{1, 2};
+        int slot = 0;
+        std::string partyName = "Harbour Watch";
+        // For a campaign without a tutorial (a campaign with one is played at Normal).
+        bool hard = false;
+    };
+    static std::string TitlePath(const std::string& path) { return "UI Root/PanelTitlescreen/" + path; }
+    // From the title screen through the set-up pages by taps, as a player does: the reminder closed
+    // when it shows, the campaign or raid, its difficulty, the slot (an occupied one overwritten),
+    // "played before" for a campaign with a tutorial, the heroes by id, the typed party name; then
+    // the frames until the game's first place is up.
+    void StartNewGameByTaps(const NewGameByTaps& game) {
+        KX_CampaignModel* campaign = KX_UserCollectionManager::GetCampaign(game.campaignId, false);
+        ASSERT_TRUE(campaign) << game.campaignId;
+        ASSERT_NO_FATAL_FAILURE(ShowTitleMenu());
+        ASSERT_NO_FATAL_FAILURE(TapWhenShown(TitlePath("StartUpMenu/MenuButtons/GridButtons/ButtonNewGame")));
+        ASSERT_NO_FATAL_FAILURE(
+            TapWhenShown(TitlePath(campaign->IsRaid ? "StartUpMenu/MenuButtons/NewGameTab/Buttons/ButtonNewRaid" : "StartUpMenu/MenuButtons/NewGameTab/Buttons/ButtonNewCampaign")));
+        const std::string grid = campaign->IsRaid ? "RaidGrid" : "CampaignGrid";
+        ASSERT_NO_FATAL_FAILURE(TapWhenShown(TitlePath("GameSetup/CampaignPage/CampaignScroll/" + grid + "/Campaign_" + game.campaignId)));
+        ASSERT_NO_FATAL_FAILURE(TapWhenShown(TitlePath("GameSetup/CampaignPage/ButtonContinue")));
+        if (!campaign->HasTutorial)
+            ASSERT_NO_FATAL_FAILURE(TapWhenShown(TitlePath(game.hard ? "GameSetup/DifficultyPage/ButtonHard" : "GameSetup/DifficultyPage/ButtonNormal")));
+        ASSERT_NO_FATAL_FAILURE(TapWhenShown(TitlePath("GameSetup/SavePage/Slot" + std::to_string(game.slot + 1) + "/SlotButton")));
+        if (KX_SaveLoader::SaveExists(game.slot, false)) ASSERT_NO_FATAL_FAILURE(TapWhenShown(TitlePath("GameSetup/SavePage/DeleteDialog/ButtonConfirm")));
+        if (campaign->HasTutorial) ASSERT_NO_FATAL_FAILURE(TapWhenShown(TitlePath("GameSetup/SavePage/FirstTimeDialog/ButtonYes")));
+        for (int id : game.heroIds)
+            ASSERT_NO_FATAL_FAILURE(TapWhenShown(TitlePath("GameSetup/HeroPage/HeroScroll/HeroGrid/Hero_" + std::to_string(id))));
+        ASSERT_NO_FATAL_FAILURE(TapWhenShown(TitlePath("GameSetup/HeroPage/ButtonContinue")));
+        ASSERT_NO_FATAL_FAILURE(TapWhenShown(TitlePath("GameSetup/PartyPage/PartyNameInput")));
+        TypeText(game.partyName);
+        ASSERT_NO_FATAL_FAILURE(TapWhenShown(TitlePath("GameSetup/PartyPage/ButtonContinue")));
+        ASSERT_TRUE(RunUntilPlaying()) << "the new game does not start";
+    }
+    // From the title screen, Load and the slot's tap; then the frames until the game is up again.
+    void LoadSlotByTaps(int slot) {
+        ASSERT_NO_FATAL_FAILURE(ShowTitleMenu());
+        ASSERT_NO_FATAL_FAILURE(TapWhenShown(TitlePath("StartUpMenu/MenuButtons/GridButtons/ButtonLoad")));
+        ASSERT_NO_FATAL_FAILURE(TapWhenShown(TitlePath("GameSetup/SavePage/Slot" + std::to_string(slot + 1) + "/SlotButton")));
+        ASSERT_TRUE(RunUntilPlaying()) << "slot " << slot << " does not load";
+    }
+    // The title menu with its buttons in, the first-start reminder closed when it shows.
+    void ShowTitleMenu() {
+        ASSERT_TRUE(Rt().StepUntil([this] {
+            Platform::SceneObject* reminder = Rt().Find(TitlePath("StartUpMenu/CompanionReminder"));
+            KX_UI_Game* hub = KX_UI_Game::Existing();
+            Platform::SceneObject* panel = hub ? hub->PanelTitlescreen.Get() : nullptr;
+            auto* menu = panel ? panel->GetComponentInChildren<KX_StartUpMenuController>(true) : nullptr;
+            return (reminder && reminder->ActiveInHierarchy()) || (menu && menu->IsStartupDone() && menu->Object().ActiveInHierarchy());
+        }, 1200)) << "the title menu does not come up";
+        if (Platform::SceneObject* reminder = Rt().Find(TitlePath("StartUpMenu/CompanionReminder")); reminder && reminder->ActiveInHierarchy())
+            ASSERT_NO_FATAL_FAILURE(TapWhenShown(TitlePath("StartUpMenu/CompanionReminder/ButtonClose")));
+    }
+    // The frames until a mission or the world map is up and the scene flow has ended its move.
+    bool RunUntilPlaying(int maxFrames = 6000) {
+        const bool up = Rt().StepUntil([] {
+            const Scene scene = KX_LevelLoader::CurrentScene();
+            return (scene == Scene::Game || scene == Scene::WorldMap) && !KX_LevelLoader::IsLoading();
+        }, maxFrames);
+        return up && RunTransition();
+    }
+
     // Text typed into the focused text field, as an input script's type.
     void TypeText(const std::string& text) {
         Platform::Input::InjectText(text);

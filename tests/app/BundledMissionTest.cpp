@@ -22,11 +22,14 @@
 #include "framework/CameraController.h"
 #include "framework/LevelLoader.h"
 #include "framework/MapTile.h"
+#include "framework/Node.h"
 #include "frontend/KX_RewardDialog.h"
 #include "ingame/KX_UI_Game.h"
 #include "platform/fsm/StateMachineComponent.h"
 #include "platform/input/Input.h"
 #include "platform/object/Template.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/Renderer.h"
 #include "platform/system/Application.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Tweens.h"
@@ -37,12 +40,23 @@ using namespace AppTests;
 
 class BundledMissionTest : public BootedAppTest {
 protected:
-    // A new campaign (CAM_1 unless named) of `players` heroes started on `missionId` from the title
-    // screen, its set-up played to the first round.
+    // A new campaign (CAM_1 unless named) of `players` heroes (ids 1 up) started on `missionId`,
+    // its set-up played to the first round. The campaign's starting mission is set up on the title
+    // screen by taps; a later mission, which players reach from the world map, is entered directly.
     KX_Mission* StartNewGame(int players, int missionId, const std::string& campaignId = "CAM_1") {
-        _game = NewCampaignGame(players, 0, campaignId);
-        KX_LevelLoader::TitlescreenToGame(_game, KX_UserCollectionManager::GetMission(missionId, false), true, false);
-        EXPECT_TRUE(RunTransition());
+        KX_CampaignModel* campaign = KX_UserCollectionManager::GetCampaign(campaignId, false);
+        if (campaign && campaign->StartingMission && campaign->StartingMission->Id() == missionId) {
+            NewGameByTaps setup;
+            setup.campaignId = campaignId;
+            setup.heroIds.clear();
+            for (int i = 1; i <= players; ++i) setup.heroIds.push_back(i);
+            StartNewGameByTaps(setup);
+            _game = KX_GameData::Game() ? KX_GameData::Game()->SerializedGame : nullptr;
+        } else {
+            _game = NewCampaignGame(players, 0, campaignId);
+            KX_LevelLoader::TitlescreenToGame(_game, KX_UserCollectionManager::GetMission(missionId, false), true, false);
+            EXPECT_TRUE(RunTransition());
+        }
         RunSeconds(3.5);
         KX_GameController* controller = KX_GameController::Existing();
         return controller ? controller->CurrentMission() : nullptr;
@@ -473,6 +487,21 @@ TEST_F(BundledMissionTest, TheRewardActionsOfAScriptShowTheirGainsOnTheHud) {
     Step();
     EXPECT_EQ(Globals().MedpackCount(), 0);
     EXPECT_FALSE(hub->_tweenMedpackGained->Object().ActiveSelf()) << "no medpack to lose: nothing shows";
+
+    // A class skill of 1 to 4 opens the training page; any other value leaves it shut.
+    ASSERT_TRUE(hub->SkillsPage);
+    for (auto [xp, opens] : {std::pair{7, false}, std::pair{2, true}}) {
+        auto* award = Platform::SceneObject::Create("Award")->AddComponent<Platform::StateMachineComponent>();
+        Platform::Json def = Platform::Json::parse(R"({"name": "Award", "events": ["GO"],
+            "states": [{"name": "Idle", "transitions": [{"event": "GO", "to": "Give"}]},
+                       {"name": "Give", "actions": [{"type": "QRN.KX.Actions.AwardClassSkill"}]}], "startState": "Idle"})");
+        def["states"][1]["actions"][0]["fields"] = {{"XpAwarded", xp}};
+        award->SetDefinition(def, "Award");
+        Step();
+        award->Machine()->SendEvent("GO");
+        RunSeconds(1.0);
+        EXPECT_EQ(hub->SkillsPage->IsVisible(), opens) << xp;
+    }
     EXPECT_EQ(Faults(), std::vector<std::string>{});
 }
 
@@ -606,10 +635,11 @@ TEST_F(BundledMissionTest, EachCampaignsOwnTableNamesItsMissionsAndCutscenes) {
 TEST_F(BundledMissionTest, TheRaidsFirstHeroActivationIsStampedInTheRaidRecord) {
     KX_CampaignModel* raid = KX_UserCollectionManager::GetCampaign("RAID_1", true);
     ASSERT_TRUE(raid && raid->StartingMission);
-    _game = NewCampaignGame(2, 0, "RAID_1");
-    _game->RaidData = std::make_shared<KX_RaidData>();
-    KX_LevelLoader::TitlescreenToGame(_game, raid->StartingMission, true, false);
-    ASSERT_TRUE(RunTransition());
+    NewGameByTaps setup;
+    setup.campaignId = "RAID_1";
+    ASSERT_NO_FATAL_FAILURE(StartNewGameByTaps(setup));
+    _game = KX_GameData::Game()->SerializedGame;
+    ASSERT_TRUE(_game->RaidData) << "a raid set up on the title screen keeps its timing record";
     RunSeconds(3.5);
     ASSERT_TRUE(KX_GameController::Existing());
     ASSERT_EQ(_game->RaidData->FinishFirstActivationTime, 0);
@@ -668,4 +698,48 @@ TEST_F(BundledMissionTest, AScriptTapsABoardNodeByItsPathThroughTheCameraRay) {
     EXPECT_EQ(play("wait frames 1\ntap-object " + beaconPath + "\nwait frames 3\n"), 0);
     EXPECT_TRUE(KX_GameController::Existing()->IsEndingGame());
     EXPECT_EQ(Quest().ActiveStateName(), "Ended");
+}
+
+// The board as the window would draw it: headless, no frame builds the list by itself, and the
+// list built on demand has every tile and token of the mission with its own picture.
+TEST_F(BundledMissionTest, TheBoardsDrawListIsBuiltOnDemandWithThePicturesOfItsTilesAndTokens) {
+    KX_CampaignModel* campaign = KX_UserCollectionManager::GetCampaign("CAM_1", true);
+    ASSERT_TRUE(campaign && campaign->StartingMission);
+    KX_Mission* mission = StartNewGame(4, campaign->StartingMission->Id());
+    ASSERT_TRUE(mission);
+    const std::string board = mission->Object().FullPath() + "/";
+    auto* recording = dynamic_cast<Platform::RecordingRenderBackend*>(&_services->Render().Backend());
+    ASSERT_NE(recording, nullptr);
+    EXPECT_EQ(recording->FramesDrawn(), 0) << "a plain headless frame builds no draw list";
+
+    // The board as its script actions lay it: every tile and node revealed.
+    for (auto* tile : mission->Object().GetComponentsInChildren<QRN::Common::MapTile>()) tile->Reveal(false);
+    for (auto* node : mission->Object().GetComponentsInChildren<QRN::Common::Node>()) node->Reveal(false, false, false);
+    Step(2);
+    const Platform::RenderFrame frame = _services->Render().Collect();
+    ASSERT_NE(frame.camera.Get(), nullptr);
+    int tiles = 0, tokens = 0;
+    for (const auto& item : frame.items) {
+        if (item.objectPath.rfind(board, 0) != 0) continue; // the interface's own renderers
+        auto* mesh = dynamic_cast<Platform::MeshRenderer*>(item.renderer.Get());
+        auto* sprite = dynamic_cast<Platform::SpriteRenderer*>(item.renderer.Get());
+        if (mesh && mesh->mesh.rfind("Tile_", 0) == 0) {
+            ++tiles;
+            ASSERT_NE(item.texture, nullptr) << item.objectPath;
+            EXPECT_EQ(item.texture->Path(), "Textures/Tiles/" + mesh->mesh);
+            EXPECT_GT(item.texture->width, 0);
+        } else if (sprite) {
+            ++tokens;
+            ASSERT_NE(item.texture, nullptr) << item.objectPath;
+            EXPECT_EQ(sprite->atlas, "Textures/Board/Tokens") << item.objectPath;
+            EXPECT_EQ(item.sprite, sprite->spriteName) << item.objectPath;
+            // The token's cell of the atlas, not the whole sheet.
+            EXPECT_LT(item.uv.z, 1.0f);
+            const glm::vec3 a = item.quad[0], c = item.quad[2];
+            EXPECT_NEAR(c.x - a.x, 2.0f, 0.01f) << "a token is as wide as its node";
+        }
+    }
+    EXPECT_EQ(tiles, 3);
+    EXPECT_GT(tokens, 0);
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
 }

@@ -242,17 +242,14 @@ TEST_F(CampaignPlayTest, ANewCampaignPlaysItsStartingMissionThroughASaveAndALoad
     ASSERT_TRUE(RunTransition());
     ASSERT_EQ(KX_LevelLoader::CurrentScene(), Scene::Titlescreen);
 
-    // A new run of the app loads the slot from its title screen, as the save-slot page does.
+    // A new run of the app loads the slot from its title screen by taps.
     const int startingId = starting->Id();
     RestartApp();
     std::shared_ptr<SerializedGame> record = KX_GameData::ReadFromDisk(0, false);
     ASSERT_TRUE(record && KX_GameSerializer::Decompress(*record));
     ASSERT_EQ(record->IsMidGameSave, 1);
     ASSERT_EQ(record->CurrentQuestId, startingId);
-    KX_GameData::Game()->Globals->Load(record->GlobalVarData);
-    ASSERT_TRUE(LoadCampaignTexts(record->CampaignId));
-    KX_LevelLoader::TitlescreenToGame(record, KX_UserCollectionManager::GetMission(record->CurrentQuestId, false), false, false);
-    ASSERT_TRUE(RunTransition());
+    ASSERT_NO_FATAL_FAILURE(LoadSlotByTaps(0));
     Step(2);
     ASSERT_EQ(KX_LevelLoader::CurrentScene(), Scene::Game);
     // The models of the new run.

@@ -62,8 +62,7 @@ protected:
         EXPECT_TRUE(Rt().StepUntil([] { return KX_SaveLoader::SaveExists(0, true) && !CampaignBusy(); }, 1200));
         return Campaign();
     }
-    // A new run of the app that loads slot 0 onto the world map as the save-slot page does: read,
-    // decoded, the globals and the campaign's texts restored, then the move.
+    // A new run of the app that loads slot 0 onto the world map from its title screen by taps.
     KX_Campaign* LoadFromTitleScreen() {
         RestartApp();
         std::shared_ptr<SerializedGame> record = KX_GameData::ReadFromDisk(0, false);
@@ -71,10 +70,7 @@ protected:
             ADD_FAILURE() << "slot 0 does not load";
             return nullptr;
         }
-        KX_GameData::Game()->Globals->Load(record->GlobalVarData);
-        EXPECT_TRUE(LoadCampaignTexts(record->CampaignId));
-        KX_LevelLoader::TitlescreenToWorldmap(record, false, false);
-        EXPECT_TRUE(RunTransition());
+        LoadSlotByTaps(0);
         return Campaign();
     }
     // The saved value of an int variable of a machine record; -999 when the record lacks it.

@@ -80,14 +80,12 @@ void SpawnItem::OnEnter() {
     Common::MessagePopup* dialog = ui ? ui->MessageDialog.Get() : nullptr;
     if (!dialog) return Finish();
     Message.ResolveArguments();
-    dialog->ShowNormalMessage(Message, placement, false, _guard.Guard([this] { OnContinue(); }));
-}
-
-void SpawnItem::OnContinue() {
-    KX_UI_Game* ui = KX_UI_Game::Existing();
-    Common::MessagePopup* dialog = ui ? ui->MessageDialog.Get() : nullptr;
-    if (!dialog) return Finish();
-    dialog->Hide(true, _guard.Guard([this] { Finish(); }));
+    // The dialog closes on continue even when the script has left the state; only the finish
+    // belongs to this entry.
+    dialog->ShowNormalMessage(Message, placement, true,
+                              [dialog = Platform::Ref<Common::MessagePopup>(dialog), finish = _guard.Guard([this] { Finish(); })] {
+                                  if (dialog) dialog->Hide(true, finish);
+                              });
 }
 
 void ForceInteractMultiple::OnReset() {

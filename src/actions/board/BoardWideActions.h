@@ -94,8 +94,6 @@ public:
     }
 
 private:
-    void OnContinue();
-
     EntryGuard _guard{*this};
 };
 

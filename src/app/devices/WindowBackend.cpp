@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -57,12 +58,14 @@ void FillGradient(SDL_Renderer* renderer, const SDL_Rect& rect, const Platform::
 
 } // namespace
 
-// Records each render phase's board items as screen rectangles while the camera and objects
-// are still there; EndFrame draws them.
+// Records each render phase's board items as screen quads while the camera and objects are still
+// there; EndFrame draws them as textured triangles.
 class WindowBackend::Board : public Platform::IRenderBackend {
 public:
     struct Item {
-        glm::vec4 rect; // toolkit screen space
+        std::array<glm::vec2, 4> corners; // toolkit screen space: bottom left, top left, top right, bottom right
+        std::shared_ptr<Platform::Texture> texture;
+        glm::vec4 uv;
         Platform::Color color;
     };
     void DrawFrame(const Platform::RenderFrame& frame) override {
@@ -70,21 +73,19 @@ public:
         Platform::Camera* camera = frame.camera.Get();
         if (!camera) return;
         for (const auto& item : frame.items) {
-            const glm::vec3 lo = item.bounds.Min(), hi = item.bounds.Max();
-            glm::vec2 mn(0.0f), mx(0.0f);
-            bool any = false;
-            for (int i = 0; i < 8; ++i) {
-                glm::vec3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
-                glm::vec3 p = camera->WorldToScreenPoint(corner);
-                if (p.z <= 0.0f) continue; // behind the camera
-                glm::vec2 s(p.x, p.y);
-                mn = any ? glm::min(mn, s) : s;
-                mx = any ? glm::max(mx, s) : s;
-                any = true;
+            if (!item.drawn || item.drawColor.a <= 0.0f) continue;
+            Item made;
+            bool visible = true;
+            for (int i = 0; i < 4; ++i) {
+                const glm::vec3 p = camera->WorldToScreenPoint(item.quad[static_cast<size_t>(i)]);
+                if (p.z <= 0.0f) visible = false; // behind the camera
+                made.corners[static_cast<size_t>(i)] = {p.x, p.y};
             }
-            if (!any) continue;
-            // A flat item seen edge-on still shows as a line a pixel wide.
-            items.push_back({{mn.x, mn.y, std::max(mx.x - mn.x, 1.0f), std::max(mx.y - mn.y, 1.0f)}, item.color});
+            if (!visible) continue;
+            made.texture = item.texture;
+            made.uv = item.uv;
+            made.color = item.drawColor;
+            items.push_back(std::move(made));
         }
     }
     std::vector<Item> items;
@@ -444,7 +445,10 @@ uint64_t WindowBackend::Signature(const std::vector<Platform::DrawItem>& items) 
     mix(&_width, sizeof _width);
     mix(&_height, sizeof _height);
     for (const auto& b : _board->items) {
-        mix(&b.rect, sizeof b.rect);
+        mix(b.corners.data(), sizeof b.corners);
+        const void* texture = b.texture.get();
+        mix(&texture, sizeof texture);
+        mix(&b.uv, sizeof b.uv);
         mixColor(b.color);
     }
     for (const Platform::DrawItem& item : items) {
@@ -472,7 +476,35 @@ uint64_t WindowBackend::Signature(const std::vector<Platform::DrawItem>& items) 
 }
 
 void WindowBackend::DrawBoard() {
-    for (const auto& item : _board->items) FillRect(_renderer, ToSdl(item.rect, _height), item.color);
+    // Items in a row on one picture go in one call: a board's tokens share their atlas.
+    thread_local std::vector<SDL_Vertex> vertices;
+    thread_local std::vector<int> indices;
+    SDL_Texture* batch = nullptr;
+    auto flush = [&] {
+        if (!indices.empty())
+            SDL_RenderGeometry(_renderer, batch, vertices.data(), static_cast<int>(vertices.size()), indices.data(), static_cast<int>(indices.size()));
+        vertices.clear();
+        indices.clear();
+    };
+    const float height = static_cast<float>(_height);
+    for (const auto& item : _board->items) {
+        SDL_Texture* texture = item.texture ? _textures->Get(_renderer, item.texture) : nullptr;
+        if (texture != batch) {
+            flush();
+            batch = texture;
+        }
+        const SDL_Color colour{Channel(item.color.r), Channel(item.color.g), Channel(item.color.b), Channel(item.color.a)};
+        // Texture coordinates of the corners: the picture's top left at the quad's top left.
+        const float u0 = item.uv.x, v0 = item.uv.y, u1 = item.uv.x + item.uv.z, v1 = item.uv.y + item.uv.w;
+        const SDL_FPoint uv[4] = {{u0, v1}, {u0, v0}, {u1, v0}, {u1, v1}};
+        const int first = static_cast<int>(vertices.size());
+        for (int i = 0; i < 4; ++i) {
+            const glm::vec2 p = item.corners[static_cast<size_t>(i)];
+            vertices.push_back(SDL_Vertex{{p.x, height - p.y}, colour, texture ? uv[i] : SDL_FPoint{0, 0}});
+        }
+        for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(first + k);
+    }
+    flush();
 }
 
 void WindowBackend::DrawInterface(const std::vector<Platform::DrawItem>& items) {

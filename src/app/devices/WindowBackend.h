@@ -1,7 +1,7 @@
 #pragma once
 // The app's window: an SDL2 window with a software renderer. Each frame it turns SDL events into
 // injected input, keeps the device's screen size in step with the window, draws the board's
-// render items (as tinted rectangles through the main camera) and then the interface draw list.
+// render items (textured quads through the main camera) and then the interface draw list.
 
 #include <cstdint>
 #include <memory>

@@ -3,6 +3,7 @@
 // recording backend keeps the last frame for tests and the headless script; a window backend
 // draws the same list.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/base/Ref.h"
 #include "platform/physics/Geometry.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
 
 namespace Platform {
 
@@ -28,6 +30,14 @@ struct RenderItem {
     Color color;
     std::string sprite;       // sprite name, when a sprite renderer has one
     std::string material;     // material name, when there is one
+    // What is drawn: a world quad (bottom left, top left, top right, bottom right), its picture
+    // (none: a plain quad) and the picture's rectangle, normalised from the top left, in the
+    // final colour (tint, material colour and fades).
+    bool drawn = false; // false: the renderer has nothing to draw (a sprite renderer without a sprite)
+    std::array<glm::vec3, 4> quad{};
+    std::shared_ptr<Texture> texture;
+    glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};
+    Color drawColor;
 };
 
 struct RenderFrame {
@@ -40,11 +50,17 @@ class IRenderBackend {
 public:
     virtual ~IRenderBackend() = default;
     virtual void DrawFrame(const RenderFrame& frame) = 0;
+    // Whether the render phase collects a frame for it; a backend that draws nothing by itself
+    // (headless) has its frames built on demand instead.
+    virtual bool WantsFrames() const { return true; }
 };
 
 class RecordingRenderBackend : public IRenderBackend {
 public:
+    // `everyFrame` false: the render phase builds nothing; frames come only through Record.
+    explicit RecordingRenderBackend(bool everyFrame = true) : _everyFrame(everyFrame) {}
     void DrawFrame(const RenderFrame& frame) override;
+    bool WantsFrames() const override { return _everyFrame; }
     const RenderFrame& LastFrame() const { return _last; }
     int64_t FramesDrawn() const { return _frames; }
     // Object paths of the last frame's items, in drawing order.
@@ -53,6 +69,7 @@ public:
 private:
     RenderFrame _last;
     int64_t _frames = 0;
+    bool _everyFrame = true;
 };
 
 // Collects the frame's draw list in the runtime's render phase and hands it to a backend.
@@ -71,10 +88,13 @@ public:
     IRenderBackend& Backend() { return *_backend; }
     // The list a frame would draw now.
     RenderFrame Collect() const;
+    // Collects into `frame`, reusing its storage (a frame loop's list).
+    void CollectInto(RenderFrame& frame) const;
 
 private:
     Runtime* _runtime;
     std::shared_ptr<IRenderBackend> _backend;
+    RenderFrame _frame;
     int _hook = 0;
     RenderService* _previous = nullptr;
 };

@@ -3,6 +3,7 @@
 // world bounds, a sorting layer by name and an order within it, a material (shared until a copy is
 // asked for) and a property block of per-renderer overrides.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +57,20 @@ public:
     bool HasPropertyBlock() const { return !_block.IsEmpty(); }
     // What a float property draws as: the block's value, else the material's, else 0.
     float EffectiveFloat(int propertyId) const;
+    // Whether the block or the material has the float property.
+    bool HasFloat(int propertyId) const;
+    // The colour drawn with: the tint times the material's colour, its alpha times the material's
+    // fade sliders ("_AlphaSlider", "_AlphaFade") where it has them.
+    Color DrawColor() const;
+    // What is drawn, as a quad in world space (bottom left, top left, top right, bottom right)
+    // with its picture and the picture's rectangle (normalised, from the top left); false when
+    // there is nothing to draw.
+    struct Quad {
+        std::array<glm::vec3, 4> corners;
+        std::shared_ptr<Texture> texture;
+        glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};
+    };
+    virtual bool DrawQuad(Quad& out) const = 0;
 
     // Configured fields.
     Color color;
@@ -76,6 +91,7 @@ public:
                                                                   Field("spriteName", &SpriteRenderer::spriteName)));
     }
     Bounds LocalBounds() const override;
+    bool DrawQuad(Quad& out) const override;
 
     const std::shared_ptr<Sprite>& GetSprite() const { return sprite; }
     void SetSprite(std::shared_ptr<Sprite> s) { sprite = std::move(s); }
@@ -97,14 +113,18 @@ class MeshRenderer : public Renderer {
 public:
     static auto Fields() {
         return std::tuple_cat(Renderer::Fields(), std::make_tuple(Field("mesh", &MeshRenderer::mesh), Field("boundsCenter", &MeshRenderer::boundsCenter),
-                                                                  Field("boundsSize", &MeshRenderer::boundsSize)));
+                                                                  Field("boundsSize", &MeshRenderer::boundsSize),
+                                                                  Field("texture", &MeshRenderer::texture)));
     }
     Bounds LocalBounds() const override { return Bounds(boundsCenter, boundsSize); }
+    bool DrawQuad(Quad& out) const override;
 
-    // Configured fields: the mesh's name and its bounds in the object's space.
+    // Configured fields: the mesh's name and its bounds in the object's space; the picture laid
+    // over the mesh's widest face when its material has none.
     std::string mesh;
     glm::vec3 boundsCenter{0.0f};
     glm::vec3 boundsSize{1.0f};
+    std::shared_ptr<Texture> texture;
 };
 
 // Gives every renderer in the tree (inactive ones included), depth first, the shared material.

@@ -188,6 +188,15 @@ TEST_F(CameraSoundActionsTest, MusicReturnsToTheRememberedPlaylistOnce) {
     Step(130);
     EXPECT_EQ(_audio->Recording()->Plays("ThemeSong").size(), themePlays + 1) << "the remembered playlist plays again";
     EXPECT_EQ(audio->SavedPlaylistName, "") << "and is forgotten";
+
+    // A second such stop finds nothing remembered: the music fades out over 1 s.
+    const int voice = _audio->Recording()->Plays("ThemeSong").back().voice;
+    EXPECT_EQ(Go(restart), "Done");
+    Step(30);
+    EXPECT_GT(_audio->Recording()->LastVolume(voice), 0.0f);
+    Step(40);
+    EXPECT_TRUE(_audio->Recording()->WasStopped(voice) || _audio->Recording()->LastVolume(voice) == 0.0f);
+    EXPECT_EQ(_audio->Recording()->Plays("ThemeSong").size(), themePlays + 1) << "nothing new starts";
 }
 
 TEST_F(CameraSoundActionsTest, FocusActionsMoveTheCameraToTheAverageAndFinishWhenItArrives) {

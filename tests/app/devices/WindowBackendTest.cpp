@@ -15,7 +15,9 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
+#include "platform/object/Layers.h"
 #include "platform/system/Application.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/InterfaceCamera.h"
@@ -238,6 +240,131 @@ TEST_F(WindowTest, BoardItemsAreDrawnThroughTheMainCameraUnderTheInterface) {
     Add<SpriteWidget>("Cover", 45, -30, 10, 10, Color(0, 0, 1, 1));
     Frame();
     EXPECT_EQ(Box(IsRed), glm::ivec4(210, 85, 219, 94));
+}
+
+// A picture w x h: its left half red, its right half green (rows from the top).
+std::shared_ptr<Texture> HalvesTexture(int w, int h) {
+    auto t = std::make_shared<Texture>();
+    t->width = w;
+    t->height = h;
+    t->pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &t->pixels[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+            p[0] = x < w / 2 ? 255 : 0;
+            p[1] = x < w / 2 ? 0 : 255;
+            p[2] = 0;
+            p[3] = 255;
+        }
+    return t;
+}
+
+bool IsGreen(Rgb c) { return c.g > 200 && c.r < 40 && c.b < 40; }
+bool IsBlue(Rgb c) { return c.b > 200 && c.r < 40 && c.g < 40; }
+
+class WindowBoardPictureTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        if (IsSkipped()) return;
+        render = std::make_unique<RenderService>(Rt(), window->RenderBackend());
+        camera = SceneObject::Create("Board Camera")->AddComponent<Camera>();
+        camera->SetOrthographic(true);
+        camera->SetOrthographicSize(kHeight / 2.0f); // one world unit a pixel
+        camera->GetTransform().SetPosition({0, 0, -10});
+        Camera::SetMain(camera);
+        SortingLayers::SetLayers({"Background", "Default", "Enemies"});
+    }
+    void TearDown() override {
+        SortingLayers::SetLayers({});
+        WindowTest::TearDown();
+    }
+    // A sprite of a whole w x h picture, one world unit a pixel.
+    static std::shared_ptr<Sprite> WholeSprite(std::shared_ptr<Texture> texture) {
+        auto sprite = std::make_shared<Sprite>();
+        sprite->name = "Token";
+        sprite->rect = {0, 0, static_cast<float>(texture->width), static_cast<float>(texture->height)};
+        sprite->pixelsPerUnit = 1.0f;
+        sprite->texture = std::move(texture);
+        return sprite;
+    }
+    // The 20x10 tile of halves from (left, bottom): red on the left, green on the right, split in
+    // the middle (give or take the sampling of the texel edge).
+    void ExpectTile(int left, int bottom = 85) {
+        const glm::ivec4 red = Box(IsRed), green = Box(IsGreen);
+        EXPECT_EQ(glm::ivec2(red.x, red.y), glm::ivec2(left, bottom));
+        EXPECT_EQ(glm::ivec2(green.z, green.w), glm::ivec2(left + 19, bottom + 9));
+        EXPECT_EQ(red.w, bottom + 9);
+        EXPECT_EQ(green.y, bottom);
+        EXPECT_NEAR(red.z, left + 9, 1);
+        EXPECT_EQ(green.x, red.z + 1);
+    }
+    Camera* camera = nullptr;
+};
+
+std::shared_ptr<Texture> SolidTexture(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+    auto t = std::make_shared<Texture>();
+    t->width = w;
+    t->height = h;
+    for (int i = 0; i < w * h; ++i) t->pixels.insert(t->pixels.end(), {r, g, b, 255});
+    return t;
+}
+
+TEST_F(WindowBoardPictureTest, TilesAndTokensLandWhereTheCameraProjectsThemAndMoveWhenItPans) {
+    SceneObject* tile = SceneObject::Create("Tile");
+    tile->GetTransform().SetPosition({50, -30, 0});
+    auto* mesh = tile->AddComponent<MeshRenderer>();
+    mesh->boundsSize = {20, 10, 0.1f};
+    mesh->texture = HalvesTexture(8, 4);
+    SceneObject* token = SceneObject::Create("Token");
+    token->GetTransform().SetPosition({-60, 40, 0});
+    token->AddComponent<SpriteRenderer>()->SetSprite(WholeSprite(SolidTexture(16, 16, 0, 0, 255)));
+    Frame();
+    // The tile's picture is stretched over its face, left half red, right half green; the token
+    // is its 16 pixels around its place.
+    ExpectTile(200);
+    EXPECT_EQ(Box(IsBlue), glm::ivec4(92, 152, 107, 167));
+
+    // The camera pans right by 30 and up by 20: the board moves left and down on the screen.
+    camera->GetTransform().SetPosition({30, 20, -10});
+    Frame();
+    ExpectTile(170, 65);
+    EXPECT_EQ(Box(IsBlue), glm::ivec4(62, 132, 77, 147));
+}
+
+TEST_F(WindowBoardPictureTest, SortingLayersOrderTheBoardAndFadesBlendIt) {
+    // The token is made first but sorts above the tile by its layer.
+    SceneObject* token = SceneObject::Create("Token");
+    auto* sprite = token->AddComponent<SpriteRenderer>();
+    sprite->SetSprite(WholeSprite(SolidTexture(20, 20, 0, 0, 255)));
+    sprite->SetSortingLayerName("Enemies");
+    SceneObject* tile = SceneObject::Create("Tile");
+    auto* mesh = tile->AddComponent<MeshRenderer>();
+    mesh->boundsSize = {60, 60, 0.1f};
+    mesh->texture = SolidTexture(4, 4, 255, 0, 0);
+    Frame();
+    EXPECT_EQ(Box(IsBlue), glm::ivec4(150, 110, 169, 129));
+    EXPECT_TRUE(IsRed(At(135, 120)));
+
+    // A token fading through its material's slider shows the tile through it.
+    auto fade = std::make_shared<Material>();
+    fade->SetFloat("_AlphaSlider", 0.5f);
+    sprite->SetSharedMaterial(fade);
+    Frame();
+    const Rgb mixed = At(160, 120);
+    EXPECT_NEAR(mixed.r, 128, 3);
+    EXPECT_NEAR(mixed.b, 128, 3);
+    // A tint's alpha (what a tween fades) hides it altogether at zero.
+    sprite->SetSharedMaterial(nullptr);
+    sprite->SetColor(Color(1, 1, 1, 0));
+    Frame();
+    EXPECT_TRUE(IsRed(At(160, 120)));
+    // Behind the interface: a widget over the board covers it.
+    sprite->SetColor(Color(1, 1, 1, 1));
+    Add<SpriteWidget>("Cover", 0, 0, 4, 4, Color(0, 1, 0, 1));
+    Frame();
+    EXPECT_TRUE(IsGreen(At(160, 120)));
+    EXPECT_TRUE(IsBlue(At(152, 112)));
 }
 
 TEST_F(WindowTest, ScreenshotKeepsTheLastFrame) {
