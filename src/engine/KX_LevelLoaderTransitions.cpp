@@ -547,7 +547,8 @@ Platform::Routine KX_LevelLoader::CoroutineTweenCutscene(Common::CutsceneModel* 
     Ref<KX_CutsceneController> player(FindAny<KX_CutsceneController>());
     if (!player) co_return;
     player->Object().SetActive(true);
-    co_await player->CoroutineLoadCutscene(cutscene, isNew);
+    // A campaign or raid without this cutscene shows none (the player would report it missing).
+    if (cutscene) co_await player->CoroutineLoadCutscene(cutscene, isNew);
     co_await CoroutineFadeIn(true);
     if (!isRaid && player) {
         if (auto* edges = Live<KX_UI_EdgesController>()) co_await edges->CoroutineCutscene(true, true);

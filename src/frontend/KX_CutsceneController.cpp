@@ -12,7 +12,12 @@ using Common::AudioController;
 using Common::OrvelExtensions;
 
 Platform::Routine KX_CutsceneController::CoroutineLoadCutscene(Common::CutsceneModel* cutscene, bool isNewGame) {
+    // Nothing of an earlier cutscene is left to play when this one fails to load.
     _isLoaded = false;
+    _loadedCutscene = nullptr;
+    _clipName.clear();
+    _narrationClip.reset();
+    _isNarrated = false;
     if (!cutscene) {
         Common::QRNDebug::LogError("Cutscene is null");
         co_return;
@@ -32,7 +37,7 @@ Platform::Routine KX_CutsceneController::CoroutineLoadCutscene(Common::CutsceneM
 
 void KX_CutsceneController::StartCutsceneMusic() {
     // Without an audio controller (tests, tools) the cutscene is silent.
-    if (!AudioController::IsInitialized()) return;
+    if (!_isLoaded || !AudioController::IsInitialized()) return;
     AudioController* audio = AudioController::Instance();
     audio->SwitchMusic(kMusicPlaylist, _clipName, -1.0f, -1.0f, 1.0f);
     if (_isNarrated) audio->PlayFx(_narrationClip, kNarrationGroup, 1.0f, 0.0f);
@@ -58,6 +63,10 @@ Platform::Routine KX_CutsceneController::CoroutinePlayCutscene() {
     if (!self) co_return;
     _isLoaded = false;
     if (_isNarrated && AudioController::IsInitialized()) AudioController::Instance()->FadeOutFx(kNarrationGroup, kNarrationFadeTime, 0.0f);
+}
+
+void KX_CutsceneController::Awake() {
+    if (ButtonContinue) ButtonContinue->onClick.AddOnce(this, [this] { OnContinueButtonClicked(); });
 }
 
 void KX_CutsceneController::OnContinueButtonClicked() {

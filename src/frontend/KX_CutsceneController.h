@@ -12,6 +12,7 @@
 #include "platform/object/RefCodec.h"
 #include "platform/object/Reflection.h"
 #include "platform/routine/Routine.h"
+#include "platform/widgets/Button.h"
 #include "platform/widgets/Panel.h"
 #include "platform/widgets/SpriteWidget.h"
 #include "ui/UILocalize.h"
@@ -31,6 +32,7 @@ public:
     Platform::Ref<Platform::Panel> PanelText;
     Platform::Ref<Platform::Panel> PanelButton;
     Platform::Ref<Common::UILocalize> ContinueButtonText;
+    Platform::Ref<Platform::Button> ButtonContinue;
     // Set while the cutscene waits for the continue button.
     bool IsPlaying = false;
 
@@ -52,8 +54,11 @@ public:
         using C = KX_CutsceneController;
         return std::make_tuple(Field("CutsceneText", &C::CutsceneText), Field("CutsceneImage", &C::CutsceneImage),
                                Field("PanelText", &C::PanelText), Field("PanelButton", &C::PanelButton),
-                               Field("ContinueButtonText", &C::ContinueButtonText));
+                               Field("ContinueButtonText", &C::ContinueButtonText), Field("ButtonContinue", &C::ButtonContinue));
     }
+
+protected:
+    void Awake() override;
 
 private:
     Common::CutsceneModel* _loadedCutscene = nullptr;

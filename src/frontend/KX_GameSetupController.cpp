@@ -89,10 +89,12 @@ void KX_GameSetupController::CampaignMenuInput(bool proceeded) {
     KX_CampaignSelectController* campaigns = CampaignSelectController.Get();
     if (!proceeded) {
         KX_AudioExtension::PlayDefaultButtonSound(false);
-        campaigns->Hide();
         SwitchMusic("ThemeMusic");
-        // The title comes back with the set-up's leaving sequence.
-        if (KX_MenuTransitioner* transitioner = MenuTransitioner.Get()) transitioner->DisplayMainMenu();
+        // Back to the title: the transitioner's leaving sequence hides the page first.
+        if (KX_MenuTransitioner* transitioner = MenuTransitioner.Get())
+            transitioner->DisplayMainMenu();
+        else
+            campaigns->Hide();
         return;
     }
     KX_AudioExtension::PlayDefaultButtonSound(true);

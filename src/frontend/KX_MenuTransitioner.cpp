@@ -115,6 +115,8 @@ Platform::Routine KX_MenuTransitioner::CoroutineSetupToTitle() {
         co_await saves->CoroutineHide();
     }
     co_await CoroutineBackToTitle(CampaignSetupMenu, PanelWarRoomBackground);
+    // The set-up has been left: it starts over, with no page in a transition.
+    if (KX_GameSetupController* setup = GameSetup()) setup->Reset();
 }
 
 Platform::Routine KX_MenuTransitioner::CoroutineBackToTitle(Platform::Ref<Platform::Panel> from, Platform::Ref<Platform::Panel> background) {

@@ -77,8 +77,8 @@ void KX_SaveSlot::LoadModel(std::shared_ptr<SerializedGame> model, bool isNew, b
     const bool occupied = model || isDamaged;
     SetupPages::SetActive(SaveEmpty, !occupied);
     SetupPages::SetActive(SaveInformation, occupied);
-    // A damaged game cannot be loaded; in either mode it can be replaced or deleted.
-    if (SlotButton) SlotButton->SetButtonEnabled(isNew || (occupied && !isDamaged));
+    // A damaged game cannot be loaded (its tap says so) and can be replaced or deleted.
+    if (SlotButton) SlotButton->SetButtonEnabled(isNew || occupied);
     if (ButtonGear) ButtonGear->Object().SetActive(occupied && !isNew);
     if (occupied) {
         const size_t seats = !isDamaged && model && model->Players ? model->Players->size() : 0;

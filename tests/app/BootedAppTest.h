@@ -183,6 +183,7 @@ protected:
     // The frames until a mission or the world map is up and the scene flow has ended its move.
     bool RunUntilPlaying(int maxFrames = 6000) {
         const bool up = Rt().StepUntil([] {
+            ContinueCutscene();
             const Scene scene = KX_LevelLoader::CurrentScene();
             return (scene == Scene::Game || scene == Scene::WorldMap) && !KX_LevelLoader::IsLoading();
         }, maxFrames);
@@ -224,7 +225,23 @@ protected:
     }
 
     // Runs frames until the transition under way has ended.
-    bool RunTransition(int maxFrames = 3000) { return Rt().StepUntil([] { return !KX_LevelLoader::IsLoading(); }, maxFrames); }
+    // A prologue or an ending that plays on the way is read and continued, as a player does.
+    bool RunTransition(int maxFrames = 3000) {
+        return Rt().StepUntil([] {
+            ContinueCutscene();
+            return !KX_LevelLoader::IsLoading();
+        }, maxFrames);
+    }
+    // A tap on the cutscene's continue button while a cutscene waits for it.
+    static void ContinueCutscene() {
+        KX_UI_Game* hub = KX_UI_Game::Existing();
+        KX_CutsceneController* player = hub ? hub->CutsceneController.Get() : nullptr;
+        Platform::Button* button = player ? player->ButtonContinue.Get() : nullptr;
+        glm::vec2 point;
+        if (player && player->IsPlaying && button && button->Object().ActiveInHierarchy() &&
+            Platform::InterfaceCamera::ScreenPointOf(button->Object(), point))
+            Platform::Input::Tap(point.x, point.y);
+    }
     void RunSeconds(double seconds) { Step(static_cast<int>(seconds * 60.0) + 1); }
 
     // Errors and warnings: anything the app complained of (a template or machine it could not read, a

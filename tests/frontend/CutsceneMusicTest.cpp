@@ -73,3 +73,18 @@ TEST_F(CutsceneMusicTest, ACutsceneWithoutNarrationPlaysOnlyItsSong) {
     EXPECT_EQ(Audio().FirstController().CurrentSongName(), "Prologue");
     for (const auto& e : Out().Plays()) EXPECT_EQ(e.bus, Platform::AudioBus::Music) << e.clip;
 }
+
+// A cutscene that fails to load leaves nothing of the one before it: no song, no narration.
+TEST_F(CutsceneMusicTest, ACutsceneThatFailsToLoadStartsNoMusic) {
+    QRN::Common::CutsceneModel ending;
+    ending.AudioClipName = "Ending";
+    ending.NarrationClip = Clip("EndingVoice", 20);
+    Load(ending);
+    _player->StartCoroutine(_player->CoroutineLoadCutscene(nullptr, false));
+    Step(2);
+    EXPECT_FALSE(_player->IsLoaded());
+    _player->StartCutsceneMusic();
+    StepFor(1.5);
+    EXPECT_TRUE(Out().Plays("EndingVoice").empty());
+    EXPECT_TRUE(Out().Plays().empty());
+}
