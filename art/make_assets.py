@@ -407,7 +407,8 @@ def caption(name):
     return name.replace("_", " ")
 
 
-# One line a picture: path under Textures/ (without .png), painter, caption.
+# One line a picture: path under Textures/ (without .png; a leading "/" for a path under
+# Resources/ itself), painter, caption.
 PICTURES = (
     [("Heroes/%s_Portrait" % h, "hero_portrait", caption(h)) for h in HEROES] +
     [("Heroes/%s_Icon" % h, "hero_icon", caption(h)) for h in HEROES] +
@@ -455,7 +456,10 @@ PICTURES = (
         ("Tasks/Task4004", "task", "Task 4004"),
         ("Tasks/Task4005", "task", "Task 4005"),
         ("Tasks/Task4101", "task", "Task 4101"),
-        ("UI/Logo", "logo", "Lantern Coast"),
+        # Named by the code rather than the content.
+        ("/Textures_Runtime/DifficultyScreen/Difficulty_1", "card", "Normal"),
+        ("/Textures_Runtime/DifficultyScreen/Difficulty_2", "card", "Hard"),
+        ("/Textures_Runtime/PhysicalProduct_Reminder", "product", "Your Box"),
     ]
 )
 
@@ -753,7 +757,8 @@ def outputs():
     """Every file this script makes: path under Resources and a function making its bytes."""
     made = []
     for path, painter, text in PICTURES:
-        made.append(("Textures/%s.png" % path, (lambda p=painter, t=text: PAINTERS[p](t).png())))
+        rel = path[1:] if path.startswith("/") else "Textures/" + path
+        made.append(("%s.png" % rel, (lambda p=painter, t=text: PAINTERS[p](t).png())))
 
     def sheet():
         return board_atlas()[0].png()

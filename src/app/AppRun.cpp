@@ -12,6 +12,7 @@
 #include <iostream>
 
 #include "app/AppReport.h"
+#include "app/AssetCheck.h"
 #include "app/AppSetup.h"
 #include "app/ContentCheck.h"
 #include "app/InstalledPackages.h"
@@ -273,6 +274,10 @@ int AppRun::CheckContent() {
         return kExitFailed;
     }
     CheckTextKeys(_assets, *database);
+    for (const std::string& warning : CheckAssets(_assets / "Resources")) {
+        database->Warnings.push_back(warning);
+        Platform::Log::Warning("Content: " + warning);
+    }
     // A run refuses a folder without a usable version or settings, so the check does too.
     const bool versionUsable = VersionUsable();
     const bool settingsUsable = SettingsUsable();

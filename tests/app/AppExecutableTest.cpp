@@ -636,3 +636,38 @@ TEST_F(AppExecutableTest, TheInstalledAppRunsOnTheAssetsInstalledWithIt) {
 }
 
 } // namespace
+
+TEST_F(AppExecutableTest, CheckContentWarnsOnMissingAndUnnamedPicturesAndSounds) {
+    // The bundled content names every picture and sound it has, and has every one it names.
+    RunResult good = Run({"--check-content", "--data-dir", Data().string()});
+    EXPECT_EQ(good.exitCode, 0) << good.err;
+    EXPECT_NE(good.out.find("Content problems: 0 errors, 0 warnings"), std::string::npos) << good.out;
+
+    const fs::path assets = CopyAssets();
+    const fs::path resources = assets / "Resources";
+    fs::remove(resources / "Textures" / "Heroes" / "KAEL_Portrait.png");
+    fs::copy_file(resources / "Textures" / "Map" / "LocationGlow.png", resources / "Textures" / "Stray.png");
+    fs::remove(resources / "Music" / "Galaxy.wav");
+    const fs::path mission = resources / "Missions" / "M3001.json";
+    std::string text = ReadAll(mission);
+    const size_t crate = text.find("\"spriteName\": \"Crate_");
+    ASSERT_NE(crate, std::string::npos);
+    text.replace(crate, 21, "\"spriteName\": \"Barrel_");
+    WriteAll(mission, text);
+    const fs::path cutscenes = resources / "Database" / "Cutscenes.json";
+    text = ReadAll(cutscenes);
+    const size_t clip = text.find("\"AudioClipName\": \"Cutscene_Victory\"");
+    ASSERT_NE(clip, std::string::npos);
+    text.replace(clip, 35, "\"AudioClipName\": \"Cutscene_Unknown\"");
+    WriteAll(cutscenes, text);
+
+    RunResult warned = Run({"--check-content", "--data-dir", Data().string(), "--assets", assets.string()});
+    EXPECT_EQ(warned.exitCode, 0) << warned.out;
+    for (const char* line : {"warning: Database/Heroes.json: Textures/Heroes/KAEL_Portrait is missing",
+                             "warning: picture Textures/Stray: nothing names it",
+                             "warning: Sounds/SoundBank.json: Music/Galaxy is missing",
+                             "warning: Missions/M3001.json: sprite Barrel_",
+                             "warning: Database/Cutscenes.json: music Cutscene_Unknown is no song of Sounds/SoundBank"})
+        EXPECT_NE(warned.out.find(line), std::string::npos) << line << "\n" << warned.out;
+    EXPECT_NE(warned.out.find("0 errors, 5 warnings"), std::string::npos) << warned.out;
+}
