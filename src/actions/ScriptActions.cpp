@@ -30,6 +30,7 @@ void RegisterScriptActionTypes() {
     RegisterFlowActions();
     RegisterRewardActions();
     RegisterVariableActions();
+    RegisterCampaignActions();
 }
 
 } // namespace QRN::KX::Actions

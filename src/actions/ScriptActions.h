@@ -38,5 +38,6 @@ void RegisterCameraActions();
 void RegisterFlowActions();
 void RegisterRewardActions();
 void RegisterVariableActions();
+void RegisterCampaignActions();
 
 } // namespace QRN::KX::Actions

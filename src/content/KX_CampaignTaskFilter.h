@@ -12,5 +12,7 @@ struct KX_CampaignTaskFilter {
 
     bool MeetsCriteria(const KX_CampaignTaskModel& task) const { return task.MeetsCriteria(Any, All, Exclude); }
 };
+// As a script field: three trait masks.
+PLATFORM_JSON_RECORD(KX_CampaignTaskFilter, Any, All, Exclude)
 
 } // namespace QRN::KX

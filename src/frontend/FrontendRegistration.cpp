@@ -20,6 +20,7 @@
 #include "frontend/KX_PlanetSubstitutor.h"
 #include "frontend/KX_RaidRecapController.h"
 #include "frontend/KX_RewardDialog.h"
+#include "frontend/KX_RewardSkillMenu.h"
 #include "frontend/KX_StartUpMenuController.h"
 #include "frontend/MissionSelector.h"
 #include "platform/object/Reflection.h"
@@ -34,7 +35,7 @@ void RegisterFrontendTypes() {
                             KX_StartUpMenuController, KX_TitlescreenTab, KX_MenuTransitioner, KX_HeroSelectionSlot, KX_HeroPartySlot,
                             KX_HeroSelectController, KX_PartyOverviewManager, KX_PartyOverviewController, KX_SaveSlot, ::KX_WhiteCover,
                             KX_SaveDeleteDialog, KX_ResetMissionDialog, KX_FirstTimePlayingDialog, KX_OnePlayerNoticeDialog,
-                            KX_NewPlayerTutorialDialog, KX_SavedGameController>();
+                            KX_NewPlayerTutorialDialog, KX_SavedGameController, LocationActivity, KX_RewardSkillMenu>();
     // The task is a node and the overlay a tweened panel: configured with their bases' fields too.
     Platform::RegisterTypes<Common::Node, Common::UITweenShowHide>();
     auto& registry = Platform::TypeRegistry::Instance();

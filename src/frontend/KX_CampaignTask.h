@@ -22,8 +22,13 @@ public:
     // elsewhere, what the yieldable there says.
     bool IsProcessing() const override;
 
+    // The players begin the task from its location: its machine is told and processed.
+    void Begin();
     // After a mission the task launched: its machine is processed again without its begin event.
     void Resume();
+    // The int variable "Priority" of the task's machine: 0, and writes ignored, without one.
+    int Priority() const;
+    void SetPriority(int priority);
 
     static auto Fields() {
         using Platform::Field;
@@ -32,6 +37,8 @@ public:
 
 private:
     Common::IYieldable* MachineYieldable() const;
+    // Activates the machine's object and starts the processing on the campaign's task manager.
+    void Process(bool isResuming);
 };
 
 } // namespace QRN::KX

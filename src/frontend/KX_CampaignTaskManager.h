@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "content/KX_CampaignTaskFilter.h"
 #include "content/KX_CampaignTaskModel.h"
 #include "frontend/KX_CampaignTask.h"
 #include "platform/object/Component.h"
@@ -16,6 +17,8 @@ class KX_CampaignTaskManager : public Platform::Component {
 public:
     static constexpr const char* EVENT_CAMPAIGN_OTHER_TASK_CHOSEN = "CAMPAIGN/OTHER_TASK_CHOSEN";
     static constexpr const char* EVENT_CAMPAIGN_TASK_BEGIN = "CAMPAIGN/BEGIN_TASK";
+    // How long another task's script may take to answer that a task was chosen.
+    static constexpr double kOtherTaskAnswerSeconds = 10.0;
 
     KX_CampaignTaskManager();
 
@@ -35,7 +38,23 @@ public:
     static KX_CampaignTaskModel* GetTaskModelByID(int taskId);
     // No later draw picks it. Null is ignored.
     void RemoveEligibleTask(const KX_CampaignTaskModel* task);
+    // The task may be drawn again. Null is ignored.
+    void AddEligibleTask(KX_CampaignTaskModel* task);
     bool IsProcessingTask() const { return PendingTaskId != -1; }
+
+    // Draws between min and max tasks (both included) from the campaign's tasks that are neither on
+    // the map, forced, ineligible, filtered out, unowned ally encounters nor encounters of an ally
+    // the party has or the campaign holds back, and spawns them, then every forced task. Returns at
+    // once; the spawns end over the following frames.
+    void SpawnTasks(int minToGenerate, int maxToGenerate, const std::vector<KX_CampaignTaskModel*>* forcedTasks,
+                    const KX_CampaignTaskFilter* filter);
+    // Takes a task off the map (its object stays: its own machine decides what becomes of it).
+    void RemoveTask(KX_CampaignTask* task, bool returnToPool);
+    void RemoveTasksByTraits(const KX_CampaignTaskFilter& filter, bool returnToPool);
+    // Descending priority.
+    static int CompareTaskPriority(const KX_CampaignTask* lhs, const KX_CampaignTask* rhs);
+    // The candidates of the latest draw (tests look at what a draw could pick).
+    const std::vector<KX_CampaignTaskModel*>& EligibleTaskPool() const { return _eligibleTaskPool; }
 
     // Counts the spawn, then starts it.
     void SpawnTaskAsync(KX_CampaignTaskModel* taskModel);
@@ -51,6 +70,8 @@ public:
 
 private:
     std::vector<KX_CampaignTaskModel*> _eligibleTaskPool;
+    // False until the first Reset: a draw before it does nothing.
+    bool _poolCreated = false;
 };
 
 } // namespace QRN::KX

@@ -2,7 +2,12 @@
 
 #include "content/KX_CampaignTaskModel.h"
 #include "content/KX_MissionModel.h"
+#include "content/GameFsmVariables.h"
+#include "content/KX_GameData.h"
 #include "frontend/KX_CampaignLocation.h"
+#include "frontend/KX_GalaxyController.h"
+#include "ingame/KX_UI_Game.h"
+#include "platform/widgets/Button.h"
 #include "platform/object/SceneObject.h"
 #include "platform/render/Texture.h"
 #include "platform/widgets/Localization.h"
@@ -22,6 +27,7 @@ void ShowSprite(Platform::SpriteWidget* widget, const std::shared_ptr<Platform::
 } // namespace
 
 void KX_LocationUIOverlay::Awake() {
+    if (auto* button = GetComponent<Platform::Button>()) button->onClick.AddOnce(this, [this] { OnClicked(); });
     if (!Tweener) {
         auto* fade = Platform::Tween::GetOrAdd<Platform::TweenAlpha>(ObjectPtr());
         fade->from = 0.0f;
@@ -58,6 +64,17 @@ void KX_LocationUIOverlay::SetActivity(int index, const ICampaignActivity* model
         icon->SetSpriteName(mission->Type == Mission::Side ? KX_MissionModel::ICON_NAME_SIDE_MISSION : KX_MissionModel::ICON_NAME_MISSION);
     else if (const auto* task = dynamic_cast<const KX_CampaignTaskModel*>(model))
         icon->SetSpriteName(task->IsAnAllyEncounter() ? KX_CampaignTaskModel::ICON_NAME_ALLY_TASK : KX_CampaignTaskModel::ICON_NAME_TASK);
+}
+
+void KX_LocationUIOverlay::OnClicked() {
+    if (KX_UI_Game::IsInitialized() && !KX_UI_Game::Instance()->CanClickElement(UI_Element::CampaignLocation)) return;
+    KX_GalaxyController* galaxy = KX_GalaxyController::IsInitialized() ? KX_GalaxyController::Instance() : nullptr;
+    if (!galaxy || !galaxy->CanZoom()) return;
+    galaxy->ZoomTowardPlanet(this);
+    const GameFsmVariables* globals = KX_GameData::GlobalVariables();
+    if (globals && globals->IsTutorial()) KX_UI_Game::LastTutorialClicked = UI_Element::CampaignLocation;
+    // The substitute picture takes its place.
+    Object().SetActive(false);
 }
 
 void KX_LocationUIOverlay::ClearIndex(int index) {

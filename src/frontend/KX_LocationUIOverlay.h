@@ -37,6 +37,8 @@ public:
     void Reset();
     // Removes the picture and the glow.
     void Clear();
+    // Bound to the overlay's button: zooms onto its location when the gate and the map allow.
+    void OnClicked();
 
     static auto Fields() {
         using Platform::Field;

@@ -13,9 +13,12 @@ class KX_PlanetSubstitutor : public Platform::Component {
     PLATFORM_TYPE_NAME("QRN.KX.KX_PlanetSubstitutor")
 public:
     Platform::Ref<Platform::SpriteWidget> Image;
-    // Its default parent.
+    // Its default parent; when the scene names none, the hub's location panel on the first frame.
     Platform::Ref<Platform::SceneObject> LocationImageParent;
 
+    // Takes the place of a picture: its sprite, size and full alpha, the transform's world
+    // position and rotation and its local scale.
+    void Substitute(Platform::SceneObject* t, Platform::SpriteWidget* s);
     // Back under its default parent, hidden.
     void SetDefaultParent();
 
@@ -24,6 +27,9 @@ public:
         return std::make_tuple(Field("Image", &KX_PlanetSubstitutor::Image),
                                Field("LocationImageParent", &KX_PlanetSubstitutor::LocationImageParent));
     }
+
+protected:
+    void Start() override;
 };
 
 } // namespace QRN::KX

@@ -5,6 +5,7 @@
 #include "framework/QRNTools.h"
 #include "frontend/FrontendText.h"
 #include "frontend/StagedReveal.h"
+#include "ingame/KX_AudioExtension.h"
 #include "platform/object/SceneObject.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Localization.h"
@@ -55,24 +56,29 @@ void KX_RewardDialog::Show(bool victory, const std::string& missionName, int cre
     if (!allies.empty() && _labelAllyPromotion) reveal.emplace_back(_labelAllyPromotion->ObjectPtr());
     if (awardedXP > 0 && skillLine) reveal.emplace_back(skillLine);
     for (size_t i = 0; i < ItemRewards.size(); ++i) {
-        Platform::SpriteWidget* slot = ItemRewards[i].Get();
-        if (!slot) continue;
-        const bool used = i < awardedItems.size() && awardedItems[i];
-        slot->Object().SetActive(used);
+        KX_InventoryItemMiniView* view = ItemRewards[i].Get();
+        if (!view) continue;
+        const bool used = i < awardedItems.size();
+        view->Object().SetActive(used);
         if (!used) continue;
-        std::shared_ptr<Platform::Sprite> icon = awardedItems[i]->Icon.Asset();
-        slot->SetAtlas(icon ? icon->atlas : std::string());
-        slot->SetSpriteName(icon ? icon->name : std::string());
-        reveal.emplace_back(slot->ObjectPtr());
+        view->SetModel(awardedItems[i]);
+        reveal.emplace_back(view->ObjectPtr());
     }
     if (Platform::Grid* grid = ItemRewardsGrid.Get()) grid->Reposition();
     if (Platform::Table* table = TablePromotionXP.Get()) table->Reposition();
 
     Object().SetActive(true);
+    _isHiding = false;
     if (_reveal.IsRunning()) StopCoroutine(_reveal);
-    // The ending stinger belongs between the first wait and the dialog's tweens; the sound cues
-    // do not offer it yet, so the two waits are one.
-    _reveal = StartCoroutine(CoroutineStagedReveal(InputBlocker, MenuAlpha, MenuScale, std::move(reveal), RevealTiming{0.3f, 0.7f, 0.2f}));
+    _reveal = StartCoroutine(CoroutineShowWithAnimation(victory, std::move(reveal)));
+}
+
+Platform::Routine KX_RewardDialog::CoroutineShowWithAnimation(bool victory, std::vector<Ref<SceneObject>> elements) {
+    RevealTiming timing{0.2f, 0.7f, 0.2f};
+    timing.stinger = [victory] { KX_AudioExtension::PlayEndingMusicStinger(victory); };
+    timing.afterStinger = 0.1f;
+    Platform::Routine reveal = CoroutineStagedReveal(InputBlocker, MenuAlpha, MenuScale, std::move(elements), std::move(timing));
+    co_await std::move(reveal);
 }
 
 void KX_RewardDialog::Awake() {
@@ -80,6 +86,8 @@ void KX_RewardDialog::Awake() {
 }
 
 void KX_RewardDialog::OnDialogClicked() {
+    if (_isHiding) return;
+    _isHiding = true;
     if (_reveal.IsRunning()) StopCoroutine(_reveal);
     StartCoroutine(CoroutineHideDialog());
     KX_LevelLoader::GameToWorldmap(KX_GameController::CurrentMissionModel(), _wasVictory);

@@ -7,6 +7,7 @@
 
 #include "content/KX_AllyModel.h"
 #include "content/KX_InventoryItemModel.h"
+#include "ingame/KX_InventoryItemMiniView.h"
 #include "platform/object/Component.h"
 #include "platform/object/RefCodec.h"
 #include "platform/object/Reflection.h"
@@ -27,8 +28,8 @@ public:
     Platform::Ref<Platform::SceneObject> InputBlocker;
     // [0] for a non-zero amount, [1] for zero.
     std::vector<Platform::Color> TextColors;
-    // One slot per awarded item: it shows the item's icon.
-    std::vector<Platform::Ref<Platform::SpriteWidget>> ItemRewards;
+    // One view per awarded item; items beyond the views are not shown.
+    std::vector<Platform::Ref<KX_InventoryItemMiniView>> ItemRewards;
     Platform::Ref<Platform::Grid> ItemRewardsGrid;
     Platform::Ref<Platform::Table> TablePromotionXP;
     Platform::Ref<Platform::Label> _labelResult;
@@ -47,11 +48,15 @@ public:
     // The four fame rows; the total is the sum.
     void SetFameAmount(int fameEarned, int roundBonus, int survivalBonus);
     void SetLabelAmount(Platform::Label* label, const std::string& titleKey, int amount) const;
-    // Bound to the dialog: it fades out while the party goes back to the world map.
+    // Bound to the dialog: it fades out while the party goes back to the world map. A tap once the
+    // hide has begun is dropped.
     void OnDialogClicked();
+    // The staged reveal: the dialog, then each element of the list in turn.
+    Platform::Routine CoroutineShowWithAnimation(bool victory, std::vector<Platform::Ref<Platform::SceneObject>> elements);
 
     bool WasVictory() const { return _wasVictory; }
     bool IsRevealing() const { return _reveal.IsRunning(); }
+    bool IsHiding() const { return _isHiding; }
 
     static auto Fields() {
         using Platform::Field;
@@ -75,6 +80,7 @@ protected:
 private:
     Platform::Routine CoroutineHideDialog();
     bool _wasVictory = false;
+    bool _isHiding = false;
     Platform::RoutineHandle _reveal;
 };
 

@@ -32,6 +32,10 @@ Platform::Routine CoroutineStagedReveal(Ref<SceneObject> inputBlocker, Ref<Platf
         Hidden(Platform::Tween::GetOrAdd<Platform::TweenScale>(element.Get()));
     }
     co_await Platform::WaitSeconds{timing.beforeDialog};
+    if (timing.stinger) {
+        timing.stinger();
+        co_await Platform::WaitSeconds{timing.afterStinger};
+    }
     PlayFromStart(menuAlpha.Get());
     PlayFromStart(menuScale.Get());
     co_await Platform::WaitSeconds{timing.beforeRows};

@@ -40,12 +40,18 @@ public:
     static void PlayButtonSlideInSound() { Play("SwishSimple01"); }
     static void PlayConfirmDeleteGame() { Play("DefeatEnemy01"); }
     static void PlaySpinningGear(bool forward) { Play(forward ? "SpinningGear" : "SpinningGearReverse"); }
+    static void PlaySelectLocation() { Play("DropMenu"); }
+    static void PlayEndingMusicStinger(bool isVictory) { Play(isVictory ? "MissionComplete02" : "MissionComplete03"); }
+    static void PlayGalaxyZoomSound(bool zoomIn) { Play("GalaxyZoomIn", zoomIn ? kZoomInDelay : 0.0f); }
+    static void PlayGalaxyUISlide() { Play("Slide2"); }
+
+    static constexpr float kZoomInDelay = 0.3f;
 
 private:
     static constexpr const char* kReticleLoop = "ReticleLoop";
-    static void Play(const char* soundName) {
+    static void Play(const char* soundName, float delay = 0.0f) {
         // Without an audio controller (tests, tools) the cue is silent.
-        if (Common::AudioController::IsInitialized()) Common::AudioController::Instance()->PlayFx(soundName, 1.0f, 0.0f);
+        if (Common::AudioController::IsInitialized()) Common::AudioController::Instance()->PlayFx(soundName, 1.0f, delay);
     }
 };
 

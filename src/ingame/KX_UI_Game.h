@@ -64,6 +64,8 @@ public:
     Platform::Ref<Common::MessagePopup> MessageDialogWorldmapTutorial;
     Platform::Ref<Common::MessagePopup> MessageDialogTask;
     Platform::Ref<Common::MessagePopup> MessageDialogInterrupt;
+    // The title line of the story dialog.
+    Platform::Ref<Common::UILocalizationPacket> TaskDialogTitle;
     // Full-screen catcher behind open tracker drawers.
     Platform::Ref<Platform::SceneObject> ButtonCloseDrawer;
     // The trackers.

@@ -59,7 +59,7 @@ protected:
         KX_LevelLoader::GameToWorldmap(Mission(3001), victory);
         EXPECT_TRUE(RunTransition());
         // The tail after the fade-in: the campaign's script or the pending task, then the backup.
-        EXPECT_TRUE(Rt().StepUntil([] { return KX_SaveLoader::SaveExists(0, true) && !CampaignBusy(); }, 1200));
+        EXPECT_TRUE(Rt().StepUntil([] { return BackupOnWorldMap() && !CampaignBusy(); }, 1200));
         return Campaign();
     }
     // A new run of the app that loads slot 0 onto the world map from its title screen by taps.
@@ -79,6 +79,10 @@ protected:
         for (const auto& v : *machine.IntVars)
             if (v && v->Name == name) return v->Value;
         return -999;
+    }
+    static bool BackupOnWorldMap() {
+        std::shared_ptr<SerializedGame> backup = KX_SaveLoader::SaveExists(0, true) ? KX_GameData::ReadFromDisk(0, true) : nullptr;
+        return backup && backup->CurrentScene == static_cast<int>(Scene::WorldMap);
     }
     static bool CampaignBusy() {
         KX_Campaign* campaign = Campaign();
@@ -130,7 +134,9 @@ TEST_F(WorldMapFlowTest, ANewCampaignIsPlacedOnTheWorldMapAndItsScriptSetsUpTheC
     ASSERT_TRUE(KX_GalaxyController::IsInitialized());
     EXPECT_TRUE(KX_GalaxyController::Instance()->Galaxy3D);
     ASSERT_TRUE(KX_CampaignMapOverlays::IsInitialized());
-    EXPECT_EQ(KX_CampaignMapOverlays::Instance()->FreeCount(), 5u);
+    // The script offers the first act's mission and draws its task, both at Harrowgate: one overlay.
+    ASSERT_TRUE(Rt().StepUntil([] { return !CampaignBusy(); }, 120));
+    EXPECT_EQ(KX_CampaignMapOverlays::Instance()->FreeCount(), 4u);
     // The location panel on the interface shows the party's credits (none on a new world map), and
     // its substitute picture and picture place went to the galaxy controller.
     ASSERT_TRUE(hub->MissionSelector);
@@ -140,7 +146,9 @@ TEST_F(WorldMapFlowTest, ANewCampaignIsPlacedOnTheWorldMapAndItsScriptSetsUpTheC
     EXPECT_EQ(galaxy->LocationSubstitutor.Get(), hub->MissionSelector->PlanetSubstitutor.Get());
     EXPECT_FALSE(galaxy->LocationSubstitutor->Object().ActiveSelf());
     EXPECT_EQ(galaxy->_locationDefaultPosition, hub->MissionSelector->TextureLocationImage->GetTransform().Position());
-    EXPECT_TRUE(campaign->CurrentMissions.empty()) << "no mission is offered by the script yet";
+    EXPECT_EQ(campaign->CurrentMissions, std::vector<KX_MissionModel*>{Mission(3001)}) << "the script offers the first act";
+    ASSERT_EQ(campaign->TaskManager->CurrentTasks.size(), 1u);
+    EXPECT_EQ(campaign->TaskManager->CurrentTasks[0]->Model->Id(), 4001) << "the one first-tier task the party may meet";
     EXPECT_FALSE(KX_SaveLoader::SaveExists(0, false)) << "entering the world map saves nothing";
     EXPECT_TRUE(Faults().empty()) << testing::PrintToString(Faults());
 }
@@ -148,13 +156,14 @@ TEST_F(WorldMapFlowTest, ANewCampaignIsPlacedOnTheWorldMapAndItsScriptSetsUpTheC
 TEST_F(WorldMapFlowTest, ASavedWorldMapComesBackFromTheTitleScreenWithItsOfferTasksAndProgress) {
     KX_Campaign* campaign = EnterNewCampaign(3);
     ASSERT_NE(campaign, nullptr);
-    // The world map as the campaign's scripts and the first mission leave it.
+    // The world map as the campaign's scripts and the first mission leave it: the first act's
+    // task 4001 drawn by the script, the first mission played.
+    KX_CampaignTaskManager* tasks = campaign->TaskManager.Get();
+    ASSERT_TRUE(Rt().StepUntil([] { return !CampaignBusy(); }, 120));
+    campaign->SetMissionEnabled(Mission(3001), false);
     campaign->SetMissionEnabled(Mission(3002), true);
     campaign->SetMissionEnabled(Mission(3101), true);
     campaign->CompletedMissionIds = {3001};
-    KX_CampaignTaskManager* tasks = campaign->TaskManager.Get();
-    tasks->SpawnTaskAsync(KX_CampaignTaskManager::GetTaskModelByID(4001));
-    ASSERT_TRUE(Rt().StepUntil([tasks] { return tasks->TaskCurrentlySpawning == 0; }, 60));
     ASSERT_NE(tasks->GetCurrentTaskByID(4001), nullptr) << "the task's template carries the task";
     tasks->RemoveEligibleTask(KX_CampaignTaskManager::GetTaskModelByID(4002));
     KX_GameData::GlobalVariables()->SetPartyGold(350);
@@ -343,6 +352,11 @@ TEST_F(WorldMapFlowTest, TheCampaignScriptOpensAnActAfterEachStoryMissionButNotA
     Platform::Ref<KX_Campaign> ref(campaign);
     for (const Row& step : rows) {
         SCOPED_TRACE(step.missionId);
+        // As leaving the map for the mission does: the offer is emptied (on the map built anew,
+        // every location starts with nothing), and the script offers anew.
+        campaign->ClearMissionsAndTasks();
+        for (const auto& location : campaign->AllLocations)
+            if (location) location->SyncOverlay();
         Platform::RoutineHandle told = campaign->StartCoroutine(campaign->CoroutineFinishMission(Mission(step.missionId), step.victory));
         ASSERT_TRUE(Rt().StepUntil([told] { return !told.IsRunning(); }, 60)) << "the script answers";
         ASSERT_TRUE(ref);
@@ -397,6 +411,9 @@ TEST_F(WorldMapFlowTest, ABegunTaskEndsItsWorkAndIsRetiredWhileTheOtherTasksStay
     KX_Campaign* campaign = EnterNewCampaign();
     ASSERT_NE(campaign, nullptr);
     KX_CampaignTaskManager* tasks = campaign->TaskManager.Get();
+    // Without the script's own offer: these three tasks only.
+    ASSERT_TRUE(Rt().StepUntil([] { return !CampaignBusy(); }, 120));
+    campaign->ClearMissionsAndTasks();
     for (int id : {4001, 4002, 4101}) tasks->SpawnTaskAsync(KX_CampaignTaskManager::GetTaskModelByID(id));
     ASSERT_TRUE(Rt().StepUntil([tasks] { return tasks->TaskCurrentlySpawning == 0; }, 60));
     ASSERT_EQ(tasks->CurrentTasks.size(), 3u);

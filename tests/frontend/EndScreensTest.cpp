@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ingame/KX_InventoryItemMiniView.h"
+
 #include "content/GameTestSupport.h"
 #include "content/KX_CampaignScore.h"
 #include "framework/CutsceneModel.h"
@@ -329,7 +331,7 @@ namespace {
 // A reward dialog with every row, four item slots and the two amount colours.
 struct RewardRig {
     KX_RewardDialog* dialog;
-    std::vector<Platform::SpriteWidget*> slots;
+    std::vector<KX_InventoryItemMiniView*> slots;
     SceneObject* skillLine;
     SceneObject* blocker;
 };
@@ -365,8 +367,11 @@ static RewardRig MakeRewardDialog(bool withButton = false) {
     d->InputBlocker = rig.blocker;
     d->TextColors = {Platform::Color(1, 1, 1, 1), Platform::Color(0.5f, 0.5f, 0.5f, 1)};
     for (int i = 0; i < 4; ++i) {
-        rig.slots.push_back(SceneObject::Create("Item" + std::to_string(i), root)->AddComponent<Platform::SpriteWidget>());
-        d->ItemRewards.emplace_back(rig.slots.back());
+        SceneObject* slot = SceneObject::Create("Item" + std::to_string(i), root);
+        auto* view = slot->AddComponent<KX_InventoryItemMiniView>();
+        view->Image = SceneObject::Create("Icon", slot)->AddComponent<Platform::SpriteWidget>();
+        rig.slots.push_back(view);
+        d->ItemRewards.emplace_back(view);
     }
     return rig;
 }
@@ -392,6 +397,8 @@ TEST_F(EndScreensTest, TheRewardDialogListsTheResultRowsAlliesSkillsAndItems) {
     EXPECT_TRUE(rig.slots[1]->Object().ActiveSelf());
     EXPECT_FALSE(rig.slots[2]->Object().ActiveSelf());
     EXPECT_FALSE(rig.slots[3]->Object().ActiveSelf());
+    EXPECT_EQ(rig.slots[0]->Model(), items[0]) << "each used view shows its item";
+    EXPECT_EQ(rig.slots[1]->Model(), items[1]);
     EXPECT_TRUE(d->WasVictory());
 
     d->Show(false, "MISSION_GATE", 10, 100, 0, 1, 0, 0, 0, {}, {});

@@ -1,0 +1,289 @@
+// The world map of CAM_1 played by taps on the bundled content: the starting mission won, the
+// campaign's own script offering the next act, a location tapped open, an ally chosen, Begin, the
+// reward dialog tapped back to the map, a task begun and closed, and the offer kept by a save.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/BootedAppTest.h"
+#include "content/KX_CampaignSerializer.h"
+#include "content/KX_SaveLoader.h"
+#include "engine/KX_Ally.h"
+#include "engine/KX_Campaign.h"
+#include "engine/KX_GameController.h"
+#include "frontend/KX_CampaignLocation.h"
+#include "frontend/KX_CampaignMapOverlays.h"
+#include "frontend/KX_CampaignTask.h"
+#include "frontend/KX_CampaignTaskManager.h"
+#include "frontend/KX_GalaxyController.h"
+#include "frontend/KX_RewardDialog.h"
+#include "frontend/MissionSelector.h"
+#include "ingame/KX_UI_Game.h"
+#include "platform/fsm/FsmVariables.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/time/Time.h"
+#include "platform/widgets/InterfaceCamera.h"
+#include "platform/widgets/Panel.h"
+
+namespace {
+
+using namespace AppTests;
+using Platform::SceneObject;
+
+class WorldMapPlayTest : public BootedAppTest {
+protected:
+    static KX_Campaign* Campaign() { return KX_CampaignSerializer::FindCampaign(); }
+    static KX_CampaignTaskManager* Tasks() { return Campaign() ? Campaign()->TaskManager.Get() : nullptr; }
+    static MissionSelector* Panel() { return KX_UI_Game::Existing()->MissionSelector.Get(); }
+    static KX_MissionModel* Mission(int id) { return KX_UserCollectionManager::GetMission(id, false); }
+
+    void Tap(const SceneObject* object) {
+        glm::vec2 point;
+        ASSERT_TRUE(object && Platform::InterfaceCamera::ScreenPointOf(*object, point)) << (object ? object->Name() : "none");
+        Platform::Input::Tap(point.x, point.y);
+        Step(2);
+    }
+    void Tap(const Platform::Component* c) { Tap(c ? c->ObjectPtr() : nullptr); }
+
+    static bool MapIdle() {
+        KX_Campaign* campaign = Campaign();
+        KX_CampaignTaskManager* tasks = Tasks();
+        return campaign && !campaign->IsProcessing() && tasks && tasks->TaskCurrentlySpawning == 0 && !KX_LevelLoader::IsLoading();
+    }
+    static std::vector<int> OfferedMissions() {
+        std::vector<int> ids;
+        for (const KX_MissionModel* mission : Campaign()->CurrentMissions) ids.push_back(mission->Id());
+        return ids;
+    }
+    // Sorted: a reload spawns them in the campaign's order, not in the order they were drawn.
+    static std::vector<int> TasksOnMap() {
+        std::vector<int> ids;
+        for (const auto& task : Tasks()->CurrentTasks)
+            if (task && task->Model) ids.push_back(task->Model->Id());
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+    // The overlay that shows a location, null when it has none.
+    static KX_LocationUIOverlay* OverlayAt(const std::string& location) {
+        for (const auto& overlay : KX_CampaignMapOverlays::Instance()->Overlays)
+            if (overlay && overlay->Node && overlay->Node->Object().Name() == location) return overlay.Get();
+        return nullptr;
+    }
+    static std::vector<std::string> RowNames() {
+        std::vector<std::string> names;
+        for (const auto& row : Panel()->LocationActivities)
+            if (row && row->Object().ActiveSelf() && row->GetActivity()) names.push_back(row->GetActivity()->GetNameKey());
+        return names;
+    }
+
+    // A new CAM_1 game begun, as its campaign record says, in its starting mission, won, and the
+    // reward dialog tapped: the party is back on the world map with what the script offers.
+    void WinTheStartingMission(int players = 2) {
+        _game = NewCampaignGame(players);
+        KX_CampaignModel* campaign = _game->Campaign;
+        ASSERT_TRUE(campaign && campaign->StartingMission);
+        ASSERT_EQ(campaign->StartingMission->Id(), 3001);
+        KX_LevelLoader::TitlescreenToGame(_game, campaign->StartingMission, true, false);
+        ASSERT_TRUE(RunTransition());
+        ASSERT_EQ(KX_LevelLoader::CurrentScene(), Scene::Game);
+        Step(30);
+        KX_GameController::Existing()->EndGame(true);
+        FinishOnTheRewardDialog();
+    }
+    void FinishOnTheRewardDialog() {
+        auto* dialog = KX_UI_Game::Existing()->RewardDialog.Get();
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(Rt().StepUntil([dialog] { return dialog->Object().ActiveInHierarchy() && !dialog->IsRevealing(); }, 900));
+        Tap(dialog);
+        // A second tap while the dialog fades is dropped: one return to the map only.
+        Tap(dialog);
+        ASSERT_TRUE(RunTransition());
+        ASSERT_EQ(KX_LevelLoader::CurrentScene(), Scene::WorldMap);
+        ASSERT_TRUE(Rt().StepUntil(MapIdle, 1800));
+        Step(40);
+    }
+    // Taps a location's overlay and waits for the zoom and the panel's opening.
+    void OpenLocation(const std::string& location) {
+        KX_LocationUIOverlay* overlay = OverlayAt(location);
+        ASSERT_TRUE(overlay) << location << " shows no overlay";
+        Tap(overlay);
+        ASSERT_TRUE(Rt().StepUntil([] { return Panel()->IsLocationVisible() && !Panel()->InputBlocker->ActiveSelf(); }, 300));
+    }
+
+    std::shared_ptr<SerializedGame> _game;
+};
+
+TEST_F(WorldMapPlayTest, AfterTheStartingMissionTheScriptOffersTheNextActAndATask) {
+    WinTheStartingMission();
+    EXPECT_EQ(Platform::FsmVariables::Globals().FindInt("Act")->Value, 2);
+    EXPECT_EQ(OfferedMissions(), (std::vector<int>{3002, 3101}));
+    // Act 2 draws one or two tasks of the first tiers among those the party may meet.
+    const std::vector<int> tasks = TasksOnMap();
+    ASSERT_FALSE(tasks.empty());
+    EXPECT_LE(tasks.size(), 2u);
+    for (int id : tasks) EXPECT_TRUE(id == 4001 || id == 4002 || id == 4005) << id;
+    // Both missions stand at the salt marsh: one overlay with two icons.
+    KX_LocationUIOverlay* marsh = OverlayAt("SALTMARSH");
+    ASSERT_TRUE(marsh);
+    EXPECT_GE(marsh->Node->activityCount(), 2);
+    EXPECT_EQ(marsh->SpriteIcons[0]->SpriteName(), "Mission_symbol_story");
+    EXPECT_EQ(marsh->SpriteIcons[1]->SpriteName(), "Mission_symbol_side");
+    EXPECT_TRUE(Faults().empty()) << Faults().front();
+}
+
+TEST_F(WorldMapPlayTest, ALocationOpensByATapAndBeginTakesTheChosenAllyIntoTheMission) {
+    WinTheStartingMission();
+    // An ally with two uses left joins the party before the tap.
+    KX_AllyModel* allyModel = KX_UserCollectionManager::GetAlly(1, false);
+    ASSERT_TRUE(allyModel);
+    auto ally = std::make_shared<KX_Ally>(allyModel, 1, 0, false);
+    ally->SetUseCount(2);
+    if (!_game->Allies) _game->Allies.emplace();
+    KX_GameData::Allies()->push_back(ally);
+
+    OpenLocation("SALTMARSH");
+    KX_GalaxyController* galaxy = KX_GalaxyController::Instance();
+    EXPECT_TRUE(galaxy->CanZoom());
+    EXPECT_FALSE(KX_UI_Game::Existing()->IsLocked());
+    // The camera stands on the location; the missions are listed, story first.
+    const glm::vec3 location = Campaign()->GetLocation(Mission(3002)->Location)->GetTransform().Position();
+    EXPECT_LT(glm::distance(Platform::Camera::Main()->GetTransform().Position(), location), 0.01f);
+    const std::vector<std::string> rows = RowNames();
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows[0], Mission(3002)->NameKey);
+    EXPECT_EQ(rows[1], Mission(3101)->NameKey);
+
+    Tap(Panel()->LocationActivities[0].Get());
+    ASSERT_TRUE(Rt().StepUntil([] { return Panel()->IsDetailsVisible() && !Panel()->InputBlocker->ActiveSelf(); }, 120));
+    EXPECT_EQ(Panel()->SelectedActivity(), Mission(3002));
+    // 3002 bans the ally of id 2, not ours: the chooser opens on it (the only limited one).
+    ASSERT_TRUE(Panel()->AllySelectionParent->ActiveSelf());
+    EXPECT_EQ(Panel()->CurrentAllyIndex(), 0);
+    Tap(Panel()->ButtonAllyRight.Get());
+    EXPECT_EQ(Panel()->CurrentAllyIndex(), -1) << "right from the last ally: no ally";
+    Tap(Panel()->ButtonAllyLeft.Get());
+    EXPECT_EQ(Panel()->CurrentAllyIndex(), 0) << "left from no ally: the last ally";
+
+    Tap(Panel()->ButtonBegin.Get());
+    ASSERT_TRUE(RunTransition());
+    EXPECT_EQ(KX_LevelLoader::CurrentScene(), Scene::Game);
+    EXPECT_EQ(KX_GameController::CurrentMissionModel(), Mission(3002));
+    EXPECT_EQ(ally->UseCount(), 1) << "a limited ally spends a use";
+    const auto* inMission = KX_GameData::AlliesInMission();
+    ASSERT_TRUE(inMission);
+    EXPECT_TRUE(std::any_of(inMission->begin(), inMission->end(), [&ally](const auto& a) { return a == ally; }));
+}
+
+TEST_F(WorldMapPlayTest, ATaskBegunFromItsLocationRunsAndClosesAndTheMapZoomsBackOut) {
+    WinTheStartingMission();
+    KX_CampaignTaskManager* tasks = Tasks();
+    ASSERT_FALSE(tasks->CurrentTasks.empty());
+    KX_CampaignTask* task = tasks->CurrentTasks.front().Get();
+    const int taskId = task->Model->Id();
+    const std::string location = Campaign()->GetLocation(task->Model->Location)->Object().Name();
+    const int goldBefore = KX_GameData::GlobalVariables()->PartyGold();
+
+    OpenLocation(location);
+    LocationActivity* row = nullptr;
+    for (const auto& r : Panel()->LocationActivities)
+        if (r && r->GetActivity() == task->Model) row = r.Get();
+    ASSERT_TRUE(row);
+    Tap(row);
+    ASSERT_TRUE(Rt().StepUntil([] { return Panel()->IsDetailsVisible() && !Panel()->InputBlocker->ActiveSelf(); }, 120));
+    EXPECT_FALSE(Panel()->AllySelectionParent->ActiveSelf()) << "a task takes no ally";
+    Tap(Panel()->ButtonBegin.Get());
+    ASSERT_TRUE(Rt().StepUntil([tasks] { return !tasks->IsProcessingTask(); }, 600));
+    RunSeconds(2);
+
+    EXPECT_GT(KX_GameData::GlobalVariables()->PartyGold(), goldBefore) << "the task's script paid the party";
+    EXPECT_EQ(tasks->GetCurrentTaskByID(taskId), nullptr) << "retired";
+    EXPECT_NE(std::find(tasks->IneligibleTaskIds.begin(), tasks->IneligibleTaskIds.end(), taskId), tasks->IneligibleTaskIds.end());
+    EXPECT_FALSE(Panel()->IsLocationVisible());
+    EXPECT_FALSE(KX_UI_Game::Existing()->IsLocked());
+    EXPECT_TRUE(KX_GalaxyController::Instance()->CanZoom());
+    const glm::vec3 home = KX_GalaxyController::Instance()->CameraDefaultPosition();
+    EXPECT_LT(glm::distance(Platform::Camera::Main()->GetTransform().Position(), home), 0.01f) << "the camera is back out";
+}
+
+TEST_F(WorldMapPlayTest, TheOffersAndTasksOfASavedMapComeBackInANewRun) {
+    WinTheStartingMission();
+    const std::vector<int> missions = OfferedMissions();
+    const std::vector<int> tasks = TasksOnMap();
+    // Saved on the map as the way to the title screen saves it.
+    KX_LevelLoader::WorldmapToTitlescreen();
+    ASSERT_TRUE(RunTransition());
+
+    RestartApp();
+    std::shared_ptr<SerializedGame> record = KX_GameData::ReadFromDisk(0, false);
+    ASSERT_TRUE(record && KX_GameSerializer::Decompress(*record));
+    KX_GameData::Game()->Globals->Load(record->GlobalVarData);
+    ASSERT_TRUE(LoadCampaignTexts(record->CampaignId));
+    KX_LevelLoader::TitlescreenToWorldmap(record, false, false);
+    ASSERT_TRUE(RunTransition());
+    ASSERT_TRUE(Rt().StepUntil(MapIdle, 600));
+    EXPECT_EQ(OfferedMissions(), missions);
+    EXPECT_EQ(TasksOnMap(), tasks);
+}
+
+TEST_F(WorldMapPlayTest, ALostStartingMissionMovesTheStoryOnAsAWonOneDoes) {
+    _game = NewCampaignGame(2);
+    KX_LevelLoader::TitlescreenToGame(_game, _game->Campaign->StartingMission, true, false);
+    ASSERT_TRUE(RunTransition());
+    Step(30);
+    KX_GameController::Existing()->EndGame(false);
+    FinishOnTheRewardDialog();
+    EXPECT_EQ(Platform::FsmVariables::Globals().FindInt("Act")->Value, 2);
+    EXPECT_EQ(OfferedMissions(), (std::vector<int>{3002, 3101})) << "the map is never left without an offer";
+}
+
+} // namespace
+
+namespace {
+
+class BundledTasksTest : public WorldMapPlayTest {};
+
+} // namespace
+
+// Each bundled task hears that another was chosen and answers, so the chosen one is not held up.
+TEST_F(BundledTasksTest, EveryBundledTaskAnswersThatAnotherTaskWasChosen) {
+    WinTheStartingMission();
+    KX_CampaignTaskManager* tasks = Tasks();
+    while (!tasks->CurrentTasks.empty()) tasks->RemoveTask(tasks->CurrentTasks.front().Get(), true);
+    std::vector<KX_CampaignTaskModel*> all;
+    for (KX_CampaignTaskModel* model : _game->Campaign->Tasks) all.push_back(model);
+    ASSERT_EQ(all.size(), 6u);
+    tasks->SpawnTasks(0, 0, &all, nullptr);
+    ASSERT_TRUE(Rt().StepUntil([tasks] { return tasks->TaskCurrentlySpawning == 0; }, 120));
+    // One task at each place is begun in turn; the others must each answer within a second.
+    for (KX_CampaignTaskModel* chosen : all) {
+        SCOPED_TRACE(chosen->Id());
+        KX_CampaignTask* task = tasks->GetCurrentTaskByModel(chosen);
+        if (!task) continue;  // retired by an earlier turn
+        const double start = Platform::Time::TimeSinceStart();
+        task->Begin();
+        ASSERT_TRUE(Rt().StepUntil([tasks] { return !tasks->IsProcessingTask(); }, 600));
+        EXPECT_LT(Platform::Time::TimeSinceStart() - start, 2.0) << "no task kept the others waiting";
+    }
+    EXPECT_FALSE(_log.Contains("did not answer"));
+    EXPECT_TRUE(tasks->CurrentTasks.empty()) << "every task was begun and retired";
+}
+
+// A zoom away on a map that never zoomed toward a location (a task resumed on a map built anew)
+// leaves the camera, but gives back the galaxy, its rotation and the overlays, and unlocks.
+TEST_F(WorldMapPlayTest, AZoomAwayWithoutAZoomTowardRestoresTheMapAndUnlocks) {
+    WinTheStartingMission();
+    KX_GalaxyController* galaxy = KX_GalaxyController::Instance();
+    const glm::vec3 camera = Platform::Camera::Main()->GetTransform().Position();
+    galaxy->EnableMapRotation(false);
+    galaxy->ZoomAwayFromPlanet();
+    EXPECT_TRUE(KX_UI_Game::Existing()->IsLocked());
+    RunSeconds(2);
+    EXPECT_FALSE(KX_UI_Game::Existing()->IsLocked());
+    EXPECT_TRUE(galaxy->PivotPoint->Enabled()) << "the map turns again";
+    EXPECT_EQ(Platform::Camera::Main()->GetTransform().Position(), camera);
+    auto* panel = KX_CampaignMapOverlays::Instance()->Object().GetComponent<Platform::Panel>();
+    ASSERT_TRUE(panel);
+    EXPECT_FLOAT_EQ(panel->Alpha(), 1.0f);
+}
