@@ -6,6 +6,7 @@
 #include "engine/KX_EnemyInfoDialog.h"
 #include "ingame/KX_EnemyMiniView.h"
 #include "ingame/KX_MenuViewManager.h"
+#include "platform/widgets/Tweens.h"
 #include "ui/QRN_UIScrollView.h"
 #include "ui/UITweenShowHide.h"
 
@@ -22,6 +23,10 @@ public:
     // The enemy side's turn beam and banner.
     Platform::Ref<Common::UITweenShowHide> EnemyBeam;
     Platform::Ref<Platform::SceneObject> EnemyBanner;
+    // The icon the random deployment's reveal shows and hides.
+    Platform::Ref<Platform::TweenScale> TweenRandomIcon;
+    // The debug threat badges are shown.
+    bool ToggleDebugThreat = false;
 
     void SortActivatedEnemyGroup(KX_EnemyGroup* group);
     // In front of the group's existing view, else at the top; transparent when invisible.
@@ -46,7 +51,8 @@ public:
         using Platform::Field;
         return std::make_tuple(Field("_confirmDrawer", &M::_confirmDrawer), Field("_infoDrawer", &M::_infoDrawer),
                                Field("_templateItemView", &M::_templateItemView), Field("_grid", &M::_grid), Field("ScrollView", &M::ScrollView), Field("InfoDialog", &M::InfoDialog),
-                               Field("EnemyBeam", &M::EnemyBeam), Field("EnemyBanner", &M::EnemyBanner));
+                               Field("EnemyBeam", &M::EnemyBeam), Field("EnemyBanner", &M::EnemyBanner),
+                               Field("TweenRandomIcon", &M::TweenRandomIcon), Field("ToggleDebugThreat", &M::ToggleDebugThreat));
     }
 
 protected:

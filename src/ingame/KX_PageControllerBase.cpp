@@ -11,16 +11,32 @@ void KX_PageControllerBase::Awake() {
     if (ButtonClose) ButtonClose->onClick.Add(this, [this] { OnButtonCloseClicked(); });
 }
 
+void KX_PageControllerBase::StopFade() {
+    if (!_fade.IsRunning()) return;
+    StopCoroutine(_fade);
+    _fade = {};
+    if (InputBlocker) InputBlocker->SetActive(false);
+}
+
 void KX_PageControllerBase::Show(bool tween) {
+    // A hide still fading would switch the page off at its end, under a page flagged visible.
+    const bool wasFading = _fade.IsRunning();
+    StopFade();
     Object().SetActive(true);
-    if (tween) StartCoroutine(CoroutineShow());
+    if (tween)
+        _fade = StartCoroutine(CoroutineShow());
+    else if (wasFading && MenuTween) {
+        MenuTween->SetEnabled(false);
+        MenuTween->ResetToEnd();
+    }
     _isVisible = true;
 }
 
 void KX_PageControllerBase::Hide(bool tween) {
     if (!_isVisible) return;
+    StopFade();
     if (tween && Object().ActiveInHierarchy())
-        StartCoroutine(CoroutineHide());
+        _fade = StartCoroutine(CoroutineHide());
     else
         Object().SetActive(false);
     _isVisible = false;

@@ -50,6 +50,11 @@ protected:
     virtual bool RecordsTutorialClose() const { return false; }
 
     bool _isVisible = false;
+
+private:
+    // The running fade: a show and a hide cancel each other's.
+    void StopFade();
+    Platform::RoutineHandle _fade;
 };
 
 } // namespace QRN::KX

@@ -11,6 +11,10 @@ namespace QRN::KX {
 class KX_PartyAssetsPageController : public KX_PageControllerBase {
     PLATFORM_TYPE_NAME("QRN.KX.KX_PartyAssetsPageController")
 public:
+    // Opened for a script to pick an item (the hub sets it before the page opens); the pick is
+    // read from ItemSelectionId after the page has closed.
+    bool IsItemSelectionMode = false;
+    int ItemSelectionId = -1;
     // The pictures of the page's item and ally views.
     std::vector<Platform::Ref<Platform::TextureWidget>> ItemTextures;
     std::vector<Platform::Ref<Platform::TextureWidget>> AllyTextures;

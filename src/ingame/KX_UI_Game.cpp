@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "content/KX_GameData.h"
+#include "engine/KX_EnemyActivationController.h"
+#include "framework/CameraController.h"
 #include "framework/QRNDebug.h"
 #include "framework/QRNTools.h"
 #include "frontend/KX_StartUpMenuController.h"
@@ -10,6 +13,7 @@
 #include "ingame/KX_UI_EdgesController.h"
 #include "ingame/ViewLooks.h"
 #include "platform/time/Time.h"
+#include "platform/widgets/Button.h"
 #include "ui/MessagePopup.h"
 
 namespace QRN::KX {
@@ -269,7 +273,118 @@ Platform::Routine KX_UI_Game::CoroutineAnimateGained(Platform::Ref<Platform::Twe
     tweener->Object().SetActive(false);
 }
 
+// ---- pages ----
+
+void KX_UI_Game::HideMenusExcept(const KX_PageControllerBase* keep) {
+    for (KX_PageControllerBase* page : {static_cast<KX_PageControllerBase*>(InventoryPage.Get()), static_cast<KX_PageControllerBase*>(LogPage.Get()),
+                                        static_cast<KX_PageControllerBase*>(SkillsPage.Get()), static_cast<KX_PageControllerBase*>(MenuPage.Get())})
+        if (page && page != keep) page->Hide(true);
+    _currentPage = GamePageType::None;
+}
+
+void KX_UI_Game::SetPageVisibility(KX_PageControllerBase* page, bool isVisible, GamePageType type) {
+    if (!isVisible) {
+        _currentPage = GamePageType::None;
+        return;
+    }
+    // The page itself stays: a hide and a show of one fade would leave it flagged open but off.
+    HideMenusExcept(page);
+    if (page) page->Open();
+    _currentPage = type;
+}
+
+void KX_UI_Game::SetSkillsPageVisibility(bool isVisible) { SetPageVisibility(SkillsPage.Get(), isVisible, GamePageType::Skills); }
+void KX_UI_Game::SetLogPageVisibility(bool isVisible) { SetPageVisibility(LogPage.Get(), isVisible, GamePageType::Log); }
+void KX_UI_Game::SetMenuPageVisibility(bool isVisible) { SetPageVisibility(MenuPage.Get(), isVisible, GamePageType::Menu); }
+void KX_UI_Game::SetCityPageVisibility(bool isVisible) { SetPageVisibility(OperationsPage.Get(), isVisible, GamePageType::City); }
+
+void KX_UI_Game::SetInventoryPageVisibility(bool isVisible, bool isSelectionMode) {
+    if (isVisible && InventoryPage) InventoryPage->IsItemSelectionMode = isSelectionMode;
+    SetPageVisibility(InventoryPage.Get(), isVisible, GamePageType::Inventory);
+}
+
 // ---- HUD ----
+
+void KX_UI_Game::RecordTutorialClick(UI_Element element) {
+    GameFsmVariables* globals = KX_GameData::GlobalVariables();
+    if (globals && globals->IsTutorial()) LastTutorialClicked = element;
+}
+
+void KX_UI_Game::OnTrainingButtonClicked() {
+    if (!SkillsPage || !CanClickElement(UI_Element::Skills)) return;
+    SetSkillsPageVisibility(!SkillsPage->IsVisible());
+    RecordTutorialClick(UI_Element::Skills);
+}
+
+void KX_UI_Game::OnInventoryButtonClicked() {
+    if (!InventoryPage || !CanClickElement(UI_Element::Inventory)) return;
+    SetInventoryPageVisibility(!InventoryPage->IsVisible(), false);
+    RecordTutorialClick(UI_Element::Inventory);
+}
+
+void KX_UI_Game::OnLogButtonClicked() {
+    if (!LogPage) return;
+    // Its own gate: the lock flag does not stop it, a tutorial's lists do.
+    if (_forcedUIElements && !_forcedUIElements->empty() && !Contains(_forcedUIElements, UI_Element::Log)) return;
+    if (Contains(_lockedUIElements, UI_Element::Log)) return;
+    SetLogPageVisibility(!LogPage->IsVisible());
+    RecordTutorialClick(UI_Element::Log);
+}
+
+void KX_UI_Game::OnMenuButtonClicked() {
+    if (!MenuPage || !CanClickElement(UI_Element::InGameMenu)) return;
+    // The menu stays reachable over the story dialog.
+    if ((IsShowingMessage() || KX_LevelLoader::IsLoading()) && !IsOpen(MessageDialogTask)) return;
+    SetMenuPageVisibility(!MenuPage->IsVisible());
+    RecordTutorialClick(UI_Element::InGameMenu);
+}
+
+void KX_UI_Game::OnMedPackButtonClicked() {
+    GameFsmVariables* globals = KX_GameData::GlobalVariables();
+    if (KX_LevelLoader::CurrentScene() != Scene::Game || !globals || globals->MedpackCount() <= 0) return;
+    if (IsShowingMessage() || IsOpen(MessageDialogInterrupt) || KX_EnemyActivationController::IsEnemyActivationRunning()) return;
+    if (!MessageDialogInterrupt) return;
+    KX_AudioExtension::PlayDefaultClickSound();
+    MessageDialogInterrupt->ShowConfirmCancelMessage(Common::LocalizationPacket("UI_MEDPACK_CONFIRMATION"), Common::LocalizationPacket::ConfirmPacket,
+                                                    Common::LocalizationPacket::CancelPacket, Common::PopupOptions(),
+                                                    [this](bool confirm) { ChangeMedPackCountConfirmation(confirm); });
+}
+
+void KX_UI_Game::ChangeMedPackCountConfirmation(bool confirm) {
+    if (MessageDialogInterrupt) MessageDialogInterrupt->Hide();
+    KX_AudioExtension::PlayDefaultClickSound();
+    if (!confirm) return;
+    KX_GameData::ChangeMedPackCount(-1);
+    AnimateMedpackGained(-1);
+    KX_AudioExtension::PlayMedPackSound();
+}
+
+void KX_UI_Game::OnButtonCloseDrawer() {
+    if (!IsShowingMessage()) SetActive(ButtonCloseDrawer, false);
+}
+
+void KX_UI_Game::ResetGameViewCamera() {
+    if (KX_LevelLoader::CurrentScene() != Scene::Game || !Common::CameraController::IsInitialized()) return;
+    Common::CameraController::Instance()->ResetOrbit(0.0f);
+    Common::CameraController::ForceZoom(0.0f);
+}
+
+bool KX_UI_Game::IsValid() {
+    const KX_UI_Game* hub = Existing();
+    // The reward-skill menu is counted once the world map builds it.
+    return hub && hub->HeroMenu && hub->AllyMenu && hub->EnemyMenu && hub->MenuPage && hub->LogPage && hub->InventoryPage && hub->SkillsPage;
+}
+
+void KX_UI_Game::WireHudButtons() {
+    const std::pair<Platform::Ref<Platform::SceneObject>*, void (KX_UI_Game::*)()> buttons[] = {
+        {&ButtonTraining, &KX_UI_Game::OnTrainingButtonClicked}, {&ButtonInventory, &KX_UI_Game::OnInventoryButtonClicked},
+        {&ButtonLog, &KX_UI_Game::OnLogButtonClicked},           {&ButtonMenu, &KX_UI_Game::OnMenuButtonClicked},
+        {&ButtonMedPack, &KX_UI_Game::OnMedPackButtonClicked},   {&ButtonCloseDrawer, &KX_UI_Game::OnButtonCloseDrawer}};
+    for (const auto& [object, handler] : buttons) {
+        auto* button = *object ? (*object)->GetComponent<Platform::Button>() : nullptr;
+        if (button) button->onClick.Add(this, [this, handler = handler] { (this->*handler)(); });
+    }
+}
 
 void KX_UI_Game::SetMedPackCount(int medPackCount) {
     Platform::Label* label = LabelMedPackCount.Get();
@@ -297,6 +412,7 @@ void KX_UI_Game::Initialize() {
     StartSceneObject(MessageDialog.Get(), false);
     // The armory binds the world map's armory button when it wakes.
     StartSceneObject(OperationsPage.Get(), false);
+    WireHudButtons();
     _isLocked = false;
     ResetForScene(KX_LevelLoader::CurrentScene());
 }

@@ -28,6 +28,7 @@
 #include "ingame/KX_PartyAssetsPageController.h"
 #include "ingame/KX_RuleDisplayer.h"
 #include "ingame/KX_SkillsPageController.h"
+#include "ingame/GamePageType.h"
 #include "ingame/UI_Element.h"
 #include "platform/base/Ref.h"
 #include "platform/object/RefCodec.h"
@@ -36,8 +37,11 @@
 #include "platform/render/Renderer.h"
 #include "platform/routine/Routine.h"
 #include "platform/widgets/Label.h"
+#include "platform/widgets/Panel.h"
+#include "platform/widgets/SpriteWidget.h"
 #include "platform/widgets/Tweens.h"
 #include "ui/MessagePopup.h"
+#include "ui/UILocalizationPacket.h"
 
 namespace QRN::KX {
 
@@ -64,10 +68,19 @@ public:
     Platform::Ref<Common::MessagePopup> MessageDialogWorldmapTutorial;
     Platform::Ref<Common::MessagePopup> MessageDialogTask;
     Platform::Ref<Common::MessagePopup> MessageDialogInterrupt;
+    // The full-screen story background behind story messages (an alpha and a colour tween on it).
+    Platform::Ref<Platform::TextureWidget> TaskBackground;
     // The title line of the story dialog.
     Platform::Ref<Common::UILocalizationPacket> TaskDialogTitle;
     // Full-screen catcher behind open tracker drawers.
     Platform::Ref<Platform::SceneObject> ButtonCloseDrawer;
+    // The HUD's page buttons (their positions are tutorial-arrow targets) and the menu button.
+    Platform::Ref<Platform::SceneObject> ButtonTraining;
+    Platform::Ref<Platform::SceneObject> ButtonInventory;
+    Platform::Ref<Platform::SceneObject> ButtonLog;
+    Platform::Ref<Platform::SceneObject> ButtonMenu;
+    // The war-room backdrop of the front end and the armory.
+    Platform::Ref<Platform::Panel> PanelWarRoomBackground;
     // The trackers.
     Platform::Ref<KX_HeroMenu> HeroMenu;
     Platform::Ref<KX_AllyMenu> AllyMenu;
@@ -151,6 +164,20 @@ public:
     // plays the colour tween.
     Platform::Routine CoroutineAnimateGained(Platform::Ref<Platform::TweenTransform> tweener, std::string messageKey, int valueGained, bool plural);
 
+    // ---- pages ----
+    GamePageType CurrentPage() const { return _currentPage; }
+    // Hides the party-assets, log, training and menu pages with their fade (not the armory).
+    void HideMenus() { HideMenusExcept(nullptr); }
+    // With true: the other pages close, the page opens (its window sound and fade, unless it is
+    // already showing) and becomes the current page. With false only the current page is cleared:
+    // the pages call it from their own close after hiding themselves.
+    void SetSkillsPageVisibility(bool isVisible);
+    void SetLogPageVisibility(bool isVisible);
+    void SetMenuPageVisibility(bool isVisible);
+    void SetCityPageVisibility(bool isVisible);
+    // The selection mode is set before the page opens, so it shows that mode's controls.
+    void SetInventoryPageVisibility(bool isVisible, bool isSelectionMode);
+
     // The medpack counter shows the number; a negative number hides it.
     void SetMedPackCount(int medPackCount);
 
@@ -159,6 +186,22 @@ public:
     static void StartSceneObject(Platform::Component* component, bool keepActive) {
         StartSceneObject(component ? component->ObjectPtr() : nullptr, keepActive);
     }
+
+    // ---- HUD handlers (wired to the HUD's buttons at start) ----
+    void OnTrainingButtonClicked();
+    void OnInventoryButtonClicked();
+    void OnLogButtonClicked();
+    void OnMenuButtonClicked();
+    void OnMedPackButtonClicked();
+    void OnButtonCloseDrawer();
+    void OnActivationCounterButtonClicked() {}
+    // The answer of the medpack confirmation.
+    void ChangeMedPackCountConfirmation(bool confirm);
+    // In a mission: the board camera's orbit and zoom back to their start.
+    void ResetGameViewCamera();
+
+    // The hub exists with its trackers and pages; scripts test it before touching them.
+    static bool IsValid();
 
     // The hub when one exists; never searches or complains (callers outside a full interface).
     static KX_UI_Game* Existing() { return IsInitialized() ? Instance() : nullptr; }
@@ -175,7 +218,10 @@ public:
                                Field("MessageDialogWorldmap", &H::MessageDialogWorldmap),
                                Field("MessageDialogWorldmapTutorial", &H::MessageDialogWorldmapTutorial),
                                Field("MessageDialogTask", &H::MessageDialogTask), Field("MessageDialogInterrupt", &H::MessageDialogInterrupt),
-                               Field("ButtonCloseDrawer", &H::ButtonCloseDrawer), Field("HeroMenu", &H::HeroMenu), Field("AllyMenu", &H::AllyMenu),
+                               Field("TaskBackground", &H::TaskBackground), Field("TaskDialogTitle", &H::TaskDialogTitle),
+                               Field("ButtonCloseDrawer", &H::ButtonCloseDrawer), Field("ButtonTraining", &H::ButtonTraining),
+                               Field("ButtonInventory", &H::ButtonInventory), Field("ButtonLog", &H::ButtonLog), Field("ButtonMenu", &H::ButtonMenu),
+                               Field("PanelWarRoomBackground", &H::PanelWarRoomBackground), Field("HeroMenu", &H::HeroMenu), Field("AllyMenu", &H::AllyMenu),
                                Field("EnemyMenu", &H::EnemyMenu), Field("EnemyActivationPopup", &H::EnemyActivationPopup),
                                Field("RoundVisual", &H::RoundVisual), Field("MenuPage", &H::MenuPage), Field("LogPage", &H::LogPage),
                                Field("SkillsPage", &H::SkillsPage), Field("InventoryPage", &H::InventoryPage),
@@ -203,6 +249,10 @@ private:
         if (object) object->SetActive(active);
     }
     void SetPanels(bool title, bool shared, bool worldmap, bool game, bool storyBackground);
+    void HideMenusExcept(const KX_PageControllerBase* keep);
+    void SetPageVisibility(KX_PageControllerBase* page, bool isVisible, GamePageType type);
+    void WireHudButtons();
+    static void RecordTutorialClick(UI_Element element);
     void HideTrackers();
     static constexpr float kBannerFadeSeconds = 0.5f;
     static constexpr float kBannerPauseSeconds = 0.3f;
@@ -210,6 +260,7 @@ private:
     static constexpr float kBannerOffAlpha = 0.3f;
 
     bool _isLocked = false;
+    GamePageType _currentPage = GamePageType::None;
     ElementList _forcedUIElements;
     ElementList _lockedUIElements;
 };

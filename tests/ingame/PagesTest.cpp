@@ -314,3 +314,74 @@ TEST_F(EdgesTest, TheWorldMapsBarsShowAtOnceAndHideAllSlidesOutOnlyShownBars) {
 }
 
 } // namespace
+
+namespace {
+
+// The page setters: one page open at a time, the current page followed; opening a page that is
+// already open keeps it open (it is not hidden and shown by one fade); a show and a hide in quick
+// turns leave the page as the last of them says.
+TEST_F(HubTest, PageSettersKeepOnePageOpenAndFollowTheCurrentPage) {
+    auto* menu = Child("MenuPage")->AddComponent<QRN::KX::KX_MenuPageController>();
+    auto* log = Child("LogPage")->AddComponent<QRN::KX::KX_LogPageController>();
+    auto* skills = Child("SkillsPage")->AddComponent<QRN::KX::KX_SkillsPageController>();
+    auto* assets = Child("InventoryPage")->AddComponent<QRN::KX::KX_PartyAssetsPageController>();
+    for (KX_PageControllerBase* page : std::vector<KX_PageControllerBase*>{menu, log, skills, assets})
+        page->MenuTween.Reset(Fade(&page->Object()));
+    hub->MenuPage.Reset(menu);
+    hub->LogPage.Reset(log);
+    hub->SkillsPage.Reset(skills);
+    hub->InventoryPage.Reset(assets);
+    Wake();
+    using QRN::KX::GamePageType;
+    EXPECT_EQ(hub->CurrentPage(), GamePageType::None);
+
+    hub->SetLogPageVisibility(true);
+    EXPECT_EQ(hub->CurrentPage(), GamePageType::Log);
+    Step(10, kDt);
+    hub->SetSkillsPageVisibility(true);
+    Step(10, kDt);
+    EXPECT_EQ(hub->CurrentPage(), GamePageType::Skills);
+    EXPECT_TRUE(skills->IsVisible() && skills->Object().ActiveSelf());
+    EXPECT_FALSE(log->IsVisible() || log->Object().ActiveSelf()) << "the log closed with its fade";
+
+    // Open again while open: still open once the fades are over.
+    hub->SetSkillsPageVisibility(true);
+    Step(10, kDt);
+    EXPECT_TRUE(skills->IsVisible());
+    EXPECT_TRUE(skills->Object().ActiveSelf());
+    EXPECT_EQ(hub->CurrentPage(), GamePageType::Skills);
+
+    // False only clears the current page: the pages call it after closing themselves.
+    hub->SetSkillsPageVisibility(false);
+    EXPECT_EQ(hub->CurrentPage(), GamePageType::None);
+    EXPECT_TRUE(skills->IsVisible());
+
+    hub->SetInventoryPageVisibility(true, true);
+    EXPECT_TRUE(assets->IsItemSelectionMode);
+    EXPECT_EQ(hub->CurrentPage(), GamePageType::Inventory);
+    hub->HideMenus();
+    EXPECT_EQ(hub->CurrentPage(), GamePageType::None);
+    Step(10, kDt);
+    for (KX_PageControllerBase* page : std::vector<KX_PageControllerBase*>{log, skills, assets})
+        EXPECT_FALSE(page->Object().ActiveSelf()) << page->Object().Name();
+
+    // Show, hide and show again within one fade: the page ends shown, not switched off by the hide.
+    menu->Show(true);
+    Step(1, kDt);
+    menu->Hide(true);
+    Step(1, kDt);
+    menu->Show(true);
+    Step(10, kDt);
+    EXPECT_TRUE(menu->IsVisible());
+    EXPECT_TRUE(menu->Object().ActiveSelf());
+    EXPECT_FLOAT_EQ(menu->MenuTween->Factor(), 1.0f);
+    // And a hide cut by an untweened show: shown at full strength.
+    menu->Hide(true);
+    Step(1, kDt);
+    menu->Show(false);
+    Step(10, kDt);
+    EXPECT_TRUE(menu->Object().ActiveSelf());
+    EXPECT_FLOAT_EQ(menu->MenuTween->Factor(), 1.0f);
+}
+
+} // namespace

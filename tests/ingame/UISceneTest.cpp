@@ -98,7 +98,7 @@ bool IsSubsequence(const std::vector<std::string>& part, const std::vector<std::
 // their order. Panels may gain objects and components beside them.
 TEST_F(UISceneTest, ThePanelFilesBuildTheTreeTheSingleFileBuilt) {
     ASSERT_NE(Rt().Scenes().LoadSceneNow("UI", Platform::LoadSceneMode::Additive), nullptr);
-    EXPECT_TRUE(_log.Errors().empty()) << _log.Errors().front();
+    EXPECT_EQ(_log.Errors(), std::vector<std::string>{});
     // The hub keeps its tree over scene loads: it is no longer among the scene's roots.
     Platform::SceneObject* root = Rt().Find("UI Root");
     ASSERT_NE(root, nullptr);
@@ -123,7 +123,7 @@ TEST_F(UISceneTest, ThePanelFilesBuildTheTreeTheSingleFileBuilt) {
 TEST_F(UISceneTest, TheHubWakesWithEveryPieceAndLaysOutEachPlace) {
     ASSERT_NE(Rt().Scenes().LoadSceneNow("UI", Platform::LoadSceneMode::Additive), nullptr);
     Step();
-    EXPECT_TRUE(_log.Errors().empty()) << _log.Errors().front();
+    EXPECT_EQ(_log.Errors(), std::vector<std::string>{});
     KX_UI_Game* hub = KX_UI_Game::Existing();
     ASSERT_NE(hub, nullptr);
     EXPECT_TRUE(hub->Object().DontDestroyOnLoad());
@@ -158,7 +158,7 @@ TEST_F(UISceneTest, TheHubWakesWithEveryPieceAndLaysOutEachPlace) {
     EXPECT_FALSE(hub->HeroMenu->Object().ActiveSelf());
     QRN::KX::KX_UI_EdgesController* edges = QRN::KX::KX_UI_EdgesController::Instance();
     EXPECT_TRUE(edges->TopEdge00->Object().ActiveInHierarchy()) << "the world map's bars show";
-    EXPECT_TRUE(_log.Errors().empty()) << _log.Errors().front();
+    EXPECT_EQ(_log.Errors(), std::vector<std::string>{});
 }
 
 // The bundled card plays one activation by taps on its own buttons, as a player would.
@@ -225,7 +225,7 @@ TEST_F(UISceneTest, TheCardPlaysAnActivationByTaps) {
     EXPECT_FALSE(engine->IsRunning());
     EXPECT_TRUE(group->HasActivated());
     EXPECT_FALSE(card->Object().ActiveSelf());
-    EXPECT_TRUE(_log.Errors().empty()) << _log.Errors().front();
+    EXPECT_EQ(_log.Errors(), std::vector<std::string>{});
 }
 
 TEST_F(UISceneTest, TheTitlePanelHoldsTheStartUpMenuAndTheSetUpThatTheReturnSwitches) {
@@ -243,7 +243,7 @@ TEST_F(UISceneTest, TheTitlePanelHoldsTheStartUpMenuAndTheSetUpThatTheReturnSwit
     hub->ResetTitlescreen();
     EXPECT_TRUE(startUp->Object().ActiveSelf());
     EXPECT_FALSE(hub->GameSetupController->Object().ActiveSelf());
-    EXPECT_TRUE(_log.Errors().empty()) << _log.Errors().front();
+    EXPECT_EQ(_log.Errors(), std::vector<std::string>{});
 }
 
 } // namespace
