@@ -2,6 +2,7 @@
 
 #include "ingame/KX_MenuViewManager.h"
 #include "ingame/ViewLooks.h"
+#include "platform/widgets/Widget.h"
 
 namespace QRN::KX {
 
@@ -13,6 +14,16 @@ void KX_ConfirmationDrawer::Awake() {
 void KX_ConfirmationDrawer::Show(bool tween) {
     TrackerHub::SetCloseDrawerCatcher(true);
     UITweenShowHide::Show(tween);
+    _answered = false;
+    if (tween && Object().ActiveInHierarchy()) StartCoroutine(HideTweenFlickering(kFlickerSeconds));
+}
+
+Platform::Routine KX_ConfirmationDrawer::HideTweenFlickering(float waitTime) {
+    Platform::Ref<Platform::Widget> widget(GetComponent<Platform::Widget>());
+    if (!widget) co_return;
+    widget->SetAlpha(0.0f);
+    co_await Platform::WaitSeconds{waitTime};
+    if (widget) widget->SetAlpha(1.0f);
 }
 
 void KX_ConfirmationDrawer::Hide(bool tween) {
@@ -24,16 +35,24 @@ void KX_ConfirmationDrawer::Hide(bool tween) {
 void KX_ConfirmationDrawer::SetMessage(const std::string& text, ConfirmationDelegate decisionCallback) {
     if (LabelMessage) LabelMessage->SetText(text);
     _decision = std::move(decisionCallback);
+    _answered = false;
 }
 
 void KX_ConfirmationDrawer::OnConfirmClicked() {
-    // A copy: the answer may set a new question.
-    if (ConfirmationDelegate decision = _decision) decision(true);
+    if (_answered) return;
+    // A copy: the answer may set a new question (which arms the drawer again).
+    if (ConfirmationDelegate decision = _decision) {
+        _answered = true;
+        decision(true);
+    }
 }
 
 void KX_ConfirmationDrawer::OnCancelClicked() {
-    if (!IsVisible()) return;
-    if (ConfirmationDelegate decision = _decision) decision(false);
+    if (!IsVisible() || _answered) return;
+    if (ConfirmationDelegate decision = _decision) {
+        _answered = true;
+        decision(false);
+    }
 }
 
 void KX_ConfirmationDrawer::ShowDrawerContent(bool show) {

@@ -8,6 +8,7 @@
 
 #include "platform/object/RefCodec.h"
 #include "platform/object/Reflection.h"
+#include "platform/routine/Routine.h"
 #include "platform/widgets/Label.h"
 #include "ui/UITweenShowHide.h"
 
@@ -34,8 +35,12 @@ public:
     }
     void SetSecondState(bool secondState) { _showSecondState = secondState; }
     bool ShowsSecondState() const { return _showSecondState; }
+    // One answer per showing: a second tap on a button that is still up answers nothing.
     void OnConfirmClicked();
     void OnCancelClicked();
+    // Hides the first frames of a slide: transparent at once, opaque after waitTime seconds.
+    Platform::Routine HideTweenFlickering(float waitTime);
+    static constexpr float kFlickerSeconds = 0.04f;
 
     static auto Fields() {
         using D = KX_ConfirmationDrawer;
@@ -53,6 +58,7 @@ private:
     ConfirmationDelegate _decision;
     bool _showSecondState = false;
     bool _confirmButtonVisible = true;
+    bool _answered = false;
 };
 
 } // namespace QRN::KX

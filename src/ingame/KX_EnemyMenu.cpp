@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include "content/KX_GameData.h"
 #include "engine/KX_EnemyActivationController.h"
+#include "engine/KX_GameController.h"
+#include "engine/KX_Mission.h"
 #include "ingame/KX_UI_Game.h"
 #include "ingame/ViewLooks.h"
+#include "platform/time/Time.h"
+#include "platform/widgets/Panel.h"
 #include "platform/widgets/ScrollView.h"
 
 namespace QRN::KX {
@@ -114,6 +119,13 @@ void KX_EnemyMenu::SelectMiniView(View* miniView) {
 void KX_EnemyMenu::OnMiniViewClicked(View* miniView) {
     KX_MenuViewManager<KX_EnemyGroup>::OnMiniViewClicked(miniView);
     if (!CanClickMiniView()) return;
+    // The dialog switches to the tapped group; no drawers open under it.
+    if (IsInfoDialogShown()) {
+        ShowEnemyInfoDialog(miniView);
+        return;
+    }
+    const KX_UI_Game* hub = KX_UI_Game::Existing();
+    if (hub && hub->IsShowingMessage()) return;
     KX_AudioExtension::PlaySoftClickSound();
     auto* view = dynamic_cast<KX_EnemyMiniView*>(miniView);
     if (!view || !view->Model()) return;
@@ -150,6 +162,147 @@ void KX_EnemyMenu::OnDefeatDecision(bool confirm) {
     }
     SetDrawersVisibility(false, true);
     Unselect();
+}
+
+// ---- info dialog and manual activation ----
+
+namespace {
+
+bool EnemyActivationRuns() { return KX_EnemyActivationController::IsEnemyActivationRunning(); }
+
+Platform::Routine FadePanel(Platform::Ref<Platform::Panel> panel, float from, float to, bool deactivateAtEnd) {
+    constexpr float kSeconds = 0.25f;
+    if (!panel) co_return;
+    panel->Object().SetActive(true);
+    for (float t = 0.0f; t < kSeconds && panel; t += Platform::Time::DeltaTime()) {
+        panel->SetAlpha(from + (to - from) * (t / kSeconds));
+        co_await Platform::WaitNextFrame{};
+    }
+    if (!panel) co_return;
+    panel->SetAlpha(to);
+    if (deactivateAtEnd) panel->Object().SetActive(false);
+}
+
+} // namespace
+
+void KX_EnemyMenu::Awake() {
+    KX_MenuViewManager<KX_EnemyGroup>::Awake();
+    if (_infoDrawer) ViewLooks::BindClick(_infoDrawer->SpriteConfirm.Get(), this, [this] { OnInfoButtonClicked(); });
+    if (KX_EnemyInfoDialog* dialog = InfoDialog.Get()) {
+        if (dialog->_spriteManualActivation) ViewLooks::BindClick(dialog->_spriteManualActivation->ObjectPtr(), this, [this] { OnActivateButtonClicked(); });
+        if (dialog->_collider) ViewLooks::BindClick(dialog->_collider->ObjectPtr(), this, [this] { OnButtonCloseDialogClicked(); });
+    }
+}
+
+Platform::Routine KX_EnemyMenu::CoroutineEnemyTrackerVisibility(bool visible, bool tween) {
+    Platform::Ref<Platform::Panel> panel(ScrollView ? ScrollView->GetComponent<Platform::Panel>() : nullptr);
+    if (!tween) {
+        if (ScrollView) ScrollView->Object().SetActive(visible);
+        co_return;
+    }
+    if (visible) {
+        co_await FadePanel(panel, 0.0f, 1.0f, false);
+        co_return;
+    }
+    const KX_GameController* controller = KX_GameController::Existing();
+    const KX_Mission* mission = controller ? controller->CurrentMission() : nullptr;
+    const bool groupInPlay = mission && std::any_of(mission->EnemiesInPlay.begin(), mission->EnemiesInPlay.end(), [](const auto& g) { return static_cast<bool>(g); });
+    if (!ScrollView || !ScrollView->Object().ActiveSelf() || !groupInPlay) co_return;
+    co_await FadePanel(panel, 1.0f, 0.0f, true);
+}
+
+std::string KX_EnemyMenu::SelectedGroupName() const {
+    KX_EnemyGroup* group = GetSelectedModel();
+    return group ? group->GetEnemyName(std::nullopt, true, false) : std::string();
+}
+
+void KX_EnemyMenu::SetInfoDialogVisibility(bool visible, bool tween) {
+    KX_EnemyInfoDialog* dialog = InfoDialog.Get();
+    if (!dialog) return;
+    if (auto* view = dynamic_cast<KX_EnemyMiniView*>(_selectedMiniView.Get())) view->SetHighlight(visible);
+    if (visible) {
+        dialog->Show(tween);
+    } else {
+        dialog->Hide(tween);
+        Unselect();
+    }
+}
+
+void KX_EnemyMenu::OnInfoButtonClicked() {
+    const KX_UI_Game* hub = KX_UI_Game::Existing();
+    if (hub && (!hub->CanClickElement(UI_Element::EnemyInfoButton) || hub->IsShowingMessage())) return;
+    if (IsInfoDialogShown()) {
+        OnButtonCloseDialogClicked();
+        return;
+    }
+    KX_AudioExtension::PlayDialogVisibility(true);
+    ShowEnemyInfoDialog(_selectedMiniView.Get());
+}
+
+void KX_EnemyMenu::ShowEnemyInfoDialog(View* miniView) {
+    SetDrawersVisibility(false, true);
+    if (!_selectedMiniView && miniView) KX_MenuViewManager<KX_EnemyGroup>::SelectMiniView(miniView);
+    KX_AudioExtension::PlaySoftClickSound();
+    KX_EnemyGroup* group = GetSelectedModel();
+    if (!group || !group->Model) return;
+    SetInfoDialogInformation(group);
+    if (Items)
+        for (const auto& ref : *Items)
+            if (auto* view = dynamic_cast<KX_EnemyMiniView*>(ref.Get())) view->SetHighlight(ref.Get() == miniView);
+    SetInfoDialogVisibility(true, true);
+    InfoDialog->SetManualActivation(!EnemyActivationRuns());
+    TrackerHub::CloseOtherTrackersDrawers(this);
+}
+
+void KX_EnemyMenu::OnButtonCloseDialogClicked() {
+    KX_AudioExtension::PlayDialogVisibility(false);
+    KX_EnemyActivationController* engine = KX_EnemyActivationController::Existing();
+    KX_EnemyGroup* activating = engine && engine->IsRunning() ? engine->GetCurrentActivationGroup() : nullptr;
+    SetInfoDialogVisibility(false, true);
+    if (activating && Items) {
+        // The tracker keeps marking the group that is activating.
+        View* last = nullptr;
+        for (const auto& ref : *Items)
+            if (auto* view = dynamic_cast<KX_EnemyMiniView*>(ref.Get()); view && view->Model() == activating) last = view;
+        if (last) {
+            KX_MenuViewManager<KX_EnemyGroup>::SelectMiniView(last);
+            if (auto* view = dynamic_cast<KX_EnemyMiniView*>(last)) view->SetHighlight(true);
+        }
+    }
+    GameFsmVariables* globals = KX_GameData::GlobalVariables();
+    if (globals && globals->IsTutorial()) KX_UI_Game::LastTutorialClicked = UI_Element::EnemyInfoDialogClose;
+}
+
+void KX_EnemyMenu::OnActivateButtonClicked() {
+    KX_UI_Game* hub = KX_UI_Game::Existing();
+    if (hub && hub->IsShowingMessage()) return;
+    KX_AudioExtension::PlayDefaultClickSound();
+    KX_EnemyGroup* group = GetSelectedModel();
+    if (!group) return;
+    if (group->HasActivated()) {
+        if (KX_EnemyActivationController* engine = KX_EnemyActivationController::Existing()) engine->ActivateEnemyGroup(group, true);
+        SetInfoDialogVisibility(false, true);
+        return;
+    }
+    // Only a group that has not activated this round is asked about first.
+    if (InfoDialog) InfoDialog->Hide(true);
+    KX_LocalizationPacket packet("UI_ENEMY_MANUALLY_ACTIVATE_CONFIRMATION_FORMATTED", LocalizationFilterType::RawText);
+    KX_LocalizationPacket::PacketInsert* insert = packet.GetInsert(0);
+    insert->IsUsed = true;
+    insert->Filter = LocalizationFilterType::RawText;
+    insert->RawText = SelectedGroupName();
+    packet.CalculateArguments();
+    packet.ResolveArguments();
+    TrackerHub::AskOnInterruptDialog(packet, Common::LocalizationPacket("UI_CONFIRM"), [this](bool confirmed) { OnForceActivateDecision(confirmed); });
+}
+
+void KX_EnemyMenu::OnForceActivateDecision(bool confirm) {
+    TrackerHub::HideInterruptDialog();
+    KX_EnemyGroup* group = GetSelectedModel();
+    if (!group) return;
+    SetInfoDialogVisibility(false, true);
+    if (!confirm) return;
+    if (KX_EnemyActivationController* engine = KX_EnemyActivationController::Existing()) engine->ActivateEnemyGroup(group, true);
 }
 
 void KX_EnemyMenu::OnDrawerVisibilityChanged(bool isVisible) {

@@ -43,6 +43,17 @@ public:
     void SetInfoDialogInformation(KX_EnemyGroup* enemyGroup) {
         if (InfoDialog) InfoDialog->Load(enemyGroup);
     }
+    // While the story background shows: the list fades out (with a group in play) and back in.
+    Platform::Routine CoroutineEnemyTrackerVisibility(bool visible, bool tween);
+    // The selected view is highlighted while the dialog shows; hiding it unselects.
+    void SetInfoDialogVisibility(bool visible, bool tween);
+    // The info drawer's button: opens the dialog for the selected group, or closes it.
+    void OnInfoButtonClicked();
+    // The dialog's manual-activation button: a group that has activated this round goes at once,
+    // one that has not is asked about first.
+    void OnActivateButtonClicked();
+    // The dialog's close; the activating group's view is marked again.
+    void OnButtonCloseDialogClicked();
     // The list does not scroll while the drawers are out.
     void SetDrawersVisibility(bool visible, bool tween) override;
 
@@ -56,6 +67,7 @@ public:
     }
 
 protected:
+    void Awake() override;
     bool ViewsStartActive() const override { return false; }
     void OnMiniViewClicked(View* miniView) override;
     bool CanClickMiniView() override;
@@ -67,6 +79,10 @@ protected:
 private:
     int IndexOfGroup(const KX_EnemyGroup* group) const;
     void OnDefeatDecision(bool confirm);
+    void OnForceActivateDecision(bool confirm);
+    void ShowEnemyInfoDialog(View* miniView);
+    bool IsInfoDialogShown() const { return InfoDialog && InfoDialog->IsVisible(); }
+    std::string SelectedGroupName() const;
     Platform::Routine CoroutineDelayedRepositioning(float delay);
 };
 

@@ -3,6 +3,8 @@
 // the portrait; its confirm reports the hero's activation.
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/KX_Player.h"
@@ -31,6 +33,23 @@ public:
     void SetHeroViewActivationStatus(KX_Hero* hero, bool primaryActivation, bool secondaryActivation);
     void UpdateMiniviewsActivationStatus();
 
+    // ---- selection mode: scripts let the players pick heroes ----
+    bool IsInSelectionMode() const { return _picks.Active(); }
+    void SetSelectionMode(bool isSingleSelect, bool canSelectIncapacitatedPlayers);
+    void SetNormalMode();
+    // The picks by view (seat); null outside selection mode.
+    const std::vector<bool>* GetSelectedFlags() const { return _picks.Flags(); }
+    bool CanProceed() const { return _picks.Any(); }
+    void ResetSelection() { _picks.Reset(); }
+    void ClearSelectHighlights();
+    void SetSelectHighlights(int bitMaskFlags);
+    void EnableInvalidHeroFromSelection(bool enable, int heroIndex);
+
+    // ---- the info drawer's buttons ----
+    void OnWoundButtonClicked();
+    // The incapacitated hero's rules.
+    void OnInfoButtonClicked();
+
     static auto Fields() {
         using M = KX_HeroMenu;
         using Platform::Field;
@@ -39,6 +58,7 @@ public:
     }
 
 protected:
+    void Awake() override;
     void Start() override;
     void OnMiniViewClicked(View* miniView) override;
     void SelectMiniView(View* miniView) override;
@@ -52,6 +72,12 @@ private:
     void ActivateHero(View* miniView);
     void SetBeamHeight(int heroCount);
     void Hook(View* view);
+    void OnWoundDecision(bool confirm);
+    void ShowIncapacitatedMessage(const std::string& messageKey, bool showRule);
+    void OnIncapacitatedMessageClosed();
+
+    SelectionPicks _picks{4};
+    bool _canSelectIncapacitatedPlayers = false;
 };
 
 } // namespace QRN::KX

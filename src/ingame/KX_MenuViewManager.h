@@ -2,12 +2,15 @@
 // Base of the three trackers: a side menu of model-bound views with two drawers (a question with
 // its confirm button, and the tracker's other buttons) that slide out beside the selected view.
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "ingame/KX_AudioExtension.h"
 #include "ingame/KX_ConfirmationDrawer.h"
 #include "platform/widgets/Widget.h"
+#include "ui/LocalizationPacket.h"
 #include "ui/MenuViewManager.h"
 
 namespace QRN::KX {
@@ -20,7 +23,56 @@ void SetCloseDrawerCatcher(bool active);
 bool IsInterruptDialogOpen();
 // Only one side's drawers are out at a time: the other trackers close theirs (tweened).
 void CloseOtherTrackersDrawers(const Platform::Component* tracker);
+// A question on the interrupt dialog (confirm and cancel, top placement); false without a hub.
+bool AskOnInterruptDialog(const Common::LocalizationPacket& message, const Common::LocalizationPacket& confirm,
+                          std::function<void(bool)> answer);
+// A message on the interrupt dialog that a tap anywhere continues.
+bool TellOnInterruptDialog(const Common::LocalizationPacket& message, std::function<void()> next);
+void HideInterruptDialog();
+// The running enemy activation (its state other than Inactive) is paused for a prompt, with its
+// paused marker hidden, or resumed after the answer.
+void PauseEnemyActivation();
+void ResumeEnemyActivation();
 } // namespace TrackerHub
+
+// The picks of a tracker's selection mode: one flag per view (seat), made on the first reset.
+class SelectionPicks {
+public:
+    explicit SelectionPicks(size_t slots) : _slots(slots) {}
+    bool Active() const { return _active; }
+    bool SingleSelect() const { return _singleSelect; }
+    void Enter(bool singleSelect) {
+        Reset();
+        _singleSelect = singleSelect;
+        _active = true;
+    }
+    void Leave() {
+        Reset();
+        _active = false;
+        _singleSelect = false;
+    }
+    void Reset() {
+        if (!_flags) _flags.emplace(_slots, false);
+        std::fill(_flags->begin(), _flags->end(), false);
+    }
+    // Null outside selection mode.
+    const std::vector<bool>* Flags() const { return _active && _flags ? &*_flags : nullptr; }
+    bool Any() const { return _active && _flags && std::find(_flags->begin(), _flags->end(), true) != _flags->end(); }
+    // The view's new pick; none for an index beyond the seats.
+    std::optional<bool> Flip(int index) {
+        if (!_flags) Reset();
+        if (index < 0 || static_cast<size_t>(index) >= _flags->size()) return std::nullopt;
+        const bool picked = !(*_flags)[static_cast<size_t>(index)];
+        (*_flags)[static_cast<size_t>(index)] = picked;
+        return picked;
+    }
+
+private:
+    size_t _slots;
+    bool _active = false;
+    bool _singleSelect = false;
+    std::optional<std::vector<bool>> _flags;
+};
 
 template <class T>
 class KX_MenuViewManager : public Common::MenuViewManager<T> {
@@ -91,6 +143,11 @@ protected:
         return view ? view->Model() : nullptr;
     }
     int GetSelectedIndex() const { return this->IndexOf(this->_selectedMiniView.Get()); }
+    template <class V>
+    V* ViewAt(int index) const {
+        if (!this->Items || index < 0 || static_cast<size_t>(index) >= this->Items->size()) return nullptr;
+        return dynamic_cast<V*>((*this->Items)[static_cast<size_t>(index)].Get());
+    }
     static bool IsConfirmationDialogOpen() { return TrackerHub::IsInterruptDialogOpen(); }
     bool IsConfirmDrawerOpen() const { return _confirmDrawer && _confirmDrawer->Object().ActiveSelf(); }
 

@@ -15,7 +15,12 @@ public:
     int Index = 0;
     // Forward slides the icon in, reverse out.
     Platform::Ref<Platform::TweenPosition> TweenVisible;
+    // Raises the icon while it is selected.
+    Platform::Ref<Platform::TweenHeight> TweenSelected;
     Platform::Ref<Platform::SpriteWidget> SpriteImage;
+    // The two glows of a selected icon.
+    Platform::Ref<Platform::TweenColor> TweenColorGlow1;
+    Platform::Ref<Platform::TweenColor> TweenColorGlow2;
     // The rule shown; none for an empty slot (which is inactive).
     KX_MissionRuleModel* Model = nullptr;
 
@@ -27,7 +32,9 @@ public:
     static auto Fields() {
         using B = KX_MissionRuleButton;
         using Platform::Field;
-        return std::make_tuple(Field("Index", &B::Index), Field("TweenVisible", &B::TweenVisible), Field("SpriteImage", &B::SpriteImage));
+        return std::make_tuple(Field("Index", &B::Index), Field("TweenVisible", &B::TweenVisible), Field("TweenSelected", &B::TweenSelected),
+                               Field("SpriteImage", &B::SpriteImage), Field("TweenColorGlow1", &B::TweenColorGlow1),
+                               Field("TweenColorGlow2", &B::TweenColorGlow2));
     }
 };
 

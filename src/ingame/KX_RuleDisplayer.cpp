@@ -3,6 +3,8 @@
 #include "engine/KX_GameController.h"
 #include "engine/KX_Mission.h"
 #include "framework/QRNTools.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Localization.h"
 
 namespace QRN::KX {
 
@@ -23,9 +25,11 @@ void KX_MissionRuleButton::ClearRule() {
 }
 
 void KX_MissionRuleButton::ResetButtonVisual() {
-    if (TweenVisible) {
-        TweenVisible->SetFactor(0.0f);
-        TweenVisible->Sample(0.0f);
+    for (Platform::Tween* t : {static_cast<Platform::Tween*>(TweenColorGlow1.Get()), static_cast<Platform::Tween*>(TweenColorGlow2.Get()),
+                               static_cast<Platform::Tween*>(TweenSelected.Get()), static_cast<Platform::Tween*>(TweenVisible.Get())}) {
+        if (!t) continue;
+        t->SetFactor(0.0f);
+        t->Sample(0.0f);
     }
 }
 
@@ -36,12 +40,96 @@ void KX_RuleDisplayer::UpdateRules(ProgressDelegate callback) {
     StartCoroutine(CoroutineUpdateRuleButtons(std::move(callback), mission->Rules));
 }
 
+void KX_RuleDisplayer::Awake() {
+    for (size_t i = 0; i < RuleButtons.size(); ++i) {
+        KX_MissionRuleButton* slot = RuleButtons[i].Get();
+        if (!slot) continue;
+        slot->Index = static_cast<int>(i);
+        if (auto* button = slot->GetComponent<Platform::Button>()) button->onClick.Add(this, [this, index = static_cast<int>(i)] { OnRuleButtonClicked(index); });
+    }
+}
+
+KX_MissionRuleButton* KX_RuleDisplayer::Slot(int index) const {
+    return index >= 0 && static_cast<size_t>(index) < RuleButtons.size() ? RuleButtons[static_cast<size_t>(index)].Get() : nullptr;
+}
+
+Platform::TweenAlpha* KX_RuleDisplayer::LabelFade() const { return LabelRule ? LabelRule->GetComponent<Platform::TweenAlpha>() : nullptr; }
+
+void KX_RuleDisplayer::ResetButton(KX_MissionRuleButton* button) {
+    if (Platform::TweenAlpha* fade = LabelFade()) {
+        fade->SetFactor(0.0f);
+        fade->Sample(0.0f);
+    }
+    if (LabelRule) LabelRule->Object().SetActive(false);
+    if (button) button->ResetButtonVisual();
+}
+
 void KX_RuleDisplayer::ClearRules() {
     for (auto& slot : RuleButtons) {
         if (!slot || !slot->Model) continue;
-        slot->ResetButtonVisual();
+        ResetButton(slot.Get());
         slot->ClearRule();
     }
+    _selectedIndex = -1;
+}
+
+void KX_RuleDisplayer::OnRuleButtonClicked(int index) {
+    if (_isAnimating || !Slot(index)) return;
+    if (index == _selectedIndex) {
+        StartCoroutine(CoroutineUnselectRule(index));
+        _selectedIndex = -1;
+        return;
+    }
+    const int previous = _selectedIndex;
+    _selectedIndex = index;
+    if (previous < 0)
+        StartCoroutine(CoroutineSelectRule(index));
+    else
+        StartCoroutine(CoroutineUnselectThenSelectRule(previous));
+}
+
+Platform::Routine KX_RuleDisplayer::CoroutineSelectRule(int index) {
+    Platform::Ref<KX_MissionRuleButton> slot(Slot(index));
+    if (!slot) co_return;
+    _isAnimating = true;
+    for (Platform::Tween* t : {static_cast<Platform::Tween*>(slot->TweenColorGlow1.Get()), static_cast<Platform::Tween*>(slot->TweenColorGlow2.Get()),
+                               static_cast<Platform::Tween*>(slot->TweenSelected.Get())})
+        if (t) t->PlayForward();
+    if (Platform::Label* label = LabelRule.Get()) {
+        label->Object().SetActive(true);
+        glm::vec3 at = label->GetTransform().Position();
+        at.x = slot->GetTransform().Position().x;
+        label->GetTransform().SetPosition(at);
+        label->SetText(slot->Model ? Platform::Localization::Get(slot->Model->Key) : std::string());
+        Platform::Ref<Platform::Tween> fade(LabelFade());
+        if (fade) co_await Common::QRNTools::CoroutinePlayForward(fade);
+    }
+    _isAnimating = false;
+}
+
+Platform::Routine KX_RuleDisplayer::CoroutineUnselectRule(int index) {
+    Platform::Ref<KX_MissionRuleButton> slot(Slot(index));
+    _isAnimating = true;
+    if (Platform::TweenAlpha* fade = LabelFade()) fade->PlayReverse();
+    if (slot) {
+        for (Platform::Tween* t : {static_cast<Platform::Tween*>(slot->TweenColorGlow1.Get()), static_cast<Platform::Tween*>(slot->TweenColorGlow2.Get())})
+            if (t) t->PlayReverse();
+        Platform::Ref<Platform::Tween> raise(slot->TweenSelected.Get());
+        if (raise) co_await Common::QRNTools::CoroutinePlayReverse(raise);
+    }
+    if (LabelRule) LabelRule->Object().SetActive(false);
+    _isAnimating = false;
+}
+
+Platform::Routine KX_RuleDisplayer::CoroutineUnselectThenSelectRule(int index) {
+    co_await CoroutineUnselectRule(index);
+    co_await CoroutineSelectRule(_selectedIndex);
+}
+
+Platform::Routine KX_RuleDisplayer::CoroutineCloseLabel() {
+    Platform::Ref<Platform::Tween> fade(LabelFade());
+    if (fade) co_await Common::QRNTools::CoroutinePlayReverse(fade);
+    if (LabelRule) LabelRule->Object().SetActive(false);
 }
 
 bool KX_RuleDisplayer::NeedUpdate(const Rules& rules) const {
@@ -55,6 +143,14 @@ bool KX_RuleDisplayer::NeedUpdate(const Rules& rules) const {
 
 Platform::Routine KX_RuleDisplayer::CoroutineUpdateRuleButtons(ProgressDelegate callback, Rules rules) {
     if (NeedUpdate(rules)) {
+        if (LabelRule && LabelRule->Object().ActiveSelf()) {
+            // A text still fading out after its icon's tap has no slot to close: only the label goes.
+            if (Slot(_selectedIndex))
+                co_await CoroutineUnselectRule(_selectedIndex);
+            else
+                co_await CoroutineCloseLabel();
+            _selectedIndex = -1;
+        }
         co_await CoroutineHideButtons(rules);
         co_await CoroutineShowButtons(rules);
     }

@@ -14,6 +14,8 @@
 #include "ingame/ViewLooks.h"
 #include "platform/time/Time.h"
 #include "platform/widgets/Button.h"
+#include "platform/audio/AudioSource.h"
+#include "framework/AudioController.h"
 #include "ui/MessagePopup.h"
 
 namespace QRN::KX {
@@ -120,8 +122,19 @@ void KX_UI_Game::ResetForScene(Scene scene) {
     if (KX_UI_EdgesController::IsInitialized()) KX_UI_EdgesController::Instance()->HideAll(false);
     if (RuleDisplayer) RuleDisplayer->ClearRules();
     SetActive(HUD, false);
+    if (Platform::TextureWidget* background = TaskBackground.Get()) {
+        background->Object().SetActive(false);
+        if (auto* fade = background->GetComponent<Platform::TweenAlpha>()) {
+            fade->SetFactor(0.0f);
+            fade->Sample(0.0f);
+        }
+    }
     ClearForcedElements();
     ClearLockedElements();
+    // A roulette or a banner change cut off by the scene change would leave every tap refused.
+    IsSpawnRandomAnimating = false;
+    IsTurnTransitioning = false;
+    SetAudioListener(true);
 
     switch (scene) {
     case Scene::Titlescreen:
@@ -133,6 +146,7 @@ void KX_UI_Game::ResetForScene(Scene scene) {
         SetActive(HUD, true);
         SetPanels(false, true, true, false, true);
         HideTrackers();
+        if (PanelWarRoomBackground) PanelWarRoomBackground->Object().SetActive(false);
         // Run here: the edge controller may be switched off until the sequence switches it on.
         if (KX_UI_EdgesController::IsInitialized()) StartCoroutine(KX_UI_EdgesController::Instance()->CoroutineCampaign(true, false));
         break;
@@ -140,12 +154,16 @@ void KX_UI_Game::ResetForScene(Scene scene) {
         SetActive(HUD, true);
         SetPanels(false, true, false, true, true);
         if (HeroMenu) HeroMenu->Show();
+        StartCoroutine(CoroutineFadeInHeroMenu());
         if (AllyMenu) AllyMenu->Show();
+        if (PanelWarRoomBackground) PanelWarRoomBackground->Object().SetActive(false);
         SetActive(ButtonMedPack, true);
         SetActive(LabelMedpacs, true);
         if (EnemyMenu) BannerFadeIn(EnemyMenu->EnemyBanner);
         if (HeroMenu) BannersFadeIn(HeroMenu->HeroBanners);
         if (AllyMenu) BannersFadeIn(AllyMenu->AllyBanners);
+        // The board camera hears the mission.
+        SetAudioListener(false);
         break;
     case Scene::DemoScene:
     case Scene::CampaignPromo:
@@ -169,6 +187,75 @@ void KX_UI_Game::ResetTitlescreen() {
         setup->Object().SetActive(false);
     else
         Common::QRNDebug::LogError("No setup controller!");
+}
+
+void KX_UI_Game::SetAudioListener(bool enabled) {
+    if (!Common::AudioController::IsInitialized()) return;
+    if (auto* listener = Common::AudioController::Instance()->GetComponent<Platform::AudioListener>()) listener->SetEnabled(enabled);
+}
+
+// ---- hero tracker fades ----
+
+Platform::Routine KX_UI_Game::CoroutineFadeHeroMenu(bool fadeIn) {
+    constexpr float kSeconds = 0.25f;
+    KX_HeroMenu* menu = HeroMenu.Get();
+    if (!menu) co_return;
+    Platform::SceneObject* parent = menu->Object().Parent();
+    Platform::Ref<Platform::Panel> panel(parent ? parent->GetComponent<Platform::Panel>() : nullptr);
+    if (!panel) {
+        menu->Object().SetActive(fadeIn);
+        co_return;
+    }
+    const float from = fadeIn ? 0.0f : 1.0f, to = fadeIn ? 1.0f : 0.0f;
+    panel->Object().SetActive(true);
+    for (float t = 0.0f; t < kSeconds && panel; t += Platform::Time::DeltaTime()) {
+        panel->SetAlpha(from + (to - from) * (t / kSeconds));
+        co_await Platform::WaitNextFrame{};
+    }
+    if (panel) panel->SetAlpha(to);
+}
+
+// ---- story background ----
+
+Platform::Routine KX_UI_Game::CoroutineAnimateStoryBGVisibility(bool toShow) {
+    Platform::Ref<Platform::TextureWidget> background = TaskBackground;
+    if (!background) co_return;
+    if (toShow && background->Object().ActiveInHierarchy()) {
+        Common::QRNDebug::LogWarning("Please use 'ChangeImageLive' to change images while the TaskBackground is on.");
+        co_return;
+    }
+    co_await Platform::WaitEndOfFrame{};
+    _isLocked = true;
+    const Scene scene = KX_LevelLoader::CurrentScene();
+    Platform::Ref<Platform::Tween> fade(background ? background->GetComponent<Platform::TweenAlpha>() : nullptr);
+    if (toShow) {
+        if (scene == Scene::Game) {
+            if (EnemyMenu) EnemyMenu->StartCoroutine(EnemyMenu->CoroutineEnemyTrackerVisibility(false, true));
+            co_await CoroutineFadeOutHeroMenu();
+        }
+        if (background) background->Object().SetActive(true);
+        if (fade) co_await Common::QRNTools::CoroutinePlayForward(fade, true);
+        _isLocked = false;
+        co_return;
+    }
+    if (fade) co_await Common::QRNTools::CoroutinePlayReverse(fade);
+    if (background) background->Object().SetActive(false);
+    if (scene == Scene::Game) {
+        if (EnemyMenu) EnemyMenu->StartCoroutine(EnemyMenu->CoroutineEnemyTrackerVisibility(true, true));
+        co_await CoroutineFadeInHeroMenu();
+    }
+    if (background) background->SetTexture(nullptr);
+    _isLocked = false;
+}
+
+Platform::Routine KX_UI_Game::CoroutineAnimateStoryBGImage(Platform::AssetPtr newTexture) {
+    Platform::Ref<Platform::TextureWidget> background = TaskBackground;
+    if (!background) co_return;
+    Platform::Ref<Platform::Tween> tint(background->GetComponent<Platform::TweenColor>());
+    if (tint) co_await Common::QRNTools::CoroutinePlay(tint, true);
+    if (!background) co_return;
+    background->SetTexture(std::move(newTexture));
+    if (tint) co_await Common::QRNTools::CoroutinePlay(tint, false);
 }
 
 // ---- turn banners ----

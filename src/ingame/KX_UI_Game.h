@@ -178,6 +178,16 @@ public:
     // The selection mode is set before the page opens, so it shows that mode's controls.
     void SetInventoryPageVisibility(bool isVisible, bool isSelectionMode);
 
+    // The hero tracker's panel fades in or out (a quarter second); without a panel the tracker switches.
+    Platform::Routine CoroutineFadeInHeroMenu() { return CoroutineFadeHeroMenu(true); }
+    Platform::Routine CoroutineFadeOutHeroMenu() { return CoroutineFadeHeroMenu(false); }
+    // The story background behind story messages, with the trackers out of the way in a mission;
+    // the interface is locked while it moves.
+    Platform::Routine CoroutineAnimateStoryBGVisibility(bool toShow);
+    // Swaps the picture while the background shows.
+    void AnimateStoryBGImage(Platform::AssetPtr newTexture) { StartCoroutine(CoroutineAnimateStoryBGImage(std::move(newTexture))); }
+    Platform::Routine CoroutineAnimateStoryBGImage(Platform::AssetPtr newTexture);
+
     // The medpack counter shows the number; a negative number hides it.
     void SetMedPackCount(int medPackCount);
 
@@ -252,6 +262,9 @@ private:
     void HideMenusExcept(const KX_PageControllerBase* keep);
     void SetPageVisibility(KX_PageControllerBase* page, bool isVisible, GamePageType type);
     void WireHudButtons();
+    Platform::Routine CoroutineFadeHeroMenu(bool fadeIn);
+    // The listener on the audio controller's object (the board camera hears a mission).
+    static void SetAudioListener(bool enabled);
     static void RecordTutorialClick(UI_Element element);
     void HideTrackers();
     static constexpr float kBannerFadeSeconds = 0.5f;

@@ -13,6 +13,7 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Localization.h"
 #include "platform/widgets/SpriteWidget.h"
+#include "ui/KX_LocalizationPacket.h"
 
 namespace QRN::KX::ViewLooks {
 
@@ -42,6 +43,18 @@ void BindClick(Platform::SceneObject* object, const Platform::Tracked* owner, F 
 inline std::string FormatKey(const std::string& key, const std::vector<std::string>& inserts) {
     Platform::FormatResult result = Platform::Localization::Format(key, inserts);
     return result.ok ? result.text : Platform::Localization::Get(key);
+}
+
+// A key's packet whose first insert is another key's text, resolved.
+inline KX_LocalizationPacket PacketWithKeyInsert(const std::string& key, const std::string& insertKey) {
+    KX_LocalizationPacket packet(key, LocalizationFilterType::LocalizationKey);
+    KX_LocalizationPacket::PacketInsert* insert = packet.GetInsert(0);
+    insert->IsUsed = true;
+    insert->Filter = LocalizationFilterType::LocalizationKey;
+    insert->LocalizationKey = Common::LocalizationPacket(insertKey);
+    packet.CalculateArguments();
+    packet.ResolveArguments();
+    return packet;
 }
 
 constexpr Platform::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
