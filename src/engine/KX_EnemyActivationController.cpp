@@ -8,6 +8,7 @@
 #include "engine/KX_Ally.h"
 #include "engine/KX_EnemyActivationPopup.h"
 #include "engine/KX_EnemyGroup.h"
+#include "engine/KX_EnemyInfoDialog.h"
 #include "engine/KX_GameController.h"
 #include "engine/KX_Mission.h"
 #include "engine/KX_Player.h"
@@ -55,6 +56,15 @@ Platform::StateMachineComponent* KX_EnemyActivationController::GroupMachine(cons
     return group ? group->GroupFSM() : nullptr;
 }
 
+void KX_EnemyActivationController::CloseInfoDialogs(const KX_EnemyGroup* group, bool tween) {
+    KX_UI_Game* hub = KX_UI_Game::Existing();
+    if (!hub) return;
+    KX_EnemyInfoDialog* fromCard = hub->EnemyActivationPopup ? hub->EnemyActivationPopup->_infoDialog.Get() : nullptr;
+    KX_EnemyInfoDialog* fromTracker = hub->EnemyMenu ? hub->EnemyMenu->InfoDialog.Get() : nullptr;
+    if (fromCard) fromCard->CloseFor(group, tween);
+    if (fromTracker && fromTracker != fromCard) fromTracker->CloseFor(group, tween);
+}
+
 // ---- choice of the group ----
 
 void KX_EnemyActivationController::ActivateEnemies() {
@@ -70,6 +80,9 @@ void KX_EnemyActivationController::ActivateEnemies() {
     for (const Platform::Ref<KX_EnemyGroup>& ref : mission->EnemiesInPlay) {
         KX_EnemyGroup* group = ref.Get();
         if (!group || group->HasActivated()) continue;
+        // A group acting now or waiting in the queue is not flagged yet; choosing it again would
+        // make it act twice in the round.
+        if (GetActivationForGroup(group)) continue;
         const int threat = group->CurrentThreat();
         if (top.empty()) {
             top.push_back(group);
@@ -294,6 +307,7 @@ void KX_EnemyActivationController::BeginFinishActivation(ActivationPtr activatio
         card->SetPausedActivationVisibility(false, true);
     }
     _isPaused = false;
+    if (group) CloseInfoDialogs(group, true);
     if (group) group->SetActivated(activation->ExhaustWhenDone);
     if (BeginNextQueued()) return;
     _currentActivation.reset();
@@ -363,6 +377,7 @@ void KX_EnemyActivationController::KillActivationForGroup(KX_EnemyGroup* enemyGr
     if (_currentActivation && _currentActivation->IsFor(enemyGroup)) {
         if (_currentActivation->State == ActivationState::PreActivationEvent) _wasKilledDuringPreActivation = true;
         _currentActivation->State = ActivationState::Inactive;
+        CloseInfoDialogs(enemyGroup, true);
         if (BeginNextQueued()) return;
         if (KX_EnemyActivationPopup* card = Card()) {
             if (_isPaused)

@@ -40,6 +40,8 @@ public:
     bool IsRunning() const { return _currentActivation && _currentActivation->State != ActivationState::Inactive; }
     bool IsPaused() const { return _isPaused; }
     const KX_EnemyActivation* currentActivation() const { return _currentActivation.get(); }
+    // The current activation, to tell later whether it is still the one running.
+    std::weak_ptr<const KX_EnemyActivation> CurrentActivationHandle() const { return _currentActivation; }
     KX_EnemyGroup* GetCurrentActivationGroup() const;
     // Asked only while running; Inactive when nothing is current.
     ActivationState GetCurrentActivationState() const;
@@ -79,6 +81,9 @@ public:
     // The end of the mission: a running activation ends at once.
     void OnGameEndOccured();
     static bool IsGroupValid(const KX_EnemyGroup* group) { return group != nullptr; }
+    // Closes the info dialogs of the card and the tracker that are open on the group (on any
+    // group for null): they belong to its activation, or to the mission.
+    static void CloseInfoDialogs(const KX_EnemyGroup* group, bool tween);
 
 protected:
     void Start() override;

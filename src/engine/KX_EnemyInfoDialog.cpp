@@ -9,6 +9,7 @@ namespace QRN::KX {
 
 void KX_EnemyInfoDialog::Load(KX_EnemyGroup* enemyGroup) {
     if (!enemyGroup) return;
+    _shownGroup.Reset(enemyGroup);
     if (_labelTitle) _labelTitle->UpdateText(Common::QRNTools::ToCapital(enemyGroup->GetEnemyName(true, true, false)));
     const KX_EnemyTypeModel* type = enemyGroup->Model ? enemyGroup->Model->EnemyType : nullptr;
     if (type) CardLabels::ShowKey(_labelInformation, enemyGroup->IsEliteOrUnique() ? type->KeyInstructionsElite : type->KeyInstructionsReg);
@@ -17,6 +18,12 @@ void KX_EnemyInfoDialog::Load(KX_EnemyGroup* enemyGroup) {
 
 void KX_EnemyInfoDialog::SetManualActivation(bool canAddUnit) {
     if (_spriteManualActivation) _spriteManualActivation->Object().SetActive(canAddUnit);
+}
+
+void KX_EnemyInfoDialog::CloseFor(const KX_EnemyGroup* group, bool tween) {
+    if (!Object().ActiveSelf() && !IsVisible()) return;
+    if (group && _shownGroup.Get() != group) return;
+    Hide(tween);
 }
 
 void KX_EnemyInfoDialog::Awake() {

@@ -2,6 +2,7 @@
 // The enemy info dialog: one group's full name, its instructions and its surge priority, opened
 // from the activation card and from the enemy tracker.
 
+#include "engine/KX_EnemyGroup.h"
 #include "platform/base/Ref.h"
 #include "platform/object/RefCodec.h"
 #include "platform/object/Reflection.h"
@@ -22,6 +23,8 @@ public:
     void Load(KX_EnemyGroup* enemyGroup);
     // Shows or hides the picture of the manual-activation offer.
     void SetManualActivation(bool canAddUnit);
+    // Closes the dialog when it is open on that group (on any group for null).
+    void CloseFor(const KX_EnemyGroup* group, bool tween);
 
     static auto Fields() {
         using Platform::Field;
@@ -42,6 +45,9 @@ public:
     Platform::Ref<Common::UILocalizationPacket> _labelSurgePriority;
 
 protected:
+    // The group last loaded.
+    Platform::Ref<KX_EnemyGroup> _shownGroup;
+
     // A tap on the dialog's tap area closes it.
     void Awake() override;
     void OnVisibilityChangeFinished(bool isVisible) override;

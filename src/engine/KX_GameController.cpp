@@ -31,17 +31,30 @@ KX_Hero* HeroAt(int playerIndex) {
     return player ? player->Hero.get() : nullptr;
 }
 
-// The enemy activation card, hidden while the party's news is told; empty when it was not showing.
-Platform::Ref<KX_EnemyActivationPopup> HideCard() {
+// The enemy activation card, hidden while the party's news is told, with the activation it showed;
+// empty when it was not showing.
+struct HiddenCard {
+    Platform::Ref<KX_EnemyActivationPopup> card;
+    std::weak_ptr<const KX_EnemyActivation> activation;
+};
+
+HiddenCard HideCard() {
     KX_UI_Game* hub = KX_UI_Game::Existing();
     KX_EnemyActivationPopup* card = hub ? hub->EnemyActivationPopup.Get() : nullptr;
     if (!card || !card->IsVisible()) return {};
     card->Hide(true);
-    return card;
+    const KX_EnemyActivationController* engine = KX_EnemyActivationController::Existing();
+    return {card, engine ? engine->CurrentActivationHandle() : std::weak_ptr<const KX_EnemyActivation>()};
 }
 
-void ShowCardAgain(const Platform::Ref<KX_EnemyActivationPopup>& card) {
-    if (card) card->Show(true);
+// Only while the activation it showed still runs: a card brought back for an ended one would
+// offer a Finish that belongs to nothing.
+void ShowCardAgain(const HiddenCard& hidden) {
+    if (!hidden.card) return;
+    const KX_EnemyActivationController* engine = KX_EnemyActivationController::Existing();
+    const std::shared_ptr<const KX_EnemyActivation> activation = hidden.activation.lock();
+    if (!engine || !activation || engine->currentActivation() != activation.get() || !engine->IsRunning() || engine->IsPaused()) return;
+    hidden.card->Show(true);
 }
 } // namespace
 
@@ -56,9 +69,12 @@ bool KX_GameController::IsGodModeOn() {
     return controller && controller->IsGodMode;
 }
 
-void KX_GameController::DisplayNewRound(int round) {
+NewRoundBannerHold KX_GameController::DisplayNewRound(int round) {
     KX_UI_Game* hub = KX_UI_Game::Existing();
-    if (KX_NewRoundVisual* banner = hub ? hub->RoundVisual.Get() : nullptr) banner->DisplayNewRound(round);
+    KX_NewRoundVisual* banner = hub ? hub->RoundVisual.Get() : nullptr;
+    if (!banner) return {};
+    banner->DisplayNewRound(round);
+    return NewRoundBannerHold(banner);
 }
 
 KX_MissionModel* KX_GameController::CurrentMissionModel() {
@@ -159,7 +175,7 @@ Platform::Routine KX_GameController::CoroutineOnHeroStatusChanged(int playerInde
         co_return;
     }
     const PlayedMission played(_currentMission);
-    const Platform::Ref<KX_EnemyActivationPopup> card = HideCard();
+    const HiddenCard card = HideCard();
     using Status = KX_Hero::HeroStatus;
     const char* event = newStatus == Status::Withdrawn       ? KX_Globals::EVENT_HERO_WITHDRAWN
                         : newStatus == Status::Incapacitated ? KX_Globals::EVENT_HERO_INCAPACITATED
@@ -192,7 +208,7 @@ Platform::Routine KX_GameController::CoroutineOnAllyWithdrawn(std::shared_ptr<KX
         co_return;
     KX_GameData::RemoveAllyFromMission(ally.get());
     const PlayedMission played(_currentMission);
-    const Platform::Ref<KX_EnemyActivationPopup> card = HideCard();
+    const HiddenCard card = HideCard();
 
     co_await ProcessQuestEvent(KX_Globals::EVENT_ALLY_WITHDRAWN);
     if (IsRoundOver(played)) co_return;
@@ -251,12 +267,16 @@ Platform::Routine KX_GameController::CoroutineEndRoundSteps(bool skipCounterIncr
     if (MasterMessageCache* log = KX_GameData::IsInitialized() ? KX_GameData::Instance()->MessageCacheMission.get() : nullptr)
         log->AddMessage(std::to_string(round), round, 0);
 
-    if (!skipNewRoundAnim) DisplayNewRound(round);
+    // The banner keeps taps off the heroes, who already hold their new activations, until the
+    // round's save is taken.
+    NewRoundBannerHold banner;
+    if (!skipNewRoundAnim) banner = DisplayNewRound(round);
     co_await Platform::WaitSeconds{skipNewRoundAnim ? kSkippedBannerSeconds : kNewRoundBannerSeconds};
     if (IsRoundOver(played)) co_return;
 
     GiveExtraActivation();
     KX_GameData::Save(true, false, true);
+    banner.Release();
     if (KX_UI_Game* hub = KX_UI_Game::Existing()) hub->SetTurnBanner(true, false);
 
     if (KX_StoryEventManager::IsInitialized() && !skipStoryEvts) {
@@ -315,6 +335,16 @@ bool KX_GameController::CheckIfGameOver() const {
     for (int i = 0; i < count; ++i)
         if (KX_Hero* hero = HeroAt(i); hero && hero->Status() == KX_Hero::HeroStatus::Normal) return false;
     return true;
+}
+
+void KX_GameController::ResumeLoadedRound() {
+    KX_Mission* mission = CurrentMission();
+    if (!mission || IsEndingGame() || _isEndingRound || RemainingPartyActivations() > 0) return;
+    if (KX_EnemyActivationController::IsEnemyActivationRunning()) return;
+    if (mission->RemainingEnemyActivations() > 0)
+        StartCoroutine(PerformNextEnemyActivation());
+    else if (!CheckIfGameOver())
+        StartCoroutine(CoroutineEndRound(false, false, false, false, false, false));
 }
 
 void KX_GameController::StartDebug() {

@@ -10,6 +10,7 @@
 #include "content/KX_PerilModel.h"
 #include "engine/KX_Hero.h"
 #include "engine/KX_Mission.h"
+#include "engine/KX_NewRoundVisual.h"
 #include "engine/KX_Token3DManager.h"
 #include "framework/SavedFsm.h"
 #include "framework/SingletonBehaviour.h"
@@ -72,9 +73,14 @@ public:
     void ResetKessanPortraits(bool resetHeroes, bool resetAllies);
     // The rotating extra hero activation of a three-player party.
     void GiveExtraActivation();
-    // The new-round banner for the round; nothing without the banner.
-    static void DisplayNewRound(int round);
+    // The new-round banner for the round; nothing without the banner. Its input blocker stays up
+    // as long as the answer lives: the caller keeps it over its wait and what follows it.
+    [[nodiscard]] static NewRoundBannerHold DisplayNewRound(int round);
     bool CheckIfGameOver() const;
+    // After a mid-round load: the queue and the current enemy activation are not saved, so when
+    // the party has no activation left the enemies' phase starts again with a fresh choice (or
+    // the round ends when every group has acted).
+    void ResumeLoadedRound();
     // Starts the mission whose board already stands in the scene.
     void StartDebug();
 

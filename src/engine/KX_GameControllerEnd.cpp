@@ -214,6 +214,7 @@ void KX_GameController::ResetGameState() {
         if (hub->EnemyMenu) hub->EnemyMenu->SetDrawersVisibility(false, true);
         hub->SetTurnBanner(false, false);
         if (hub->EnemyMenu) hub->EnemyMenu->Clear();
+        KX_EnemyActivationController::CloseInfoDialogs(nullptr, true);
         if (hub->LogPage) hub->LogPage->UpdateObjectiveText(Platform::Localization::Get("UI_DEFAULT_OBJECTIVE"));
     }
     if (KX_GameData::AllyList* inMission = KX_GameData::AlliesInMission(); inMission && hub && hub->AllyMenu)

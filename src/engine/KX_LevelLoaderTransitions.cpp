@@ -295,6 +295,8 @@ Platform::Routine KX_LevelLoader::CoroutineTitlescreenToGame(std::shared_ptr<Ser
     if (!isNew) Common::CameraController::ConstrainToBounds(true);
     UpdateTrainingHighlight();
     co_await CoroutineFadeIn(false);
+    if (!isNew && dataModel->IsMidGameSave == 1 && missionRef)
+        if (KX_GameController* controller = KX_GameController::Existing()) controller->ResumeLoadedRound();
 }
 
 Platform::Routine KX_LevelLoader::CoroutineTitlescreenToWorldMap(std::shared_ptr<SerializedGame> dataModel, bool isNew, bool isLoadingBackup) {

@@ -143,8 +143,9 @@ Platform::Routine KX_Mission::CoroutineRunSetup() {
     if (KX_UI_Game* hub = KX_UI_Game::Existing()) hub->SetTurnBanner(true, false);
     if (KX_GameController* controller = KX_GameController::Existing()) controller->GiveExtraActivation();
     SetRoundCounter(1);
-    KX_GameController::DisplayNewRound(1);
+    NewRoundBannerHold banner = KX_GameController::DisplayNewRound(1);
     co_await Platform::WaitSeconds{KX_GameController::kNewRoundBannerSeconds};
+    banner.Release();
     if (MissionEnding()) co_return;
 
     if (KX_StoryEventManager::IsInitialized()) {

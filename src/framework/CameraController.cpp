@@ -139,18 +139,30 @@ void CameraController::MoveCameraTo(glm::vec3 worldPos, float duration, CameraMo
 }
 
 void CameraController::MoveCameraTo(glm::vec3 worldPos, float duration, float zoomPercentage, CameraMoveFinishedDelegate callbackFinished) {
-    if (CameraController* self = Self()) self->ImplMoveCameraTo(worldPos, duration, zoomPercentage, std::move(callbackFinished));
+    if (CameraController* self = Self())
+        self->ImplMoveCameraTo(worldPos, duration, zoomPercentage, std::move(callbackFinished));
+    else if (callbackFinished)
+        callbackFinished(); // no camera: the move cannot run, and its waiter must not wait forever
+}
+
+void CameraController::CutMove() {
+    if (!_isMoving) return;
+    StopCoroutine(_movingCoroutine);
+    _isMoving = false;
+    CameraMoveFinishedDelegate cut = std::move(_callbackFinished);
+    _callbackFinished = nullptr;
+    if (cut) cut();
+}
+
+void CameraController::OnDisable() {
+    // Switched off mid-move, the sequence stops with the object: its waiter is answered now, and
+    // the board's taps are not dropped for a move that will never end.
+    CutMove();
 }
 
 void CameraController::ImplMoveCameraTo(glm::vec3 worldPos, float duration, float zoomPercentage, CameraMoveFinishedDelegate callbackFinished) {
-    if (_isMoving) {
-        StopCoroutine(_movingCoroutine);
-        _isMoving = false;
-        CameraMoveFinishedDelegate replaced = std::move(_callbackFinished);
-        _callbackFinished = nullptr;
-        if (replaced) replaced();
-    }
-    if (!CanMove) {
+    CutMove();
+    if (!CanMove || !Object().ActiveInHierarchy() || !Enabled()) {
         if (callbackFinished) callbackFinished();
         return;
     }

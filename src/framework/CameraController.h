@@ -96,8 +96,13 @@ public:
                                Platform::Field("CanMove", &CameraController::CanMove));
     }
 
+protected:
+    void OnDisable() override;
+
 private:
     static CameraController* Self() { return IsInitialized() ? Instance() : nullptr; }
+    // Stops a running move, clears the moving mark and answers its callback once.
+    void CutMove();
     void UpdateResetButton();
     static void ShowResetCameraButton(bool visible);
 

@@ -180,7 +180,41 @@ void Node::InitializeHighlight() {
 }
 
 void Node::MoveTo(glm::vec3 worldPos, bool tween, std::function<void()> finishedCallback) {
-    StartCoroutine(CoroutineMove(worldPos, tween, std::move(finishedCallback)));
+    CutMove();
+    _moveTarget = worldPos;
+    _moveFinished = std::move(finishedCallback);
+    _isMoving = true;
+    const unsigned move = ++_moveCount;
+    // Switched off, the node cannot play its move: it is put in place and answers at once.
+    if (!Object().ActiveInHierarchy() || !Enabled()) {
+        EndMove();
+        return;
+    }
+    Platform::RoutineHandle routine = StartCoroutine(CoroutineMove(worldPos, tween, nullptr));
+    // A move without its tween may have ended already, and its callback may have begun another.
+    if (move != _moveCount) return;
+    _moveRoutine = routine;
+    if (!routine.IsRunning()) EndMove();
+}
+
+void Node::CutMove() {
+    if (!_isMoving) return;
+    StopCoroutine(_moveRoutine);
+    EndMove();
+}
+
+void Node::EndMove() {
+    if (!_isMoving) return;
+    _isMoving = false;
+    GetTransform().SetPosition(_moveTarget);
+    std::function<void()> finished = std::move(_moveFinished);
+    _moveFinished = nullptr;
+    if (finished) finished();
+}
+
+void Node::OnDisable() {
+    // The move's sequence stops with the object; its waiter is answered once, with the node in place.
+    CutMove();
 }
 
 Platform::Routine Node::CoroutineMove(glm::vec3 worldPos, bool tween, std::function<void()> finishedCallback) {
@@ -201,6 +235,7 @@ Platform::Routine Node::CoroutineMove(glm::vec3 worldPos, bool tween, std::funct
         _tweener->Play(true);
         co_await Platform::WaitWhile{[this] { return _tweener.Get() && _tweener->IsRunning(); }};
     }
+    if (_isMoving && _moveTarget == worldPos) EndMove();
     if (finishedCallback) finishedCallback();
 }
 

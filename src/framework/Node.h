@@ -76,7 +76,10 @@ public:
     void OnTweenFinished();
     void ClearHighlight();
 
+    // Moves the node (hidden and shown again with its tween); the callback is answered once, also
+    // when the move cannot run or is cut (a new move, the node switched off).
     void MoveTo(glm::vec3 worldPos, bool tween, std::function<void()> finishedCallback);
+    bool IsMoving() const { return _isMoving; }
     Platform::Routine CoroutineMove(glm::vec3 worldPos, bool tween, std::function<void()> finishedCallback);
 
     void SetTweenColor(const Platform::Color& color);
@@ -101,6 +104,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnDisable() override;
 
     Platform::Ref<Platform::SpriteRenderer> _renderer;
     Platform::Ref<Platform::Collider> _collider;
@@ -122,6 +126,15 @@ protected:
 
 private:
     void SetRendererOn(bool on);
+    void CutMove();
+    // The move is over: the node at its target, the callback answered.
+    void EndMove();
+
+    Platform::RoutineHandle _moveRoutine;
+    bool _isMoving = false;
+    unsigned _moveCount = 0;
+    glm::vec3 _moveTarget{0.0f};
+    std::function<void()> _moveFinished;
     void RestartTween(Platform::Tween* tween, bool forward);
 };
 

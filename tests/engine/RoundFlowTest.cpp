@@ -8,12 +8,14 @@
 #include "engine/EnemyActivationTestSupport.h"
 #include "engine/KX_EnemyActivationController.h"
 #include "engine/KX_EnemyGroup.h"
+#include "engine/KX_EnemyInfoDialog.h"
 #include "engine/KX_NewRoundVisual.h"
 #include "engine/KX_StoryEventManager.h"
 #include "engine/MissionTestSupport.h"
 #include "ingame/KX_UI_Game.h"
 #include "platform/system/FileSystem.h"
 #include "platform/widgets/Label.h"
+#include "platform/widgets/Tweens.h"
 
 using namespace MissionTests;
 
@@ -260,7 +262,13 @@ TEST_F(RoundFlowTest, AStatusChangeHidesTheActivationCardWhileTheQuestHearsIt) {
     RunSeconds(1.0);
     EXPECT_TRUE(changes.empty()) << "a hidden card stays hidden";
 
-    card->Show(false);
+    // The card up for a running activation.
+    auto* engine = Platform::SceneObject::Create("EnemyActivation")->AddComponent<KX_EnemyActivationController>();
+    KX_EnemyGroup* group = KX_Mission::SpawnGroup(KX_UserCollectionManager::GetEnemyGroup(101, false));
+    _mission->EnemiesInPlay.emplace_back(group);
+    engine->ActivateEnemyGroup(group, true);
+    RunSeconds(1.0);
+    ASSERT_TRUE(card->IsVisible());
     changes.clear();
     Hero(1).Defeat();
     RunSeconds(1.0);
@@ -349,4 +357,179 @@ TEST_F(RoundFlowTest, TheStoryHearsTheSetUpAndEveryRoundUnlessSkipped) {
     EXPECT_EQ(Heard("RoundStarts"), 3);
     EXPECT_EQ(heard("ROUND_END"), 1) << "skipped story moments";
     EXPECT_EQ(heard("ROUND_START"), 2);
+}
+
+namespace {
+
+// Four heroes, two groups of which only `acting` has not activated, and that group's card up as
+// the tracker's activate button raises it; every hero but seat 3 (wounded, one activation left)
+// has acted.
+class EnemyPhaseTest : public RoundFlowTest {
+protected:
+    void SetUp() override {
+        RoundFlowTest::SetUp();
+        auto* hubObject = Platform::SceneObject::Create("UI");
+        hub = hubObject->AddComponent<KX_UI_Game>();
+        card = EnemyActivationTests::MakeCard(hubObject);
+        hub->EnemyActivationPopup.Reset(card);
+        Begin(4);
+        _mission->Model->IncapacitatedInsteadOfWithdrawn = false;
+        engine = Platform::SceneObject::Create("EnemyActivation")->AddComponent<KX_EnemyActivationController>();
+        acting = KX_Mission::SpawnGroup(KX_UserCollectionManager::GetEnemyGroup(101, false));
+        other = KX_Mission::SpawnGroup(KX_UserCollectionManager::GetEnemyGroup(201, false));
+        _mission->EnemiesInPlay.emplace_back(acting);
+        _mission->EnemiesInPlay.emplace_back(other);
+        acting->SetActivated(true);
+        other->SetActivated(true);
+        RunSeconds(1.0);
+        for (int seat = 0; seat < 3; ++seat) ASSERT_TRUE(Hero(seat).Activate());
+        RunSeconds(1.0);
+        Hero(3).SetStatus(Status::Wounded);
+        acting->Refresh();
+        engine->ActivateEnemyGroup(acting, true);
+        RunSeconds(1.0);
+        ASSERT_TRUE(engine->IsRunning());
+        ASSERT_TRUE(card->IsVisible());
+    }
+    // Cards the engine raised from now on: each new current activation.
+    int CardsWhile(double seconds) {
+        int cards = 0;
+        const KX_EnemyActivation* last = engine->currentActivation();
+        for (int frame = 0; frame < static_cast<int>(seconds * 60.0); ++frame) {
+            Step();
+            const KX_EnemyActivation* now = engine->currentActivation();
+            if (now && now != last) ++cards;
+            last = now;
+        }
+        return cards;
+    }
+
+    KX_UI_Game* hub = nullptr;
+    KX_EnemyActivationPopup* card = nullptr;
+    KX_EnemyActivationController* engine = nullptr;
+    KX_EnemyGroup* acting = nullptr;
+    KX_EnemyGroup* other = nullptr;
+};
+
+} // namespace
+
+TEST_F(EnemyPhaseTest, AGroupWhoseCardIsUpWhenThePartysLastActivationIsCountedDoesNotActAgain) {
+    // The group's attack withdraws the last hero with its activation unused: that counts as the
+    // party's last activation while the group is still acting.
+    ASSERT_TRUE(Hero(3).Defeat());
+    RunSeconds(2.0); // the quest hears it, the enemies' banner plays
+    ASSERT_EQ(Hero(3).Status(), Status::Withdrawn);
+    EXPECT_EQ(Heard("Activations"), 4);
+    ASSERT_TRUE(engine->IsRunning());
+    EXPECT_EQ(engine->GetCurrentActivationGroup(), acting);
+    EXPECT_TRUE(card->IsVisible()) << "its card comes back for the activation still running";
+    const KX_EnemyActivation* first = engine->currentActivation();
+    engine->OnFinishButtonClicked();
+    EXPECT_TRUE(engine->currentActivation() == nullptr || engine->currentActivation() == first) << "the group is not queued behind itself";
+    EXPECT_EQ(CardsWhile(1.0), 0);
+    EXPECT_FALSE(engine->IsRunning());
+    RunSeconds(3.5);
+    EXPECT_EQ(Globals().Round(), 2) << "every group has acted once: the round ends";
+}
+
+TEST_F(EnemyPhaseTest, TheCardStaysDownWhenItsActivationEndedWhileThePartysNewsWasTold) {
+    // The quest takes its time over the withdrawal's activation; meanwhile the group is defeated
+    // from the tracker, which cancels its activation.
+    _mission->FSMQuest->Machine()->Variables().FindFloat("ActivationDelay")->Value = 1.0f;
+    ASSERT_TRUE(Hero(3).Defeat());
+    RunSeconds(0.6);
+    EXPECT_FALSE(card->IsVisible()) << "hidden for the news";
+    engine->KillActivationForGroup(acting);
+    std::erase_if(_mission->EnemiesInPlay, [this](const auto& g) { return g.Get() == acting; });
+    RunSeconds(0.2);
+    ASSERT_FALSE(engine->IsRunning());
+    RunSeconds(5.0); // the quest's delay, then the end of the round the withdrawal closed
+    EXPECT_EQ(Heard("Activations"), 4);
+    EXPECT_EQ(Globals().Round(), 2);
+    EXPECT_FALSE(card->IsVisible()) << "no card for an activation that has ended";
+    EXPECT_FALSE(card->Object().ActiveSelf());
+}
+
+TEST_F(EnemyPhaseTest, TheInfoDialogClosesWithItsActivationAndWithTheMission) {
+    auto* dialogObject = Platform::SceneObject::Create("EnemyInfoDialog", &hub->Object());
+    auto* dialog = dialogObject->AddComponent<KX_EnemyInfoDialog>();
+    card->_infoDialog.Reset(dialog);
+    const auto openFromCard = [&] {
+        hub->SetIsLocked(false);
+        card->OnButtonInfoClicked();
+        RunSeconds(0.2);
+        ASSERT_TRUE(dialog->IsVisible());
+    };
+    openFromCard();
+    engine->OnFinishButtonClicked();
+    RunSeconds(0.2);
+    EXPECT_FALSE(dialog->IsVisible()) << "closed when its activation ended";
+    EXPECT_FALSE(dialogObject->ActiveSelf());
+
+    // Open on a group whose activation is cancelled.
+    other->Refresh();
+    engine->ActivateEnemyGroup(other, true);
+    RunSeconds(0.2);
+    openFromCard();
+    engine->KillActivationForGroup(other);
+    RunSeconds(0.2);
+    EXPECT_FALSE(dialog->IsVisible()) << "closed when its activation was cancelled";
+
+    // Opened on a group outside any activation, it closes with the mission.
+    dialog->Load(acting);
+    dialog->Show(false);
+    _controller->EndGame(true);
+    RunSeconds(0.5);
+    EXPECT_FALSE(dialog->IsVisible()) << "closed at the end of the mission";
+
+    dialog->Show(false);
+    hub->ResetForScene(Scene::WorldMap);
+    EXPECT_FALSE(dialog->IsVisible()) << "closed when the interface is laid out for another scene";
+}
+
+TEST_F(RoundFlowTest, TheNewRoundBannersInputBlockerStaysUpUntilTheRoundIsSaved) {
+    auto* hub = Platform::SceneObject::Create("UI")->AddComponent<KX_UI_Game>();
+    auto* bannerObject = Platform::SceneObject::Create("NewRound", &hub->Object());
+    auto* banner = bannerObject->AddComponent<KX_NewRoundVisual>();
+    auto* title = Platform::SceneObject::Create("Title", bannerObject);
+    banner->RoundCount.Reset(title->AddComponent<Platform::Label>());
+    // The title's fade ends well before the round flow's wait, as the bundled banner's does.
+    auto* fade = title->AddComponent<Platform::TweenAlpha>();
+    fade->SetEnabled(false);
+    fade->SetDuration(1.0f);
+    banner->TweenMenuAlpha.Reset(fade);
+    Platform::SceneObject* blocker = Platform::SceneObject::Create("InputBlocker", bannerObject);
+    blocker->SetActive(false);
+    banner->InputBlocker.Reset(blocker);
+    hub->RoundVisual.Reset(banner);
+    bannerObject->SetActive(false);
+
+    for (int round : {1, 2}) {
+        if (round == 1) {
+            Place(2);
+            _mission->BeginQuest();
+        } else {
+            ActivateAll();
+        }
+        ASSERT_TRUE(Rt().StepUntil([blocker] { return blocker->ActiveInHierarchy(); }, 300)) << "round " << round;
+        // From the banner's start to the end of the round flow's wait taps stay off the board,
+        // while the banner's own parts close with the title's fade as before.
+        int frames = 0;
+        bool titleClosedWithItsFade = false;
+        while (blocker->ActiveInHierarchy() && frames < 400) {
+            Step();
+            ++frames;
+            if (frames == 120) titleClosedWithItsFade = !title->ActiveInHierarchy() && blocker->ActiveInHierarchy();
+        }
+        EXPECT_GE(frames, 149) << "round " << round << ": up for the whole 2.5 s wait";
+        EXPECT_LE(frames, 152) << "round " << round << ": and released once it ends";
+        EXPECT_TRUE(titleClosedWithItsFade) << "round " << round;
+        EXPECT_FALSE(bannerObject->ActiveSelf()) << "round " << round;
+        EXPECT_TRUE(title->ActiveSelf()) << "round " << round << ": ready for the next banner";
+        if (round == 2) {
+            const auto saved = KX_GameData::ReadFromDisk(0, false);
+            ASSERT_TRUE(saved);
+            EXPECT_EQ(saved->IsMidGameSave, 1) << "the round's save is taken before the heroes can be tapped";
+        }
+    }
 }

@@ -15,6 +15,8 @@
 #include "content/KX_SaveLoader.h"
 #include "content/MasterMessageCache.h"
 #include "engine/KX_Campaign.h"
+#include "engine/KX_EnemyActivationController.h"
+#include "engine/KX_EnemyGroup.h"
 #include "engine/MissionTestSupport.h"
 #include "frontend/FrontendRegistration.h"
 #include "frontend/KX_CampaignTask.h"
@@ -289,4 +291,30 @@ TEST_F(SceneFlowTest, AReturnResumesThePendingTaskAndTellsTheCampaignNothing) {
     EXPECT_EQ(CampaignVar("Finished"), 0) << "no mission end is reported while a task is pending";
     EXPECT_FALSE(_log.Contains("is not on the world map"));
     EXPECT_EQ(KX_Campaign::Instance()->CompletedMissionIds, (std::vector<int>{3001}));
+}
+
+TEST_F(SceneFlowTest, AGameSavedInTheEnemiesPhaseGoesOnWithTheEnemiesAfterItsLoad) {
+    StartNewMission();
+    // Every hero has acted; of the two groups in play one has not.
+    for (int seat = 0; seat < 2; ++seat) Hero(seat).SetRemainingActivation(0);
+    for (int id : {101, 201}) _mission->EnemiesInPlay.emplace_back(KX_Mission::SpawnGroup(KX_UserCollectionManager::GetEnemyGroup(id, false)));
+    _mission->EnemiesInPlay.front()->SetActivated(true);
+    ASSERT_TRUE(KX_GameData::Save(true, false, true));
+
+    Reboot();
+    auto* engine = SceneObject::Create("EnemyActivation")->AddComponent<KX_EnemyActivationController>();
+    KX_LevelLoader::TitlescreenToGame(KX_GameData::ReadFromDisk(0, false), Model(3001), false, false);
+    ASSERT_TRUE(RunTransition());
+    _mission = _controller->CurrentMission();
+    ASSERT_TRUE(_mission);
+    ASSERT_EQ(_mission->RemainingEnemyActivations(), 1);
+    RunSeconds(2.0);
+    ASSERT_TRUE(engine->IsRunning()) << "the enemies' phase goes on";
+    ASSERT_TRUE(engine->GetCurrentActivationGroup());
+    EXPECT_EQ(engine->GetCurrentActivationGroup()->Model, KX_UserCollectionManager::GetEnemyGroup(201, false)) << "the group that had not acted";
+    const int round = Globals().Round();
+    engine->OnFinishButtonClicked();
+    RunSeconds(4.0);
+    EXPECT_EQ(Globals().Round(), round + 1) << "then the round ends";
+    EXPECT_EQ(Hero(0).RemainingActivation(), 2);
 }

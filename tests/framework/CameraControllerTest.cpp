@@ -244,3 +244,30 @@ TEST_F(CameraRotatorTest, OneFingerSpinsTheGlobeWhichGlidesToRest) {
     EXPECT_GT(globe->RotationStep().y, 0.0f);
     EXPECT_LT(globe->RotationStep().y, spinning); // slowing down after the lift
 }
+
+TEST_F(CameraControllerTest, AMoveCutOrAskedForWhileTheCameraIsOffCallsBackOnceAndEnds) {
+    struct Case {
+        const char* name;
+        bool offBeforeTheMove;
+    };
+    for (const Case c : {Case{"switched off mid-move", false}, Case{"asked for while off", true}}) {
+        int calls = 0;
+        if (c.offBeforeTheMove) camera->Object().SetActive(false);
+        CameraController::MoveCameraTo({4, 0, 0}, 1.0f, [&] { ++calls; });
+        Step(10, 0.01f);
+        camera->Object().SetActive(false);
+        EXPECT_EQ(calls, 1) << c.name;
+        EXPECT_FALSE(CameraController::IsCameraMoving()) << c.name << ": the board takes taps again";
+        camera->Object().SetActive(true);
+        Step(150, 0.01f);
+        EXPECT_EQ(calls, 1) << c.name << ": answered once";
+        EXPECT_FALSE(CameraController::IsCameraMoving()) << c.name;
+
+        // The camera moves again once it is back.
+        CameraController::MoveCameraTo({0, 3, 0}, 0.5f, [&] { ++calls; });
+        EXPECT_TRUE(CameraController::IsCameraMoving()) << c.name;
+        SecondsWhile([] { return CameraController::IsCameraMoving(); });
+        EXPECT_EQ(calls, 2) << c.name;
+        EXPECT_EQ(Focus().Position(), glm::vec3(0, 3, 0)) << c.name;
+    }
+}

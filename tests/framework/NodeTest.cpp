@@ -225,3 +225,37 @@ TEST_F(NodeTest, ColliderFitsTheSprite) {
     EXPECT_NEAR(box->Size().x, 2.0f, 1e-5f);
     EXPECT_NEAR(box->Size().y, 2.0f, 1e-5f);
 }
+
+TEST_F(NodeTest, AMoveCutOrAskedForWhileTheNodeIsOffCallsBackOnceWithTheNodeInPlace) {
+    struct Case {
+        const char* name;
+        bool offBeforeTheMove;
+    };
+    for (const Case c : {Case{"switched off mid-move", false}, Case{"asked for while off", true}}) {
+        Node* node = MakeNode(c.name);
+        node->Reveal(false, false, false);
+        int calls = 0;
+        if (c.offBeforeTheMove) node->Object().SetActive(false);
+        node->MoveTo({5, 6, 0}, true, [&] { ++calls; });
+        Step(4, 0.025f);
+        node->Object().SetActive(false);
+        EXPECT_EQ(calls, 1) << c.name;
+        EXPECT_FALSE(node->IsMoving()) << c.name;
+        EXPECT_EQ(node->GetTransform().Position(), glm::vec3(5, 6, 0)) << c.name;
+        node->Object().SetActive(true);
+        Step(60, 0.025f);
+        EXPECT_EQ(calls, 1) << c.name << ": answered once";
+    }
+
+    // A move that replaces a running one answers the first at once.
+    Node* node = MakeNode("Replaced");
+    node->Reveal(false, false, false);
+    std::vector<std::string> calls;
+    node->MoveTo({1, 0, 0}, true, [&] { calls.push_back("first"); });
+    Step(4, 0.025f);
+    node->MoveTo({2, 0, 0}, true, [&] { calls.push_back("second"); });
+    EXPECT_EQ(calls, (std::vector<std::string>{"first"}));
+    Step(60, 0.025f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(node->GetTransform().Position(), glm::vec3(2, 0, 0));
+}
