@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
@@ -208,6 +210,40 @@ void BM_SaveRecordToText(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveRecordToText)->Unit(benchmark::kMicrosecond);
+
+// The end of round's automatic save as its frame feels it, beside its floor: the record made into
+// its text with no file touched, which is all a frame must do once the disk work leaves it. Side
+// by side in each iteration, in turns; "ratio" is the save's frame time over the floor's, and
+// "worst_ms" the longest single save (the goal: no frame waits for the disk more than 2 ms).
+void BM_RoundSaveFrameOverItsText(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    SavedGameBench bench;
+    Clock::duration save{}, text{}, worst{};
+    bool saveFirst = true;
+    const auto timeSave = [&] {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(KX_GameData::Save(true, false, true));
+        const auto took = Clock::now() - start;
+        save += took;
+        worst = std::max(worst, took);
+    };
+    const auto timeText = [&] {
+        const auto start = Clock::now();
+        auto record = KX_GameData::Game()->Save(Scene::Game, true);
+        std::string out;
+        benchmark::DoNotOptimize(KX_GameSerializer::WriteJSONToDisk(&out, record.get()));
+        text += Clock::now() - start;
+    };
+    for (auto _ : state) {
+        if (saveFirst) timeSave();
+        timeText();
+        if (!saveFirst) timeSave();
+        saveFirst = !saveFirst;
+    }
+    state.counters["ratio"] = text.count() ? static_cast<double>(save.count()) / static_cast<double>(text.count()) : 0.0;
+    state.counters["worst_ms"] = std::chrono::duration<double, std::milli>(worst).count();
+}
+BENCHMARK(BM_RoundSaveFrameOverItsText)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadMidMissionGame(benchmark::State& state) {
     SavedGameBench bench;

@@ -13,8 +13,10 @@
 #include "engine/KX_Survivor.h"
 #include "framework/PersistentSceneObject.h"
 #include "framework/QRNDebug.h"
+#include "ui/SaveErrorDialog.h"
 #include "framework/QRNTools.h"
 #include "platform/system/FileSystem.h"
+#include "platform/system/JsonRecordRepair.h"
 #include "platform/system/Random.h"
 
 namespace QRN::KX {
@@ -443,10 +445,30 @@ std::optional<KX_GameData::ItemList> KX_GameData::GenerateItemsToAward(int itemC
 // --- saving and loading -------------------------------------------------------------------------
 
 bool KX_GameData::Save(bool writeToDisk, bool saveBackup, bool isMidGameSave) {
+    std::string failure;
+    if (SaveRecord(writeToDisk, saveBackup, isMidGameSave, failure)) return true;
+    ReportSaveFailure(failure);
+    return false;
+}
+
+void KX_GameData::ReportSaveFailure(const std::string& reason) {
+    QRNDebug::LogError("The game could not be saved: " + reason);
+    SaveErrorDialog::Show();
+}
+
+bool KX_GameData::BuildSaveText(SerializedGame& record, std::string& text) {
+    // One value that is no number would make every later save fail: it is saved as 0, and named.
+    Platform::ReplaceNonFinite(record, [](const std::string& field) {
+        QRNDebug::LogError("Saved game: " + field + " is not a finite number; it is saved as 0");
+    });
+    return KX_GameSerializer::WriteJSONToDisk(&text, &record);
+}
+
+bool KX_GameData::SaveRecord(bool writeToDisk, bool saveBackup, bool isMidGameSave, std::string& failure) {
     KX_GameData* self = Self();
     SerializedGame* record = Record();
     if (!self || !record) {
-        QRNDebug::LogError("GameData has not been initialized");
+        failure = "GameData has not been initialized";
         return false;
     }
     const Scene scene = KX_LevelLoader::CurrentScene();
@@ -454,13 +476,19 @@ bool KX_GameData::Save(bool writeToDisk, bool saveBackup, bool isMidGameSave) {
     if (!writeToDisk) return true;
     const int slot = record->SaveIndex;
     if (!KX_SaveLoader::IsValidSlot(slot)) {
-        QRNDebug::LogError("Cannot save to slot " + std::to_string(slot));
+        failure = "cannot save to slot " + std::to_string(slot);
         return false;
     }
     // The text is made once; a record that cannot be written leaves every file as it was.
     std::string text;
-    if (!KX_GameSerializer::WriteJSONToDisk(&text, record)) return false;
-    if (!WriteText(text, KX_SaveLoader::GetFilePath(slot, false))) return false;
+    if (!BuildSaveText(*record, text)) {
+        failure = "the record could not be written as text";
+        return false;
+    }
+    if (!WriteText(text, KX_SaveLoader::GetFilePath(slot, false))) {
+        failure = "file A of slot " + std::to_string(slot) + " was not written";
+        return false;
+    }
     const bool backupWritten = !saveBackup || WriteText(text, KX_SaveLoader::GetFilePath(slot, true));
 
     MasterMessageCache& mission = *self->MessageCacheMission;
@@ -472,11 +500,15 @@ bool KX_GameData::Save(bool writeToDisk, bool saveBackup, bool isMidGameSave) {
     bool ok = missionOpen && campaignOpen;
     if (missionOpen) ok = mission.FlushLogStream() && ok;
     if (campaignOpen) ok = campaign.FlushLogStream() && ok;
-    if (!backupWritten) return false;
+    if (!backupWritten) {
+        failure = "file B of slot " + std::to_string(slot) + " was not written";
+        return false;
+    }
     if (saveBackup) {
         ok = KX_SaveLoader::CopyFile(KX_SaveLoader::GetLogFilePath(slot, true, false), KX_SaveLoader::GetLogFilePath(slot, true, true)) && ok;
         ok = KX_SaveLoader::CopyFile(KX_SaveLoader::GetLogFilePath(slot, false, false), KX_SaveLoader::GetLogFilePath(slot, false, true)) && ok;
     }
+    if (!ok) failure = "the game logs of slot " + std::to_string(slot) + " were not all written";
     return ok;
 }
 

@@ -86,8 +86,12 @@ public:
 
     // Fills the record for the current scene; with writeToDisk writes file A of the record's slot
     // (and B with saveBackup) atomically and flushes both logs. False when anything was not
-    // written; a failed A leaves both files and the queued log lines as they were.
+    // written; a failed A leaves both files and the queued log lines as they were. Every failure
+    // is logged with its reason and told to the players (the save error dialog); the game goes
+    // on with the last good save. A float that is not finite is saved as 0, its field logged.
     static bool Save(bool writeToDisk, bool saveBackup, bool isMidGameSave);
+    // Logs why a save failed and shows the save error dialog (once while it is open).
+    static void ReportSaveFailure(const std::string& reason);
     static bool Load(const std::shared_ptr<SerializedGame>& savedGame, Scene sceneToLoad);
     static bool WriteToDisk(const SerializedGame* game, const std::string& filePath);
     // The record as read, not decoded; null (logged) when missing, too large or not a record.
@@ -104,6 +108,9 @@ private:
     static KX_GameData* Self();
     static SerializedGame* Record();
     static bool WriteText(const std::string& text, const std::string& filePath);
+    static bool SaveRecord(bool writeToDisk, bool saveBackup, bool isMidGameSave, std::string& failure);
+    // The record's text, with every float that is not finite put to 0 and logged.
+    static bool BuildSaveText(SerializedGame& record, std::string& text);
 
     std::unique_ptr<KX_GameSerializer> _game;
     std::vector<int> _randPlayerIndices;

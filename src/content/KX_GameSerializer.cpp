@@ -218,11 +218,9 @@ void KX_GameSerializer::Compress(KX::SerializedGame& record) {
         WriteSkills(player->EquippedSkills, skills->EquippedSkills);
         WriteSkills(player->RewardSkills, skills->RewardSkills);
     }
-    if (record.SkillSelection && !record.SkillSelection->empty())
-        record.SkillSelectionValues = std::vector<int>(record.SkillSelection->size());
-    if (record.SkillSelectionValues && record.SkillSelection)
-        for (size_t i = 0; i < record.SkillSelectionValues->size() && i < record.SkillSelection->size(); ++i)
-            (*record.SkillSelectionValues)[i] = (*record.SkillSelection)[i];
+    // The saved values are the selection as it stands: one the players cleared is saved empty,
+    // not with the values it held before.
+    if (record.SkillSelection) record.SkillSelectionValues = *record.SkillSelection;
     if (!record.Allies) {
         record.Allies.emplace();
         record.Allies->reserve(8);
@@ -264,18 +262,30 @@ bool KX_GameSerializer::Decompress(KX::SerializedGame& record) {
         QRNDebug::LogError("Saved game cannot be decoded: " + error);
         return false;
     }
-    record.Campaign = KX_UserCollectionManager::GetCampaign(record.CampaignId, true);
-    if (!record.Campaign) {
-        QRNDebug::LogError("Campaign " + record.CampaignId + " is not owned");
+    // Everything that can refuse the record is checked before any of it changes.
+    KX_CampaignModel* campaign = KX_UserCollectionManager::GetCampaign(record.CampaignId, true);
+    if (!campaign) {
+        QRNDebug::LogError("Saved game cannot be decoded: campaign " + record.CampaignId + " is not owned");
         return false;
     }
+    const size_t seatCount = SizeOf(record.HeroIds);
+    std::vector<KX_HeroModel*> heroes(seatCount, nullptr);
+    for (size_t i = 0; i < seatCount; ++i) {
+        heroes[i] = KX_UserCollectionManager::GetHero((*record.HeroIds)[i], false);
+        if (!heroes[i]) {
+            QRNDebug::LogError("Saved game cannot be decoded: the hero of seat " + std::to_string(i) + ", id " +
+                               std::to_string((*record.HeroIds)[i]) + ", is not in the catalogue");
+            return false;
+        }
+    }
+    record.Campaign = campaign;
     // A game that is no raid has no raid record; the file holds an empty one in its place.
     if (!record.Campaign->IsRaid) record.RaidData = nullptr;
     if (record.CurrentQuestId > 0) {
         record.CurrentQuest = KX_UserCollectionManager::GetMission(record.CurrentQuestId, false);
         if (!record.CurrentQuest) QRNDebug::LogError("Unknown Mission detected: " + std::to_string(record.CurrentQuestId));
     }
-    const size_t seats = SizeOf(record.HeroIds);
+    const size_t seats = seatCount;
     if (!record.Players) record.Players.emplace();
     // A record decoded before keeps its player objects; seats the ids add are made.
     if (record.Players->size() < seats) record.Players->resize(seats);
@@ -285,8 +295,7 @@ bool KX_GameSerializer::Decompress(KX::SerializedGame& record) {
             player = std::make_shared<KX_Player>();
             player->EquippedSkills.emplace();
         }
-        KX_HeroModel* model = KX_UserCollectionManager::GetHero((*record.HeroIds)[i], false);
-        if (!model) return false;
+        KX_HeroModel* model = heroes[i];
         const int remaining = record.RemainingActivationCount ? (*record.RemainingActivationCount)[i] : 0;
         const int used = record.ActivationsUsed ? (*record.ActivationsUsed)[i] : 0;
         player->Hero = std::make_shared<KX_Hero>(model, remaining, KX_Hero::HeroStatus::Normal, used);

@@ -1,5 +1,7 @@
 #include "content/MasterMessageCache.h"
 
+#include <fstream>
+
 #include <charconv>
 #include <sstream>
 
@@ -164,7 +166,19 @@ bool MasterMessageCache::OpenLogStream(const std::string& filePath, bool append)
     if (filePath.empty()) return false;
     std::filesystem::path path(filePath);
     if (path.has_parent_path() && !Platform::FileSystem::CreateDirectory(path.parent_path())) return false;
-    return _stream.Open(path, append ? Platform::AppendStream::Mode::Append : Platform::AppendStream::Mode::Truncate);
+    if (!_stream.Open(path, append ? Platform::AppendStream::Mode::Append : Platform::AppendStream::Mode::Truncate)) return false;
+    // A last line cut short (a full disk, a lost power) would swallow the next one appended.
+    if (append && !EndsWithLineBreak(path)) return _stream.Write("\n");
+    return true;
+}
+
+bool MasterMessageCache::EndsWithLineBreak(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in || in.tellg() <= 0) return true;
+    in.seekg(-1, std::ios::end);
+    char last = '\n';
+    in.get(last);
+    return !in || last == '\n';
 }
 
 bool MasterMessageCache::FlushLogStream() {

@@ -69,6 +69,8 @@ public:
     size_t PendingLineCount() const { return _pendingLines.size(); }
 
 private:
+    // True for an empty or missing file.
+    static bool EndsWithLineBreak(const std::filesystem::path& path);
     std::vector<std::string>& Group(int index);
 
     Groups _allMessages;

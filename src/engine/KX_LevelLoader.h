@@ -63,6 +63,8 @@ public:
     // How long the return from a mission waits for the campaign's task spawns before it looks the
     // pending task up.
     static constexpr double kPendingTaskWaitSeconds = 10.0;
+    // How long the return to the world map waits for the campaign's script to answer a mission's end.
+    static constexpr double kCampaignScriptWaitSeconds = 10.0;
 
     void AdditionalInitialization() override;
 

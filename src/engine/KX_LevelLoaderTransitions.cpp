@@ -94,9 +94,13 @@ std::shared_ptr<SerializedGame> CurrentRecord() {
     return game ? game->SerializedGame : nullptr;
 }
 
-// Every transition save writes to disk, mid-game.
-void Save(bool saveBackup) {
-    if (KX_LevelLoader::IsSavingEnabled()) KX_GameData::Save(true, saveBackup, true);
+// Every transition save writes to disk, mid-game. False when the save failed: the players have
+// been told and the last good save is kept; the transition goes on.
+bool SaveChecked(bool saveBackup, const char* transition) {
+    if (!KX_LevelLoader::IsSavingEnabled()) return true;
+    if (KX_GameData::Save(true, saveBackup, true)) return true;
+    QRNDebug::LogError(std::string("The save of ") + transition + " failed");
+    return false;
 }
 
 void SwitchMusic(const char* playlist) {
@@ -351,7 +355,7 @@ Platform::Routine KX_LevelLoader::CoroutineWorldMapToGame(KX_MissionModel* quest
     KX_Campaign* campaign = Campaign();
     // The offer goes before the save: the record on disk lists no offered missions.
     if (campaign) campaign->ClearMissionsAndTasks();
-    Save(false);
+    SaveChecked(false, "the way from the world map into a mission");
     if (campaign)
         if (Common::SceneSerializer* registry = CampaignRegistry()) registry->UnregisterAll(campaign->ObjectPtr());
     UnloadLevel(kWorldMapScene);
@@ -434,7 +438,6 @@ Platform::Routine KX_LevelLoader::CoroutineGameToWorldMap(KX_MissionModel* missi
     SwitchMusic("GalaxyMusic");
     co_await CoroutineFadeIn(true);
 
-    loading.End();
     ShopReseed();
     const int pendingTaskId = record && record->CampaignData ? record->CampaignData->PendingTaskId : -1;
     Ref<KX_Campaign> campaignRef(Campaign());
@@ -454,8 +457,19 @@ Platform::Routine KX_LevelLoader::CoroutineGameToWorldMap(KX_MissionModel* missi
             finishMission = true;
         }
     }
-    if (finishMission && campaignRef) co_await campaignRef->CoroutineFinishMission(missionFinished, wasVictory);
-    Save(true);
+    if (finishMission && campaignRef) {
+        // The campaign's script answers the mission's end; one that never answers must not hold
+        // the map for good.
+        const Platform::RoutineHandle script = campaignRef->StartCoroutine(campaignRef->CoroutineFinishMission(missionFinished, wasVictory));
+        const double giveUpAt = Platform::Time::TimeSinceStart() + kCampaignScriptWaitSeconds;
+        co_await Platform::WaitUntil{[script, giveUpAt] { return !script.IsRunning() || Platform::Time::TimeSinceStart() >= giveUpAt; }};
+        if (script.IsRunning())
+            QRNDebug::LogError("The campaign's script did not answer the end of the mission within " +
+                               std::to_string(static_cast<int>(kCampaignScriptWaitSeconds)) + " s; the world map goes on");
+    }
+    // Only now may another transition begin: the campaign's script and the backup save are done.
+    SaveChecked(true, "the return to the world map");
+    loading.End();
     UpdateTrainingHighlight();
 }
 
@@ -466,7 +480,7 @@ Platform::Routine KX_LevelLoader::CoroutineGameToTitlescreen(bool showCutscene, 
     co_await CoroutineFadeToBlack(true);
 
     ClearHubLock();
-    Save(false);
+    SaveChecked(false, "the way from a mission to the title screen");
     ResetCameraOrbit();
     CloseLogs();
     UnloadLevel(kEmptyScene);
@@ -505,7 +519,7 @@ Platform::Routine KX_LevelLoader::CoroutineWorldMapToTitlescreen() {
 
     if (KX_UI_Game* hub = Hub()) SetActive(hub->PanelWorldmap, false);
     ClearHubLock();
-    Save(false);
+    SaveChecked(false, "the way from the world map to the title screen");
     if (KX_Campaign* campaign = Campaign()) campaign->ClearMissionsAndTasks();
     if (KX_GalaxyController* galaxy = FindAny<KX_GalaxyController>())
         if (KX_PlanetSubstitutor* substitutor = galaxy->LocationSubstitutor.Get()) substitutor->SetDefaultParent();

@@ -25,6 +25,8 @@
 #include "framework/MapTile.h"
 #include "frontend/KX_RewardDialog.h"
 #include "ingame/KX_UI_Game.h"
+#include "ui/UIDialogs.h"
+#include "ui/SaveErrorDialog.h"
 #include "platform/input/Input.h"
 #include "platform/system/Application.h"
 #include "platform/system/FileSystem.h"
@@ -359,4 +361,48 @@ TEST_F(CampaignPlayTest, ANewCampaignPlaysItsStartingMissionThroughASaveAndALoad
     EXPECT_EQ(ReadText(KX_SaveLoader::GetFilePath(0, true)), ReadText(KX_SaveLoader::GetFilePath(0, false)))
         << "the return saved the world map with its backup";
     EXPECT_TRUE(Faults().empty()) << testing::PrintToString(Faults());
+}
+
+TEST_F(CampaignPlayTest, ASaveThatFailsTellsThePlayersOnceAndPlayGoesOnFromTheLastGoodSave) {
+    _game = NewCampaignGame(2);
+    KX_LevelLoader::TitlescreenToWorldmap(_game, true, false);
+    ASSERT_TRUE(RunTransition());
+    KX_LevelLoader::WorldMapToGame(_game->Campaign->StartingMission);
+    ASSERT_TRUE(RunTransition());
+    RunSeconds(3.5);
+    ASSERT_EQ(Globals().Round(), 1);
+    // A folder stands where the slot's current file belongs: the end of round's save fails.
+    const std::string fileA = KX_SaveLoader::GetFilePath(0, false);
+    const std::string backup = ReadText(KX_SaveLoader::GetFilePath(0, true));
+    std::filesystem::remove(fileA);
+    std::filesystem::create_directory(fileA);
+    _log.Clear();
+    ASSERT_TRUE(PlayUntil([] { return Globals().Round() == 2; }));
+    // The round's automatic save follows its banner.
+    EXPECT_TRUE(Rt().StepUntil([this] { return _log.Contains("The game could not be saved: file A of slot 0 was not written"); }, 600));
+    RunSeconds(1.0);
+    QRN::Common::UIErrorDialog* dialog = SaveErrorDialog::ErrorDialog();
+    ASSERT_TRUE(dialog) << "the interface has its error dialog";
+    ASSERT_TRUE(dialog->Object().ActiveInHierarchy()) << "the players are told";
+    const std::string text = dialog->LabelErrorMessage->GetComponent<Platform::Label>()->Text();
+    EXPECT_EQ(text, Platform::Localization::Get(SaveErrorDialog::kTextKey));
+    EXPECT_NE(text, SaveErrorDialog::kTextKey) << "the message is in the table";
+    EXPECT_EQ(ReadText(KX_SaveLoader::GetFilePath(0, true)), backup) << "the last good save is kept";
+
+    // A second failure while the message shows is logged, not shown again.
+    _log.Clear();
+    int shownAgain = 0;
+    dialog->VisibilityChanging.Add(dialog, [&shownAgain](bool visible) { shownAgain += visible ? 1 : 0; });
+    EXPECT_FALSE(KX_GameData::Save(true, false, true));
+    Step(5);
+    EXPECT_TRUE(_log.Contains("The game could not be saved"));
+    EXPECT_EQ(shownAgain, 0);
+    EXPECT_TRUE(dialog->Object().ActiveInHierarchy());
+
+    // The players tap the message away; play goes on.
+    TapScreen();
+    RunSeconds(1.0);
+    EXPECT_FALSE(dialog->Object().ActiveInHierarchy());
+    EXPECT_FALSE(SaveErrorDialog::IsShowing());
+    EXPECT_TRUE(KX_GameData::Players()->front()->Hero->Activate()) << "the heroes act in the new round";
 }

@@ -168,3 +168,27 @@ TEST_F(GameLogTest, OpeningTruncatesOrAppends) {
     log.CloseLogStream();
     EXPECT_EQ(Platform::FileSystem::ReadText(_path).value(), "");
 }
+
+TEST_F(GameLogTest, ALogWhoseLastLineWasCutGetsItsLineBreakBeforeTheNextLine) {
+    struct Case {
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"[1|UI_TODO|0]\n[2|UI_TO", "[1|UI_TODO|0]\n[2|UI_TO\n[3|UI_TODO|0]\n"}, // cut mid-line
+        {"[1|UI_TODO|0]\n", "[1|UI_TODO|0]\n[3|UI_TODO|0]\n"},                  // whole: nothing added
+        {"", "[3|UI_TODO|0]\n"},                                                // empty
+    };
+    std::filesystem::create_directories(std::filesystem::path(_path).parent_path());
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Platform::FileSystem::WriteText(_path, c.before));
+        MasterMessageCache log;
+        ASSERT_TRUE(log.OpenLogStream(_path, true));
+        log.AddMessage("UI_TODO", 3, 0);
+        ASSERT_TRUE(log.FlushLogStream());
+        log.CloseLogStream();
+        EXPECT_EQ(Platform::FileSystem::ReadText(_path).value(), c.after) << c.before;
+        log.Load(_path); // the cut line itself is skipped with a message
+        ASSERT_NE(log.GetMessages(3), nullptr) << c.before << ": the new line reads back on its own";
+    }
+}

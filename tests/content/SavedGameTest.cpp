@@ -108,8 +108,21 @@ TEST_F(SavedGameTest, RecordsThatCannotBeDecodedLeaveTheSlotUnreadable) {
         Platform::Json changed = good;
         c.change(changed);
         WriteSlot(1, Platform::DumpJson(changed, false));
+        _log.Clear();
         EXPECT_FALSE(ReadSlot(1)) << c.name;
+        EXPECT_FALSE(_log.Errors().empty()) << c.name << ": a refused record says why";
     }
+    // The unknown hero is named, and the record is refused before any of it changes.
+    Platform::Json unknownHero = good;
+    unknownHero["HeroIds"][1] = 999;
+    WriteSlot(1, Platform::DumpJson(unknownHero, false));
+    auto record = KX_GameData::ReadFromDisk(1, false);
+    ASSERT_TRUE(record);
+    _log.Clear();
+    EXPECT_FALSE(KX_GameSerializer::Decompress(*record));
+    EXPECT_TRUE(_log.Contains("the hero of seat 1, id 999, is not in the catalogue"));
+    EXPECT_FALSE(record->Campaign);
+    EXPECT_FALSE(record->Players);
     WriteSlot(1, "{\"SaveIndex\": 1, \"HeroIds\": [1, 2");
     EXPECT_FALSE(ReadSlot(1)) << "not JSON";
     WriteSlot(1, "");
@@ -325,4 +338,45 @@ TEST_F(SavedGameTest, KeysAnOlderFileLacksReadAsTheConstructorValues) {
     EXPECT_EQ(quest.EnemiesInPlay[0]->ActionOverrideId, -1);
     EXPECT_EQ(quest.EnemiesInPlay[0]->BonusOverrideId, -1);
     EXPECT_FALSE(quest.EnemiesInPlay[0]->IsOpenGroup);
+}
+
+TEST_F(SavedGameTest, ASkillSelectionTheyClearedSavesAsCleared) {
+    MidMissionGame(0);
+    KX_GameData::SkillSelectionValues()->clear();
+    for (int value : {3, 5}) KX_GameData::AddSkillValueToSelection(value);
+    ASSERT_TRUE(KX_GameData::Save(true, false, true));
+    EXPECT_EQ(*ReadSlot(0)->SkillSelection, (std::vector<int>{3, 5}));
+
+    KX_GameData::SkillSelectionValues()->clear();
+    ASSERT_TRUE(KX_GameData::Save(true, false, true));
+    auto record = ReadSlot(0);
+    ASSERT_TRUE(record);
+    ASSERT_TRUE(record->SkillSelection);
+    EXPECT_TRUE(record->SkillSelection->empty()) << "the cleared selection, not the values it held";
+
+    KX_GameData::AddSkillValueToSelection(7);
+    ASSERT_TRUE(KX_GameData::Save(true, false, true));
+    EXPECT_EQ(*ReadSlot(0)->SkillSelection, (std::vector<int>{7})) << "a shorter selection keeps no older value";
+}
+
+TEST_F(SavedGameTest, AFloatThatIsNoNumberIsSavedAsZeroAndNamedAndLaterSavesStillWork) {
+    MidMissionGame(0);
+    Platform::FsmVariables::Globals().FindFloat("Threat")->Value = std::numeric_limits<float>::quiet_NaN();
+    for (int save = 0; save < 2; ++save) {
+        _log.Clear();
+        EXPECT_TRUE(KX_GameData::Save(true, false, true)) << "save " << save;
+        EXPECT_TRUE(_log.Contains("Saved game: GlobalVarData.FloatVars[")) << "save " << save << ": the field is named";
+        EXPECT_TRUE(_log.Contains("is not a finite number; it is saved as 0"));
+        EXPECT_FALSE(_log.Contains("could not be saved"));
+    }
+    auto record = ReadSlot(0);
+    ASSERT_TRUE(record && record->GlobalVarData && record->GlobalVarData->FloatVars);
+    bool found = false;
+    for (const auto& var : *record->GlobalVarData->FloatVars)
+        if (var && var->Name == "Threat") {
+            found = true;
+            EXPECT_EQ(var->Value, 0.0f);
+        }
+    EXPECT_TRUE(found);
+    EXPECT_EQ(KX_GameData::Game()->SerializedGame->PartyName, record->PartyName) << "the rest of the record is saved as it is";
 }

@@ -68,11 +68,14 @@ TEST_F(LevelLoaderTest, AReturnWhosePendingTaskNeverAppearsGivesUpFinishesTheMis
     _game->CampaignData->Tasks = std::vector<SerializedTask>{};
     _tasks->TaskCurrentlySpawning = 1; // a spawn that never ends
     KX_LevelLoader::GameToWorldmap(Mission(3001), true);
-    ASSERT_TRUE(Rt().StepUntil([] { return !KX_LevelLoader::IsLoading(); }, 3000));
-    EXPECT_FALSE(KX_SaveLoader::SaveExists(0, true)) << "still waiting for the spawn";
     const double start = Platform::Time::TimeSinceStart();
-    ASSERT_TRUE(Rt().StepUntil([] { return KX_SaveLoader::SaveExists(0, true); }, 1200));
-    EXPECT_GE(Platform::Time::TimeSinceStart() - start, KX_LevelLoader::kPendingTaskWaitSeconds - 1.0);
+    ASSERT_TRUE(Rt().StepUntil([] { return KX_LevelLoader::CurrentScene() == Scene::WorldMap; }, 3000));
+    Step(60);
+    EXPECT_FALSE(KX_SaveLoader::SaveExists(0, true)) << "still waiting for the spawn";
+    EXPECT_TRUE(KX_LevelLoader::IsLoading()) << "and no other transition may begin meanwhile";
+    ASSERT_TRUE(Rt().StepUntil([] { return KX_SaveLoader::SaveExists(0, true); }, 1500));
+    EXPECT_GE(Platform::Time::TimeSinceStart() - start, KX_LevelLoader::kPendingTaskWaitSeconds);
+    EXPECT_FALSE(KX_LevelLoader::IsLoading()) << "the return ends with its backup";
     EXPECT_TRUE(_log.Contains("The pending task 4002 is not on the world map"));
     EXPECT_EQ(KX_LevelLoader::CurrentScene(), Scene::WorldMap);
     EXPECT_EQ(_campaign->CompletedMissionIds, (std::vector<int>{3001}));

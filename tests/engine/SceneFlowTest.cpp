@@ -318,3 +318,33 @@ TEST_F(SceneFlowTest, AGameSavedInTheEnemiesPhaseGoesOnWithTheEnemiesAfterItsLoa
     EXPECT_EQ(Globals().Round(), round + 1) << "then the round ends";
     EXPECT_EQ(Hero(0).RemainingActivation(), 2);
 }
+
+TEST_F(SceneFlowTest, TheReturnToTheWorldMapHoldsTheLoadingFlagUntilTheCampaignsScriptAndTheBackupSaveAreDone) {
+    // A campaign whose script never answers the end of a mission.
+    auto campaign = Platform::ParseJson(Read((AssetsRoot() / "Resources" / "Flow" / "Campaign.json").string()));
+    ASSERT_TRUE(campaign);
+    for (auto& state : (*campaign)["components"][0]["fields"]["machine"]["states"])
+        if (state["name"] == "Finishing") state["actions"].erase(1);
+    ASSERT_TRUE(Platform::FileSystem::WriteText(AssetsRoot() / "Resources" / "Flow" / "SilentCampaign.json", Platform::DumpJson(*campaign, false)));
+    StartNewMission();
+    KX_UserCollectionManager::GetCampaign("CAM_1", false)->ObjectTemplate.Path = "Assets/Resources/Flow/SilentCampaign.json";
+    const auto backupScene = [] {
+        auto backup = KX_GameData::ReadFromDisk(0, true);
+        return backup ? backup->CurrentScene : -1;
+    };
+    ASSERT_EQ(backupScene(), static_cast<int>(Scene::Game));
+
+    KX_LevelLoader::GameToWorldmap(Model(3001), true);
+    ASSERT_TRUE(Rt().StepUntil([] { return KX_Campaign::IsInitialized() && CampaignVar("Finished") == 1; }, 3000));
+    EXPECT_TRUE(KX_LevelLoader::IsLoading()) << "no transition may begin while the campaign's script runs";
+    KX_LevelLoader::WorldMapToGame(Model(3001));
+    RunSeconds(8.0);
+    EXPECT_EQ(KX_LevelLoader::CurrentScene(), Scene::WorldMap) << "a transition asked for meanwhile is refused";
+    EXPECT_TRUE(KX_LevelLoader::IsLoading());
+    EXPECT_EQ(backupScene(), static_cast<int>(Scene::Game)) << "the backup waits for the script";
+    _log.Clear();
+    RunSeconds(2.5);
+    EXPECT_FALSE(KX_LevelLoader::IsLoading()) << "bounded: the map is not locked for good";
+    EXPECT_TRUE(_log.Contains("did not answer the end of the mission within 10 s"));
+    EXPECT_EQ(backupScene(), static_cast<int>(Scene::WorldMap)) << "and the backup is saved";
+}
