@@ -41,10 +41,6 @@ bool IsRaidExtraItem(int id) {
            std::end(KX_OperationsPageController::kRaidExtraItemIds);
 }
 
-void ShowObject(Platform::Component* widget, bool show) {
-    if (widget) widget->Object().SetActive(show);
-}
-
 template <class T>
 void EraseFirst(std::vector<T>& list, const T& value) {
     auto it = std::find(list.begin(), list.end(), value);
@@ -55,28 +51,19 @@ std::vector<KX_InventoryItem>::iterator FindEntry(std::vector<KX_InventoryItem>&
     return std::find_if(entries.begin(), entries.end(), [item](const KX_InventoryItem& entry) { return entry.Model() == item; });
 }
 
-void BindButton(const Platform::Ref<Platform::Button>& button, const Platform::Tracked* owner, std::function<void()> handler) {
-    if (button) button->onClick.Add(owner, std::move(handler));
-}
-
-template <class W>
-void BindButtonOn(const Platform::Ref<W>& widget, const Platform::Tracked* owner, std::function<void()> handler) {
-    if (widget) ViewLooks::BindClick(widget->ObjectPtr(), owner, std::move(handler));
-}
-
 } // namespace
 
 // ---- the two dialogs ----
 
 void KX_ArmoryDialog::Awake() {
     KX_PageControllerBase::Awake();
-    BindButtonOn(ConfirmButton, this, [this] { OnConfirmClicked(); });
-    BindButtonOn(CancelButton, this, [this] { OnCancelClicked(); });
+    ViewLooks::BindClickOn(ConfirmButton, this, [this] { OnConfirmClicked(); });
+    ViewLooks::BindClickOn(CancelButton, this, [this] { OnCancelClicked(); });
 }
 
 void KX_ArmoryDialog::SetButtonsVisibility(bool show) {
-    ShowObject(ConfirmButton.Get(), show);
-    ShowObject(CancelButton.Get(), show);
+    ViewLooks::ShowObject(ConfirmButton.Get(), show);
+    ViewLooks::ShowObject(CancelButton.Get(), show);
 }
 
 void KX_ArmoryDialog::OnCancelClicked() {
@@ -103,13 +90,13 @@ void KX_ConfirmLeaveArmory::OnConfirmClicked() {
 
 void KX_OperationsPageController::Awake() {
     KX_PageControllerBase::Awake();
-    BindButton(ButtonOpen, this, [this] { OnButtonOpenClicked(); });
-    BindButton(ButtonLeave, this, [this] { OnLeaveButtonClicked(); });
-    BindButton(ButtonConfirm, this, [this] { OnButtonConfirmClicked(); });
-    BindButtonOn(SpriteInventoryLeftArrow, this, [this] { OnInventoryPageLeft(); });
-    BindButtonOn(SpriteInventoryRightArrow, this, [this] { OnInventoryPageRight(); });
-    BindButtonOn(SpriteStoreLeftArrow, this, [this] { OnStorePageLeft(); });
-    BindButtonOn(SpriteStoreRightArrow, this, [this] { OnStorePageRight(); });
+    ViewLooks::BindButton(ButtonOpen, this, [this] { OnButtonOpenClicked(); });
+    ViewLooks::BindButton(ButtonLeave, this, [this] { OnLeaveButtonClicked(); });
+    ViewLooks::BindButton(ButtonConfirm, this, [this] { OnButtonConfirmClicked(); });
+    ViewLooks::BindClickOn(SpriteInventoryLeftArrow, this, [this] { OnInventoryPageLeft(); });
+    ViewLooks::BindClickOn(SpriteInventoryRightArrow, this, [this] { OnInventoryPageRight(); });
+    ViewLooks::BindClickOn(SpriteStoreLeftArrow, this, [this] { OnStorePageLeft(); });
+    ViewLooks::BindClickOn(SpriteStoreRightArrow, this, [this] { OnStorePageRight(); });
 }
 
 void KX_OperationsPageController::OnButtonOpenClicked() {
@@ -139,10 +126,10 @@ void KX_OperationsPageController::OnStorePageLeft() { ShowPageOfRow(false, _stor
 
 void KX_OperationsPageController::LoadRow(Row& views, std::vector<KX_InventoryItem>& entries, int startingIndex, bool isInventory) {
     const int count = static_cast<int>(entries.size());
-    ShowObject(isInventory ? SpriteInventoryRightArrow.Get() : SpriteStoreRightArrow.Get(), startingIndex + MAX_ITEMS_PER_ROW < count);
-    ShowObject(isInventory ? SpriteInventoryLeftArrow.Get() : SpriteStoreLeftArrow.Get(), startingIndex > 0);
-    ShowObject(isInventory ? LabelEmptyInventory.Get() : LabelEmptyStore.Get(), count == 0);
-    for (int k = 0; k < MAX_ITEMS_PER_ROW && k < static_cast<int>(views.size()); ++k) ShowObject(views[static_cast<size_t>(k)].Get(), false);
+    ViewLooks::ShowObject(isInventory ? SpriteInventoryRightArrow.Get() : SpriteStoreRightArrow.Get(), startingIndex + MAX_ITEMS_PER_ROW < count);
+    ViewLooks::ShowObject(isInventory ? SpriteInventoryLeftArrow.Get() : SpriteStoreLeftArrow.Get(), startingIndex > 0);
+    ViewLooks::ShowObject(isInventory ? LabelEmptyInventory.Get() : LabelEmptyStore.Get(), count == 0);
+    for (int k = 0; k < MAX_ITEMS_PER_ROW && k < static_cast<int>(views.size()); ++k) ViewLooks::ShowObject(views[static_cast<size_t>(k)].Get(), false);
     for (int k = 0; k < std::min(count, MAX_ITEMS_PER_ROW) && k < static_cast<int>(views.size()); ++k) {
         const int index = startingIndex + k;
         KX_InventoryItemMiniView* view = views[static_cast<size_t>(k)].Get();

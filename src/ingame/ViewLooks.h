@@ -39,6 +39,23 @@ void BindClick(Platform::SceneObject* object, const Platform::Tracked* owner, F 
     if (auto* button = object->GetComponent<Platform::Button>()) button->onClick.Add(owner, std::move(onClick));
 }
 
+// The button calls `onClick`, bound to `owner` (nothing without a button).
+template <class F>
+void BindButton(const Platform::Ref<Platform::Button>& button, const Platform::Tracked* owner, F onClick) {
+    if (button) button->onClick.Add(owner, std::move(onClick));
+}
+
+// The button on a widget's object calls `onClick`.
+template <class W, class F>
+void BindClickOn(const Platform::Ref<W>& widget, const Platform::Tracked* owner, F onClick) {
+    if (widget) BindClick(widget->ObjectPtr(), owner, std::move(onClick));
+}
+
+// Switches a component's object on or off (nothing without one).
+inline void ShowObject(Platform::Component* component, bool show) {
+    if (component) component->Object().SetActive(show);
+}
+
 // A key's text with its inserts; a malformed table text shows unformatted rather than not at all.
 inline std::string FormatKey(const std::string& key, const std::vector<std::string>& inserts) {
     Platform::FormatResult result = Platform::Localization::Format(key, inserts);
