@@ -2,6 +2,7 @@
 // Helpers the script actions share: the component behind an object field, and callbacks that act
 // only for the state entry that started them and never after the action is gone.
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,6 +13,16 @@
 #include "platform/object/SceneObject.h"
 
 namespace QRN::KX::Actions {
+
+// "Rounded" in the scripts: the nearest integer, halves to the even neighbour (2.5 gives 2).
+// Clamped to the int range (a NaN gives 0), so the conversion is always defined.
+inline int RoundHalfEven(float value) {
+    const double r = std::nearbyint(static_cast<double>(value));
+    if (!(r == r)) return 0;
+    if (r >= 2147483647.0) return 2147483647;
+    if (r <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(r);
+}
 
 // The T on the object a field holds; null when the field is unset or holds no object.
 template <class T>
@@ -30,14 +41,15 @@ public:
     EntryGuard(const EntryGuard&) = delete;
     EntryGuard& operator=(const EntryGuard&) = delete;
 
+    // Callable with any arguments the wrapped function takes (a dialog's answer, for instance).
     template <class F>
-    std::function<void()> Guard(F fn) const {
+    auto Guard(F fn) const {
         std::weak_ptr<const Platform::FsmStateAction*> alive = _alive;
         const uint64_t entry = _action->EntrySerial();
-        return [alive, entry, fn = std::move(fn)]() mutable {
+        return [alive, entry, fn = std::move(fn)](auto... args) mutable {
             auto action = alive.lock();
             if (!action || !(*action)->Entered() || (*action)->EntrySerial() != entry) return;
-            fn();
+            fn(args...);
         };
     }
 

@@ -31,6 +31,7 @@ void RegisterScriptActionTypes() {
     RegisterRewardActions();
     RegisterVariableActions();
     RegisterCampaignActions();
+    RegisterDeploymentActions();
 }
 
 } // namespace QRN::KX::Actions

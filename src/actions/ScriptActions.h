@@ -39,5 +39,6 @@ void RegisterFlowActions();
 void RegisterRewardActions();
 void RegisterVariableActions();
 void RegisterCampaignActions();
+void RegisterDeploymentActions();
 
 } // namespace QRN::KX::Actions

@@ -8,6 +8,7 @@
 
 #include "platform/fsm/FsmFields.h"
 #include "platform/render/Texture.h"
+#include "platform/system/EnumNames.h"
 #include "platform/system/JsonRecord.h"
 #include "ui/PacketTypes.h"
 
@@ -39,6 +40,11 @@ private:
 };
 
 inline const PopupOptions PopupOptions::Top{};
+
+// Script actions name the pivot by its integer.
+PLATFORM_ENUM_NAMES(PopupOptions::PopupCenterOn, {PopupOptions::PopupCenterOn::Top, "Top"}, {PopupOptions::PopupCenterOn::Bottom, "Bottom"},
+                    {PopupOptions::PopupCenterOn::Center, "Center"}, {PopupOptions::PopupCenterOn::Porthole, "Porthole"},
+                    {PopupOptions::PopupCenterOn::OutsideIcon, "OutsideIcon"})
 
 // One answer of a multiple choice, filled in by the mission scripts.
 class MessageChoiceItem {

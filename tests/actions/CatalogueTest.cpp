@@ -80,13 +80,10 @@ TEST_F(CatalogueTest, EveryActionIsDocumentedWithItsFieldsKindsAndDefaults) {
     Platform::TypeRegistry& registry = Platform::TypeRegistry::Instance();
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
-        auto it = doc.find(name);
-        ASSERT_NE(it, doc.end()) << "not in the catalogue table";
         const Platform::TypeInfo* info = registry.Find(name);
         ASSERT_NE(info, nullptr);
-        const std::vector<DocRow>& rows = it->second;
-        ASSERT_EQ(rows.size(), info->fields.size());
-        // A new action's values and a reset one's, as the content writes them.
+        // A new action's values and a reset one's, as the content writes them; a base shows its
+        // members' defaults in the members' rows only.
         Json created, reset;
         if (auto action = info->CreateAs<Platform::FsmStateAction>()) {
             Platform::FieldContext ctx;
@@ -94,15 +91,36 @@ TEST_F(CatalogueTest, EveryActionIsDocumentedWithItsFieldsKindsAndDefaults) {
             action->OnReset();
             reset = registry.WriteFields(*action, ctx);
         }
-        for (size_t i = 0; i < rows.size(); ++i) {
-            SCOPED_TRACE(rows[i].field);
-            EXPECT_EQ(rows[i].field, info->fields[i].name);
-            EXPECT_EQ(rows[i].kind, info->fields[i].kind);
+        std::vector<DocRow> expected;
+        for (const auto& field : info->fields) {
+            DocRow row{field.name, field.kind, "", ""};
+            // A text packet is shown by its key; its inserts are filled by the action or the author.
+            const auto shown = [&field](const Json& v) {
+                if (field.kind == "record" && v.is_object() && v.contains("Key")) return Json{{"Key", v["Key"]}}.dump();
+                return v.dump();
+            };
             if (created.is_object()) {
-                EXPECT_EQ(rows[i].created, created[info->fields[i].name].dump());
-                EXPECT_EQ(rows[i].reset, reset[info->fields[i].name].dump());
+                row.created = shown(created[field.name]);
+                row.reset = shown(reset[field.name]);
             }
+            expected.push_back(row);
         }
+        // The rows the table should hold, to paste when it does not.
+        std::string rows;
+        for (const DocRow& r : expected) {
+            const auto code = [](const std::string& v) { return v.empty() ? std::string() : "`" + v + "`"; };
+            rows += "| `" + name + "` | `" + r.field + "` | " + r.kind + " | " + code(r.created) + " | " + code(r.reset) + " |\n";
+        }
+        if (expected.empty()) rows = "| `" + name + "` | | | | |\n";
+        auto it = doc.find(name);
+        ASSERT_NE(it, doc.end()) << "not in the catalogue table; its rows:\n" << rows;
+        const std::vector<DocRow>& have = it->second;
+        bool same = have.size() == expected.size();
+        for (size_t i = 0; same && i < have.size(); ++i) {
+            same = have[i].field == expected[i].field && have[i].kind == expected[i].kind &&
+                   (!created.is_object() || (have[i].created == expected[i].created && have[i].reset == expected[i].reset));
+        }
+        EXPECT_TRUE(same) << "the table differs from the registration; its rows:\n" << rows;
     }
     for (const auto& [name, rows] : doc) EXPECT_NE(registry.Find(name), nullptr) << name << " is documented but not registered";
 }
