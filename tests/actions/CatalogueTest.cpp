@@ -113,7 +113,10 @@ TEST_F(CatalogueTest, EveryActionIsDocumentedWithItsFieldsKindsAndDefaults) {
         }
         if (expected.empty()) rows = "| `" + name + "` | | | | |\n";
         auto it = doc.find(name);
-        ASSERT_NE(it, doc.end()) << "not in the catalogue table; its rows:\n" << rows;
+        if (it == doc.end()) {
+            ADD_FAILURE() << "not in the catalogue table; its rows:\n" << rows;
+            continue;
+        }
         const std::vector<DocRow>& have = it->second;
         bool same = have.size() == expected.size();
         for (size_t i = 0; same && i < have.size(); ++i) {

@@ -1,5 +1,7 @@
 #include "actions/deployment/SpawnRandomGroups.h"
 
+#include "actions/deployment/FixedDeployment.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -98,7 +100,7 @@ void SpawnRandomGroups::OnEnter() {
     _reinforcementCount = 0;
     _hasCurrentMessage = false;
     _promptedGroupReinforce.Reset();
-    _chosenGroup.Reset();
+    _availableColors.Clear();
     _currentSpawnPoint.Reset();
 
     GameFsmVariables* globals = KX_GameData::GlobalVariables();
@@ -465,7 +467,7 @@ void SpawnRandomGroups::OnProgress() {
         if (MasterMessageCache* log = KX_GameData::GetCurrentMessageCache()) log->AddMessage(_currentMessage, KX_GameData::GetCurrentMessageIndex(), 0);
     }
     StartCoroutine(RandomIconVisibility(false));
-    _chosenGroup.Reset();
+    _availableColors.Clear();
     if (KX_UI_Game* hub = KX_UI_Game::Existing(); hub && hub->EnemyMenu && hub->EnemyMenu->ScrollView) hub->EnemyMenu->ScrollView->SetEnabled(true);
     if (Common::MessagePopup* dialog = Dialog()) {
         dialog->Hide(true, _guard.Guard([this] { OnHideContinueSpawning(); }));
@@ -486,20 +488,12 @@ void SpawnRandomGroups::FinishAction() {
 
 // ---- highlights ----
 
-void SpawnRandomGroups::InitializeHighlight(Common::GameViewHighlight* highlight) {
-    if (!highlight) return;
-    if (highlight->MainHighlight) highlight->MainHighlight->SetActive(false);
-    if (highlight->Circle) highlight->Circle->SetActive(false);
-    if (highlight->Reticle) highlight->Reticle->SetActive(true);
-    highlight->SetColor(Platform::Color{1.0f, 1.0f, 1.0f, 1.0f});
-}
-
 void SpawnRandomGroups::PlaceHighlight(glm::vec3 position) {
     if (!Common::GameViewHighlightManager::IsInitialized()) return;
     Common::TemplatePool* pool = Common::GameViewHighlightManager::Instance()->PoolNodeHighlights.Get();
     if (!pool) return;
     _highlight.Reset(pool->Spawn<Common::GameViewHighlight>(position, glm::quat(1, 0, 0, 0)));
-    InitializeHighlight(_highlight.Get());
+    InitializeReticle(_highlight.Get());
 }
 
 void SpawnRandomGroups::ReturnHighlight() {

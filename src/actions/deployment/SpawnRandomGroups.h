@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "actions/ActionSupport.h"
+#include "actions/deployment/GroupColorChoice.h"
 #include "engine/KX_EnemyGroup.h"
 #include "engine/KX_EnemySpawnPoint.h"
 #include "platform/base/Ref.h"
@@ -103,7 +104,6 @@ private:
     void GetAskForReinforcementText(KX_EnemyGroup* groupToReinforce);
     void OnProgress();
     void FinishAction();
-    static void InitializeHighlight(Common::GameViewHighlight* highlight);
 
     // The random draw of a spawn point with the floor in force, then, when allowed, without it.
     void DrawSpawnPoint();
@@ -135,8 +135,8 @@ private:
     KX_LocalizationPacket _messageNewDeployment;
     Platform::Ref<KX_EnemyGroup> _promptedGroupReinforce;
     Platform::Ref<KX_EnemySpawnPoint> _currentSpawnPoint;
-    std::vector<Platform::Color> _availableColors;
-    Platform::Ref<KX_EnemyGroup> _chosenGroup;
+    // The colours offered for the new group, and the group they change.
+    GroupColorChoice _availableColors;
     // Models whose reinforcement adds no threat: not offered again during this entry.
     std::set<int> _noThreatReinforcements;
 };

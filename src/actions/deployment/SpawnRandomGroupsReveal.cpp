@@ -154,14 +154,7 @@ Platform::Routine SpawnRandomGroups::RouletteAnimation(Platform::Ref<KX_EnemyGro
     }
 
     // 11. A group whose colour may change takes the first free one; with none free it keeps its own.
-    _availableColors.clear();
-    if (group->CanColorBeChanged()) {
-        _availableColors = group->AvailableColors();
-        if (!_availableColors.empty()) {
-            group->SetGroupColor(_availableColors.front());
-            if (tempView) tempView->UpdateRankColor();
-        }
-    }
+    if (_availableColors.Prepare(group) && tempView) tempView->UpdateRankColor();
     co_await Platform::WaitSeconds{kPauseAtSpawnPoint};
     if (!chosenGroup) co_return;
 
@@ -191,10 +184,9 @@ Platform::Routine SpawnRandomGroups::RouletteAnimation(Platform::Ref<KX_EnemyGro
     // 14. The deployment message, as a colour choice when a colour can be picked.
     const Common::PopupOptions placement(false, Common::PopupOptions::PopupCenterOn::Top, glm::vec3(1.0f), nullptr);
     Common::MessagePopup* dialog = Dialog();
-    if (dialog && !_availableColors.empty()) {
-        dialog->ShowColorPickMessage(_currentMessage, placement, &_availableColors, _guard.Guard([this] { OnProgress(); }),
+    if (dialog && !_availableColors.Empty()) {
+        dialog->ShowColorPickMessage(_currentMessage, placement, _availableColors.Colors(), _guard.Guard([this] { OnProgress(); }),
                                      _guard.Guard([this](int index) { UpdateEnemyGroupColor(index); }));
-        _chosenGroup.Reset(group);
         UpdateEnemyGroupColor(0);
     } else {
         ShowNormal(placement);
@@ -212,13 +204,6 @@ Platform::Routine SpawnRandomGroups::RandomIconVisibility(bool show) {
     if (tween) tween->Object().SetActive(show);
 }
 
-void SpawnRandomGroups::UpdateEnemyGroupColor(int index) {
-    KX_EnemyGroup* group = _chosenGroup.Get();
-    if (!group || index < 0 || index >= static_cast<int>(_availableColors.size())) return;
-    group->SetGroupColor(_availableColors[static_cast<size_t>(index)]);
-    if (KX_EnemyMenu* tracker = Tracker()) {
-        if (KX_EnemyMiniView* view = tracker->GetMiniView(group)) view->UpdateRankColor();
-    }
-}
+void SpawnRandomGroups::UpdateEnemyGroupColor(int index) { _availableColors.Pick(index); }
 
 } // namespace QRN::KX::Actions

@@ -76,7 +76,7 @@ struct TestType {
 };
 
 class DeploymentTest : public GameTests::GameTest {
-protected:
+public:
     void SetUp() override {
         GameTest::SetUp();
         Platform::RegisterWidgetTypes();
@@ -216,6 +216,27 @@ protected:
         fields["SpawnPoint"] = {{"var", "P0"}};
         if (!fields.contains("IncludeCampaignThreat")) fields["IncludeCampaignThreat"] = false;
         return Quest(fields, {point});
+    }
+
+    // A machine holding one action in "Act", with object variables "A" and "B" and a float "Out":
+    // "GO" enters "Act", "FINISHED" leads to "Done", "YES" to "Yes", "NO" to "No".
+    Platform::StateMachineComponent* RunAction(const std::string& type, const Platform::Json& fields) {
+        Platform::Json def = Platform::Json::parse(R"({"name": "Quest", "events": ["GO", "YES", "NO"],
+            "variables": [{"name": "A", "type": "object"}, {"name": "B", "type": "object"}, {"name": "Out", "type": "float"}],
+            "states": [{"name": "Idle", "transitions": [{"event": "GO", "to": "Act"}]},
+                       {"name": "Act", "transitions": [{"event": "FINISHED", "to": "Done"}, {"event": "YES", "to": "Yes"},
+                                                       {"event": "NO", "to": "No"}]},
+                       {"name": "Done", "transitions": [{"event": "GO", "to": "Act"}]}, {"name": "Yes"}, {"name": "No"}],
+            "startState": "Idle"})");
+        def["states"][1]["actions"] = Platform::Json::array({{{"type", type}, {"fields", fields}}});
+        questObject = Platform::SceneObject::Create("Quest");
+        auto* fsm = questObject->AddComponent<Platform::StateMachineComponent>();
+        fsm->SetDefinition(def, "quest");
+        Step();
+        return fsm;
+    }
+    static void SetVar(Platform::StateMachineComponent* fsm, const char* var, Platform::SceneObject* o) {
+        fsm->Machine()->Variables().FindObject(var)->Value.Reset(o);
     }
 
     QRN::Common::MessagePopup* Dialog() const { return hub->MessageDialog.Get(); }
