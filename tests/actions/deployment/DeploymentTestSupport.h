@@ -3,11 +3,13 @@
 // tracker are tapped as a player taps them), the game controller with a mission of a test model,
 // the English texts, and enemy types made in code that replace the owned enemy groups.
 
+#include <algorithm>
 #include <deque>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "actions/ScriptActions.h"
@@ -169,12 +171,17 @@ public:
 
     void Own(std::initializer_list<KX_EnemyGroupModel*> models) {
         for (KX_EnemyGroupModel* m : models) {
-            // A model of an earlier case with the same id is gone: forget it first.
+            // A model of an earlier case with the same id is gone: forget it first, by the id it
+            // had when it was added (it cannot be asked any more).
             for (bool owned : {true, false}) {
                 auto& list = KX_UserCollectionManager::GetEnemyGroups(owned);
-                std::erase_if(list, [m](KX_EnemyGroupModel* e) { return e && e->Id() == m->Id(); });
+                std::erase_if(list, [this, m](KX_EnemyGroupModel* e) {
+                    return std::any_of(_ownedHere.begin(), _ownedHere.end(),
+                                       [e, m](const auto& added) { return added.first == e && added.second == m->Id(); });
+                });
                 list.push_back(m);
             }
+            _ownedHere.emplace_back(m, m->Id());
         }
     }
 
@@ -296,6 +303,8 @@ public:
     KX_Mission* mission = nullptr;
     WithId<KX_MissionModel> missionModel{9901};
     Platform::SceneObject* questObject = nullptr;
+    // The models Own added, with their ids.
+    std::vector<std::pair<KX_EnemyGroupModel*, int>> _ownedHere;
 };
 
 } // namespace DeploymentTests
