@@ -23,13 +23,6 @@ protected:
     // The armory page of the "UI" scene.
     static KX_OperationsPageController* Armory() { return KX_UI_Game::Existing()->OperationsPage.Get(); }
 
-    void Tap(const SceneObject* object) {
-        glm::vec2 point;
-        ASSERT_TRUE(object && Platform::InterfaceCamera::ScreenPointOf(*object, point)) << (object ? object->Name() : "none");
-        Platform::Input::Tap(point.x, point.y);
-        Step(6);
-    }
-    void Tap(const Platform::Component* c) { Tap(c ? c->ObjectPtr() : nullptr); }
 
     static GameFsmVariables& Globals() { return *KX_GameData::GlobalVariables(); }
     static std::vector<int> Ids(const std::vector<KX_InventoryItem>& entries) {

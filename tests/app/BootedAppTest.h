@@ -92,14 +92,21 @@ protected:
 
     // A tap on the interface object at the hierarchy path, as an input script's tap-object, then
     // a few frames; false when there is no such object active on screen.
-    bool TapPath(const std::string& path) {
-        Platform::SceneObject* object = Rt().Find(path);
+    bool TapPath(const std::string& path) { return TapOnScreen(Rt().Find(path), 3); }
+    // A tap on an interface object where the interface camera shows it, then `frames` frames;
+    // false when it is missing, switched off or off screen.
+    bool TapOnScreen(const Platform::SceneObject* object, int frames) {
         glm::vec2 point;
         if (!object || !object->ActiveInHierarchy() || !Platform::InterfaceCamera::ScreenPointOf(*object, point)) return false;
         Platform::Input::Tap(point.x, point.y);
-        Step(3);
+        Step(frames);
         return true;
     }
+    // A player's tap on an interface object (or a component's); a failed tap names the object.
+    void Tap(const Platform::SceneObject* object, int frames = 6) {
+        ASSERT_TRUE(TapOnScreen(object, frames)) << "cannot tap " << (object ? object->Name() : "a missing object");
+    }
+    void Tap(const Platform::Component* c, int frames = 6) { Tap(c ? c->ObjectPtr() : nullptr, frames); }
     // Runs frames until the object at the path is active (a page or dialog has come up).
     bool WaitForPath(const std::string& path, int maxFrames = 600) {
         return Rt().StepUntil([this, path] {

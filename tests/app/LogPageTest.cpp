@@ -20,12 +20,6 @@ using namespace AppTests;
 class LogPageTest : public BootedAppTest {
 protected:
     static KX_LogPageController* Page() { return KX_UI_Game::Existing()->LogPage.Get(); }
-    void Tap(const Platform::Component* c) {
-        glm::vec2 point;
-        ASSERT_TRUE(c && Platform::InterfaceCamera::ScreenPointOf(c->Object(), point));
-        Platform::Input::Tap(point.x, point.y);
-        Step(6);
-    }
     static bool Shown(const Platform::Component* c) { return c && c->Object().ActiveInHierarchy(); }
     static bool Lists(const std::string& text) {
         const auto& lines = Page()->MessageScrollList->dataList;
@@ -76,12 +70,7 @@ TEST_F(LogPageTest, AfterAReloadThePageShowsTheCampaignAndTheMissionLog) {
     ASSERT_TRUE(KX_GameData::Save(true, false, true));
 
     RestartApp();
-    std::shared_ptr<SerializedGame> record = KX_GameData::ReadFromDisk(0, false);
-    ASSERT_TRUE(record && KX_GameSerializer::Decompress(*record));
-    KX_GameData::Game()->Globals->Load(record->GlobalVarData);
-    ASSERT_TRUE(LoadCampaignTexts(record->CampaignId));
-    KX_LevelLoader::TitlescreenToWorldmap(record, false, false);
-    ASSERT_TRUE(RunTransition());
+    LoadSlotByTaps(0);
     ASSERT_TRUE(Rt().StepUntil(CampaignIdle, 1200));
 
     page = Page();

@@ -18,12 +18,6 @@ using Platform::SceneObject;
 class PartyAssetsPageTest : public BootedAppTest {
 protected:
     static KX_PartyAssetsPageController* Page() { return KX_UI_Game::Existing()->InventoryPage.Get(); }
-    void Tap(const Platform::Component* c) {
-        glm::vec2 point;
-        ASSERT_TRUE(c && Platform::InterfaceCamera::ScreenPointOf(c->Object(), point));
-        Platform::Input::Tap(point.x, point.y);
-        Step(6);
-    }
     static bool Shown(const Platform::Component* c) { return c && c->Object().ActiveInHierarchy(); }
     static bool Highlighted(const Platform::Ref<KX_InventoryItemMiniView>& view) { return view->SpriteHighlight->Object().ActiveSelf(); }
     static bool ConfirmEnabled(KX_PartyAssetsPageController* page) { return page->WidgetConfirm->GetComponent<Platform::Button>()->IsButtonEnabled(); }

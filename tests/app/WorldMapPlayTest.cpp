@@ -38,14 +38,8 @@ protected:
     static KX_CampaignTaskManager* Tasks() { return Campaign() ? Campaign()->TaskManager.Get() : nullptr; }
     static MissionSelector* Panel() { return KX_UI_Game::Existing()->MissionSelector.Get(); }
     static KX_MissionModel* Mission(int id) { return KX_UserCollectionManager::GetMission(id, false); }
+    void Tap(const Platform::Component* c) { BootedAppTest::Tap(c, 2); }
 
-    void Tap(const SceneObject* object) {
-        glm::vec2 point;
-        ASSERT_TRUE(object && Platform::InterfaceCamera::ScreenPointOf(*object, point)) << (object ? object->Name() : "none");
-        Platform::Input::Tap(point.x, point.y);
-        Step(2);
-    }
-    void Tap(const Platform::Component* c) { Tap(c ? c->ObjectPtr() : nullptr); }
 
     static bool MapIdle() {
         KX_Campaign* campaign = Campaign();
@@ -216,12 +210,7 @@ TEST_F(WorldMapPlayTest, TheOffersAndTasksOfASavedMapComeBackInANewRun) {
     ASSERT_TRUE(RunTransition());
 
     RestartApp();
-    std::shared_ptr<SerializedGame> record = KX_GameData::ReadFromDisk(0, false);
-    ASSERT_TRUE(record && KX_GameSerializer::Decompress(*record));
-    KX_GameData::Game()->Globals->Load(record->GlobalVarData);
-    ASSERT_TRUE(LoadCampaignTexts(record->CampaignId));
-    KX_LevelLoader::TitlescreenToWorldmap(record, false, false);
-    ASSERT_TRUE(RunTransition());
+    LoadSlotByTaps(0);
     ASSERT_TRUE(Rt().StepUntil(MapIdle, 600));
     EXPECT_EQ(OfferedMissions(), missions);
     EXPECT_EQ(TasksOnMap(), tasks);
