@@ -75,6 +75,15 @@ struct TestType {
         type.EnemyGroups.push_back(&cards.back());
         return &cards.back();
     }
+    // The collection must not list a card that is gone.
+    ~TestType() {
+        for (bool owned : {true, false})
+            std::erase_if(KX_UserCollectionManager::GetEnemyGroups(owned), [this](KX_EnemyGroupModel* e) {
+                return std::any_of(cards.begin(), cards.end(), [e](const auto& c) { return &c == e; });
+            });
+    }
+    TestType(const TestType&) = delete;
+    TestType& operator=(const TestType&) = delete;
 };
 
 class DeploymentTest : public GameTests::GameTest {
@@ -171,17 +180,13 @@ public:
 
     void Own(std::initializer_list<KX_EnemyGroupModel*> models) {
         for (KX_EnemyGroupModel* m : models) {
-            // A model of an earlier case with the same id is gone: forget it first, by the id it
-            // had when it was added (it cannot be asked any more).
+            // Only live models are listed (a test type forgets its cards when it goes), so an
+            // earlier model with the same id can be asked for it.
             for (bool owned : {true, false}) {
                 auto& list = KX_UserCollectionManager::GetEnemyGroups(owned);
-                std::erase_if(list, [this, m](KX_EnemyGroupModel* e) {
-                    return std::any_of(_ownedHere.begin(), _ownedHere.end(),
-                                       [e, m](const auto& added) { return added.first == e && added.second == m->Id(); });
-                });
+                std::erase_if(list, [m](KX_EnemyGroupModel* e) { return e && e->Id() == m->Id(); });
                 list.push_back(m);
             }
-            _ownedHere.emplace_back(m, m->Id());
         }
     }
 
@@ -303,8 +308,6 @@ public:
     KX_Mission* mission = nullptr;
     WithId<KX_MissionModel> missionModel{9901};
     Platform::SceneObject* questObject = nullptr;
-    // The models Own added, with their ids.
-    std::vector<std::pair<KX_EnemyGroupModel*, int>> _ownedHere;
 };
 
 } // namespace DeploymentTests
