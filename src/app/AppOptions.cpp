@@ -46,6 +46,8 @@ std::string UsageText() {
            "  --screenshot FILE.png  save the window's last frame at exit as a PNG picture (the name must\n"
            "                         end in .png, in any case; a run without a window fails: exit 1)\n"
            "  --script FILE          play an input script (taps, waits, dumps; see docs/input-scripts.md)\n"
+           "  --fixed-step           in a window too, step 1/60 s of game time a frame instead of the real\n"
+           "                         time (repeatable screenshots on a slow or busy machine)\n"
            "  --seed N               seed of the random generator\n"
            "  --package-server URL   base address of the asset-package server\n"
            "  --scene NAME           the boot scene (default Boot)\n"
@@ -92,6 +94,8 @@ std::optional<AppOptions> ParseArguments(const std::vector<std::string>& args, s
             o.version = true;
         } else if (a == "--check-content") {
             o.checkContent = true;
+        } else if (a == "--fixed-step") {
+            o.fixedStep = true;
         } else if (a == "--quiet" || a == "--verbose") {
             (a == "--quiet" ? quiet : verbose) = true;
         } else if (a == "--headless" || a == "--window") {

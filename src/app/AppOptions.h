@@ -38,6 +38,7 @@ struct AppOptions {
     int height = 720;
     Verbosity verbosity = Verbosity::Normal;
     bool checkContent = false;
+    bool fixedStep = false;     // a window steps 1/60 s of game time a frame, as headless runs do
     bool help = false;
     bool version = false;
 };

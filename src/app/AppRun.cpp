@@ -381,7 +381,7 @@ bool AppRun::PreparePackages() {
 
 void AppRun::StartRuntime() {
     Platform::Runtime::Options rt;
-    rt.realTime = _window != nullptr;
+    rt.realTime = _window != nullptr && !_options.fixedStep;
     rt.assetsRoot = _assets;
     if (!_options.dataDir.empty()) rt.persistentDataPath = _options.dataDir;
     rt.seed = _options.seed;
@@ -469,7 +469,7 @@ void AppRun::RunFrames() {
         }
         if (_window) {
             const float real = _window->BeginFrame();
-            _runtime->Step(real);
+            _runtime->Step(_options.fixedStep ? kHeadlessFrameTime : real);
             _window->EndFrame();
         } else {
             _runtime->Step(kHeadlessFrameTime);

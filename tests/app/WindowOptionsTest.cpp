@@ -11,6 +11,7 @@ struct ModeCase {
     bool ok;
     App::DisplayMode mode;
     std::string screenshot;
+    bool fixedStep = false;
 };
 
 TEST(WindowOptionsTest, ModeAndScreenshot) {
@@ -22,6 +23,7 @@ TEST(WindowOptionsTest, ModeAndScreenshot) {
         {{"--window", "--window"}, true, DisplayMode::Window, ""},
         {{"--screenshot", "out.png"}, true, DisplayMode::Auto, "out.png"},
         {{"--window", "--screenshot", "a.PNG"}, true, DisplayMode::Window, "a.PNG"},
+        {{"--window", "--fixed-step", "--screenshot", "a.png"}, true, DisplayMode::Window, "a.png", true},
         {{"--headless", "--window"}, false, DisplayMode::Auto, ""},
         {{"--window", "--headless"}, false, DisplayMode::Auto, ""},
         {{"--headless", "--screenshot", "a.png"}, false, DisplayMode::Auto, ""},
@@ -41,6 +43,7 @@ TEST(WindowOptionsTest, ModeAndScreenshot) {
         }
         EXPECT_EQ(o->display, c.mode) << joined;
         EXPECT_EQ(o->screenshot, c.screenshot) << joined;
+        EXPECT_EQ(o->fixedStep, c.fixedStep) << joined;
     }
 }
 
