@@ -55,8 +55,11 @@ void KX_PartyOverviewController::LoadPage() {
 
 void KX_PartyOverviewController::OnButtonContinue() {
     if (!PartyName) return;
-    const std::string name = PartyName->Text();
-    if (name == Localization::Get(kDefaultNameKey)) {
+    // The name is what was typed, not the label, which shows it escaped; nothing typed is the default.
+    const std::string defaultName = Localization::Get(kDefaultNameKey);
+    std::string name = PartyName->Text();
+    if (auto* input = PartyName->GetComponentInParent<Platform::TextInput>()) name = input->Value().empty() ? defaultName : input->Value();
+    if (name == defaultName) {
         DisplayWarning(NameWarningDialogue);
         return;
     }

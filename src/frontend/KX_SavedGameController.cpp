@@ -17,6 +17,7 @@
 #include "platform/system/EnumNames.h"
 #include "platform/time/Time.h"
 #include "platform/widgets/Localization.h"
+#include "platform/widgets/Markup.h"
 #include "platform/widgets/Panel.h"
 #include "ui/OrvelExtensions.h"
 
@@ -82,7 +83,7 @@ void KX_SaveSlot::LoadModel(std::shared_ptr<SerializedGame> model, bool isNew, b
     if (ButtonGear) ButtonGear->Object().SetActive(occupied && !isNew);
     if (occupied) {
         const size_t seats = !isDamaged && model && model->Players ? model->Players->size() : 0;
-        SetupPages::SetText(LabelPartyName, isDamaged ? Localization::Get(kDamagedKey) : model->PartyName);
+        SetupPages::SetText(LabelPartyName, isDamaged ? Localization::Get(kDamagedKey) : Platform::EscapeMarkup(model->PartyName));
         if (!isDamaged && model->Campaign)
             SetupPages::SetText(LabelCampaignName, Localization::Get(model->Campaign->Title.Key));
         else

@@ -13,6 +13,7 @@
 #include "ingame/KX_AudioExtension.h"
 #include "ingame/ViewLooks.h"
 #include "platform/widgets/Localization.h"
+#include "platform/widgets/Markup.h"
 
 namespace QRN::KX {
 
@@ -138,7 +139,7 @@ void KX_LogPageController::SyncWithGroup() {
     }
 
     KX_GameSerializer* game = KX_GameData::Game();
-    if (LabelPartyName && game && game->SerializedGame) LabelPartyName->SetText(game->SerializedGame->PartyName);
+    if (LabelPartyName && game && game->SerializedGame) LabelPartyName->SetText(Platform::EscapeMarkup(game->SerializedGame->PartyName));
     if (MessageScrollList) MessageScrollList->TimestampVisible.AddOnce(this, [this](int timestamp) { OnTimestampVisible(timestamp); });
     UpdateLogTabVisuals();
     UpdateThreatLevel();

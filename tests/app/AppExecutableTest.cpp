@@ -509,6 +509,32 @@ TEST_F(AppExecutableTest, TheExampleScriptStartsANewGameInItsSlotUnderTheTypedNa
     EXPECT_FALSE(fs::exists(Data() / "SavedGames" / "0" / "SavedGameA"));
 }
 
+// A party name typed with label markup in it is shown as typed, in the name field and on its save
+// slot in the next run, and saved as typed.
+TEST_F(AppExecutableTest, ATypedPartyNameWithBracketsShowsAsTyped) {
+    const std::string typed = "[ff0000]Red[-] [b]Guard[/b] [[]";
+    std::string example = DocumentedExample();
+    const std::string line = "type Tide Wardens\n";
+    const size_t at = example.find(line);
+    ASSERT_NE(at, std::string::npos) << example;
+    example.replace(at, line.size(), "type " + typed + "\nwait frames 2\ndump texts\n");
+    RunResult first = Run(Headless({"--script", Script(example).string()}));
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_NE(first.out.find("  " + typed + "\n"), std::string::npos) << "the name field shows it as typed\n" << first.out;
+    const fs::path slot2 = Data() / "SavedGames" / "1" / "SavedGameA";
+    ASSERT_TRUE(fs::exists(slot2)) << first.out;
+    EXPECT_NE(ReadAll(slot2).find("\"PartyName\":\"" + typed + "\""), std::string::npos) << ReadAll(slot2).substr(0, 600);
+
+    const std::string load = "wait seconds 3\n"
+                             "tap-object UI Root/PanelTitlescreen/StartUpMenu/MenuButtons/GridButtons/ButtonLoad\n"
+                             "wait seconds 3\n"
+                             "dump texts\n"
+                             "quit\n";
+    RunResult second = Run(Headless({"--script", Script(load).string()}));
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_NE(second.out.find("  " + typed + "\n"), std::string::npos) << "its slot shows it as typed\n" << second.out;
+}
+
 TEST_F(AppExecutableTest, QuietShowsOnlyErrorsAndTheLogFileRotates) {
     RunResult quiet = Run(Headless({"--frames", "60", "--quiet"}));
     EXPECT_EQ(quiet.exitCode, 0);

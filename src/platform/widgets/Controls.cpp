@@ -5,6 +5,7 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/InterfaceCamera.h"
 #include "platform/widgets/Localization.h"
+#include "platform/widgets/Markup.h"
 #include "platform/widgets/WidgetCollider.h"
 
 namespace Platform {
@@ -64,7 +65,10 @@ void TextInput::RemoveFocus() {
 }
 
 void TextInput::Show() {
-    if (Label* l = _label.Get()) l->SetText(_value.empty() && !IsSelected() ? _defaultText : _value);
+    Label* l = _label.Get();
+    if (!l) return;
+    if (_value.empty() && !IsSelected()) l->SetText(_defaultText);
+    else l->SetText(l->SupportEncoding() ? EscapeMarkup(_value) : _value); // typed text shows as typed
 }
 
 void TextInput::Update() {

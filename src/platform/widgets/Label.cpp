@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/widgets/DrawList.h"
+#include "platform/widgets/Markup.h"
 
 namespace Platform {
 
@@ -35,11 +36,26 @@ bool IsDroppedTag(const std::string& tag) {
 std::vector<Glyph> ParseGlyphs(const std::string& text, bool encoding) {
     std::vector<Glyph> out;
     std::vector<Color> stack;
+    auto emit = [&](std::string glyph) {
+        Glyph g;
+        g.text = std::move(glyph);
+        if (!stack.empty()) {
+            g.color = stack.back();
+            g.colored = true;
+        }
+        out.push_back(std::move(g));
+    };
     for (size_t i = 0; i < text.size();) {
         if (encoding && text[i] == '[') {
             size_t close = text.find(']', i + 1);
             if (close != std::string::npos) {
                 std::string tag = text.substr(i + 1, close - i - 1);
+                if (tag == "[") {
+                    // "[[]" is an escaped bracket: printed as "[", never the start of a tag.
+                    emit("[");
+                    i = close + 1;
+                    continue;
+                }
                 if (tag == "-") {
                     if (!stack.empty()) stack.pop_back();
                     i = close + 1;
@@ -59,13 +75,7 @@ std::vector<Glyph> ParseGlyphs(const std::string& text, bool encoding) {
             }
         }
         size_t n = std::min(Utf8Length(static_cast<unsigned char>(text[i])), text.size() - i);
-        Glyph g;
-        g.text = text.substr(i, n);
-        if (!stack.empty()) {
-            g.color = stack.back();
-            g.colored = true;
-        }
-        out.push_back(std::move(g));
+        emit(text.substr(i, n));
         i += n;
     }
     return out;
@@ -121,6 +131,16 @@ std::string PrintedLine::Text() const {
 std::string Label::StripMarkup(const std::string& text) {
     std::string s;
     for (const auto& g : ParseGlyphs(text, true)) s += g.text;
+    return s;
+}
+
+std::string EscapeMarkup(std::string_view text) {
+    std::string s;
+    s.reserve(text.size());
+    for (char c : text) {
+        if (c == '[') s += "[[]";
+        else s += c;
+    }
     return s;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/widgets/CompositeFormat.h"
 #include "platform/widgets/Controls.h"
+#include "platform/widgets/Markup.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Localization.h"
 #include "WidgetTestSupport.h"
@@ -190,7 +191,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, MarkupTest,
                          ::testing::Values(MarkupCase{"plain", "plain", 1}, MarkupCase{"[ff0000]red[-] rest", "red rest", 2},
                                            MarkupCase{"[000000FF]A[808080FF]B[-]C[-]D", "ABCD", 4},
                                            MarkupCase{"[b]bold[/b]", "bold", 1}, MarkupCase{"[zz]x", "[zz]x", 1},
-                                           MarkupCase{"[ff00]x", "[ff00]x", 1}, MarkupCase{"a[-]b", "ab", 1}));
+                                           MarkupCase{"[ff00]x", "[ff00]x", 1}, MarkupCase{"a[-]b", "ab", 1},
+                                           MarkupCase{"[[]ff0000]x", "[ff0000]x", 1}, MarkupCase{"[00ff00]a[[]b[-]", "a[b", 1},
+                                           MarkupCase{"[[][[]]", "[[]", 1}));
+
+// Escaped text prints exactly as it was given, whatever brackets it holds.
+TEST_F(LabelTest, EscapedTextPrintsAsGiven) {
+    Label* l = MakeLabel(4000, 40, LabelOverflow::ClampContent);
+    for (const char* typed : {"[ff0000]Red[-]", "[b]x[/b]", "[[]", "a [ b ] c", "[-][-]", "[url=http://x]y[/url]", "plain", "", "[", "]["}) {
+        l->SetText(EscapeMarkup(typed));
+        EXPECT_EQ(l->ProcessedText(), typed) << typed;
+        EXPECT_EQ(Label::StripMarkup(EscapeMarkup(typed)), typed) << typed;
+    }
+}
 
 TEST_F(LabelTest, RunColoursAreTheMarkupColours) {
     Label* l = MakeLabel(2000, 40, LabelOverflow::ClampContent);
