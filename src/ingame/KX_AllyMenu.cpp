@@ -73,6 +73,8 @@ void KX_AllyMenu::SetAllyViewActivationStatus(KX_Ally* ally, bool activation) {
 void KX_AllyMenu::SetBeamHeight(int allyCount) {
     if (SpriteAllyBeam) SpriteAllyBeam->SetHeight(allyCount == 1 ? 90 : (allyCount == 2 ? 180 : 0));
     for (size_t i = 0; i < AllyBanners.size(); ++i) ViewLooks::SetActive(AllyBanners[i], static_cast<int>(i) + 1 == allyCount);
+    // Without allies the tracker is not shown at all.
+    Object().SetActive(allyCount > 0);
 }
 
 void KX_AllyMenu::OnMiniViewClicked(View* miniView) {

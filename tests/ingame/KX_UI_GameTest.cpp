@@ -136,9 +136,15 @@ TEST_F(HubTest, ResetForScene) {
         hub->AddForcedElement(UI_Element::ActivationFinish);
         hub->AddLockedElement(UI_Element::ActivationInfo);
         hub->SetIsLocked(true);
+        // A roulette or a banner change cut off by the scene change.
+        hub->IsSpawnRandomAnimating = true;
+        hub->IsTurnTransitioning = true;
 
         hub->ResetForScene(c.scene);
         const int scene = static_cast<int>(c.scene);
+        EXPECT_FALSE(hub->IsSpawnRandomAnimating) << scene;
+        EXPECT_FALSE(hub->IsTurnTransitioning) << scene;
+        EXPECT_FALSE(hub->IsShowingMessage()) << scene << ": taps are taken again";
         EXPECT_TRUE(hubObject->ActiveSelf()) << scene;
         EXPECT_FALSE(hub->MessageDialog->Object().ActiveSelf()) << scene;
         EXPECT_FALSE(hub->MessageDialogInterrupt->Object().ActiveSelf()) << scene;

@@ -227,6 +227,49 @@ TEST_F(RuleBarTest, ChangedIconsSlideOutOneByOneThenNewOnesSlideIn) {
     EXPECT_EQ(Shown(), (std::vector<KX_MissionRuleModel*>(3, nullptr))) << "every layout clears the bar at once";
 }
 
+// A rule's text still fading out after a second tap on its icon (shown, no icon selected) when the
+// list changes: the update lets the text fade out to its end, then slides the icons.
+TEST_F(RuleBarTest, AnUpdateWhileATextFadesOutWithNoIconSelectedClosesTheTextOnly) {
+    SceneObject* labelObject = Child("RuleText", &bar->Object());
+    labelObject->AddComponent<Platform::Widget>();
+    bar->LabelRule.Reset(labelObject->AddComponent<Label>());
+    auto* fade = labelObject->AddComponent<Platform::TweenAlpha>();
+    fade->SetEnabled(false);
+    fade->SetDuration(0.3f);
+    labelObject->SetActive(false);
+    for (const auto& slot : bar->RuleButtons) {
+        slot->Object().AddComponent<Platform::Widget>();
+        auto* raise = slot->Object().AddComponent<Platform::TweenHeight>();
+        raise->SetEnabled(false);
+        raise->SetDuration(0.3f);
+        slot->TweenSelected.Reset(raise);
+    }
+    mission->Rules = {R(0), R(1)};
+    bar->UpdateRules(nullptr);
+    Step(30, kDt);
+    bar->OnRuleButtonClicked(1);
+    Step(30, kDt);
+    ASSERT_TRUE(labelObject->ActiveSelf());
+    ASSERT_FLOAT_EQ(fade->Factor(), 1.0f);
+
+    bar->OnRuleButtonClicked(1);
+    Step(1, kDt);
+    ASSERT_TRUE(labelObject->ActiveSelf()) << "the text is fading out";
+    int done = 0;
+    mission->Rules = {R(0)};
+    bar->UpdateRules([&] { ++done; });
+    Step(60, kDt);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(Shown(), (std::vector<KX_MissionRuleModel*>{R(0), nullptr, nullptr}));
+    EXPECT_FALSE(labelObject->ActiveSelf());
+    EXPECT_FLOAT_EQ(fade->Factor(), 0.0f) << "the text faded out to its end, not frozen half-way";
+
+    // The next rule opened fades its text in from clear.
+    bar->OnRuleButtonClicked(0);
+    Step(1, kDt);
+    EXPECT_LT(fade->Factor(), 0.5f);
+}
+
 TEST_F(HubTest, GainPopUpsFormatSignAmountAndPluralAndPlayTheColourTweenForALoss) {
     Platform::Localization::LoadCSV("KEY,English\nUI_FAME_GAINED,{0}{1} fame{2}\nUI_CREDITS_GAINED,{0}{1} credit{2}\nUI_MEDPACK_GAINED,{0}{1} medpack{2}\n");
     Platform::Localization::SetLanguage("English");

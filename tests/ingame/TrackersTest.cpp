@@ -159,6 +159,30 @@ TEST_F(TrackerTest, ConfirmingTheActivationDrawerActivatesTheHero) {
     EXPECT_TRUE(drawer->Object().ActiveSelf());
 }
 
+// A drawer answers once per showing: a second tap on its confirm, or a cancel after it, is
+// dropped until the drawer shows again or gets a new question.
+TEST_F(TrackerTest, ADrawerAnswersOncePerShowing) {
+    Wake();
+    KX_ConfirmationDrawer* drawer = heroMenu->_confirmDrawer.Get();
+    std::vector<bool> answers;
+    drawer->SetMessage("End the activation?", [&](bool confirmed) { answers.push_back(confirmed); });
+    drawer->Show(true);
+    Step(10, kDt);
+    drawer->OnConfirmClicked();
+    drawer->OnConfirmClicked();
+    drawer->OnCancelClicked();
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    drawer->Hide(false);
+    drawer->Show(true);
+    Step(10, kDt);
+    drawer->OnCancelClicked();
+    drawer->OnConfirmClicked();
+    EXPECT_EQ(answers, (std::vector<bool>{true, false})) << "shown again, it answers again";
+    drawer->SetMessage("Defeat them?", [&](bool confirmed) { answers.push_back(confirmed); });
+    drawer->OnConfirmClicked();
+    EXPECT_EQ(answers, (std::vector<bool>{true, false, true})) << "a new question is answered";
+}
+
 TEST_F(TrackerTest, HeroViewsFollowTheHerosStatusAndActivations) {
     KX_LevelLoader::SetCurrentScene(Scene::Game);
     Wake();
@@ -202,6 +226,32 @@ TEST_F(TrackerTest, AllyTrackerBindsTheAlliesInTheMissionAtMostTwo) {
     allyMenu->Initialize({allies[1]});
     EXPECT_FALSE(allyViews[1]->Object().ActiveSelf()) << "a shorter list unbinds the rest";
     EXPECT_TRUE(allyMenu->AllyBanners[0]->ActiveSelf());
+}
+
+// The ally side follows the number of allies in the mission: the beam's height, one banner, and
+// without allies no tracker at all.
+TEST_F(TrackerTest, AllyBeamAndBannerFollowTheAllyCountAndNoAllyHidesTheTracker) {
+    KX_LevelLoader::SetCurrentScene(Scene::Game);
+    Wake();
+    allyMenu->SpriteAllyBeam.Reset(Child("SpriteAllyBeam", &allyMenu->Object())->AddComponent<Platform::SpriteWidget>());
+    struct Case {
+        int allies;
+        int beamHeight;
+        int banner; // -1: none
+    };
+    for (const Case& c : {Case{1, 90, 0}, Case{2, 180, 1}, Case{0, 0, -1}, Case{1, 90, 0}}) {
+        SCOPED_TRACE(c.allies);
+        std::vector<std::shared_ptr<KX_Ally>> allies;
+        for (int i = 0; i < c.allies; ++i) {
+            allies.push_back(std::make_shared<KX_Ally>(nullptr, 1, 0, false));
+            allies.back()->SetInMission(true);
+        }
+        allyMenu->RefreshAllies(allies);
+        // No beam without allies (a widget keeps its least height, but the tracker is off).
+        if (c.allies > 0) EXPECT_EQ(allyMenu->SpriteAllyBeam->Height(), c.beamHeight);
+        for (int i = 0; i < 2; ++i) EXPECT_EQ(allyMenu->AllyBanners[static_cast<size_t>(i)]->ActiveSelf(), i == c.banner) << i;
+        EXPECT_EQ(allyMenu->Object().ActiveSelf(), c.allies > 0);
+    }
 }
 
 } // namespace
