@@ -26,6 +26,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/fsm/FsmVariables.h"
 #include "platform/system/FileSystem.h"
+#include "platform/system/FileWriteQueue.h"
 #include "platform/world/Runtime.h"
 
 namespace {
@@ -215,14 +216,17 @@ BENCHMARK(BM_SaveRecordToText)->Unit(benchmark::kMicrosecond);
 // its text with no file touched, which is all a frame must do once the disk work leaves it. Side
 // by side in each iteration, in turns; "ratio" is the save's frame time over the floor's, and
 // "worst_ms" the longest single save (the goal: no frame waits for the disk more than 2 ms).
+// /0: the frame writes and syncs the file itself (Save); /1: it queues the write for the writer
+// thread (SaveInBackground), which is given the time between two rounds, outside the timing.
 void BM_RoundSaveFrameOverItsText(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     SavedGameBench bench;
+    const bool queued = state.range(0) != 0;
     Clock::duration save{}, text{}, worst{};
     bool saveFirst = true;
     const auto timeSave = [&] {
         const auto start = Clock::now();
-        benchmark::DoNotOptimize(KX_GameData::Save(true, false, true));
+        benchmark::DoNotOptimize(queued ? KX_GameData::SaveInBackground(true) : KX_GameData::Save(true, false, true));
         const auto took = Clock::now() - start;
         save += took;
         worst = std::max(worst, took);
@@ -239,11 +243,12 @@ void BM_RoundSaveFrameOverItsText(benchmark::State& state) {
         timeText();
         if (!saveFirst) timeSave();
         saveFirst = !saveFirst;
+        Platform::FileWriteQueue::WaitForAll();
     }
     state.counters["ratio"] = text.count() ? static_cast<double>(save.count()) / static_cast<double>(text.count()) : 0.0;
     state.counters["worst_ms"] = std::chrono::duration<double, std::milli>(worst).count();
 }
-BENCHMARK(BM_RoundSaveFrameOverItsText)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RoundSaveFrameOverItsText)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadMidMissionGame(benchmark::State& state) {
     SavedGameBench bench;

@@ -16,6 +16,7 @@
 #include "ui/SaveErrorDialog.h"
 #include "framework/QRNTools.h"
 #include "platform/system/FileSystem.h"
+#include "platform/system/FileWriteQueue.h"
 #include "platform/system/JsonRecordRepair.h"
 #include "platform/system/Random.h"
 
@@ -444,12 +445,26 @@ std::optional<KX_GameData::ItemList> KX_GameData::GenerateItemsToAward(int itemC
 
 // --- saving and loading -------------------------------------------------------------------------
 
+namespace {
+std::string SlotFileFailure(char file, int slot) {
+    return std::string("file ") + file + " of slot " + std::to_string(slot) + " was not written";
+}
+} // namespace
+
 bool KX_GameData::Save(bool writeToDisk, bool saveBackup, bool isMidGameSave) {
     std::string failure;
-    if (SaveRecord(writeToDisk, saveBackup, isMidGameSave, failure)) return true;
+    if (SaveRecord(writeToDisk, saveBackup, isMidGameSave, false, failure)) return true;
     ReportSaveFailure(failure);
     return false;
 }
+
+bool KX_GameData::SaveInBackground(bool isMidGameSave) {
+    std::string failure;
+    if (SaveRecord(true, false, isMidGameSave, true, failure)) return true;
+    ReportSaveFailure(failure);
+    return false;
+}
+
 
 void KX_GameData::ReportSaveFailure(const std::string& reason) {
     QRNDebug::LogError("The game could not be saved: " + reason);
@@ -464,7 +479,7 @@ bool KX_GameData::BuildSaveText(SerializedGame& record, std::string& text) {
     return KX_GameSerializer::WriteJSONToDisk(&text, &record);
 }
 
-bool KX_GameData::SaveRecord(bool writeToDisk, bool saveBackup, bool isMidGameSave, std::string& failure) {
+bool KX_GameData::SaveRecord(bool writeToDisk, bool saveBackup, bool isMidGameSave, bool inBackground, std::string& failure) {
     KX_GameData* self = Self();
     SerializedGame* record = Record();
     if (!self || !record) {
@@ -485,8 +500,9 @@ bool KX_GameData::SaveRecord(bool writeToDisk, bool saveBackup, bool isMidGameSa
         failure = "the record could not be written as text";
         return false;
     }
-    if (!WriteText(text, KX_SaveLoader::GetFilePath(slot, false))) {
-        failure = "file A of slot " + std::to_string(slot) + " was not written";
+    const std::string fileA = KX_SaveLoader::GetFilePath(slot, false);
+    if (inBackground ? !QueueText(std::move(text), fileA, slot) : !WriteText(text, fileA)) {
+        failure = SlotFileFailure('A', slot);
         return false;
     }
     const bool backupWritten = !saveBackup || WriteText(text, KX_SaveLoader::GetFilePath(slot, true));
@@ -501,7 +517,7 @@ bool KX_GameData::SaveRecord(bool writeToDisk, bool saveBackup, bool isMidGameSa
     if (missionOpen) ok = mission.FlushLogStream() && ok;
     if (campaignOpen) ok = campaign.FlushLogStream() && ok;
     if (!backupWritten) {
-        failure = "file B of slot " + std::to_string(slot) + " was not written";
+        failure = SlotFileFailure('B', slot);
         return false;
     }
     if (saveBackup) {
@@ -530,6 +546,21 @@ bool KX_GameData::WriteText(const std::string& text, const std::string& filePath
         std::filesystem::path path(filePath);
         if (path.has_parent_path() && !Platform::FileSystem::CreateDirectory(path.parent_path())) return false;
         return Platform::FileSystem::WriteAtomic(path, text);
+    } catch (const std::exception& e) {
+        QRNDebug::LogError("Cannot write " + filePath + ": " + e.what());
+        return false;
+    }
+}
+
+bool KX_GameData::QueueText(std::string text, const std::string& filePath, int slot) {
+    try {
+        std::filesystem::path path(filePath);
+        if (path.has_parent_path() && !Platform::FileSystem::CreateDirectory(path.parent_path())) return false;
+        Platform::FileWriteQueue::WriteAtomic(path, std::move(text), [slot](const std::string& reason) {
+            QRNDebug::LogError(reason);
+            ReportSaveFailure(SlotFileFailure('A', slot));
+        });
+        return true;
     } catch (const std::exception& e) {
         QRNDebug::LogError("Cannot write " + filePath + ": " + e.what());
         return false;

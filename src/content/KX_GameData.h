@@ -90,6 +90,11 @@ public:
     // is logged with its reason and told to the players (the save error dialog); the game goes
     // on with the last good save. A float that is not finite is saved as 0, its field logged.
     static bool Save(bool writeToDisk, bool saveBackup, bool isMidGameSave);
+    // The round's automatic save: Save(true, false, isMidGameSave) with file A written and synced
+    // off the frame, after every write queued before it. True when the record was made and its
+    // write queued; a write that fails later is logged and told to the players as Save does, on
+    // the main thread. Every read, copy or replacement of the file waits for the write first.
+    static bool SaveInBackground(bool isMidGameSave);
     // Logs why a save failed and shows the save error dialog (once while it is open).
     static void ReportSaveFailure(const std::string& reason);
     static bool Load(const std::shared_ptr<SerializedGame>& savedGame, Scene sceneToLoad);
@@ -108,7 +113,9 @@ private:
     static KX_GameData* Self();
     static SerializedGame* Record();
     static bool WriteText(const std::string& text, const std::string& filePath);
-    static bool SaveRecord(bool writeToDisk, bool saveBackup, bool isMidGameSave, std::string& failure);
+    static bool SaveRecord(bool writeToDisk, bool saveBackup, bool isMidGameSave, bool inBackground, std::string& failure);
+    // Queues the write of file A of slot; its failure is reported when it is known.
+    static bool QueueText(std::string text, const std::string& filePath, int slot);
     // The record's text, with every float that is not finite put to 0 and logged.
     static bool BuildSaveText(SerializedGame& record, std::string& text);
 

@@ -275,7 +275,8 @@ Platform::Routine KX_GameController::CoroutineEndRoundSteps(bool skipCounterIncr
     if (IsRoundOver(played)) co_return;
 
     GiveExtraActivation();
-    KX_GameData::Save(true, false, true);
+    // Written and synced off the frame: the round's save never holds play for the disk.
+    KX_GameData::SaveInBackground(true);
     banner.Release();
     if (KX_UI_Game* hub = KX_UI_Game::Existing()) hub->SetTurnBanner(true, false);
 

@@ -9,6 +9,7 @@
 #include "content/GameTestSupport.h"
 #include "content/KX_SaveLoader.h"
 #include "platform/system/FileSystem.h"
+#include "platform/system/FileWriteQueue.h"
 #include "platform/system/Json.h"
 
 using namespace GameTests;
@@ -254,6 +255,40 @@ TEST_F(SavedGameTest, AFailedSaveLeavesBothFilesAndAnswersFalse) {
         ::chmod(folder.c_str(), 0755);
         EXPECT_EQ(ReadAll(KX_SaveLoader::GetFilePath(0, false)), before);
     }
+}
+
+TEST_F(SavedGameTest, TheRoundSaveIsWrittenOffTheFrameAndItsFailureToldOnce) {
+    auto game = NewGame(2, 0);
+    KX_LevelLoader::SetCurrentScene(Scene::WorldMap);
+    ASSERT_TRUE(KX_GameData::Save(true, true, true));
+    const std::string fileA = KX_SaveLoader::GetFilePath(0, false);
+    const auto onDisk = [&fileA] {
+        std::ifstream in(fileA, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    game->PartyName = "Renamed";
+    Platform::FileWriteQueue::HoldForTests();
+    ASSERT_TRUE(KX_GameData::SaveInBackground(true));
+    EXPECT_EQ(onDisk().find("Renamed"), std::string::npos) << "the frame only queued the write";
+    auto read = ReadSlot(0);
+    ASSERT_TRUE(read) << "a load waits for the queued write";
+    EXPECT_EQ(read->PartyName, "Renamed");
+
+    // A folder stands where file A belongs: the write fails off the frame, and the next frame
+    // tells the players, once.
+    fs::remove(fileA);
+    fs::create_directory(fileA);
+    _log.Clear();
+    ASSERT_TRUE(KX_GameData::SaveInBackground(true)) << "the record was made and queued";
+    Platform::FileWriteQueue::WaitForAll();
+    EXPECT_FALSE(_log.Contains("could not be saved")) << "nothing is said off the main thread";
+    Step(3);
+    const auto told = std::count_if(_log.Lines().begin(), _log.Lines().end(), [](const auto& line) {
+        return line.message.find("The game could not be saved: file A of slot 0 was not written") != std::string::npos;
+    });
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(_log.Contains(fileA)) << "the reason names the file";
+    EXPECT_EQ(ReadAll(KX_SaveLoader::GetFilePath(0, true)).find("Renamed"), std::string::npos) << "the backup is kept";
 }
 
 TEST_F(SavedGameTest, SkillListsAreClampedToEightEntries) {

@@ -1,5 +1,6 @@
 #include "platform/system/FileSystem.h"
 
+#include "platform/system/FileWriteQueue.h"
 #include "platform/system/Log.h"
 
 #include <algorithm>
@@ -111,6 +112,7 @@ std::optional<Buffer> ReadOpen(int fd, const fs::path& path, uint64_t maxBytes, 
 
 template <class Buffer>
 std::optional<Buffer> ReadAll(const fs::path& path, uint64_t maxBytes, std::string* error) {
+    FileWriteQueue::WaitFor(path);
     FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!file) {
         Fail("read", path, ErrnoText(errno), error);
@@ -120,6 +122,7 @@ std::optional<Buffer> ReadAll(const fs::path& path, uint64_t maxBytes, std::stri
 }
 
 bool WriteFile(const fs::path& path, std::span<const uint8_t> bytes, int flags, std::string_view what) {
+    FileWriteQueue::WaitFor(path);
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0644);
     if (fd < 0) {
         Fail(what, path, ErrnoText(errno));
@@ -141,6 +144,7 @@ bool WriteFile(const fs::path& path, std::span<const uint8_t> bytes, int flags, 
 } // namespace
 
 bool FileSystem::Exists(const Path& path) {
+    FileWriteQueue::WaitFor(path);
     std::error_code ec;
     auto status = fs::status(path, ec);
     return !ec && fs::exists(status) && !fs::is_directory(status);
@@ -226,6 +230,8 @@ bool FileSystem::WriteAtomic(const Path& path, std::span<const uint8_t> bytes, s
         Fail("write", path, "no file name", error);
         return false;
     }
+    // After the queued writes of the path, never beside them (on the writer thread: at once).
+    FileWriteQueue::WaitFor(path);
     fs::path folder = path.parent_path();
     if (folder.empty()) folder = ".";
     std::string pattern = (folder / ("." + path.filename().string() + std::string(kTempMark) + "XXXXXX")).string();
@@ -273,6 +279,8 @@ bool FileSystem::AppendText(const Path& path, std::string_view text) {
 }
 
 bool FileSystem::Copy(const Path& from, const Path& to, bool overwrite) {
+    FileWriteQueue::WaitFor(from);
+    FileWriteQueue::WaitFor(to);
     std::error_code ec;
     if (!fs::is_regular_file(from, ec)) {
         Fail("copy", from, "no such file");
@@ -296,6 +304,8 @@ bool FileSystem::Copy(const Path& from, const Path& to, bool overwrite) {
 }
 
 bool FileSystem::Move(const Path& from, const Path& to) {
+    FileWriteQueue::WaitFor(from);
+    FileWriteQueue::WaitFor(to);
     std::error_code ec;
     if (!fs::exists(from, ec)) {
         Fail("move", from, "no such file");
@@ -312,6 +322,7 @@ bool FileSystem::Move(const Path& from, const Path& to) {
 }
 
 bool FileSystem::Delete(const Path& path) {
+    FileWriteQueue::WaitFor(path);
     std::error_code ec;
     auto status = fs::symlink_status(path, ec);
     if (ec || !fs::exists(status)) return true;
@@ -342,6 +353,7 @@ bool FileSystem::CreateDirectory(const Path& path) {
 }
 
 bool FileSystem::DeleteDirectory(const Path& path) {
+    FileWriteQueue::WaitForAll();
     std::error_code ec;
     auto status = fs::symlink_status(path, ec);
     if (ec || !fs::exists(status)) return true;
@@ -358,6 +370,7 @@ bool FileSystem::DeleteDirectory(const Path& path) {
 }
 
 std::optional<std::vector<FileSystem::Path>> FileSystem::ListFiles(const Path& dir) {
+    FileWriteQueue::WaitForAll();
     std::error_code ec;
     std::vector<Path> files;
     try {
@@ -396,6 +409,7 @@ AppendStream& AppendStream::operator=(AppendStream&& other) noexcept {
 
 bool AppendStream::Open(const fs::path& path, Mode mode) {
     Close();
+    FileWriteQueue::WaitFor(path);
     _path = path;
     // "e": close-on-exec, so a launched opener does not inherit the log files.
     _file = std::fopen(path.c_str(), mode == Mode::Append ? "abe" : "wbe");

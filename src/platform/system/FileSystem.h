@@ -1,6 +1,7 @@
 #pragma once
 // File operations that report failure instead of throwing: every failure is one Log::Error line
-// naming the path and the reason, answered with false or nullopt.
+// naming the path and the reason, answered with false or nullopt. A call on a path first waits for
+// the writes FileWriteQueue holds for it, so it sees them as done.
 
 #include <cstdint>
 #include <cstdio>

@@ -6,6 +6,7 @@
 #include "platform/assets/resources/Resources.h"
 #include "platform/object/Lifecycle.h"
 #include "platform/system/Clock.h"
+#include "platform/system/FileWriteQueue.h"
 #include "platform/system/Log.h"
 #include "platform/system/Paths.h"
 #include "platform/system/PlayerPrefs.h"
@@ -41,6 +42,9 @@ Runtime::Runtime(Options options) : _options(std::move(options)), _previous(s_ru
 }
 
 Runtime::~Runtime() {
+    // The end of a run writes what it queued, and its failures still reach the game's handlers.
+    FileWriteQueue::WaitForAll();
+    FileWriteQueue::DeliverFailures();
     _quitting = true;
     _routines.StopEverything();
     _scenes->UnloadAll();
@@ -112,6 +116,7 @@ void Runtime::Step(float deltaSeconds) {
 
     RunPhaseHooks(FramePhase::FrameEnd);
     PlayerPrefs::Flush();
+    FileWriteQueue::DeliverFailures();
 }
 
 void Runtime::StepFrames(int frames, float deltaSeconds) {

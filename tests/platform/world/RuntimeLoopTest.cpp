@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
 #include "platform/object/SceneObject.h"
+#include "platform/system/FileSystem.h"
+#include "platform/system/FileWriteQueue.h"
 #include "platform/system/PlayerPrefs.h"
 #include "platform/system/Random.h"
 #include "support/TestRuntime.h"
@@ -53,6 +59,34 @@ TEST_F(RuntimeLoopTest, PreferencesSurviveARestart) {
     Restart();
     EXPECT_EQ(PlayerPrefs::GetInt("PREF_TEST_INT", 0), 7);
     EXPECT_EQ(PlayerPrefs::GetString("PREF_TEST_STRING", "en"), "de");
+}
+
+TEST_F(RuntimeLoopTest, AFrameHandsBackFailedWritesAndTheEndOfARunWritesWhatWasQueued) {
+    // A folder stands where the file belongs: the write fails on the writer thread.
+    std::filesystem::create_directories(DataDir() / "Blocked");
+    std::vector<std::string> failures;
+    const auto note = [&failures](const std::string& reason) { failures.push_back(reason); };
+    FileWriteQueue::WriteAtomic(DataDir() / "Blocked", "x", note);
+    while (FileWriteQueue::Pending() > 0) std::this_thread::yield();
+    EXPECT_TRUE(failures.empty());
+    Step();
+    EXPECT_EQ(failures.size(), 1u) << "the frame hands the failure back";
+    Step();
+    EXPECT_EQ(failures.size(), 1u) << "once";
+
+    FileWriteQueue::HoldForTests();
+    FileWriteQueue::WriteAtomic(DataDir() / "Queued", "written at the end");
+    FileWriteQueue::WriteAtomic(DataDir() / "Blocked", "x", note);
+    Restart();
+    EXPECT_EQ(FileWriteQueue::Pending(), 0);
+    std::string onDisk;
+    if (FILE* f = std::fopen((DataDir() / "Queued").c_str(), "rb")) {
+        char buffer[64];
+        onDisk.assign(buffer, std::fread(buffer, 1, sizeof buffer, f));
+        std::fclose(f);
+    }
+    EXPECT_EQ(onDisk, "written at the end");
+    EXPECT_EQ(failures.size(), 2u) << "a failure at the end is handed back too";
 }
 
 TEST_F(RuntimeLoopTest, SameSeedGivesTheSameSequenceAcrossRuntimes) {
