@@ -4,6 +4,7 @@
 // Tests start games on it and move between the places of the scene flow.
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,10 +16,16 @@
 #include "content/KX_GameData.h"
 #include "content/KX_SaveLoader.h"
 #include "content/KX_UserCollectionManager.h"
+#include "engine/KX_EnemyActivationController.h"
+#include "engine/KX_EnemyActivationPopup.h"
+#include "engine/KX_GameController.h"
 #include "engine/KX_LevelLoader.h"
+#include "engine/KX_Mission.h"
+#include "engine/KX_NewRoundVisual.h"
 #include "engine/KX_Player.h"
 #include "framework/AssetPackageManager.h"
 #include "framework/GlobalVariablesSerializer.h"
+#include "framework/IYieldableComponent.h"
 #include "framework/PersistentSceneObject.h"
 #include "frontend/KX_GameSetupController.h"
 #include "frontend/KX_StartUpMenuController.h"
@@ -28,10 +35,13 @@
 #include "platform/widgets/InterfaceCamera.h"
 #include "platform/object/Layers.h"
 #include "platform/system/Paths.h"
+#include "platform/time/Time.h"
 #include "platform/widgets/Localization.h"
 #include "platform/world/Scene.h"
 #include "support/TestRuntime.h"
 #include "ui/KX_AssetLoader.h"
+#include "ui/MessageButtonController.h"
+#include "ui/MessagePopup.h"
 
 namespace AppTests {
 
@@ -250,6 +260,107 @@ protected:
             Platform::Input::Tap(point.x, point.y);
     }
     void RunSeconds(double seconds) { Step(static_cast<int>(seconds * 60.0) + 1); }
+
+    // ---- the players at the table, in a mission ----
+    // A tap on the answer the hub's message dialog waits for: a colour choice confirmed with the
+    // colour it offers first, a numbered choice (how many figures of a group stand on the board)
+    // answered `figures` (or the most it offers), any other message continued. False when the
+    // dialog waits for nothing (closed, fading, spinning its roulette or in its input delay).
+    bool AnswerMessage(int figures = 1) {
+        KX_UI_Game* hub = KX_UI_Game::Existing();
+        QRN::Common::MessagePopup* dialog = hub ? hub->MessageDialog.Get() : nullptr;
+        QRN::Common::MessageButtonController* buttons = dialog ? dialog->_buttonController.Get() : nullptr;
+        if (!buttons || !dialog->Object().ActiveInHierarchy() || hub->IsSpawnRandomAnimating || !buttons->IsInputEnabled() ||
+            !buttons->IsPopupOnTop())
+            return false;
+        const auto shown = [](const Platform::Ref<QRN::Common::GameViewButton>& b) { return b && b->Object().ActiveInHierarchy(); };
+        std::vector<const Platform::SceneObject*> choices;
+        for (const auto& b : buttons->_linkedButtons)
+            if (shown(b)) choices.push_back(b->ObjectPtr());
+        const Platform::SceneObject* answer = nullptr;
+        if (shown(buttons->_buttonConfirmColorPick)) answer = buttons->_buttonConfirmColorPick->ObjectPtr();
+        else if (!choices.empty()) answer = choices[static_cast<size_t>(std::clamp(figures, 1, static_cast<int>(choices.size())) - 1)];
+        else if (shown(buttons->_buttonNext)) answer = buttons->_buttonNext->ObjectPtr();
+        return answer && TapOnScreen(answer, 3);
+    }
+    // The text of the hub's message dialog while it is up, else "".
+    static std::string MessageText() {
+        KX_UI_Game* hub = KX_UI_Game::Existing();
+        QRN::Common::MessagePopup* dialog = hub ? hub->MessageDialog.Get() : nullptr;
+        if (!dialog || !dialog->Object().ActiveInHierarchy() || !dialog->_localizedText) return {};
+        auto* label = dialog->_localizedText->GetComponent<Platform::Label>();
+        return label ? label->Text() : std::string();
+    }
+    // Frames until `done` holds, every message of the mission's script answered as it comes
+    // (deployments, reinforcement prompts).
+    bool StepAnswering(const std::function<bool()>& done, int maxFrames = 3000, int figures = 1) {
+        for (int frame = 0; frame < maxFrames; ++frame) {
+            if (done()) return true;
+            if (!AnswerMessage(figures)) Step();
+        }
+        return done();
+    }
+    void RunSecondsAnswering(double seconds) {
+        const double until = Platform::Time::TimeSinceStart() + seconds;
+        StepAnswering([until] { return Platform::Time::TimeSinceStart() >= until; }, static_cast<int>(seconds * 60.0) + 600);
+    }
+    // The mission's script is between events: no quest event in work, no message up, no banner.
+    static bool MissionScriptIdle() {
+        KX_GameController* controller = KX_GameController::Existing();
+        KX_Mission* mission = controller ? controller->CurrentMission() : nullptr;
+        KX_UI_Game* hub = KX_UI_Game::Existing();
+        if (!mission || !hub) return false;
+        auto* yieldable = mission->Object().GetComponent<QRN::Common::IYieldableComponent>();
+        QRN::Common::MessagePopup* dialog = hub->MessageDialog.Get();
+        KX_NewRoundVisual* banner = hub->RoundVisual.Get();
+        return !(yieldable && yieldable->IsProcessing()) && !(dialog && dialog->Object().ActiveSelf()) && !hub->IsTurnTransitioning &&
+               !hub->IsSpawnRandomAnimating && !(banner && banner->Object().ActiveSelf());
+    }
+    // A mission's set-up played to its first round: at least `seconds`, and until its script has
+    // deployed the enemy (the players answering its messages) and is idle.
+    bool PlaySetUp(double seconds = 3.5) {
+        const double until = Platform::Time::TimeSinceStart() + seconds;
+        double idleSince = -1.0;
+        return StepAnswering([until, &idleSince] {
+            const double now = Platform::Time::TimeSinceStart();
+            if (!MissionScriptIdle()) idleSince = -1.0;
+            else if (idleSince < 0.0) idleSince = now;
+            // The script's work and the round's banner follow one another: idle for a while is done.
+            return now >= until && idleSince >= 0.0 && now - idleSince >= 0.5;
+        }, 6000);
+    }
+    // The heroes at the table: one after another reports an activation, every enemy card is
+    // confirmed by a tap on its Finish once it shows, and every message of the script is answered,
+    // a player acting at most every 0.6 s, until `done` holds.
+    bool PlayUntil(const std::function<bool()>& done, int maxFrames = 6000) {
+        KX_UI_Game* hub = KX_UI_Game::Existing();
+        double lastAction = -1.0;
+        for (int frame = 0; frame < maxFrames; ++frame) {
+            if (done()) return true;
+            const double now = Platform::Time::TimeSinceStart();
+            if (now - lastAction >= 0.6 && AnswerMessage()) {
+                lastAction = now;
+                continue;
+            }
+            Step();
+            if (now - lastAction < 0.6) continue;
+            KX_EnemyActivationController* engine = KX_EnemyActivationController::Existing();
+            if (engine && engine->IsRunning()) {
+                KX_EnemyActivationPopup* card = hub->EnemyActivationPopup.Get();
+                if (engine->GetCurrentActivationState() == ActivationState::WaitingForFinish && card && card->IsVisible() &&
+                    !card->IsTweening() && card->ButtonFinish && TapOnScreen(card->ButtonFinish.Get(), 1))
+                    lastAction = now;
+                continue;
+            }
+            if (hub->IsTurnTransitioning || !MissionScriptIdle()) continue;
+            for (const auto& player : *KX_GameData::Players())
+                if (player->Hero->Activate()) {
+                    lastAction = now;
+                    break;
+                }
+        }
+        return done();
+    }
 
     // Errors and warnings: anything the app complained of (a template or machine it could not read, a
     // saved machine that does not match, a missing picture or sound).

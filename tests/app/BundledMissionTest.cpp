@@ -14,6 +14,8 @@
 #include "content/KX_MissionSerializer.h"
 #include "content/KX_PerilSerializer.h"
 #include "content/KX_SaveLoader.h"
+#include "engine/KX_EnemyGroup.h"
+#include "engine/KX_EnemySpawnPoint.h"
 #include "engine/KX_GameController.h"
 #include "engine/KX_Mission.h"
 #include "engine/KX_NewRoundVisual.h"
@@ -57,7 +59,7 @@ protected:
             KX_LevelLoader::TitlescreenToGame(_game, KX_UserCollectionManager::GetMission(missionId, false), true, false);
             EXPECT_TRUE(RunTransition());
         }
-        RunSeconds(3.5);
+        EXPECT_TRUE(PlaySetUp()) << "the set-up does not come to rest";
         KX_GameController* controller = KX_GameController::Existing();
         return controller ? controller->CurrentMission() : nullptr;
     }
@@ -68,21 +70,18 @@ protected:
     static Platform::SceneObject* Board(const std::string& path) {
         return Mission()->Object().FindChild(path);
     }
-    // Every hero spends its activations; with no enemy in play the round then ends.
+    // The heroes spend their activations, the enemy answering each, until the round ends.
     void PlayRound() {
         const int round = Globals().Round();
-        // Every hero acts once before any acts again.
-        for (bool acted = true; acted;) {
-            acted = false;
-            for (const auto& player : *KX_GameData::Players())
-                if (player->Hero->Activate()) {
-                    acted = true;
-                    Step(2);
-                }
-        }
-        ASSERT_TRUE(Rt().StepUntil([round] { return Globals().Round() == round + 1; }, 1200));
+        ASSERT_TRUE(PlayUntil([round] { return Globals().Round() == round + 1; }));
         // The rest of the end of round: the banner, the save and the round start.
-        RunSeconds(3.5);
+        ASSERT_TRUE(PlaySetUp());
+    }
+    // The round ended from code, as a player's end-of-round button does, and its end played.
+    void EndRoundAndPlay(int round, const std::function<bool()>& ended) {
+        KX_GameController::Existing()->EndRound(false, true, false, false, false, false);
+        ASSERT_TRUE(StepAnswering([round, ended] { return ended() || Globals().Round() == round + 1; }, 600));
+        if (!ended()) ASSERT_TRUE(PlaySetUp(1.0)) << "round " << round + 1 << " does not come to rest";
     }
     // A tap on the screen where the node stands, the camera brought over it first.
     void TapNode(Platform::SceneObject* node) {
@@ -237,6 +236,74 @@ TEST_F(BundledMissionTest, TheBoardsNodesAreUsedByPartySize) {
     }
 }
 
+// A mission deploys its enemy by its own machine: at the set-up the group laid out on its board is
+// revealed and one group is bought with the threat budget at its first spawn point; two rounds
+// before its timer runs out, reinforcements are bought at its last spawn point, the players telling
+// how many figures of a worn-down group still stand, by a tap.
+TEST_F(BundledMissionTest, EachMissionDeploysByItsMachineAndReinforcesBeforeItsTimeRunsOut) {
+    struct Case {
+        int mission;
+        const char* placed;
+        const char* firstPoint;
+        float scriptThreat;
+        int reinforcedAt;
+        const char* lastPoint;
+    };
+    const auto before = [](const char* key) {
+        const std::string text = Platform::Localization::Get(key);
+        return text.substr(0, text.find('{'));
+    };
+    for (Case c : {Case{3001, "Enemies/Cutthroats", "SpawnPoints/North", 3.0f, 6, "SpawnPoints/East"},
+                   Case{3101, "Enemies/Hounds", "SpawnPoints/Reeds", 4.0f, 3, "SpawnPoints/Reeds"}}) {
+        SCOPED_TRACE(c.mission);
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(StartNewGame(2, c.mission));
+        auto* placed = Board(c.placed)->GetComponent<KX_EnemyGroup>();
+        auto* first = Board(c.firstPoint)->GetComponent<KX_EnemySpawnPoint>();
+        ASSERT_EQ(Mission()->EnemiesInPlay.size(), 2u);
+        EXPECT_EQ(Mission()->EnemiesInPlay[0].Get(), placed);
+        EXPECT_FALSE(placed->WasGenerated);
+        for (const auto& figure : placed->Enemies) EXPECT_EQ(figure->IsVisible(), figure->IsUsed());
+        KX_EnemyGroup* bought = Mission()->EnemiesInPlay[1].Get();
+        ASSERT_TRUE(bought && bought->WasGenerated);
+        EXPECT_EQ(bought->SpawnPoint.Get(), first);
+        EXPECT_EQ(first->RandomSelectedGroup(), bought);
+        EXPECT_TRUE(first->Filter.MeetsCriteria(bought->Model));
+        // The budget: the script's, the campaign's and the spawn point's; what is left stays in "Threat".
+        const float budget = c.scriptThreat + Globals().CampaignThreat() + static_cast<float>(first->DefaultThreat);
+        EXPECT_FLOAT_EQ(Globals().MissionThreat(), budget - bought->Model->GroupThreat());
+
+        // The heroes play the rounds before, the enemy answering each of their activations.
+        for (int round = 1; round < c.reinforcedAt - 1; ++round) ASSERT_NO_FATAL_FAILURE(PlayRound());
+        ASSERT_TRUE(PlayUntil([round = c.reinforcedAt] { return Globals().Round() == round; }));
+        // Worn down by the activations' attrition to one figure each: both may be reinforced.
+        for (KX_EnemyGroup* group : {placed, bought})
+            if (group->Model->MaxUnitCount() > 1) EXPECT_TRUE(group->CanBeReinforced()) << group->Object().Name();
+        const float threatBefore = Globals().MissionThreat();
+        std::vector<std::string> shown;
+        ASSERT_TRUE(StepAnswering([&shown] {
+            const std::string text = MessageText();
+            if (!text.empty() && (shown.empty() || shown.back() != text)) shown.push_back(text);
+            return shown.size() >= 2 && MissionScriptIdle();
+        }, 1800)) << testing::PrintToString(shown);
+        ASSERT_TRUE(PlaySetUp(0.5));
+        EXPECT_EQ(Quest().ActiveStateName(), "Waiting");
+        EXPECT_EQ(Globals().Round(), c.reinforcedAt);
+        ASSERT_GE(shown.size(), 2u) << testing::PrintToString(shown);
+        EXPECT_EQ(shown[0].rfind(before("UI_ASK_FOR_REINFORCEMENT_MESSAGE"), 0), 0u) << shown[0];
+        EXPECT_EQ(shown[1].rfind(before("UI_REINFORCE_GROUP_FORMAT"), 0), 0u) << shown[1];
+        // One figure counted: the group is topped up to its full threat from the new budget.
+        int full = 0;
+        for (KX_EnemyGroup* group : {placed, bought}) full += group->EstimatedThreat() == group->Model->GroupThreat() ? 1 : 0;
+        EXPECT_GE(full, 1);
+        const float added = 3.0f + Globals().CampaignThreat() + static_cast<float>(Board(c.lastPoint)->GetComponent<KX_EnemySpawnPoint>()->DefaultThreat);
+        EXPECT_LT(Globals().MissionThreat(), threatBefore + added) << "the reinforcement was paid from the budget";
+        EXPECT_GE(Globals().MissionThreat(), 0.0f);
+        EXPECT_EQ(Faults(), std::vector<std::string>{});
+    }
+}
+
 // Each mission's quest is decided by its board (a tapped node) and by its timer (rounds run out).
 TEST_F(BundledMissionTest, EachMissionIsWonAndLostByItsOwnMachines) {
     struct Case {
@@ -264,9 +331,7 @@ TEST_F(BundledMissionTest, EachMissionIsWonAndLostByItsOwnMachines) {
         KX_GameController* controller = KX_GameController::Existing();
         for (int round = 1; round <= c.timerRounds; ++round) {
             ASSERT_EQ(Quest().ActiveStateName(), "Waiting") << round;
-            controller->EndRound(false, true, false, false, false, false);
-            ASSERT_TRUE(Rt().StepUntil([round, controller] { return Globals().Round() == round + 1 || controller->IsEndingGame(); }, 600));
-            RunSeconds(1.0);
+            ASSERT_NO_FATAL_FAILURE(EndRoundAndPlay(round, [controller] { return controller->IsEndingGame(); }));
             EXPECT_EQ(controller->IsEndingGame(), round == c.timerRounds) << "the timer runs out at the end of round " << c.timerRounds;
         }
         ExpectEndedBy(c.timeUp);
@@ -307,6 +372,11 @@ TEST_F(BundledMissionTest, EveryMissionOfTheCampaignIsSetUpAndEndsAsItsModelSays
         EXPECT_GE(tiles, 2u);
         EXPECT_EQ(KX_GameData::Game()->Mission->Scene->Save()->TileSaveData.size(), tiles);
         EXPECT_TRUE(KX_MissionSerializer::GetSpawnPointsInScene().has_value());
+        // Its machine deployed the group laid out on its board and bought one with its budget.
+        ASSERT_EQ(mission->EnemiesInPlay.size(), 2u);
+        EXPECT_FALSE(mission->EnemiesInPlay[0]->WasGenerated);
+        EXPECT_TRUE(mission->EnemiesInPlay[1]->WasGenerated);
+        EXPECT_TRUE(mission->EnemiesInPlay[1]->SpawnPoint);
 
         // Every tile and every node used by two heroes shows, revealed by the mission's own machine.
         for (auto* tile : Mission()->Object().GetComponentsInChildren<QRN::Common::MapTile>(true)) EXPECT_TRUE(tile->IsVisible()) << tile->Name();
@@ -319,11 +389,8 @@ TEST_F(BundledMissionTest, EveryMissionOfTheCampaignIsSetUpAndEndsAsItsModelSays
         } else {
             // Held out until its timer wins it.
             KX_GameController* controller = KX_GameController::Existing();
-            for (int round = 1; round <= 10 && !controller->IsEndingGame(); ++round) {
-                controller->EndRound(false, true, false, false, false, false);
-                ASSERT_TRUE(Rt().StepUntil([round, controller] { return Globals().Round() == round + 1 || controller->IsEndingGame(); }, 600));
-                RunSeconds(1.0);
-            }
+            for (int round = 1; round <= 10 && !controller->IsEndingGame(); ++round)
+                ASSERT_NO_FATAL_FAILURE(EndRoundAndPlay(round, [controller] { return controller->IsEndingGame(); }));
         }
         ASSERT_TRUE(KX_GameController::Existing()->IsEndingGame()) << "the quest ended the mission itself";
         RunSeconds(2.0);
@@ -590,11 +657,7 @@ TEST_F(BundledMissionTest, TheRaidEndsWithItsMissionOnTheTitleScreen) {
         } else {
             // The raid's end leaves the mission by itself, so the controller is looked up anew.
             auto ended = [] { return !KX_GameController::Existing() || KX_GameController::Existing()->IsEndingGame(); };
-            for (int round = 1; round <= 12 && !ended(); ++round) {
-                KX_GameController::Existing()->EndRound(false, true, false, false, false, false);
-                ASSERT_TRUE(Rt().StepUntil([round, ended] { return ended() || Globals().Round() == round + 1; }, 600));
-                RunSeconds(1.0);
-            }
+            for (int round = 1; round <= 12 && !ended(); ++round) ASSERT_NO_FATAL_FAILURE(EndRoundAndPlay(round, ended));
             ASSERT_TRUE(ended()) << "the raid's quest ended its mission";
         }
         RunSeconds(2.0);
@@ -640,7 +703,7 @@ TEST_F(BundledMissionTest, TheRaidsFirstHeroActivationIsStampedInTheRaidRecord) 
     ASSERT_NO_FATAL_FAILURE(StartNewGameByTaps(setup));
     _game = KX_GameData::Game()->SerializedGame;
     ASSERT_TRUE(_game->RaidData) << "a raid set up on the title screen keeps its timing record";
-    RunSeconds(3.5);
+    ASSERT_TRUE(PlaySetUp());
     ASSERT_TRUE(KX_GameController::Existing());
     ASSERT_EQ(_game->RaidData->FinishFirstActivationTime, 0);
     ASSERT_TRUE(KX_GameData::Players()->front()->Hero->Activate());

@@ -115,38 +115,6 @@ protected:
         return s;
     }
 
-    // The players at the table: one hero after another reports an activation, and every enemy card
-    // is confirmed by a tap on its Finish a moment after it shows, until `done` holds.
-    bool PlayUntil(const std::function<bool()>& done, int maxFrames = 6000) {
-        KX_UI_Game* hub = KX_UI_Game::Existing();
-        double lastAction = -1.0;
-        for (int frame = 0; frame < maxFrames; ++frame) {
-            if (done()) return true;
-            Step();
-            const double now = Platform::Time::TimeSinceStart();
-            if (now - lastAction < 0.6) continue;
-            KX_EnemyActivationController* engine = KX_EnemyActivationController::Existing();
-            if (engine && engine->IsRunning()) {
-                // The card's Finish, tapped on the screen once the card has come up.
-                KX_EnemyActivationPopup* card = hub->EnemyActivationPopup.Get();
-                glm::vec2 finish;
-                if (engine->GetCurrentActivationState() == ActivationState::WaitingForFinish && card && card->IsVisible() &&
-                    !card->IsTweening() && card->ButtonFinish && Platform::InterfaceCamera::ScreenPointOf(*card->ButtonFinish, finish)) {
-                    Tap(finish);
-                    lastAction = now;
-                }
-                continue;
-            }
-            if (hub->IsTurnTransitioning) continue;
-            for (const auto& player : *KX_GameData::Players())
-                if (player->Hero->Activate()) {
-                    lastAction = now;
-                    break;
-                }
-        }
-        return done();
-    }
-
     // A tap at a point of the screen, and one in its middle.
     void Tap(glm::vec2 point) {
         Platform::Input::InjectTouchBegan(0, point);
@@ -185,7 +153,7 @@ TEST_F(CampaignPlayTest, ANewCampaignPlaysItsStartingMissionThroughASaveAndALoad
     Globals().SetFame(30);
     KX_LevelLoader::WorldMapToGame(starting);
     ASSERT_TRUE(RunTransition());
-    RunSeconds(3.5);
+    ASSERT_TRUE(PlaySetUp());
     ASSERT_EQ(KX_LevelLoader::CurrentScene(), Scene::Game);
     ASSERT_TRUE(Mission());
     ASSERT_EQ(Mission()->Model, starting);
@@ -200,24 +168,30 @@ TEST_F(CampaignPlayTest, ANewCampaignPlaysItsStartingMissionThroughASaveAndALoad
     // The mission's own machine laid the board out at the set-up: its tiles, the gate and the beacon.
     for (const char* tile : {"Tiles/A1", "Tiles/B1"}) EXPECT_TRUE(Board(tile)->GetComponent<QRN::Common::MapTile>()->IsVisible()) << tile;
     for (const char* node : {"Nodes/GateDoor", "Nodes/Beacon"}) EXPECT_TRUE(Board(node)->GetComponent<KX_NodeBase>()->IsVisible()) << node;
-    // The placed cutthroats and a pack of brine hounds deployed at the north spawn point.
-    Board("Nodes/GateDoor")->GetComponent<KX_NodeBase>()->MoveTo(glm::vec3(6.0f, 1.0f, 0.0f), false, nullptr);
+    // The mission's own machine deployed its enemy at the set-up: the cutthroats laid out on the
+    // board revealed, and one group bought with the threat budget at the north spawn point.
     auto* cutthroats = Board("Enemies/Cutthroats")->GetComponent<KX_EnemyGroup>();
-    cutthroats->Reveal(false, false, false);
+    auto* north = Board("SpawnPoints/North")->GetComponent<KX_EnemySpawnPoint>();
+    ASSERT_EQ(Mission()->EnemiesInPlay.size(), 2u);
+    EXPECT_EQ(Mission()->EnemiesInPlay[0].Get(), cutthroats);
+    KX_EnemyGroup* drawn = Mission()->EnemiesInPlay[1].Get();
+    ASSERT_TRUE(drawn && drawn->WasGenerated);
+    EXPECT_EQ(drawn->SpawnPoint.Get(), north);
+    EXPECT_EQ(north->RandomSelectedGroup(), drawn);
+    const int drawnId = drawn->Model->Id();
+    // North's filter takes no elites; the budget (3 of the script, 3 of the spawn point) buys one group of threat 6.
+    EXPECT_FALSE(drawn->Model->IsEliteOrUnique());
+    EXPECT_FLOAT_EQ(drawn->Model->GroupThreat(), 6.0f);
+    EXPECT_FLOAT_EQ(Globals().MissionThreat(), 0.0f) << "the budget spent";
+    for (const auto& figure : cutthroats->Enemies) EXPECT_EQ(figure->IsVisible(), figure->IsUsed());
+    // What play makes of the groups, for the save to keep.
+    Board("Nodes/GateDoor")->GetComponent<KX_NodeBase>()->MoveTo(glm::vec3(6.0f, 1.0f, 0.0f), false, nullptr);
     cutthroats->SetExtraHealth(2);
     cutthroats->SetExtraThreat(1);
     cutthroats->SetGroupColor(KX_EnemyGroupModel::ColorPurple);
     cutthroats->ActionOverride = KX_UserCollectionManager::GetEnemyAction(3);
-    auto* north = Board("SpawnPoints/North")->GetComponent<KX_EnemySpawnPoint>();
-    KX_EnemyGroup* hounds = KX_Mission::SpawnGroup(KX_UserCollectionManager::GetEnemyGroup(201, true));
-    ASSERT_TRUE(hounds);
-    hounds->SpawnPoint.Reset(north);
-    north->SetRandomSelectedGroup(hounds);
-    hounds->AddToTracker(false);
-    hounds->SetIsUndefeatable(true);
-    hounds->BonusOverride = KX_UserCollectionManager::GetEnemyBonus(4);
-    hounds->SetEstimatedThreat(hounds->Model->UnitThreat());
-    ASSERT_EQ(Mission()->EnemiesInPlay.size(), 2u);
+    drawn->SetIsUndefeatable(true);
+    drawn->BonusOverride = KX_UserCollectionManager::GetEnemyBonus(4);
 
     // Two rounds: each hero activation is answered by an enemy card while a group has not acted.
     ASSERT_TRUE(PlayUntil([] { return Globals().Round() == 3; }));
@@ -260,16 +234,16 @@ TEST_F(CampaignPlayTest, ANewCampaignPlaysItsStartingMissionThroughASaveAndALoad
     EXPECT_EQ(loaded, saved);
     // The open group is made anew and stands at its spawn point again; the peril's machine waits,
     // disabled, for the next end of round.
-    KX_EnemyGroup* restoredHounds = nullptr;
+    KX_EnemyGroup* restoredDrawn = nullptr;
     for (const auto& group : Mission()->EnemiesInPlay)
-        if (group->IsOpenGroup()) restoredHounds = group.Get();
-    ASSERT_TRUE(restoredHounds);
-    EXPECT_TRUE(restoredHounds->WasGenerated);
-    EXPECT_EQ(restoredHounds->Object().Parent(), Board("Enemies"));
+        if (group->IsOpenGroup()) restoredDrawn = group.Get();
+    ASSERT_TRUE(restoredDrawn);
+    EXPECT_TRUE(restoredDrawn->WasGenerated);
+    EXPECT_EQ(restoredDrawn->Object().Parent(), Board("Enemies"));
     auto* restoredNorth = Board("SpawnPoints/North")->GetComponent<KX_EnemySpawnPoint>();
-    EXPECT_EQ(restoredHounds->SpawnPoint.Get(), restoredNorth);
-    EXPECT_EQ(restoredNorth->RandomSelectedGroup(), restoredHounds);
-    EXPECT_EQ(restoredNorth->RandomSelectedGroupId(), 201);
+    EXPECT_EQ(restoredDrawn->SpawnPoint.Get(), restoredNorth);
+    EXPECT_EQ(restoredNorth->RandomSelectedGroup(), restoredDrawn);
+    EXPECT_EQ(restoredNorth->RandomSelectedGroupId(), drawnId);
     EXPECT_FALSE(KX_GameController::Existing()->CurrentPerils()[0]->Enabled());
     // The reward figures come back from the save, not from a new start of the mission.
     EXPECT_EQ(Mission()->CurrentRewardCredits, 200);
@@ -369,7 +343,7 @@ TEST_F(CampaignPlayTest, ASaveThatFailsTellsThePlayersOnceAndPlayGoesOnFromTheLa
     ASSERT_TRUE(RunTransition());
     KX_LevelLoader::WorldMapToGame(_game->Campaign->StartingMission);
     ASSERT_TRUE(RunTransition());
-    RunSeconds(3.5);
+    ASSERT_TRUE(PlaySetUp());
     ASSERT_EQ(Globals().Round(), 1);
     // A folder stands where the slot's current file belongs: the end of round's save fails.
     const std::string fileA = KX_SaveLoader::GetFilePath(0, false);
