@@ -52,8 +52,8 @@ protected:
         NewGameByTaps setup;
         setup.heroIds = {1, 2, 3};
         ASSERT_NO_FATAL_FAILURE(StartNewGameByTaps(setup));
-        // The set-up's banner and first round start.
-        RunSeconds(3.5);
+        // The set-up's deployment (its messages answered by taps), banner and first round start.
+        ASSERT_TRUE(PlaySetUp());
         ASSERT_TRUE(KX_GameController::Existing() && Mission());
         ASSERT_EQ(Mission()->Model->Id(), 3001);
         hub = KX_UI_Game::Existing();
@@ -94,13 +94,9 @@ protected:
         const std::vector<std::string> cues = Played();
         return std::find(cues.begin(), cues.end(), group) != cues.end();
     }
-    // The cutthroats the template places, revealed and joined to the enemy tracker.
-    KX_EnemyGroup* Cutthroats() {
-        auto* group = Mission()->Object().FindChild("Enemies/Cutthroats")->GetComponent<KX_EnemyGroup>();
-        group->Reveal(false, false, false);
-        RunSeconds(0.5);
-        return group;
-    }
+    // The cutthroats the template lays out, which the mission's machine revealed and joined to the
+    // enemy tracker at the set-up.
+    KX_EnemyGroup* Cutthroats() { return Mission()->Object().FindChild("Enemies/Cutthroats")->GetComponent<KX_EnemyGroup>(); }
     std::string EnemyView(KX_EnemyGroup* group) {
         QRN::KX::KX_EnemyMiniView* view = hub->EnemyMenu->GetMiniView(group);
         return view ? view->Object().FullPath() : std::string();
@@ -339,10 +335,13 @@ TEST_F(InMissionInterfaceTest, ASecondWoundWithdrawsOrIncapacitatesAsTheMissionS
 // A group that has acted starts at once.
 TEST_F(InMissionInterfaceTest, AnEnemyGroupsInfoOpensAndTheGroupIsActivatedByHand) {
     KX_EnemyGroup* group = Cutthroats();
-    const std::string view = EnemyView(group);
-    ASSERT_FALSE(view.empty());
+    // Every group's view has the same name: the view is tapped where it shows, not by its path.
+    const auto tapView = [this, group] {
+        Tap(hub->EnemyMenu->GetMiniView(group));
+        RunSeconds(0.6);
+    };
     Sounds().Clear();
-    ASSERT_NO_FATAL_FAILURE(TapAt(view));
+    ASSERT_NO_FATAL_FAILURE(tapView());
     ASSERT_TRUE(Shown(kEnemies + "ConfirmDrawer/Confirm")) << "the defeat drawer";
     ASSERT_TRUE(Shown(kEnemies + "InfoDrawer/Info"));
     ASSERT_NO_FATAL_FAILURE(TapAt(kEnemies + "InfoDrawer/Info"));
@@ -359,7 +358,7 @@ TEST_F(InMissionInterfaceTest, AnEnemyGroupsInfoOpensAndTheGroupIsActivatedByHan
     EXPECT_FALSE(hub->EnemyMenu->InfoDialog->IsVisible());
 
     // Confirmed: its card.
-    ASSERT_NO_FATAL_FAILURE(TapAt(view));
+    ASSERT_NO_FATAL_FAILURE(tapView());
     ASSERT_NO_FATAL_FAILURE(TapAt(kEnemies + "InfoDrawer/Info"));
     ASSERT_NO_FATAL_FAILURE(TapAt(kInfoDialog + "ManualActivation"));
     ASSERT_NO_FATAL_FAILURE(TapAt(kInterrupt + "Buttons/Confirm", 1.0));
@@ -371,7 +370,7 @@ TEST_F(InMissionInterfaceTest, AnEnemyGroupsInfoOpensAndTheGroupIsActivatedByHan
     EXPECT_TRUE(group->HasActivated());
 
     // Acted this round: no question, the card at once.
-    ASSERT_NO_FATAL_FAILURE(TapAt(view));
+    ASSERT_NO_FATAL_FAILURE(tapView());
     ASSERT_NO_FATAL_FAILURE(TapAt(kEnemies + "InfoDrawer/Info"));
     ASSERT_NO_FATAL_FAILURE(TapAt(kInfoDialog + "ManualActivation", 1.0));
     EXPECT_FALSE(InterruptOpen());
