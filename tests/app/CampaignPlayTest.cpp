@@ -30,6 +30,7 @@
 #include "platform/input/Input.h"
 #include "platform/system/Application.h"
 #include "platform/system/FileSystem.h"
+#include "platform/system/FileWriteQueue.h"
 #include "platform/time/Time.h"
 #include "platform/widgets/InterfaceCamera.h"
 #include "platform/widgets/Label.h"
@@ -348,12 +349,18 @@ TEST_F(CampaignPlayTest, ASaveThatFailsTellsThePlayersOnceAndPlayGoesOnFromTheLa
     // A folder stands where the slot's current file belongs: the end of round's save fails.
     const std::string fileA = KX_SaveLoader::GetFilePath(0, false);
     const std::string backup = ReadText(KX_SaveLoader::GetFilePath(0, true));
+    // The round start's save may still be on its way to the file: it lands first.
+    Platform::FileWriteQueue::WaitFor(fileA);
     std::filesystem::remove(fileA);
     std::filesystem::create_directory(fileA);
     _log.Clear();
     ASSERT_TRUE(PlayUntil([] { return Globals().Round() == 2; }));
-    // The round's automatic save follows its banner.
-    EXPECT_TRUE(Rt().StepUntil([this] { return _log.Contains("The game could not be saved: file A of slot 0 was not written"); }, 600));
+    // The round's automatic save follows its banner; its writer works beside the frames, so each
+    // frame waits for what it has queued.
+    EXPECT_TRUE(Rt().StepUntil([this, fileA] {
+        Platform::FileWriteQueue::WaitFor(fileA);
+        return _log.Contains("The game could not be saved: file A of slot 0 was not written");
+    }, 600));
     RunSeconds(1.0);
     QRN::Common::UIErrorDialog* dialog = SaveErrorDialog::ErrorDialog();
     ASSERT_TRUE(dialog) << "the interface has its error dialog";
