@@ -331,8 +331,9 @@ protected:
     }
     // The heroes at the table: one after another reports an activation, every enemy card is
     // confirmed by a tap on its Finish once it shows, and every message of the script is answered,
-    // a player acting at most every 0.6 s, until `done` holds.
-    bool PlayUntil(const std::function<bool()>& done, int maxFrames = 6000) {
+    // a player acting at most every 0.6 s, until `done` holds. With `cards`, each confirmed card
+    // is written down: round, group, target, bonus and action.
+    bool PlayUntil(const std::function<bool()>& done, int maxFrames = 6000, std::vector<std::string>* cards = nullptr) {
         KX_UI_Game* hub = KX_UI_Game::Existing();
         double lastAction = -1.0;
         for (int frame = 0; frame < maxFrames; ++frame) {
@@ -347,9 +348,18 @@ protected:
             KX_EnemyActivationController* engine = KX_EnemyActivationController::Existing();
             if (engine && engine->IsRunning()) {
                 KX_EnemyActivationPopup* card = hub->EnemyActivationPopup.Get();
-                if (engine->GetCurrentActivationState() == ActivationState::WaitingForFinish && card && card->IsVisible() &&
-                    !card->IsTweening() && card->ButtonFinish && TapOnScreen(card->ButtonFinish.Get(), 1))
+                if (engine->GetCurrentActivationState() != ActivationState::WaitingForFinish || !card || !card->IsVisible() ||
+                    card->IsTweening() || !card->ButtonFinish)
+                    continue;
+                const KX_EnemyActivation* shown = engine->currentActivation();
+                const KX_EnemyGroup* group = shown ? shown->Group.Get() : nullptr;
+                const std::string line = std::to_string(KX_GameData::GlobalVariables()->Round()) + " " + (group ? group->Object().Name() : "?") +
+                                         " " + (shown ? shown->TargetKey : "") + " " + (shown && shown->Bonus ? shown->Bonus->Key : "-") + " " +
+                                         (shown && shown->Action ? shown->Action->Key : "-");
+                if (TapOnScreen(card->ButtonFinish.Get(), 1)) {
+                    if (cards) cards->push_back(line);
                     lastAction = now;
+                }
                 continue;
             }
             if (hub->IsTurnTransitioning || !MissionScriptIdle()) continue;

@@ -27,6 +27,7 @@
 #include "ingame/KX_UI_Game.h"
 #include "ui/UIDialogs.h"
 #include "ui/SaveErrorDialog.h"
+#include "support/ScriptedRandom.h"
 #include "platform/input/Input.h"
 #include "platform/system/Application.h"
 #include "platform/system/FileSystem.h"
@@ -128,6 +129,42 @@ protected:
         QRN::Common::CameraController::SnapCameraTo(node->GetTransform().Position());
         Step(2);
         TapScreen();
+    }
+
+    // What a seeded play of the starting mission gives: every draw of the generator, the groups
+    // deployed, the enemy cards and the rewards.
+    struct Replay {
+        std::vector<std::string> draws, cards;
+        std::vector<int> groups, items;
+        int credits = 0, fame = 0, currency = 0;
+        bool operator==(const Replay&) const = default;
+    };
+    // A new campaign's starting mission, entered from the world map and played headless from its
+    // start under `seed`: the deployment
+    // answered, two rounds, the beacon lit by a tap, up to the reward dialog.
+    void PlaySeeded(uint32_t seed, Replay& out) {
+        _game = NewCampaignGame(2);
+        KX_LevelLoader::TitlescreenToWorldmap(_game, true, false);
+        ASSERT_TRUE(RunTransition());
+        // From the mission's start on, under the seed.
+        Platform::Random::InitState(seed);
+        TestSupport::RecordingRandom recording;
+        KX_LevelLoader::WorldMapToGame(_game->Campaign->StartingMission);
+        ASSERT_TRUE(RunTransition());
+        ASSERT_TRUE(PlaySetUp());
+        for (const auto& group : Mission()->EnemiesInPlay) out.groups.push_back(group->Model->Id());
+        ASSERT_TRUE(PlayUntil([] { return Globals().Round() == 3; }, 6000, &out.cards));
+        ASSERT_TRUE(PlaySetUp());
+        TapNode(Board("Nodes/Beacon"));
+        ASSERT_TRUE(KX_GameController::Existing()->IsEndingGame());
+        auto* dialog = Rt().FindObjectOfType<KX_RewardDialog>(true);
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(Rt().StepUntil([dialog] { return dialog->Object().ActiveInHierarchy() && !dialog->IsRevealing(); }, 600));
+        out.credits = Globals().PartyGold();
+        out.fame = Globals().Fame();
+        out.currency = Globals().ItemCurrencyBalance();
+        for (KX_InventoryItemModel* item : *KX_GameData::GroupItems()) out.items.push_back(item->Id());
+        for (const auto& c : recording.Calls()) out.draws.push_back(c.ToString());
     }
 
     static std::string ReadText(const std::string& path) { return Platform::FileSystem::ReadText(path).value_or("<missing>"); }
@@ -386,4 +423,26 @@ TEST_F(CampaignPlayTest, ASaveThatFailsTellsThePlayersOnceAndPlayGoesOnFromTheLa
     EXPECT_FALSE(dialog->Object().ActiveInHierarchy());
     EXPECT_FALSE(SaveErrorDialog::IsShowing());
     EXPECT_TRUE(KX_GameData::Players()->front()->Hero->Activate()) << "the heroes act in the new round";
+}
+
+// The same seed gives the same game: the starting mission played twice, each in a fresh run of the
+// app, draws the same numbers, deploys the same groups, shows the same enemy cards and pays the
+// same rewards.
+TEST_F(CampaignPlayTest, TheStartingMissionPlayedTwiceUnderASeedGivesTheSameDrawsCardsAndRewards) {
+    Replay first, second;
+    ASSERT_NO_FATAL_FAILURE(PlaySeeded(20261228, first));
+    TearDown();
+    SetUp();
+    ASSERT_NO_FATAL_FAILURE(PlaySeeded(20261228, second));
+    EXPECT_EQ(first.groups.size(), 2u) << "the laid-out group and the one bought";
+    EXPECT_FALSE(first.cards.empty());
+    EXPECT_FALSE(first.draws.empty());
+    EXPECT_FALSE(first.items.empty());
+    EXPECT_EQ(first.groups, second.groups);
+    EXPECT_EQ(first.cards, second.cards);
+    EXPECT_EQ(first.draws, second.draws);
+    EXPECT_EQ(first.items, second.items);
+    EXPECT_EQ(first.credits, second.credits);
+    EXPECT_EQ(first.fame, second.fame);
+    EXPECT_EQ(first.currency, second.currency);
 }
