@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 
+#include "actions/ScriptActions.h"
 #include "actions/common/CommonActionsRegistration.h"
 #include "content/ContentRegistration.h"
 #include "content/GameFsmVariables.h"
@@ -69,7 +70,7 @@ struct ScriptedMissionBench {
     MissionScripts::EnemySide side;
     MissionTests::TestPeril minor{9301}, major{9302}, deadly{9303};
 
-    ScriptedMissionBench() {
+    explicit ScriptedMissionBench(bool deployByBudget = false) {
         ResetStatics();
         Platform::Runtime::Options options;
         options.assetsRoot = SourceRoot() / "assets";
@@ -78,6 +79,7 @@ struct ScriptedMissionBench {
         runtime = std::make_unique<Platform::Runtime>(options);
         QRN::Common::RegisterFrameworkTypes();
         QRN::Common::Actions::RegisterCommonActionTypes();
+        QRN::KX::Actions::RegisterScriptActionTypes();
         RegisterUiTypes();
         RegisterContentTypes(&runtime->GetResources());
         RegisterEngineTypes();
@@ -98,14 +100,45 @@ struct ScriptedMissionBench {
         KX_LevelLoader::SetCurrentScene(Scene::Game);
 
         controller = Platform::SceneObject::Create("GameController")->AddComponent<KX_GameController>();
-        Platform::SceneObject* board = Platform::Templates::Instantiate(Fixture("TestMission.json"), {}, nullptr);
+        Platform::Json missionTree = Fixture("TestMission.json");
+        if (deployByBudget) DeployByBudget(missionTree);
+        Platform::SceneObject* board = Platform::Templates::Instantiate(missionTree, {}, nullptr);
         mission = board ? board->GetComponent<KX_Mission>() : nullptr;
         controller->SetCurrentMission(mission);
         minor.Level = KX_PerilModel::PerilLevel::MINOR;
         major.Level = KX_PerilModel::PerilLevel::MAJOR;
         deadly.Level = KX_PerilModel::PerilLevel::DEADLY;
         MissionTests::OwnPerils({&minor, &major, &deadly}, Fixture("Peril.json"));
-        side = MissionScripts::AddEnemySide(mission);
+        side = MissionScripts::AddEnemySide(mission, !deployByBudget);
+    }
+    // The mission's own script at its start reveals its tiles and buys six groups with its threat
+    // budget, one spawn point after the other.
+    static void DeployByBudget(Platform::Json& tree) {
+        for (Platform::Json& component : tree["components"]) {
+            // The raid's mission: its threat range (4 to 16) leaves room for six groups.
+            if (component.value("type", std::string()) == "QRN.KX.KX_Mission") component["fields"]["Model"] = "Mission:41";
+            if (component.value("type", std::string()) != "Platform.StateMachineComponent") continue;
+            Platform::Json& machine = component["fields"]["machine"];
+            for (const char* path : {"Tiles/A1", "Tiles/A2", "Spawn/1", "Spawn/2"})
+                machine["variables"].push_back({{"name", path}, {"type", "object"}, {"value", {{"path", path}}}});
+            for (Platform::Json& state : machine["states"]) {
+                if (state.value("name", std::string()) != "On SCENARIO_BEGIN") continue;
+                Platform::Json& actions = state["actions"];
+                for (const char* tile : {"Tiles/A1", "Tiles/A2"})
+                    actions.push_back({{"type", "QRN.KX.Actions.RevealTile"}, {"fields", {{"Tile", {{"var", tile}}}, {"FocusCamera", false}}}});
+                actions.push_back({{"type", "Platform.Actions.SetFloatValue"},
+                                   {"fields", {{"floatVariable", {{"global", "Threat"}}}, {"floatValue", 60.0}}}});
+                actions.push_back({{"type", "QRN.KX.Actions.SpawnRandomGroups"},
+                                   {"fields",
+                                    {{"RandomSpawnPoints", true},
+                                     {"SpawnPoints", Platform::Json::array({{{"var", "Spawn/1"}}, {{"var", "Spawn/2"}}})},
+                                     {"SpawningLimit", 6},
+                                     {"SpendAsMuchThreatAsPossible", true},
+                                     {"IgnoreQuestBlacklist", true},
+                                     {"ExcludeReinforcement", true},
+                                     {"FocusCamera", false}}}});
+            }
+        }
     }
     ~ScriptedMissionBench() {
         runtime.reset();
@@ -113,11 +146,14 @@ struct ScriptedMissionBench {
     }
 };
 
-void BM_ScriptedTenRoundMission(benchmark::State& state) {
-    int cards = 0;
+// Ten rounds played to the end of the mission, each iteration on a fresh runtime; with
+// `deployByBudget` the mission's script first reveals its board and deploys six groups by its
+// threat budget (each with its reveal sequence) instead of six placed from code.
+void PlayTenRounds(benchmark::State& state, bool deployByBudget) {
+    int cards = 0, groups = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto bench = std::make_unique<ScriptedMissionBench>();
+        auto bench = std::make_unique<ScriptedMissionBench>(deployByBudget);
         if (!bench->mission) {
             state.SkipWithError("the test mission could not be placed");
             return;
@@ -126,8 +162,9 @@ void BM_ScriptedTenRoundMission(benchmark::State& state) {
         state.ResumeTiming();
         MissionScripts::PlayResult result = MissionScripts::PlayMission(*bench->runtime, bench->controller, bench->mission, bench->side, 10);
         state.PauseTiming();
-        if (!result.finished || result.roundsPlayed != 10) {
-            state.SkipWithError("the scripted mission did not reach its end");
+        groups = static_cast<int>(bench->mission->EnemiesInPlay.size());
+        if (!result.finished || result.roundsPlayed != 10 || groups != 6) {
+            state.SkipWithError("the mission did not have six groups and reach its end");
             return;
         }
         cards = static_cast<int>(result.cards.size());
@@ -135,7 +172,13 @@ void BM_ScriptedTenRoundMission(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["enemy_cards"] = cards;
+    state.counters["groups"] = groups;
+    state.counters["per_round"] = benchmark::Counter(10.0 * static_cast<double>(state.iterations()),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+void BM_ScriptedTenRoundMission(benchmark::State& state) { PlayTenRounds(state, false); }
 BENCHMARK(BM_ScriptedTenRoundMission)->Unit(benchmark::kMillisecond);
+void BM_BudgetDeployedTenRoundMission(benchmark::State& state) { PlayTenRounds(state, true); }
+BENCHMARK(BM_BudgetDeployedTenRoundMission)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -32,14 +32,16 @@ struct EnemySide {
     KX_EnemyActivationController* engine = nullptr;
 };
 
-// The hub with its card, the activation engine, and the six groups in play on the mission.
-inline EnemySide AddEnemySide(KX_Mission* mission) {
+// The hub with its card, the activation engine, and (unless the mission's script deploys its own)
+// the six groups in play on the mission.
+inline EnemySide AddEnemySide(KX_Mission* mission, bool withGroups = true) {
     EnemySide side;
     Platform::SceneObject* ui = Platform::SceneObject::Create("UI");
     side.hub = ui->AddComponent<KX_UI_Game>();
     side.hub->EnemyActivationPopup.Reset(EnemyActivationTests::MakeCard(ui));
     side.engine = Platform::SceneObject::Create("EnemyActivation")->AddComponent<KX_EnemyActivationController>();
     for (int id : kGroupModelIds) {
+        if (!withGroups) break;
         auto* group = Platform::SceneObject::Create("Group" + std::to_string(id), &mission->Object())->AddComponent<KX_EnemyGroup>();
         group->Model = KX_UserCollectionManager::GetEnemyGroup(id, false);
         group->AddToTracker(false);
