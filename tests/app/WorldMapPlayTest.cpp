@@ -187,11 +187,18 @@ TEST_F(WorldMapPlayTest, ATaskBegunFromItsLocationRunsAndClosesAndTheMapZoomsBac
     Tap(row);
     ASSERT_TRUE(Rt().StepUntil([] { return Panel()->IsDetailsVisible() && !Panel()->InputBlocker->ActiveSelf(); }, 120));
     EXPECT_FALSE(Panel()->AllySelectionParent->ActiveSelf()) << "a task takes no ally";
+    const std::string lineBefore = Panel()->LabelCurrency->Text();
+    EXPECT_NE(lineBefore.find(std::to_string(goldBefore)), std::string::npos) << lineBefore;
     Tap(Panel()->ButtonBegin.Get());
     ASSERT_TRUE(Rt().StepUntil([tasks] { return !tasks->IsProcessingTask(); }, 600));
+    // The credit line shows what the task paid at once, not at the next entry to the map.
+    const int goldAfter = KX_GameData::GlobalVariables()->PartyGold();
+    EXPECT_GT(goldAfter, goldBefore) << "the task's script paid the party";
+    const std::string lineAfter = Panel()->LabelCurrency->Text();
+    EXPECT_NE(lineAfter, lineBefore);
+    EXPECT_NE(lineAfter.find(std::to_string(goldAfter)), std::string::npos) << lineAfter;
     RunSeconds(2);
 
-    EXPECT_GT(KX_GameData::GlobalVariables()->PartyGold(), goldBefore) << "the task's script paid the party";
     EXPECT_EQ(tasks->GetCurrentTaskByID(taskId), nullptr) << "retired";
     EXPECT_NE(std::find(tasks->IneligibleTaskIds.begin(), tasks->IneligibleTaskIds.end(), taskId), tasks->IneligibleTaskIds.end());
     EXPECT_FALSE(Panel()->IsLocationVisible());
