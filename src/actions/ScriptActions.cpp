@@ -32,6 +32,7 @@ void RegisterScriptActionTypes() {
     RegisterVariableActions();
     RegisterCampaignActions();
     RegisterDeploymentActions();
+    RegisterStoryActions();
 }
 
 } // namespace QRN::KX::Actions

@@ -40,5 +40,6 @@ void RegisterRewardActions();
 void RegisterVariableActions();
 void RegisterCampaignActions();
 void RegisterDeploymentActions();
+void RegisterStoryActions();
 
 } // namespace QRN::KX::Actions

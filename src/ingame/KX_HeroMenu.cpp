@@ -59,6 +59,8 @@ void KX_HeroMenu::Initialize(const Players& players) {
         Hook(view);
         view->Object().SetActive(true);
     }
+    // The grid laid its cells out while they were all off; the party's views take their places.
+    if (_grid) _grid->repositionNow = true;
     SetBeamHeight(NonNullCount(KX_GameData::Players()));
 }
 

@@ -212,7 +212,7 @@ void MessageButtonController::InitializeNumberedChoice(int min, int max) {
     StartInputDelay(InputDelay);
 }
 
-void MessageButtonController::InitializeChallenge() {
+void MessageButtonController::InitializeChallenge(int startValue) {
     if (_linkedButtons.empty()) return;
     HideAll();
     Register();
@@ -221,7 +221,7 @@ void MessageButtonController::InitializeChallenge() {
     Hook(_buttonDecrease.Get(), &MessageButtonController::OnDecreaseClicked);
     for (GameViewButton* b : {_buttonConfirmChallenge.Get(), _buttonIncrease.Get(), _buttonDecrease.Get()}) SetVisible(b, true);
     SetVisible(_spriteChallengeValue.Get(), true);
-    _sum = 0;
+    _sum = std::clamp(startValue, 0, kMaxSum);
     SetVisible(_labelChallengeValue.Get(), true);
     ShowSum();
     StartInputDelay(InputDelay);

@@ -74,7 +74,8 @@ public:
     void InitializeMultipleChoice(const std::vector<MessageChoiceItem>* items, const MessageChoiceItem* cancelChoice,
                                   CanProceedDelegate canProceedCallback);
     void InitializeNumberedChoice(int min, int max);
-    void InitializeChallenge();
+    // The counter shows startValue clamped to 0..kMaxSum.
+    void InitializeChallenge(int startValue = 0);
     void InitializeColorPick(const std::vector<Platform::Color>* colors);
     void InitializeAllyRandomizer(bool noRoulette);
 

@@ -143,12 +143,12 @@ void MessagePopup::ShowPlayerSelectMessage(const LocalizationPacket& messageText
 }
 
 void MessagePopup::ShowChallengeMessage(const LocalizationPacket& messageText, const PopupOptions& placement, ProgressDelegate callbackChallenge,
-                                        ChallengeValueChangedDelegate callbackValueChanged) {
+                                        ChallengeValueChangedDelegate callbackValueChanged, int startValue) {
     InitializePopup(messageText, placement);
     if (MessageButtonController* c = _buttonController.Get()) {
         Connect(kChallenge, c->MessageChallengeResult, &MessagePopup::OnChallengeResult);
         Connect(kChallengeChanged, c->MessageChallengeValueChanged, &MessagePopup::OnChallengeValueChanged);
-        c->InitializeChallenge();
+        c->InitializeChallenge(startValue);
     }
     _challengeCallback = std::move(callbackChallenge);
     _challengeValueChangedCallback = std::move(callbackValueChanged);

@@ -59,8 +59,9 @@ public:
                                    NumberedChoiceDelegate callbackChoice);
     void ShowPlayerSelectMessage(const LocalizationPacket& messageText, const PopupOptions& placement, CanProceedDelegate canProceedCallback,
                                  DecisionDelegate decisionCallback, bool canCancel);
+    // The counter starts from startValue, clamped to its range (the script's running count).
     void ShowChallengeMessage(const LocalizationPacket& messageText, const PopupOptions& placement, ProgressDelegate callbackChallenge,
-                              ChallengeValueChangedDelegate callbackValueChanged);
+                              ChallengeValueChangedDelegate callbackValueChanged, int startValue = 0);
     void ShowColorPickMessage(const LocalizationPacket& messageText, const PopupOptions& placement, const std::vector<Platform::Color>* colors,
                               ProgressDelegate callbackColor, ColorPickChangedDelegate callbackColorChanged);
     void ShowAllyRouletteMessage(const LocalizationPacket& messageText, const PopupOptions& placement, bool noRoulette,
