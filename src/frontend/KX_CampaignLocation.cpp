@@ -81,6 +81,12 @@ void KX_CampaignLocation::SyncOverlay() {
     if (_activityCount == 0) SetOverlayVisibility(false);
 }
 
+void KX_CampaignLocation::ClearActivities() {
+    // A stale count would refuse the next offers at this location as a fourth activity.
+    _activityCount = 0;
+    SetOverlayVisibility(false);
+}
+
 void KX_CampaignLocation::SetOverlayVisibility(bool isVisible) {
     KX_CampaignMapOverlays* pool = Pool();
     if (isVisible) {

@@ -30,6 +30,8 @@ public:
     void SyncOverlay();
     // Reserves and shows an overlay, or returns the one it holds.
     void SetOverlayVisibility(bool isVisible);
+    // The offer emptied: no activity counted and the overlay back in its pool.
+    void ClearActivities();
 
     static auto Fields() {
         using Platform::Field;

@@ -52,7 +52,7 @@ void KX_CampaignMapOverlays::Return(KX_LocationUIOverlay* overlay, bool tween) {
 
 void KX_CampaignMapOverlays::ReturnAll() {
     for (const auto& overlay : Overlays)
-        if (overlay && overlay->Node) overlay->Node->SetOverlayVisibility(false);
+        if (overlay && overlay->Node) overlay->Node->ClearActivities();
 }
 
 void KX_CampaignMapOverlays::UpdateLocationsPositions() {

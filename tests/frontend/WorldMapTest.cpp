@@ -123,6 +123,27 @@ TEST_F(TaskEngineTest, ALocationShowsItsMissionsBeforeItsTasksAndThreeAtMost) {
     EXPECT_EQ(_campaign->GetFirstActivityAtLocation(harrowgate), Mission(3001));
 }
 
+// Leaving the map for a mission empties the offer and returns every overlay; the next offer at a
+// location that was full is shown, not refused as a fourth activity.
+TEST_F(TaskEngineTest, AnEmptiedOfferLeavesNoActivityCountedAtALocation) {
+    KX_CampaignLocation* harrowgate = LocationOf(3001);
+    _campaign->SetMissionEnabled(Mission(3001), true);
+    _campaign->SetMissionEnabled(Mission(3103), true);
+    SpawnedTask(4101);
+    ASSERT_EQ(harrowgate->activityCount(), 3);
+    _campaign->ClearMissionsAndTasks();
+    EXPECT_EQ(harrowgate->activityCount(), 0);
+    EXPECT_FALSE(harrowgate->Overlay);
+    EXPECT_EQ(_pool->FreeCount(), _overlays.size());
+
+    _log.Clear();
+    _campaign->SetMissionEnabled(Mission(3001), true);
+    EXPECT_FALSE(_log.Contains("Cannot have more than 3 activities at a location"));
+    EXPECT_EQ(harrowgate->activityCount(), 1);
+    ASSERT_TRUE(harrowgate->Overlay);
+    EXPECT_EQ(Icons(harrowgate->Overlay.Get()), std::vector<std::string>{"Mission_symbol_story"});
+}
+
 TEST_F(TaskEngineTest, ATaskWithoutItsLocationObjectStaysInTheSceneUnlisted) {
     Platform::DestroyImmediate(&LocationOf(3102)->Object());  // the ashen pass
     _campaign->AllLocations.clear();
