@@ -72,7 +72,7 @@ void BM_FsmRunningMachines(benchmark::State& state) {
 }
 BENCHMARK(BM_FsmRunningMachines)->Arg(300)->Unit(benchmark::kMicrosecond);
 
-// The floor: an interpreter of the same design with nothing else around it. Each machine is its
+// The bare actions: the same machines' actions with nothing else around them. Each machine is its
 // own allocation holding its variables and its active state's actions, each action an object
 // called through a virtual update that reads and writes the machine's variables by name-resolved
 // pointer, and a comparison that would send an event by looking up a transition.
@@ -135,12 +135,168 @@ void BM_FsmInterpreterFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_FsmInterpreterFloor)->Arg(300)->Unit(benchmark::kMicrosecond);
 
+// The floor of the same design as ours, the one the ratio is taken against: machines are
+// components of scene objects, each its own allocation with an enabled flag and a liveness link,
+// walked by a frame loop in a start, an update and a late-update pass that each ask whether the
+// component is alive, enabled and active up its object's parents; the component holds its machine,
+// the machine its states, the active state its actions, each action an object with a virtual
+// update called while entered and not finished, reading its variables through shared handles
+// that fall back to constants, and the state checked for all its actions finished after the walk.
+namespace same {
+struct Link {
+    bool alive = true;
+};
+struct Object {
+    Object* parent = nullptr;
+    bool activeSelf = true;
+    bool ActiveInHierarchy() const {
+        for (const Object* o = this; o; o = o->parent)
+            if (!o->activeSelf) return false;
+        return true;
+    }
+};
+struct Component {
+    virtual ~Component() = default;
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    std::shared_ptr<Link> link = std::make_shared<Link>();
+    Object* object = nullptr;
+    bool enabled = true;
+    bool started = false;
+    bool IsActiveAndEnabled() const { return enabled && link->alive && object && object->ActiveInHierarchy(); }
+};
+template <class T>
+struct Var {
+    std::shared_ptr<T> var;
+    T constant{};
+    T Value() const { return var ? *var : constant; }
+    void Set(T v) {
+        if (var) *var = v;
+        else constant = v;
+    }
+};
+struct Machine;
+struct State;
+struct Action {
+    virtual ~Action() = default;
+    virtual void OnUpdate() {}
+    Machine* machine = nullptr;
+    bool entered = true;
+    bool finished = false;
+};
+struct State {
+    std::vector<std::unique_ptr<Action>> actions;
+    std::vector<std::pair<const void*, State*>> transitions;
+};
+float g_delta = 1.0f / 60.0f;
+struct Machine {
+    std::vector<std::unique_ptr<State>> states;
+    State* active = nullptr;
+    void Event(const void* event) {
+        for (auto& [e, to] : active->transitions)
+            if (e == event) active = to;
+    }
+    void Update() {
+        State* s = active;
+        if (!s) return;
+        for (size_t i = 0; i < s->actions.size(); ++i) {
+            Action* a = s->actions[i].get();
+            if (!a->entered || a->finished) continue;
+            a->OnUpdate();
+            if (active != s) return;
+        }
+        for (auto& a : s->actions)
+            if (!a->finished) return;
+    }
+};
+const char kStop = 0;
+struct FloatAdd : Action {
+    Var<float> variable, add;
+    void OnUpdate() override { variable.Set(variable.Value() + add.Value() * g_delta); }
+};
+struct IntCompare : Action {
+    Var<int> a, b;
+    void OnUpdate() override {
+        if (a.Value() == b.Value()) machine->Event(&kStop);
+    }
+};
+struct MachineComponent : Component {
+    std::unique_ptr<Machine> machine;
+    void Update() override { machine->Update(); }
+    void LateUpdate() override {}
+};
+struct Frame {
+    std::vector<std::unique_ptr<Object>> objects;
+    std::vector<std::unique_ptr<MachineComponent>> owned;
+    std::vector<std::pair<std::shared_ptr<Link>, Component*>> behaviours;
+    explicit Frame(int count) {
+        for (int n = 0; n < count; ++n) {
+            objects.push_back(std::make_unique<Object>());
+            auto c = std::make_unique<MachineComponent>();
+            c->object = objects.back().get();
+            c->machine = std::make_unique<Machine>();
+            auto run = std::make_unique<State>();
+            auto stopped = std::make_unique<State>();
+            run->transitions.emplace_back(&kStop, stopped.get());
+            auto add = std::make_unique<FloatAdd>();
+            add->variable.var = std::make_shared<float>(0.0f);
+            add->add.constant = 1.0f;
+            auto compare = std::make_unique<IntCompare>();
+            compare->a.var = std::make_shared<int>(0);
+            compare->b.constant = 1;
+            add->machine = compare->machine = c->machine.get();
+            run->actions.push_back(std::move(add));
+            run->actions.push_back(std::move(compare));
+            c->machine->active = run.get();
+            c->machine->states.push_back(std::move(run));
+            c->machine->states.push_back(std::move(stopped));
+            behaviours.emplace_back(c->link, c.get());
+            owned.push_back(std::move(c));
+        }
+    }
+    void Step() {
+        std::erase_if(behaviours, [](auto& e) { return !e.first->alive; });
+        const size_t count = behaviours.size();
+        const auto live = [this](size_t i) -> Component* {
+            const auto& [link, c] = behaviours[i];
+            return link->alive && c->IsActiveAndEnabled() ? c : nullptr;
+        };
+        for (size_t i = 0; i < count; ++i) {
+            Component* c = behaviours[i].second;
+            if (!behaviours[i].first->alive || c->started || !c->IsActiveAndEnabled()) continue;
+            c->started = true;
+            c->Start();
+        }
+        for (size_t i = 0; i < count; ++i)
+            if (Component* c = live(i); c && c->started) c->Update();
+        for (size_t i = 0; i < count; ++i)
+            if (Component* c = live(i); c && c->started) c->LateUpdate();
+        benchmark::ClobberMemory();
+    }
+};
+} // namespace same
+
+struct SameDesignFloor {
+    same::Frame frame;
+    explicit SameDesignFloor(int count) : frame(count) {}
+    void Frame() { frame.Step(); }
+};
+
+void BM_FsmSameDesignFloor(benchmark::State& state) {
+    SameDesignFloor machines(static_cast<int>(state.range(0)));
+    for (auto _ : state) machines.Frame();
+}
+BENCHMARK(BM_FsmSameDesignFloor)->Arg(300)->Unit(benchmark::kMicrosecond);
+
 // The two in turns within each iteration, so that both see the same load of a shared machine:
-// "ratio" is a frame of the running machines over a frame of the floor.
-void BM_FsmRunningMachinesOverFloor(benchmark::State& state) {
+// "ratio" is a frame of the running machines over a frame of the floor (/300/0: the floor of the
+// same design, the goal's; /300/1: the bare actions alone).
+template <class Floor>
+void RunningMachinesOverFloor(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     RunningMachines machines(static_cast<int>(state.range(0)));
-    FloorMachines floor(static_cast<int>(state.range(0)));
+    Floor floor(static_cast<int>(state.range(0)));
     Clock::duration real{}, bare{};
     bool realFirst = true;
     const auto timed = [](auto& run, Clock::duration& total) {
@@ -159,6 +315,10 @@ void BM_FsmRunningMachinesOverFloor(benchmark::State& state) {
     state.counters["machines_us"] = std::chrono::duration<double, std::micro>(real).count() / frames;
     state.counters["floor_us"] = std::chrono::duration<double, std::micro>(bare).count() / frames;
 }
-BENCHMARK(BM_FsmRunningMachinesOverFloor)->Arg(300)->Unit(benchmark::kMicrosecond);
+void BM_FsmRunningMachinesOverFloor(benchmark::State& state) {
+    if (state.range(1) == 0) RunningMachinesOverFloor<SameDesignFloor>(state);
+    else RunningMachinesOverFloor<FloorMachines>(state);
+}
+BENCHMARK(BM_FsmRunningMachinesOverFloor)->Args({300, 0})->Args({300, 1})->Unit(benchmark::kMicrosecond);
 
 } // namespace

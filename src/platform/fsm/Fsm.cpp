@@ -20,9 +20,28 @@ const FsmTransition* FsmState::FindTransition(const FsmEvent* event) const {
 FsmStateAction* FsmState::AddAction(std::unique_ptr<FsmStateAction> action) {
     if (!action) return nullptr;
     action->_fsm = _fsm;
+    if (action->_state) action->_state->Count(*action, -1);
     action->_state = this;
+    Count(*action, +1);
     _actions.push_back(std::move(action));
     return _actions.back().get();
+}
+
+void FsmState::Count(const FsmStateAction& a, int sign) {
+    if (a._finished) return;
+    _unfinished += sign;
+    if (!a._entered) return;
+    if (!(a._withoutHooks & FsmStateAction::kNoFixedUpdate)) _callable[0] += sign;
+    if (!(a._withoutHooks & FsmStateAction::kNoUpdate)) _callable[1] += sign;
+    if (!(a._withoutHooks & FsmStateAction::kNoLateUpdate)) _callable[2] += sign;
+}
+
+void FsmStateAction::SetFlags(bool entered, bool finished, uint8_t withoutHooks) {
+    if (_state) _state->Count(*this, -1);
+    _entered = entered;
+    _finished = finished;
+    _withoutHooks = withoutHooks;
+    if (_state) _state->Count(*this, +1);
 }
 
 void FsmState::AddTransition(FsmEvent* event, FsmState* target) {
@@ -143,13 +162,12 @@ void Fsm::EnterState(FsmState* state) {
     state->_finishedRaised = false;
     const uint64_t serial = ++_entrySerial;
     for (auto& a : state->_actions) {
-        a->_finished = false;
-        a->_entered = false;
+        a->SetFlags(false, false, a->_withoutHooks);
         a->_entry = serial;
     }
     for (size_t i = 0; i < state->_actions.size(); ++i) {
         FsmStateAction* a = state->_actions[i].get();
-        a->_entered = true;
+        a->SetFlags(true, a->_finished, a->_withoutHooks);
         CallHook(*a, [](FsmStateAction& x) { x.OnEnter(); });
         // An event sent from this hook left the state (or the machine ended): later actions of
         // the state are not entered.
@@ -165,7 +183,7 @@ void Fsm::ExitActiveState() {
     for (size_t i = 0; i < s->_actions.size(); ++i) {
         FsmStateAction* a = s->_actions[i].get();
         if (!a->_entered) continue;
-        a->_entered = false;
+        a->SetFlags(false, a->_finished, a->_withoutHooks);
         a->OnExit();
     }
     _exiting = false;
@@ -296,9 +314,7 @@ void Fsm::SendToTarget(Fsm& from, const FsmEventTarget& target, const std::strin
 
 void Fsm::CheckFinished() {
     FsmState* s = _activeState;
-    if (!s || s->_finishedRaised || !Active()) return;
-    for (auto& a : s->_actions)
-        if (!a->_finished) return;
+    if (!s || s->_finishedRaised || !Active() || s->_unfinished > 0) return;
     s->_finishedRaised = true;
     Event(FsmEvent::Finished());
 }
@@ -328,6 +344,8 @@ template <class Hook>
 void Fsm::ForActive(Hook hook, bool unfinishedOnly, uint8_t skipWithout) {
     FsmState* s = _activeState;
     if (!s || !Active()) return;
+    // No action of the state has this hook to run: the walk would call nothing.
+    if (skipWithout != 0 && unfinishedOnly && s->CallableFor(skipWithout) == 0) return;
     const uint64_t serial = _entrySerial;
     for (size_t i = 0; i < s->_actions.size(); ++i) {
         FsmStateAction* a = s->_actions[i].get();

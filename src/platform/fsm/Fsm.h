@@ -49,11 +49,19 @@ public:
 
 private:
     friend class Fsm;
+    friend class FsmStateAction;
     Fsm* _fsm;
     std::string _name;
     std::vector<std::unique_ptr<FsmStateAction>> _actions;
     std::vector<FsmTransition> _transitions;
     bool _finishedRaised = false;
+    // Kept by FsmStateAction::SetFlags, so a frame need not visit every action to learn that none
+    // has a hook to run or that one has not finished: actions not finished, and per update hook
+    // (fixed, frame, late) those entered, not finished and having it.
+    void Count(const FsmStateAction& action, int sign);
+    int CallableFor(uint8_t withoutBit) const { return _callable[withoutBit == 1 ? 0 : withoutBit == 2 ? 1 : 2]; }
+    int _unfinished = 0;
+    int _callable[3] = {0, 0, 0};
 };
 
 // An event waiting for its time; keeps answering WasSent() after it went out.

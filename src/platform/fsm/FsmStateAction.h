@@ -38,9 +38,9 @@ public:
     // While the state is active and the action has not finished. An action calls only the update
     // hooks it has: the empty ones here mark it as having none, and it is not called for them
     // again (so an override never calls these).
-    virtual void OnFixedUpdate() { _withoutHooks |= kNoFixedUpdate; }
-    virtual void OnUpdate() { _withoutHooks |= kNoUpdate; }
-    virtual void OnLateUpdate() { _withoutHooks |= kNoLateUpdate; }
+    virtual void OnFixedUpdate() { SetFlags(_entered, _finished, _withoutHooks | kNoFixedUpdate); }
+    virtual void OnUpdate() { SetFlags(_entered, _finished, _withoutHooks | kNoUpdate); }
+    virtual void OnLateUpdate() { SetFlags(_entered, _finished, _withoutHooks | kNoLateUpdate); }
     // The state is left (by any transition, or the machine stops).
     virtual void OnExit() {}
     // Contact hooks; only called when a host forwards contacts (sub-machines).
@@ -60,7 +60,7 @@ public:
     // A hook whose event already led out of the state and back in finishes nothing: the new entry
     // is not the one that hook was working for.
     void Finish() {
-        if (_hookEntry == 0 || _hookEntry == _entry) _finished = true;
+        if (_hookEntry == 0 || _hookEntry == _entry) SetFlags(_entered, true, _withoutHooks);
     }
     bool Finished() const { return _finished; }
     // Between the state's enter and exit.
@@ -95,6 +95,9 @@ private:
     friend class Fsm;
     friend class FsmState;
     enum : uint8_t { kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4 };
+    // Every change of the three flags below goes through here, so that the state's counts of
+    // them (FsmState::Count) stay true.
+    void SetFlags(bool entered, bool finished, uint8_t withoutHooks);
     Fsm* _fsm = nullptr;
     FsmState* _state = nullptr;
     bool _finished = false;

@@ -92,8 +92,9 @@ void Runtime::Step(float deltaSeconds) {
         return link->IsAlive() && c->IsActiveAndEnabled() ? c : nullptr;
     };
     for (size_t i = 0; i < count; ++i) {
-        Component* c = live(i);
-        if (!c || c->_started) continue;
+        // Most components started long ago: ask that before the walk up their object's parents.
+        Component* c = _behaviours[i].second;
+        if (!_behaviours[i].first->IsAlive() || c->_started || !c->IsActiveAndEnabled()) continue;
         c->_started = true;
         c->Start();
     }
