@@ -393,4 +393,32 @@ TEST_F(FsmEventTest, EachActionGetsTheUpdateHooksItHasEveryFrame) {
     EXPECT_TRUE(M(c).Active());
 }
 
+// What a frame calls follows every change of the actions: one finished from outside a hook is
+// no longer called, a re-entry of the state calls both again, and the state raises FINISHED once
+// the last one has finished.
+TEST_F(FsmEventTest, TheHooksAFrameCallsFollowFinishesAndReentries) {
+    Platform::RegisterType<EdgeHooks>();
+    auto* c = Make(R"({"states": [{"name": "A", "actions": [{"type": "Test.EdgeHooks"}, {"type": "Test.EdgeHooks"}],
+                                   "transitions": [{"event": "AGAIN", "to": "A"}, {"event": "FINISHED", "to": "Done"}]},
+                                  {"name": "Done"}]})");
+    const auto action = [&c](size_t i) { return M(c).ActiveState()->Actions()[i].get(); };
+    const auto frame = [this] {
+        FsmTest::Trace().clear();
+        Step();
+        return FsmTest::Trace();
+    };
+    using Trace = std::vector<std::string>;
+    EXPECT_EQ(frame(), (Trace{"fixed", "fixed", "late", "late"}));
+    action(0)->Finish();
+    EXPECT_EQ(frame(), (Trace{"fixed", "late"}));
+    M(c).SendEvent("AGAIN");
+    EXPECT_EQ(frame(), (Trace{"fixed", "fixed", "late", "late"})) << "the re-entered state runs both";
+    action(1)->Finish();
+    EXPECT_EQ(frame(), (Trace{"fixed", "late"}));
+    EXPECT_EQ(M(c).ActiveStateName(), "A");
+    action(0)->Finish();
+    EXPECT_EQ(frame(), Trace{});
+    EXPECT_EQ(M(c).ActiveStateName(), "Done");
+}
+
 } // namespace
