@@ -123,6 +123,7 @@ void KX_UI_Game::ResetForScene(Scene scene) {
     if (KX_UI_EdgesController::IsInitialized()) KX_UI_EdgesController::Instance()->HideAll(false);
     if (RuleDisplayer) RuleDisplayer->ClearRules();
     SetActive(HUD, false);
+    if (KX::MissionSelector* panel = MissionSelector.Get()) panel->Reset();
     if (Platform::TextureWidget* background = TaskBackground.Get()) {
         background->Object().SetActive(false);
         if (auto* fade = background->GetComponent<Platform::TweenAlpha>()) {
@@ -141,7 +142,11 @@ void KX_UI_Game::ResetForScene(Scene scene) {
     case Scene::Titlescreen:
         SetPanels(true, false, false, false, false);
         // The set-up starts over (its record, its page handlers, the difficulty pictures).
-        if (KX_GameSetupController* setup = GameSetupController.Get()) setup->Reset();
+        if (KX_GameSetupController* setup = GameSetupController.Get()) {
+            setup->Reset();
+            // Leaving the title released them.
+            if (KX_CampaignSelectController* campaigns = setup->CampaignSelectController.Get()) campaigns->LoadCampaignTextures();
+        }
         break;
     case Scene::WorldMap:
         SetActive(HUD, true);
@@ -150,6 +155,7 @@ void KX_UI_Game::ResetForScene(Scene scene) {
         if (PanelWarRoomBackground) PanelWarRoomBackground->Object().SetActive(false);
         // Run here: the edge controller may be switched off until the sequence switches it on.
         if (KX_UI_EdgesController::IsInitialized()) StartCoroutine(KX_UI_EdgesController::Instance()->CoroutineCampaign(true, false));
+        if (KX::MissionSelector* panel = MissionSelector.Get()) panel->ResetLocationBackground();
         break;
     case Scene::Game:
         SetActive(HUD, true);
@@ -233,17 +239,26 @@ Platform::Routine KX_UI_Game::CoroutineAnimateStoryBGVisibility(bool toShow) {
         if (scene == Scene::Game) {
             if (EnemyMenu) EnemyMenu->StartCoroutine(EnemyMenu->CoroutineEnemyTrackerVisibility(false, true));
             co_await CoroutineFadeOutHeroMenu();
+        } else if (scene == Scene::WorldMap) {
+            // The map's credits and mission list fade out, then its edge bars slide away.
+            if (OperationsPage && OperationsPage->TweenCurrency) OperationsPage->TweenCurrency->PlayReverse();
+            if (OperationsPage) co_await Common::QRNTools::CoroutinePlayReverse(Platform::Ref<Platform::Tween>(OperationsPage->TweenMissionSelection.Get()));
+            if (KX_UI_EdgesController::IsInitialized()) co_await KX_UI_EdgesController::Instance()->CoroutineCampaign(false, true);
         }
         if (background) background->Object().SetActive(true);
         if (fade) co_await Common::QRNTools::CoroutinePlayForward(fade, true);
         _isLocked = false;
         co_return;
     }
-    if (fade) co_await Common::QRNTools::CoroutinePlayReverse(fade);
+    if (fade) co_await Common::QRNTools::CoroutinePlayReverse(fade, true);
     if (background) background->Object().SetActive(false);
     if (scene == Scene::Game) {
         if (EnemyMenu) EnemyMenu->StartCoroutine(EnemyMenu->CoroutineEnemyTrackerVisibility(true, true));
         co_await CoroutineFadeInHeroMenu();
+    } else if (scene == Scene::WorldMap) {
+        if (KX_UI_EdgesController::IsInitialized()) co_await KX_UI_EdgesController::Instance()->CoroutineCampaign(true, true);
+        if (OperationsPage && OperationsPage->TweenCurrency) OperationsPage->TweenCurrency->PlayForward();
+        if (OperationsPage && OperationsPage->TweenMissionSelection) OperationsPage->TweenMissionSelection->PlayForward();
     }
     if (background) background->SetTexture(nullptr);
     _isLocked = false;
@@ -459,8 +474,8 @@ void KX_UI_Game::ResetGameViewCamera() {
 
 bool KX_UI_Game::IsValid() {
     const KX_UI_Game* hub = Existing();
-    // The reward-skill menu is counted once the world map builds it.
-    return hub && hub->HeroMenu && hub->AllyMenu && hub->EnemyMenu && hub->MenuPage && hub->LogPage && hub->InventoryPage && hub->SkillsPage;
+    return hub && hub->HeroMenu && hub->AllyMenu && hub->EnemyMenu && hub->RewardSkillMenu && hub->MenuPage && hub->LogPage && hub->InventoryPage &&
+           hub->SkillsPage;
 }
 
 void KX_UI_Game::WireHudButtons() {

@@ -17,6 +17,7 @@
 #include "frontend/KX_GameSetupController.h"
 #include "frontend/KX_RaidRecapController.h"
 #include "frontend/KX_RewardDialog.h"
+#include "frontend/KX_RewardSkillMenu.h"
 #include "frontend/MissionSelector.h"
 #include "framework/SingletonBehaviour.h"
 #include "ingame/KX_AllyMenu.h"
@@ -102,6 +103,8 @@ public:
     Platform::Ref<KX_CampaignRecapController> CampaignRecapController;
     Platform::Ref<KX_RaidRecapController> RaidRecapController;
     Platform::Ref<KX_RewardDialog> RewardDialog;
+    // The reward dialog's paged list of reward items.
+    Platform::Ref<KX_RewardSkillMenu> RewardSkillMenu;
     // The gain pop-ups; each tween's object carries a label, an alpha tween and a colour tween.
     Platform::Ref<Platform::TweenTransform> _tweenFameGained;
     Platform::Ref<Platform::TweenTransform> _tweenCreditGained;
@@ -240,7 +243,8 @@ public:
                                Field("_tweenMedpackGained", &H::_tweenMedpackGained), Field("MissionSelector", &H::MissionSelector),
                                Field("GameSetupController", &H::GameSetupController), Field("CutsceneController", &H::CutsceneController),
                                Field("CampaignRecapController", &H::CampaignRecapController),
-                               Field("RaidRecapController", &H::RaidRecapController), Field("RewardDialog", &H::RewardDialog));
+                               Field("RaidRecapController", &H::RaidRecapController), Field("RewardDialog", &H::RewardDialog),
+                               Field("RewardSkillMenu", &H::RewardSkillMenu));
     }
 
 protected:

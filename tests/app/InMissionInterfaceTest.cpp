@@ -3,8 +3,8 @@
 // enemy card, heroes withdrawn and incapacitated, an ally withdrawn, an enemy group's info and its
 // activation by hand, a rule read from the rule bar, and the sound cues those taps play.
 //
-// The starting mission does not deploy its cutthroats by its own script yet: the tests reveal the
-// group its template places, as the campaign play test does, and tap from there.
+// The starting mission's own machine deploys its cutthroats at the set-up; the tests answer its
+// messages by taps and play from there.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +22,7 @@
 #include "engine/KX_GameController.h"
 #include "engine/KX_Hero.h"
 #include "engine/KX_Mission.h"
+#include "frontend/KX_CampaignSelectController.h"
 #include "ingame/KX_EnemyMiniView.h"
 #include "ingame/KX_UI_Game.h"
 #include "platform/audio/AudioSystem.h"
@@ -460,6 +461,27 @@ TEST_F(InMissionInterfaceTest, ARuleIsReadFromTheRuleBar) {
         EXPECT_EQ(text->Text(), Platform::Localization::Get(s.shown->Key));
         EXPECT_FLOAT_EQ(text->GetTransform().Position().x, Rt().Find(kRules + s.icon)->GetTransform().Position().x) << "above its icon";
     }
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+}
+
+// Back at the title from the mission, the layout gives the campaign page its pictures again (the
+// way to the mission released them) and the mission's panels are gone.
+TEST_F(InMissionInterfaceTest, BackAtTheTitleTheCampaignPageHasItsPicturesAgain) {
+    KX_CampaignSelectController* campaigns = hub->GameSetupController->CampaignSelectController.Get();
+    ASSERT_TRUE(campaigns);
+    ASSERT_FALSE(campaigns->CampaignSelections.empty()) << "the set-up showed the campaigns";
+    for (const auto& tile : campaigns->CampaignSelections)
+        ASSERT_FALSE(tile && tile->CampaignImage && tile->CampaignImage->MainTexture()) << "released on the way to the mission";
+    // The menu page's way back to the title is not wired yet: the scene flow's own move.
+    KX_LevelLoader::GameToTitlescreen();
+    ASSERT_TRUE(RunTransition());
+    ASSERT_EQ(KX_LevelLoader::CurrentScene(), Scene::Titlescreen);
+    EXPECT_FALSE(hub->PanelGame->ActiveSelf());
+    EXPECT_FALSE(hub->HUD->ActiveSelf());
+    int shown = 0;
+    for (const auto& tile : campaigns->CampaignSelections)
+        if (tile && tile->CampaignImage && tile->CampaignImage->MainTexture()) ++shown;
+    EXPECT_EQ(shown, static_cast<int>(campaigns->CampaignSelections.size()));
     EXPECT_EQ(Faults(), std::vector<std::string>{});
 }
 

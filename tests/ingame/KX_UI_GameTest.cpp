@@ -8,12 +8,17 @@
 
 #include "HubTestSupport.h"
 #include "frontend/KX_StartUpMenuController.h"
+#include "frontend/MissionSelector.h"
+#include "ingame/KX_OperationsPageController.h"
+#include "platform/widgets/Tweens.h"
 #include "ingame/KX_OptionsPage.h"
 #include "support/TestRuntime.h"
 
 using namespace HubTests;
 
 namespace {
+
+constexpr float kDt = 0.05f;
 
 TEST_F(HubTest, ClickGate) {
     Wake();
@@ -160,6 +165,94 @@ TEST_F(HubTest, ResetForScene) {
         EXPECT_FALSE(hub->CanClickElement(UI_Element::ActivationFinish)) << scene << ": the lock flag stays";
         hub->SetIsLocked(false);
         EXPECT_TRUE(hub->CanClickElement(UI_Element::ActivationInfo)) << scene << ": the locked list is emptied";
+    }
+}
+
+// Every layout closes the location panel; the world map's also brings its panel's bars to rest.
+TEST_F(HubTest, TheLayoutClosesTheLocationPanelAndTheMapsLayoutRestsItsBars) {
+    Wake();
+    SceneObject* panelObject = Child("MissionSelector", hub->PanelWorldmap.Get());
+    auto* panel = panelObject->AddComponent<QRN::KX::MissionSelector>();
+    panel->LocationParent.Reset(Child("Location", panelObject));
+    panel->InputBlocker.Reset(Child("InputBlocker", panelObject));
+    auto* top = Child("Top", panelObject)->AddComponent<Platform::TweenPosition>();
+    top->from = glm::vec3(0, 0, 0);
+    top->to = glm::vec3(0, 100, 0);
+    panel->PanelTweenTop.Reset(top);
+    hub->MissionSelector.Reset(panel);
+    for (Scene scene : {Scene::Game, Scene::WorldMap}) {
+        const int s = static_cast<int>(scene);
+        panel->LocationParent->SetActive(true);
+        panel->InputBlocker->SetActive(true);
+        top->SetEnabled(true);
+        top->ResetToBeginning();
+        hub->ResetForScene(scene);
+        EXPECT_FALSE(panel->LocationParent->ActiveSelf()) << s;
+        EXPECT_FALSE(panel->InputBlocker->ActiveSelf()) << s;
+        EXPECT_EQ(top->Enabled(), scene != Scene::WorldMap) << s;
+        if (scene == Scene::WorldMap) EXPECT_FLOAT_EQ(top->Factor(), 1.0f) << "the bar rests at its end";
+    }
+}
+
+// The story background shows over a locked interface and hides again; on the world map the
+// map's credits and mission list fade out while it shows. A second show only warns.
+TEST_F(HubTest, TheStoryBackgroundShowsAndHidesOverALockedInterface) {
+    auto fadeOn = [](SceneObject* o, float seconds) {
+        auto* tween = o->AddComponent<Platform::TweenAlpha>();
+        tween->SetEnabled(false);
+        tween->SetDuration(seconds);
+        return tween;
+    };
+    SceneObject* backgroundObject = Child("TaskBackground", hub->PanelStoryBG.Get());
+    auto* background = backgroundObject->AddComponent<Platform::TextureWidget>();
+    Platform::TweenAlpha* fade = fadeOn(backgroundObject, 0.2f);
+    backgroundObject->SetActive(false);
+    hub->TaskBackground.Reset(background);
+    SceneObject* armoryObject = Child("OperationsPage");
+    auto* armory = armoryObject->AddComponent<QRN::KX::KX_OperationsPageController>();
+    Platform::TweenAlpha* currency = fadeOn(Child("Currency", hub->PanelWorldmap.Get()), 0.1f);
+    Platform::TweenAlpha* missions = fadeOn(Child("Missions", hub->PanelWorldmap.Get()), 0.1f);
+    armory->TweenCurrency.Reset(currency);
+    armory->TweenMissionSelection.Reset(missions);
+    hub->OperationsPage.Reset(armory);
+    Wake();
+    // A cutscene keeps the panels of the world map before it: the background only fades there.
+    for (Scene scene : {Scene::Game, Scene::WorldMap, Scene::Cutscene}) {
+        const int s = static_cast<int>(scene);
+        KX_LevelLoader::SetCurrentScene(scene);
+        hub->ResetForScene(scene);
+        armoryObject->SetActive(true);
+        for (Platform::TweenAlpha* t : {currency, missions}) {
+            t->SetFactor(1.0f);
+            t->Sample(1.0f);
+        }
+        background->SetTexture(std::make_shared<Platform::Texture>());
+        hub->StartCoroutine(hub->CoroutineAnimateStoryBGVisibility(true));
+        Step(2, kDt);
+        EXPECT_TRUE(hub->IsLocked()) << s << ": locked while it moves";
+        Step(20, kDt);
+        EXPECT_TRUE(backgroundObject->ActiveSelf()) << s;
+        EXPECT_FLOAT_EQ(fade->Factor(), 1.0f) << s;
+        EXPECT_FALSE(hub->IsLocked()) << s;
+        const float mapLists = scene == Scene::WorldMap ? 0.0f : 1.0f;
+        EXPECT_FLOAT_EQ(currency->Factor(), mapLists) << s;
+        EXPECT_FLOAT_EQ(missions->Factor(), mapLists) << s;
+
+        _log.Clear();
+        hub->StartCoroutine(hub->CoroutineAnimateStoryBGVisibility(true));
+        Step(2, kDt);
+        EXPECT_TRUE(_log.Contains("Please use 'ChangeImageLive' to change images while the TaskBackground is on.")) << s;
+        EXPECT_FALSE(hub->IsLocked()) << s << ": a second show does not lock";
+
+        hub->StartCoroutine(hub->CoroutineAnimateStoryBGVisibility(false));
+        Step(2, kDt);
+        EXPECT_TRUE(hub->IsLocked()) << s;
+        Step(20, kDt);
+        EXPECT_FALSE(backgroundObject->ActiveSelf()) << s;
+        EXPECT_FALSE(background->MainTexture()) << s << ": its picture released";
+        EXPECT_FALSE(hub->IsLocked()) << s;
+        EXPECT_FLOAT_EQ(currency->Factor(), 1.0f) << s << ": the map's lists come back";
+        EXPECT_FLOAT_EQ(missions->Factor(), 1.0f) << s;
     }
 }
 

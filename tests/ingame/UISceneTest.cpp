@@ -133,6 +133,13 @@ TEST_F(UISceneTest, TheHubWakesWithEveryPieceAndLaysOutEachPlace) {
                      static_cast<bool>(hub->RuleDisplayer), static_cast<bool>(hub->_tweenFameGained), static_cast<bool>(hub->SceneTransitioner),
                      static_cast<bool>(hub->LabelMedPackCount), static_cast<bool>(hub->ButtonCloseDrawer)})
         EXPECT_TRUE(set);
+    EXPECT_TRUE(KX_UI_Game::IsValid()) << "every tracker, page and the reward-skill menu are set";
+    // Without one of them the scripts leave the interface alone.
+    Platform::Ref<QRN::KX::KX_RewardSkillMenu> skills = hub->RewardSkillMenu;
+    ASSERT_TRUE(skills);
+    hub->RewardSkillMenu.Reset(nullptr);
+    EXPECT_FALSE(KX_UI_Game::IsValid());
+    hub->RewardSkillMenu = skills;
     EXPECT_TRUE(hub->PanelTitlescreen->ActiveSelf()) << "laid out for the title screen";
     EXPECT_TRUE(QRN::KX::KX_UI_EdgesController::IsInitialized());
 
