@@ -112,6 +112,7 @@ void KX_UI_Game::ResetForScene(Scene scene) {
         card->SetPausedActivationVisibility(false, false);
     }
     KX_EnemyActivationController::CloseInfoDialogs(nullptr, false);
+    if (MenuPage) MenuPage->LoadMenuButtons();
     for (KX_PageControllerBase* page : {static_cast<KX_PageControllerBase*>(MenuPage.Get()), static_cast<KX_PageControllerBase*>(LogPage.Get()),
                                         static_cast<KX_PageControllerBase*>(InventoryPage.Get()), static_cast<KX_PageControllerBase*>(SkillsPage.Get()),
                                         static_cast<KX_PageControllerBase*>(OperationsPage.Get())})

@@ -9,6 +9,10 @@
 #include "HubTestSupport.h"
 #include "frontend/KX_StartUpMenuController.h"
 #include "frontend/MissionSelector.h"
+#include "content/KX_MissionModel.h"
+#include "engine/KX_GameController.h"
+#include "engine/KX_Mission.h"
+#include "ingame/KX_MenuPageController.h"
 #include "ingame/KX_OperationsPageController.h"
 #include "platform/widgets/Tweens.h"
 #include "ingame/KX_OptionsPage.h"
@@ -254,6 +258,36 @@ TEST_F(HubTest, TheStoryBackgroundShowsAndHidesOverALockedInterface) {
         EXPECT_FLOAT_EQ(currency->Factor(), 1.0f) << s << ": the map's lists come back";
         EXPECT_FLOAT_EQ(missions->Factor(), 1.0f) << s;
     }
+}
+
+// Every layout sets the menu page's buttons up for the place: surrender only in a mission that
+// can be lost.
+TEST_F(HubTest, TheLayoutSetsUpTheMenuButtonsForThePlace) {
+    SceneObject* pageObject = Child("MenuPage");
+    auto* menu = pageObject->AddComponent<QRN::KX::KX_MenuPageController>();
+    menu->ButtonSurrender.Reset(Child("ButtonSurrender", pageObject));
+    menu->ButtonSaveQuit.Reset(Child("ButtonSaveQuit", pageObject));
+    hub->MenuPage.Reset(menu);
+    auto* controller = SceneObject::Create("GameController")->AddComponent<QRN::KX::KX_GameController>();
+    auto* mission = SceneObject::Create("Mission")->AddComponent<QRN::KX::KX_Mission>();
+    QRN::KX::KX_MissionModel model;
+    mission->Model = &model;
+    controller->SetCurrentMission(mission);
+    Wake();
+    struct Case {
+        Scene scene;
+        bool canFail;
+        bool surrender;
+    };
+    for (const Case& c : {Case{Scene::Game, true, true}, Case{Scene::Game, false, false}, Case{Scene::WorldMap, true, false}}) {
+        model.CanFail = c.canFail;
+        menu->ButtonSurrender->SetActive(!c.surrender);
+        KX_LevelLoader::SetCurrentScene(c.scene);
+        hub->ResetForScene(c.scene);
+        EXPECT_EQ(menu->ButtonSurrender->ActiveSelf(), c.surrender) << static_cast<int>(c.scene) << " " << c.canFail;
+        EXPECT_TRUE(menu->ButtonSaveQuit->ActiveSelf());
+    }
+    controller->SetCurrentMission(nullptr);
 }
 
 TEST_F(HubTest, TheTitleLayoutAsksTheDifficultyPageForItsPictures) {
