@@ -17,7 +17,7 @@ namespace QRN::KX {
 
 void RegisterIngameTypes() { Platform::RegisterTypes<KX_UI_Game, KX_ConfirmationDrawer, KX_HeroMiniView, KX_HeroMenu, KX_AllyMiniView, KX_AllyMenu, KX_EnemyMiniView,
                             KX_EnemyMenu, KX_PageControllerBase, KX_MenuPageController, KX_OptionsPage, KX_LogPageController, KX_SkillsPageController,
-                            KX_PartyAssetsPageController, KX_OperationsPageController, KX_MissionRuleButton, KX_RuleDisplayer,
+                            KX_PartyAssetsPageController, KX_OperationsPageController, KX_SkillMiniView, KX_MissionRuleButton, KX_RuleDisplayer,
                             KX_UI_EdgesController, KX_InventoryItemMiniView, KX_SortButton, KX_ConfirmTransaction, KX_ConfirmLeaveArmory, KX_FameRangeInfo, KX_LogSlot>(); }
 
 } // namespace QRN::KX

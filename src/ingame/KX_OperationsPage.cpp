@@ -90,13 +90,23 @@ void KX_ConfirmLeaveArmory::OnConfirmClicked() {
 
 void KX_OperationsPageController::Awake() {
     KX_PageControllerBase::Awake();
-    ViewLooks::BindButton(ButtonOpen, this, [this] { OnButtonOpenClicked(); });
+    ViewLooks::BindButton(ButtonOpen, this, [this] { OnArmoryButtonClicked(); });
     ViewLooks::BindButton(ButtonLeave, this, [this] { OnLeaveButtonClicked(); });
     ViewLooks::BindButton(ButtonConfirm, this, [this] { OnButtonConfirmClicked(); });
     ViewLooks::BindClickOn(SpriteInventoryLeftArrow, this, [this] { OnInventoryPageLeft(); });
     ViewLooks::BindClickOn(SpriteInventoryRightArrow, this, [this] { OnInventoryPageRight(); });
     ViewLooks::BindClickOn(SpriteStoreLeftArrow, this, [this] { OnStorePageLeft(); });
     ViewLooks::BindClickOn(SpriteStoreRightArrow, this, [this] { OnStorePageRight(); });
+}
+
+void KX_OperationsPageController::OnArmoryButtonClicked() {
+    // Through the hub, which closes the other pages and keeps the armory as the open page.
+    KX_UI_Game* hub = KX_UI_Game::Existing();
+    if (!hub) {
+        OnButtonOpenClicked();
+        return;
+    }
+    if (!_isVisible && hub->CanClickElement(UI_Element::StoreOpen)) hub->SetCityPageVisibility(true);
 }
 
 void KX_OperationsPageController::OnButtonOpenClicked() {
@@ -290,6 +300,7 @@ void KX_OperationsPageController::OnLeaveButtonClicked() {
         return;
     }
     Hide(true);
+    if (hub) hub->SetCityPageVisibility(false);
     if (InTutorial())
         KX_UI_Game::LastTutorialClicked = UI_Element::StoreClose;
     else
@@ -341,6 +352,9 @@ Platform::Routine KX_OperationsPageController::CoroutineShow() {
     if (Common::AudioController::IsInitialized()) Common::AudioController::Instance()->SwitchMusic("ArmoryMusic", "", -1.0f, -1.0f, 1.0f);
     if (PanelWarRoomBackground) co_await Common::OrvelExtensions::FadeIn(PanelWarRoomBackground.Get(), kBackgroundFadeSeconds);
 
+    if (KX_UI_EdgesController* edges = KX_UI_EdgesController::IsInitialized() ? KX_UI_EdgesController::Instance() : nullptr)
+        co_await edges->CoroutineArmory(true, true);
+
     co_await Common::QRNTools::CoroutinePlayForward(Platform::Ref<Platform::Tween>(MenuTween.Get()));
 
     KX_AudioExtension::PlayArmoryOpen();
@@ -366,6 +380,9 @@ Platform::Routine KX_OperationsPageController::CoroutineShowItemViews() {
 Platform::Routine KX_OperationsPageController::CoroutineHide() {
     if (InputBlocker) InputBlocker->SetActive(true);
     co_await Common::QRNTools::CoroutinePlayReverse(Platform::Ref<Platform::Tween>(MenuTween.Get()));
+
+    if (KX_UI_EdgesController* edges = KX_UI_EdgesController::IsInitialized() ? KX_UI_EdgesController::Instance() : nullptr)
+        co_await edges->CoroutineArmory(false, true);
 
     if (Common::AudioController::IsInitialized()) Common::AudioController::Instance()->SwitchMusic("GalaxyMusic", "", -1.0f, -1.0f, 1.0f);
     if (PanelWarRoomBackground) co_await Common::OrvelExtensions::FadeOut(PanelWarRoomBackground.Get(), kBackgroundFadeSeconds, false);

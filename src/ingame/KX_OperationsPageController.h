@@ -129,6 +129,8 @@ public:
 
     // ---- the page ----
     void OnButtonOpenClicked() override;
+    // The world map's armory button.
+    void OnArmoryButtonClicked();
     void SyncWithGroup() override;
     void OnLeaveButtonClicked();
     void OnButtonConfirmClicked();

@@ -5,6 +5,9 @@
 #include "content/KX_GameSerializer.h"
 #include "content/KX_SaveLoader.h"
 #include "content/KX_UserCollectionManager.h"
+#include "frontend/KX_CampaignLocation.h"
+#include "frontend/KX_CampaignMapOverlays.h"
+#include "frontend/KX_LocationUIOverlay.h"
 #include "framework/AmbientController.h"
 #include "framework/AudioController.h"
 #include "framework/PersistentSceneObject.h"
@@ -44,6 +47,8 @@ void KX_OptionsPage::Awake() {
 // ---- showing ----
 
 void KX_OptionsPage::Show(bool tween) {
+    // The switches wake with the page and take their scene value then: wake them before they are set.
+    Object().SetActive(true);
     LoadSettingsFromDisk();
     InitializeControls();
     KX_PageControllerBase::Show(tween);
@@ -211,8 +216,22 @@ Platform::Routine KX_OptionsPage::CoroutineChangeLanguage(std::string newLanguag
     if (DialogLanguageConfirm && !_pendingLanguageCode) DialogLanguageConfirm->SetActive(false);
 }
 
+void KX_OptionsPage::RelabelPlainTexts() {
+    // Texts set once from a key rather than kept by a localizer: the campaign's name on the HUD
+    // and the names of the world map's locations.
+    KX_UI_Game* hub = KX_UI_Game::Existing();
+    const KX_CampaignModel* campaign = KX_GameData::CurrentCampaign();
+    if (hub && hub->LabelCampaignName && campaign) hub->LabelCampaignName->SetText(Platform::Localization::Get(campaign->Title.Key));
+    if (!KX_CampaignMapOverlays::IsInitialized()) return;
+    for (const auto& overlay : KX_CampaignMapOverlays::Instance()->Overlays) {
+        const KX_CampaignLocation* node = overlay ? overlay->Node.Get() : nullptr;
+        if (node && node->Model && overlay->PacketName) overlay->PacketName->SetText(Platform::Localization::Get(node->Model->NameKey));
+    }
+}
+
 Platform::Routine KX_OptionsPage::CoroutineUpdateLabels() {
     Common::UILocalize::LocalizeAllLabels();
+    RelabelPlainTexts();
     KX_GameData* data = KX_GameData::IsInitialized() ? KX_GameData::Instance() : nullptr;
     KX_GameSerializer* game = KX_GameData::Game();
     if (data && KX_GameData::CurrentCampaign() && game && game->SerializedGame) {

@@ -109,6 +109,7 @@ private:
     Platform::Component& Host();
     void StartLanguageChange(const std::string& languageCode);
     Platform::Routine CoroutineUpdateLabels();
+    static void RelabelPlainTexts();
     Platform::Routine CoroutineEndOfFrame();
 
     std::optional<std::string> _pendingLanguageCode;

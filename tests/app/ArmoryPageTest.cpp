@@ -9,6 +9,7 @@
 #include "engine/KX_Campaign.h"
 #include "ingame/KX_InventoryItemMiniView.h"
 #include "ingame/KX_OperationsPageController.h"
+#include "ingame/KX_UI_EdgesController.h"
 #include "ingame/KX_UI_Game.h"
 #include "platform/input/Input.h"
 #include "platform/widgets/InterfaceCamera.h"
@@ -63,6 +64,11 @@ TEST_F(ArmoryPageTest, TheArmorySellsAndBuysByTapsAndTheSavedTradeComesBackInANe
     RunSeconds(4);
     ASSERT_TRUE(armory->IsVisible());
     EXPECT_FALSE(armory->InputBlocker && armory->InputBlocker->ActiveSelf());
+    // Opened through the hub, with the armory's edge bars in place of the world map's.
+    EXPECT_EQ(KX_UI_Game::Existing()->CurrentPage(), GamePageType::City);
+    KX_UI_EdgesController* edges = KX_UI_EdgesController::Instance();
+    EXPECT_TRUE(edges->BottomEdge11->Object().ActiveSelf());
+    EXPECT_FALSE(edges->BottomEdge10->Object().ActiveSelf());
     auto& party = armory->InventoryViews;
     auto& stock = armory->StoreItemViews;
     // The party's row: the modification and the pistol, the starting items and the armour left out.
@@ -132,6 +138,9 @@ TEST_F(ArmoryPageTest, TheArmorySellsAndBuysByTapsAndTheSavedTradeComesBackInANe
     RunSeconds(3);
     EXPECT_FALSE(armory->IsVisible());
     EXPECT_FALSE(armory->Object().ActiveSelf());
+    EXPECT_EQ(KX_UI_Game::Existing()->CurrentPage(), GamePageType::None);
+    EXPECT_FALSE(edges->BottomEdge11->Object().ActiveSelf()) << "the armory's bars went";
+    EXPECT_TRUE(edges->BottomEdge10->Object().ActiveSelf()) << "the world map's came back";
 
     RestartApp();
     KX_OperationsPageController* again = Armory();

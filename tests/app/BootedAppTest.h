@@ -99,6 +99,11 @@ protected:
     }
 
     bool IsLoaded(const std::string& scene) { return Rt().Scenes().IsLoaded(scene); }
+    // A tap on the object's place would reach it: nothing (a banner's blocker, a page) lies over it.
+    static bool ReachesInterface(const Platform::SceneObject& object) {
+        glm::vec2 point;
+        return Platform::InterfaceCamera::ScreenPointOf(object, point) && Platform::InterfaceCamera::Raycast(point) == &object;
+    }
 
     // A tap on the interface object at the hierarchy path, as an input script's tap-object, then
     // a few frames; false when there is no such object active on screen.

@@ -30,13 +30,6 @@ protected:
     static KX_OptionsPage* Options() { return Menu()->OptionsPage.Get(); }
     static bool Shown(const Platform::Component* c) { return c && c->Object().ActiveInHierarchy(); }
     static bool Shown(const Platform::Ref<SceneObject>& o) { return o && o->ActiveInHierarchy(); }
-    // A tap on the object's place would reach it (nothing lies over it).
-    static bool ReachesInterface(const SceneObject& object) {
-        glm::vec2 point;
-        if (!Platform::InterfaceCamera::ScreenPointOf(object, point)) return false;
-        const SceneObject* hit = Platform::InterfaceCamera::Raycast(point);
-        return hit == &object;
-    }
 
     // The HUD's menu button, then the frames of the fade.
     void OpenMenu() {
