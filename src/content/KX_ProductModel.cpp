@@ -14,8 +14,8 @@ int KX_ProductModel::CompareTo(const KX_ProductModel* other) const {
     return Platform::Culture::Compare(ContentText::Get(NameKey), ContentText::Get(other->NameKey));
 }
 
-KX_CollectionManager::ProductType KX_ProductModel::ProductMask() const {
-    using P = KX_CollectionManager::ProductType;
+ProductType KX_ProductModel::ProductMask() const {
+    using P = ProductType;
     switch (Type) {
     case ExpansionType::BigExpansion:
     case ExpansionType::SmallExpansion: return P::Expansions;

@@ -6,7 +6,7 @@
 
 #include "content/ContentBase.h"
 #include "platform/system/EnumNames.h"
-#include "content/KX_CollectionManager.h"
+#include "content/KX_ProductCategory.h"
 
 namespace QRN::KX {
 
@@ -50,7 +50,7 @@ public:
 
     // Negative when this product comes first.
     virtual int CompareTo(const KX_ProductModel* other) const;
-    KX_CollectionManager::ProductType ProductMask() const;
+    ProductType ProductMask() const;
     int PowerMeterValue() const;
 };
 PLATFORM_JSON_RECORD(KX_ProductModel, Type, NameKey, DescriptionKey, ContentsKey, NonCanonGameplayWarningKey, Image,

@@ -37,4 +37,14 @@ Fame FameHelper::GetNextFameTier(Fame fame) {
     }
 }
 
+std::string FameHelper::GetTierName(Fame fame) {
+    switch (fame) {
+    case Fame::Bronze: return "Bronze";
+    case Fame::Silver: return "Silver";
+    case Fame::Gold: return "Gold";
+    case Fame::Platinum: return "Platinum";
+    default: return "";
+    }
+}
+
 } // namespace QRN::KX

@@ -16,6 +16,8 @@ public:
     static Platform::Color GetColor(Fame fame);
     // Bronze, Silver, Gold, Platinum, then None; None for anything that is not a tier.
     static Fame GetNextFameTier(Fame fame);
+    // The medal's name, which its sprites are named after ("Bronze" to "Platinum"); "" for the rest.
+    static std::string GetTierName(Fame fame);
 };
 
 } // namespace QRN::KX

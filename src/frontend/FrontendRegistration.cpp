@@ -9,6 +9,8 @@
 #include "frontend/KX_CampaignSelection.h"
 #include "frontend/KX_CampaignTask.h"
 #include "frontend/KX_CampaignTaskManager.h"
+#include "frontend/KX_CollectionManager.h"
+#include "frontend/Credits.h"
 #include "frontend/KX_CutsceneController.h"
 #include "frontend/KX_GalaxyController.h"
 #include "frontend/KX_GameSetupController.h"
@@ -21,8 +23,10 @@
 #include "frontend/KX_RaidRecapController.h"
 #include "frontend/KX_RewardDialog.h"
 #include "frontend/KX_RewardSkillMenu.h"
+#include "frontend/KX_ScoreScreenController.h"
 #include "frontend/KX_StartUpMenuController.h"
 #include "frontend/MissionSelector.h"
+#include "frontend/StoreLinks.h"
 #include "platform/object/Reflection.h"
 
 namespace QRN::KX {
@@ -36,6 +40,8 @@ void RegisterFrontendTypes() {
                             KX_HeroSelectController, KX_PartyOverviewManager, KX_PartyOverviewController, KX_SaveSlot, ::KX_WhiteCover,
                             KX_SaveDeleteDialog, KX_ResetMissionDialog, KX_FirstTimePlayingDialog, KX_OnePlayerNoticeDialog,
                             KX_NewPlayerTutorialDialog, KX_SavedGameController, LocationActivity, KX_RewardSkillMenu>();
+    Platform::RegisterTypes<KX_CollectionItem, KX_ProductView, KX_CollectionManager, KX_CampaignScoreSlot, KX_ScoreScreenController, Credits,
+                            Common::StoreItem, Common::StoreLinks>();
     // The task is a node and the overlay a tweened panel: configured with their bases' fields too.
     Platform::RegisterTypes<Common::Node, Common::UITweenShowHide>();
     auto& registry = Platform::TypeRegistry::Instance();

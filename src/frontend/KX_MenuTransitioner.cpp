@@ -3,12 +3,18 @@
 #include "framework/AudioController.h"
 #include "framework/QRNTools.h"
 #include "frontend/ISelectionMenu.h"
+#include "content/KX_ProductModel.h"
+#include "content/KX_UserCollectionManager.h"
 #include "frontend/KX_CampaignSelectController.h"
+#include "frontend/KX_CollectionManager.h"
 #include "frontend/KX_GameSetupController.h"
 #include "frontend/KX_SavedGameController.h"
+#include "frontend/KX_ScoreScreenController.h"
 #include "frontend/KX_StartUpMenuController.h"
 #include "frontend/SetupPages.h"
 #include "ingame/KX_AudioExtension.h"
+#include "ingame/KX_UI_EdgesController.h"
+#include "platform/assets/resources/Resources.h"
 #include "platform/system/Application.h"
 #include "ui/OrvelExtensions.h"
 
@@ -35,6 +41,11 @@ void KX_MenuTransitioner::Awake() {
     SetupPages::Bind(ButtonNewRaid, this, [this] { OnNewRaidClicked(); });
     SetupPages::Bind(ButtonLoad, this, [this] { DisplayLoadCampaign(); });
     SetupPages::Bind(ButtonQuit, this, [this] { QuitApplication(); });
+    SetupPages::Bind(ButtonCollection, this, [this] { DisplayCollectionManager(); });
+    SetupPages::Bind(ButtonScoreScreen, this, [this] { DisplayScoreScreen(); });
+    SetupPages::Bind(ButtonCollectionBack, this, [this] { ReturnFromCollectionManager(); });
+    SetupPages::Bind(ButtonScoreScreenBack, this, [this] { ReturnFromScoreScreen(); });
+    SetupPages::Bind(ButtonCollectionWarningClose, this, [this] { HideWarningDialogue(); });
 }
 
 void KX_MenuTransitioner::OnEnable() {
@@ -126,6 +137,135 @@ Platform::Routine KX_MenuTransitioner::CoroutineBackToTitle(Platform::Ref<Platfo
     if (WarRoomFX) WarRoomFX->Stop(true, true);
     Platform::Ref<KX_StartUpMenuController> menu = StartupMenu;
     if (menu) co_await menu->AnimateMenuButtons();
+}
+
+// ---- collection screen ----
+
+namespace {
+KX_CollectionManager* CollectionOf(const Platform::Ref<Platform::SceneObject>& object) {
+    return object ? object->GetComponent<KX_CollectionManager>() : nullptr;
+}
+KX_ScoreScreenController* ScoresOf(const Platform::Ref<Platform::SceneObject>& object) {
+    return object ? object->GetComponent<KX_ScoreScreenController>() : nullptr;
+}
+Platform::Routine FadePanel(Platform::Ref<Platform::Panel> panel, bool in) {
+    if (!panel) co_return;
+    if (in)
+        co_await OrvelExtensions::FadeIn(panel.Get(), KX_MenuTransitioner::kPanelFade);
+    else
+        co_await OrvelExtensions::FadeOut(panel.Get(), KX_MenuTransitioner::kPanelFade, false);
+}
+} // namespace
+
+void KX_MenuTransitioner::DisplayCollectionManager() {
+    if (IsTabAnimating() || IsBlockingInput() || InTransition) return;
+    BeforeLeavingTitle();
+    StartCoroutine(CoroutineToCollection());
+}
+
+Platform::Routine KX_MenuTransitioner::CoroutineToCollection() {
+    InTransition = true;
+    SwitchMusic("KessanWarRoomMusic");
+    Platform::Ref<Platform::Panel> screen = PanelOf(CollectionManagerMenu);
+    KX_CollectionManager* collection = CollectionOf(CollectionManagerMenu);
+    Platform::Ref<Platform::Panel> meter(collection ? collection->PanelCollectionMeter.Get() : nullptr);
+    Platform::Ref<Platform::Panel> items(collection ? collection->PanelCollectionItems.Get() : nullptr);
+    if (screen) screen->SetAlpha(0.0f);
+    if (meter) meter->Object().SetActive(false);
+    if (items) items->Object().SetActive(false);
+    StartCoroutine(CoroutinePanelWipeTransition(ObjectOf(PanelTitleMenu.Get()), CollectionManagerMenu, false));
+    if (PanelWarRoomBackground) StartCoroutine(OrvelExtensions::CoroutineWipeShow(PanelWarRoomBackground, false));
+    if (WarRoomFX) WarRoomFX->Play();
+    StartCoroutine(CoroutineLoadProductImages());
+    co_await Platform::WaitSeconds{1.0};
+    if (KX_UI_EdgesController::IsInitialized()) co_await KX_UI_EdgesController::Instance()->CoroutineCollectionManager(true, true);
+    StartCoroutine(FadePanel(meter, true));
+    StartCoroutine(FadePanel(items, true));
+    co_await FadePanel(screen, true);
+    InTransition = false;
+}
+
+void KX_MenuTransitioner::ReturnFromCollectionManager() {
+    if (InTransition) return;
+    KX_AudioExtension::PlayDefaultButtonSound(false);
+    KX_UserCollectionManager::SaveUserCollection();
+    KX_UserCollectionManager::LoadUserCollection();
+    if (KX_CollectionManager* collection = CollectionOf(CollectionManagerMenu)) collection->ResetButtonsState();
+    StartCoroutine(CoroutineCollectionToTitle());
+}
+
+Platform::Routine KX_MenuTransitioner::CoroutineCollectionToTitle() {
+    InTransition = true;
+    if (CollectionManagerMenu) CollectionManagerMenu->SetActive(true);
+    KX_CollectionManager* collection = CollectionOf(CollectionManagerMenu);
+    Platform::Ref<Platform::Panel> meter(collection ? collection->PanelCollectionMeter.Get() : nullptr);
+    Platform::Ref<Platform::Panel> items(collection ? collection->PanelCollectionItems.Get() : nullptr);
+    StartCoroutine(FadePanel(meter, false));
+    StartCoroutine(FadePanel(items, false));
+    if (Platform::Ref<Platform::Panel> screen = PanelOf(CollectionManagerMenu))
+        co_await OrvelExtensions::FadeOut(screen.Get(), kPanelFade, true);
+    if (KX_UI_EdgesController::IsInitialized()) co_await KX_UI_EdgesController::Instance()->CoroutineCollectionManager(false, true);
+    SwitchMusic("ThemeMusic");
+    StartCoroutine(CoroutineUnloadProductImages());
+    co_await CoroutineBackToTitle(PanelOf(CollectionManagerMenu), PanelWarRoomBackground);
+    InTransition = false;
+}
+
+void KX_MenuTransitioner::HideWarningDialogue() { StartCoroutine(CoroutineHideWarning()); }
+
+Platform::Routine KX_MenuTransitioner::CoroutineHideWarning() {
+    Platform::Ref<Platform::TweenAlpha> warning = CollectionWarningDialogue;
+    if (!warning) co_return;
+    co_await Common::QRNTools::CoroutinePlayReverse(Platform::Ref<Platform::Tween>(warning.Get()));
+    if (warning) warning->Object().SetActive(false);
+}
+
+Platform::Routine KX_MenuTransitioner::CoroutineLoadProductImages() {
+    // A copy: the catalogue's lists may be rebuilt while the pictures load.
+    const std::vector<KX_ProductModel*> products = KX_UserCollectionManager::GetProductCollection(false);
+    for (KX_ProductModel* product : products)
+        if (product) co_await product->Image.LoadAsync();
+}
+
+Platform::Routine KX_MenuTransitioner::CoroutineUnloadProductImages() {
+    for (KX_ProductModel* product : KX_UserCollectionManager::GetProductCollection(false))
+        if (product) product->Image.Unload();
+    if (Platform::Resources* resources = Platform::Resources::Current()) co_await resources->UnloadUnusedAssets();
+}
+
+// ---- hall of fame ----
+
+void KX_MenuTransitioner::DisplayScoreScreen() {
+    BeforeLeavingTitle();
+    StartCoroutine(CoroutineToScoreScreen());
+}
+
+Platform::Routine KX_MenuTransitioner::CoroutineToScoreScreen() {
+    SetBlocker(true);
+    if (PanelTitleMenu) StartCoroutine(OrvelExtensions::CoroutineWipeHide(PanelTitleMenu, false));
+    if (PanelScoreScreenBackground) StartCoroutine(OrvelExtensions::CoroutineWipeShow(PanelScoreScreenBackground, false));
+    if (CampaignSetupMenu) co_await OrvelExtensions::CoroutineWipeShow(CampaignSetupMenu, false);
+    if (KX_UI_EdgesController::IsInitialized()) co_await KX_UI_EdgesController::Instance()->CoroutineScoreScreen(true, true);
+    if (KX_ScoreScreenController* scores = ScoresOf(ScoreScreenController)) scores->Show();
+    SetBlocker(false);
+}
+
+void KX_MenuTransitioner::ReturnFromScoreScreen() {
+    KX_AudioExtension::PlayDefaultButtonSound(false);
+    StartCoroutine(CoroutineScoreScreenToTitle());
+}
+
+Platform::Routine KX_MenuTransitioner::CoroutineScoreScreenToTitle() {
+    SetBlocker(true);
+    if (KX_ScoreScreenController* scores = ScoresOf(ScoreScreenController)) scores->Hide();
+    if (KX_UI_EdgesController::IsInitialized()) co_await KX_UI_EdgesController::Instance()->CoroutineScoreScreen(false, true);
+    StartCoroutine(CoroutinePanelWipeTransition(ScoreScreenController, ObjectOf(PanelTitleMenu.Get()), true));
+    if (StartupMenu) StartupMenu->HideButtons();
+    if (PanelScoreScreenBackground) co_await OrvelExtensions::CoroutineWipeHide(PanelScoreScreenBackground, true);
+    if (WarRoomFX) WarRoomFX->Stop(true, true);
+    Platform::Ref<KX_StartUpMenuController> menu = StartupMenu;
+    if (menu) co_await menu->AnimateMenuButtons();
+    SetBlocker(false);
 }
 
 void KX_MenuTransitioner::ShowMenuPanelFade(Platform::Ref<Platform::SceneObject> menuToHide, Platform::Ref<Platform::SceneObject> menuToShow) {

@@ -1,6 +1,6 @@
 #pragma once
 // Moves the front end between its screens: the title, the set-up pages and the save-slot page (run
-// by the set-up coordinator), and back, as timed sequences of wipes and fades under a full-screen
+// by the set-up coordinator), the collection screen and the hall of fame, and back, as timed sequences of wipes and fades under a full-screen
 // input blocker; also the black fade that ends the front end when a game starts or loads.
 
 #include "platform/object/Component.h"
@@ -34,8 +34,14 @@ public:
     Platform::Ref<Platform::Panel> PanelTitleMenu;
     Platform::Ref<Platform::Panel> CampaignSetupMenu;
     Platform::Ref<Platform::SceneObject> SaveSlotPage;
-    // The title menu's navigation buttons.
+    Platform::Ref<Platform::TweenAlpha> CollectionWarningDialogue;
+    // The objects of the collection screen (`KX_CollectionManager`) and of the hall of fame
+    // (`KX_ScoreScreenController`).
+    Platform::Ref<Platform::SceneObject> CollectionManagerMenu;
+    Platform::Ref<Platform::SceneObject> ScoreScreenController;
+    // The title menu's navigation buttons and the two screens' own.
     Platform::Ref<Platform::Button> ButtonNewCampaign, ButtonNewRaid, ButtonLoad, ButtonQuit;
+    Platform::Ref<Platform::Button> ButtonCollection, ButtonScoreScreen, ButtonCollectionBack, ButtonScoreScreenBack, ButtonCollectionWarningClose;
 
     // The set-up coordinator beside the transitioner, reached through the hub.
     KX_GameSetupController* GameSetup() const;
@@ -45,6 +51,11 @@ public:
     void DisplaySetupMenu(bool isCampaign);
     void DisplayLoadCampaign();
     void DisplayMainMenu();
+    void DisplayCollectionManager();
+    void DisplayScoreScreen();
+    void ReturnFromCollectionManager();
+    void ReturnFromScoreScreen();
+    void HideWarningDialogue();
     void ShowMenuPanelFade(Platform::Ref<Platform::SceneObject> menuToHide, Platform::Ref<Platform::SceneObject> menuToShow);
     Platform::Routine FadeTransition(Platform::Ref<Platform::SceneObject> toHide, Platform::Ref<Platform::SceneObject> toShow);
     void QuitApplication();
@@ -59,6 +70,8 @@ public:
                                                    bool reverse);
     Platform::Routine CoroutinePanelFadeHide(Platform::Ref<Platform::SceneObject> menuToHide, float duration);
     Platform::Routine CoroutineFadeOutMenu();
+    Platform::Routine CoroutineLoadProductImages();
+    Platform::Routine CoroutineUnloadProductImages();
 
     bool IsBlockingInput() const { return _inputBlocker && _inputBlocker->ActiveSelf(); }
 
@@ -71,7 +84,12 @@ public:
                                Field("StartupMenu", &C::StartupMenu), Field("PanelTitleMenu", &C::PanelTitleMenu),
                                Field("CampaignSetupMenu", &C::CampaignSetupMenu), Field("SaveSlotPage", &C::SaveSlotPage),
                                Field("ButtonNewCampaign", &C::ButtonNewCampaign), Field("ButtonNewRaid", &C::ButtonNewRaid),
-                               Field("ButtonLoad", &C::ButtonLoad), Field("ButtonQuit", &C::ButtonQuit));
+                               Field("ButtonLoad", &C::ButtonLoad), Field("ButtonQuit", &C::ButtonQuit),
+                               Field("CollectionWarningDialogue", &C::CollectionWarningDialogue),
+                               Field("CollectionManagerMenu", &C::CollectionManagerMenu), Field("ScoreScreenController", &C::ScoreScreenController),
+                               Field("ButtonCollection", &C::ButtonCollection), Field("ButtonScoreScreen", &C::ButtonScoreScreen),
+                               Field("ButtonCollectionBack", &C::ButtonCollectionBack), Field("ButtonScoreScreenBack", &C::ButtonScoreScreenBack),
+                               Field("ButtonCollectionWarningClose", &C::ButtonCollectionWarningClose));
     }
 
 protected:
@@ -86,6 +104,11 @@ private:
     Platform::Routine CoroutineToSetup(bool isCampaign, bool load);
     Platform::Routine CoroutineSetupToTitle();
     Platform::Routine CoroutineBackToTitle(Platform::Ref<Platform::Panel> from, Platform::Ref<Platform::Panel> background);
+    Platform::Routine CoroutineToCollection();
+    Platform::Routine CoroutineCollectionToTitle();
+    Platform::Routine CoroutineToScoreScreen();
+    Platform::Routine CoroutineScoreScreenToTitle();
+    Platform::Routine CoroutineHideWarning();
     // A chained step ended by a stop: the set-up is no longer in a page transition.
     void EndStoppedChain();
 };

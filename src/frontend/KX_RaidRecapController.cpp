@@ -6,21 +6,6 @@
 
 namespace QRN::KX {
 
-namespace {
-
-// The tier sprites are named after the medals.
-const char* TierSpriteName(Fame tier) {
-    switch (tier) {
-        case Fame::Bronze: return "Bronze";
-        case Fame::Silver: return "Silver";
-        case Fame::Gold: return "Gold";
-        case Fame::Platinum: return "Platinum";
-        default: return "";
-    }
-}
-
-} // namespace
-
 void KX_RaidRecapController::FillRows(const KX_CampaignScore& score, std::vector<Platform::Ref<Platform::SceneObject>>& reveal) {
     KX_GameSerializer* game = KX_GameData::Game();
     const SerializedGame* record = game ? game->SerializedGame.get() : nullptr;
@@ -32,7 +17,7 @@ void KX_RaidRecapController::FillRows(const KX_CampaignScore& score, std::vector
     if (Platform::Label* fame = LabelRaidFame.Get()) fame->SetText(Format("UI_RAID_FAME", {std::to_string(score.TotalFame)}));
     const Fame tier = campaign ? campaign->GetFameTier(score.TotalFame) : static_cast<Fame>(score.RaidTier);
     if (Platform::Label* label = LabelRaidTier.Get()) label->SetText(Format("UI_RAID_TIER_RESULT", {Text(FameHelper::GetKey(tier))}));
-    if (Platform::SpriteWidget* sprite = SpriteRaidTier.Get()) sprite->SetSpriteName(TierSpriteName(tier));
+    if (Platform::SpriteWidget* sprite = SpriteRaidTier.Get()) sprite->SetSpriteName(FameHelper::GetTierName(tier));
     if (Platform::Label* next = LabelNextRaidTier.Get()) {
         const bool shown = tier != Fame::Platinum;
         next->Object().SetActive(shown);

@@ -4,6 +4,7 @@
 #include "framework/QRNPlayerPrefs.h"
 #include "framework/QRNTools.h"
 #include "framework/Version.h"
+#include "framework/WebLinks.h"
 #include "frontend/SetupPages.h"
 #include "ingame/KX_AudioExtension.h"
 #include "ingame/KX_UI_Game.h"
@@ -105,6 +106,12 @@ void KX_StartUpMenuController::Awake() {
     SetupPages::Bind(ButtonCloseReminder, this, [this] { HideCompanionReminder(); });
     if (NewGameTab && NewGameTab->ParentButton) SetupPages::Bind(NewGameTab->ParentButton, this, [this] { OnNewGameButtonClicked(); });
     if (MoreTab && MoreTab->ParentButton) SetupPages::Bind(MoreTab->ParentButton, this, [this] { OnMoreButtonClicked(); });
+    SetupPages::Bind(ButtonRules, this, [this] { OpenWebRules(); });
+}
+
+void KX_StartUpMenuController::OpenWebRules() {
+    KX_AudioExtension::PlayDefaultClickSound();
+    Common::WebLinks::Open(Common::WebLinks::kRulesUrl);
 }
 
 void KX_StartUpMenuController::Start() { StartCoroutine(CoroutineStartupMenu()); }

@@ -76,6 +76,8 @@ public:
     Platform::Ref<Platform::Grid> GridButtons;
     Platform::Ref<KX_TitlescreenTab> NewGameTab;
     Platform::Ref<KX_TitlescreenTab> MoreTab;
+    // The more tab's rules button.
+    Platform::Ref<Platform::Button> ButtonRules;
     std::vector<Platform::Ref<Platform::TweenPosition>> _tweens;
 
     bool IsTabOpened() const { return (NewGameTab && NewGameTab->IsOpen) || (MoreTab && MoreTab->IsOpen); }
@@ -93,6 +95,8 @@ public:
     void OnNewGameButtonClicked();
     void OnMoreButtonClicked();
     void CloseTabs();
+    // The rules page in the system browser.
+    void OpenWebRules();
     void Show() { Object().SetActive(true); }
     void Hide() { Object().SetActive(false); }
 
@@ -103,7 +107,7 @@ public:
                                Field("TextureCompanionReminder", &C::TextureCompanionReminder),
                                Field("ButtonCloseReminder", &C::ButtonCloseReminder), Field("IntroAnim", &C::IntroAnim),
                                Field("MenuButtons", &C::MenuButtons), Field("GridButtons", &C::GridButtons), Field("NewGameTab", &C::NewGameTab),
-                               Field("MoreTab", &C::MoreTab));
+                               Field("MoreTab", &C::MoreTab), Field("ButtonRules", &C::ButtonRules));
     }
 
 protected:

@@ -201,6 +201,14 @@ protected:
         }, 1200)) << "the title menu does not come up";
         if (Platform::SceneObject* reminder = Rt().Find(TitlePath("StartUpMenu/CompanionReminder")); reminder && reminder->ActiveInHierarchy())
             ASSERT_NO_FATAL_FAILURE(TapWhenShown(TitlePath("StartUpMenu/CompanionReminder/ButtonClose")));
+        // The buttons' slide-in ends by laying the tabs out afresh: a tab opened before that shows
+        // closed, so the players (and the tests) wait for the buttons.
+        ASSERT_TRUE(Rt().StepUntil([] {
+            KX_UI_Game* hub = KX_UI_Game::Existing();
+            Platform::SceneObject* panel = hub ? hub->PanelTitlescreen.Get() : nullptr;
+            auto* menu = panel ? panel->GetComponentInChildren<KX_StartUpMenuController>(true) : nullptr;
+            return menu && menu->IsStartupDone();
+        }, 1200)) << "the title buttons do not come in";
     }
     // The frames until a mission or the world map is up and the scene flow has ended its move.
     bool RunUntilPlaying(int maxFrames = 6000) {

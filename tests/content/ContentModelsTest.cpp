@@ -117,7 +117,7 @@ TEST(ProductModel, OrderCategoryAndPower) {
     EXPECT_EQ(core.CompareTo(&otherCore), 0);
     Platform::Localization::Clear();
 
-    using P = KX_CollectionManager::ProductType;
+    using P = ProductType;
     const std::vector<std::tuple<int, P, int>> table = {
         {10, P::Other, 100}, {20, P::Expansions, 60}, {30, P::Expansions, 40}, {40, P::Ally, 10},
         {50, P::Villain, 10}, {60, P::GameMat, 20},  {70, P::Other, 0},
@@ -135,7 +135,7 @@ TEST(ProductModel, ARecordWithoutATypeIsInNoCategory) {
     ASSERT_TRUE(loaded.problems.empty()) << loaded.problems.front();
     const KX_ProductModel* plain = loaded.db->Find<KX_ProductModel>("Product", "PLAIN");
     ASSERT_NE(plain, nullptr);
-    EXPECT_EQ(plain->ProductMask(), KX_CollectionManager::ProductType::Other);
+    EXPECT_EQ(plain->ProductMask(), ProductType::Other);
     EXPECT_EQ(plain->PowerMeterValue(), 0);
     EXPECT_EQ(loaded.db->Find<KX_ProductModel>("Product", "CORE")->PowerMeterValue(), 100);
 }
