@@ -32,6 +32,12 @@ T* ComponentOf(const Platform::FsmObject& field) {
     return obj ? obj->GetComponent<T>() : nullptr;
 }
 
+// Writes an output field that holds a variable or a constant; an unset field stays unset.
+template <class Field, class Value>
+void SetIfSet(Field& field, Value value) {
+    if (!field.IsNone()) field.SetValue(std::move(value));
+}
+
 // A member of an action. Calls wrapped by Guard run only while the action exists and is still in
 // the state entry that made the wrapper: a dialog or camera callback that arrives after its state
 // was left (or left and entered again) does nothing.

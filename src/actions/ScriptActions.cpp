@@ -33,6 +33,7 @@ void RegisterScriptActionTypes() {
     RegisterCampaignActions();
     RegisterDeploymentActions();
     RegisterStoryActions();
+    RegisterPartyActions();
 }
 
 } // namespace QRN::KX::Actions

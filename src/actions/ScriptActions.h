@@ -41,5 +41,6 @@ void RegisterVariableActions();
 void RegisterCampaignActions();
 void RegisterDeploymentActions();
 void RegisterStoryActions();
+void RegisterPartyActions();
 
 } // namespace QRN::KX::Actions

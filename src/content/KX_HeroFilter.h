@@ -12,5 +12,7 @@ struct KX_HeroFilter {
 
     bool MeetsCriteria(const KX_HeroModel& hero) const { return hero.MeetsCriteria(Any, All, Exclude); }
 };
+// As a script field: three trait masks.
+PLATFORM_JSON_RECORD(KX_HeroFilter, Any, All, Exclude)
 
 } // namespace QRN::KX

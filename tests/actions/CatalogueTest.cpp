@@ -192,7 +192,8 @@ TEST_F(CatalogueTest, AMachineFileIsCheckedByItsResourcePath) {
 
 TEST_F(CatalogueTest, TheBasesCannotBeNamedByContent) {
     for (const char* base : {"QRN.KX.Actions.EnemyFixedOrOpenGroupBase", "QRN.KX.Actions.EnemyGroupBaseAction",
-                             "QRN.KX.Actions.NodeActionBase", "QRN.KX.Actions.TileActionBase", "QRN.Common.Actions.FocusCameraBase"}) {
+                             "QRN.KX.Actions.NodeActionBase", "QRN.KX.Actions.TileActionBase", "QRN.Common.Actions.FocusCameraBase",
+                             "QRN.KX.Actions.PerformOnPlayerBase"}) {
         SCOPED_TRACE(base);
         Json def = Json::parse(R"({"name": "Quest", "states": [{"name": "S", "actions": [{}]}]})");
         def["states"][0]["actions"][0]["type"] = base;

@@ -26,6 +26,7 @@
 #include "platform/system/Json.h"
 #include "platform/widgets/WidgetTypes.h"
 #include "ui/MessagePopup.h"
+#include "ui/MiniViewBase.h"
 #include "ui/UiTypes.h"
 
 using namespace GameTests;
@@ -109,6 +110,70 @@ TEST_F(EndScreensTest, TheAllyRouletteResetShowsNothingAndSkipsMissingPieces) {
     slide->Object().SetActive(true);
     Step(10);
     EXPECT_EQ(slide->Object().GetTransform().LocalPosition(), slide->from) << "the interrupted slide does not go on by itself";
+}
+
+TEST_F(EndScreensTest, TheAllyRouletteFramesEliteAndNormalAlliesApartAndSlidesTheNameInFromItsStartEachTime) {
+    auto* roulette = Make<KX_AllyRoulette>("Roulette");
+    auto* portrait = Make<Platform::SpriteWidget>("Portrait", &roulette->Object());
+    auto* border = Make<Platform::SpriteWidget>("Border", &roulette->Object());
+    auto* name = Make<Label>("Name", &roulette->Object());
+    auto* slide = Make<Platform::TweenPosition>("NameBackground", &roulette->Object());
+    slide->from = glm::vec3(-200.0f, 0.0f, 0.0f);
+    slide->to = glm::vec3(40.0f, 0.0f, 0.0f);
+    slide->SetDuration(0.5f);
+    slide->SetEnabled(false);
+    roulette->_spriteAlly = portrait;
+    roulette->_spriteBorder = border;
+    roulette->_labelAllyName = name;
+    roulette->_tweenAllyNameBg = slide;
+    roulette->Reset();
+
+    KX_AllyModel* normal = KX_UserCollectionManager::GetAlly(2, false);
+    KX_AllyModel* elite = KX_UserCollectionManager::GetAlly(4, false);
+    ASSERT_TRUE(normal && elite && elite->IsElite && !normal->IsElite);
+    Platform::RegisterTextureLoaders(Rt().GetResources());
+    ASSERT_TRUE(elite->Icon.Asset() && normal->Icon.Asset());
+    roulette->SetAllyPortrait(elite);
+    EXPECT_TRUE(portrait->Object().ActiveSelf());
+    EXPECT_TRUE(border->Object().ActiveSelf());
+    EXPECT_EQ(portrait->SpriteName(), elite->Icon.Asset()->name);
+    EXPECT_EQ(border->GetColor(), QRN::Common::MiniViewBase<>::EnemyRed);
+    roulette->SetAllyPortrait(normal);
+    EXPECT_EQ(portrait->SpriteName(), normal->Icon.Asset()->name);
+    EXPECT_EQ(border->GetColor(), QRN::Common::MiniViewBase<>::MildGrey);
+    EXPECT_NE(QRN::Common::MiniViewBase<>::EnemyRed, QRN::Common::MiniViewBase<>::MildGrey);
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Platform::RoutineHandle animation = roulette->StartCoroutine(roulette->CoroutineAnimateNameBackground());
+        EXPECT_TRUE(slide->Object().ActiveSelf());
+        Step(3);
+        EXPECT_LT(slide->Object().GetTransform().LocalPosition().x, 0.0f) << "on its way in from the start";
+        EXPECT_TRUE(animation.IsRunning());
+        Step(40);
+        EXPECT_FALSE(animation.IsRunning()) << "ends when the background is in place";
+        EXPECT_EQ(slide->Object().GetTransform().LocalPosition(), slide->to);
+        roulette->Reset();
+        EXPECT_FALSE(slide->Object().ActiveSelf());
+        EXPECT_EQ(slide->Object().GetTransform().LocalPosition(), slide->from);
+    }
+
+    // The name fades in over half a second; the call itself returns at once.
+    roulette->FadeInAllyName("Wren");
+    EXPECT_EQ(name->Text(), "Wren");
+    Step(6);
+    EXPECT_GT(name->Alpha(), 0.0f);
+    EXPECT_LT(name->Alpha(), 1.0f);
+    Step(30);
+    EXPECT_EQ(name->Alpha(), 1.0f);
+    roulette->SetAllyName("Orrin");
+    EXPECT_EQ(name->Text(), "Orrin");
+
+    // Without its pieces every call does nothing and the slide ends at once.
+    auto* bare = Make<KX_AllyRoulette>("Bare");
+    bare->SetAllyPortrait(elite);
+    bare->FadeInAllyName("Wren");
+    EXPECT_FALSE(bare->StartCoroutine(bare->CoroutineAnimateNameBackground()).IsRunning());
 }
 
 TEST_F(EndScreensTest, TheCutscenePlayerLoadsWaitsForContinueAndForgetsAMissingCutscene) {
