@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "actions/RouletteFlag.h"
 #include "actions/deployment/SpawnRandomGroups.h"
 #include "content/KX_UserCollectionManager.h"
 #include "framework/CameraController.h"
@@ -34,14 +35,12 @@ constexpr float kFlightSeconds = 0.6f;
 // The hub's roulette flag and the sequence's own objects: cleared and removed however the
 // sequence ends (its last step, a stop, its machine's object switched off or destroyed).
 struct RouletteScope {
-    Platform::Ref<KX_UI_Game> hub;
+    RouletteFlag flag;
     Platform::Ref<Platform::SceneObject> roulette;
     Platform::Ref<Platform::SceneObject> startTarget;
     Platform::Ref<Platform::SceneObject> tempView;
 
-    explicit RouletteScope(KX_UI_Game* ui) : hub(ui) {
-        if (ui) ui->IsSpawnRandomAnimating = true;
-    }
+    explicit RouletteScope(KX_UI_Game* ui) : flag(ui) {}
     RouletteScope(const RouletteScope&) = delete;
     RouletteScope& operator=(const RouletteScope&) = delete;
     ~RouletteScope() { End(); }
@@ -50,8 +49,7 @@ struct RouletteScope {
             if (Platform::SceneObject* o = object->Get()) Platform::Destroy(o);
             object->Reset();
         }
-        if (KX_UI_Game* ui = hub.Get()) ui->IsSpawnRandomAnimating = false;
-        hub.Reset();
+        flag.Clear();
     }
 };
 

@@ -1,4 +1,5 @@
 #include "actions/ScriptActions.h"
+#include "actions/party/AddRandomAlly.h"
 #include "actions/party/AllyActions.h"
 #include "actions/party/HeroActions.h"
 #include "actions/party/ItemActions.h"
@@ -10,7 +11,7 @@ void RegisterPartyActions() {
     RegisterActions<PerformOnPlayerBase, DefeatHero, HealHero, GiveExtraActivation, ResetHeroes, CheckHero, CheckHeroStatus, CheckSkill,
                     StoreRandomHero, StoreFilteredHero, GetAutomaticExtraActivationIndex, AddAlly, DefeatAlly, CheckAlly, AddItemToInventory,
                     RemoveItemFromInventory, IsItemInInventory, ChooseItemInInventory, GetRandomSurvivor, GetMultipleSurvivors,
-                    SetSurvivorAvailability, GetSurvivorDialogue>();
+                    SetSurvivorAvailability, GetSurvivorDialogue, AddRandomAlly>();
 }
 
 } // namespace QRN::KX::Actions
