@@ -2,8 +2,6 @@
 
 #include "engine/KX_LevelLoader.h"
 
-#include <chrono>
-#include <functional>
 
 #include "content/KX_GameData.h"
 #include "content/KX_MissionModel.h"
@@ -34,6 +32,7 @@
 #include "ingame/KX_UI_EdgesController.h"
 #include "ingame/KX_UI_Game.h"
 #include "ui/OrvelExtensions.h"
+#include "platform/system/TimeSeed.h"
 #include "platform/widgets/Localization.h"
 #include "platform/widgets/Tweens.h"
 
@@ -145,13 +144,13 @@ void HideEdges() {
     if (auto* edges = Live<KX_UI_EdgesController>()) edges->HideAll(false);
 }
 
-// A new stock for the armory, drawn from a seed of the current date and time.
+// A new stock for the armory, drawn from a seed of the current date and time (of the run's seed
+// in a seeded run).
 void ShopReseed() {
     KX_UI_Game* hub = Hub();
     KX_OperationsPageController* armory = hub ? hub->OperationsPage.Get() : nullptr;
     if (!armory) return;
-    const auto now = std::chrono::system_clock::now().time_since_epoch().count();
-    armory->SetSeed(static_cast<int>(std::hash<long long>{}(static_cast<long long>(now))));
+    armory->SetSeed(Platform::TimeSeed::Next());
     armory->CycleStoreItemTypes();
     armory->InitializeStoreItems();
 }

@@ -8,7 +8,7 @@
 #include "engine/KX_Campaign.h"
 #include "engine/KX_Player.h"
 #include "framework/QRNTools.h"
-#include "platform/system/Clock.h"
+#include "platform/system/TimeSeed.h"
 #include "platform/system/Random.h"
 
 namespace QRN::KX {
@@ -108,7 +108,7 @@ std::vector<int> KX_OperationsPageController::GenerateStoreItemIds() {
     std::vector<int> result;
     result.reserve(8);
     const bool raid = IsRaid();
-    if (_seed == 0) _seed = Platform::Clock::TicksHash(Platform::Clock::Current()->NowTicks());
+    if (_seed == 0) _seed = Platform::TimeSeed::Next();
     Platform::Random::InitState(static_cast<uint32_t>(_seed));
     const int playerCount = KX_GameData::PlayerCount();
     // No party, no stock; categories missing or of another party size (an older save) are made

@@ -12,6 +12,8 @@
 #include "ingame/KX_UI_EdgesController.h"
 #include "ingame/KX_UI_Game.h"
 #include "platform/input/Input.h"
+#include "platform/system/Clock.h"
+#include "platform/system/Random.h"
 #include "platform/widgets/InterfaceCamera.h"
 
 namespace {
@@ -215,3 +217,24 @@ TEST_F(ArmoryPageTest, TheDrawRebuildsCategoriesOfAnotherPartySizeAndGivesNoStoc
 }
 
 } // namespace
+
+// A run started with a seed replays: a new campaign's first stock on the world map is drawn from a
+// seed the run's own seed gives, not from the wall clock, so a second run at another time of day
+// offers the same items and the game's draws after it go on alike.
+TEST_F(ArmoryPageTest, TwoRunsUnderOneSeedDrawTheArmoryAndWhatFollowsAlikeAtAnyTime) {
+    std::vector<std::vector<int>> stocks;
+    for (int run = 0; run < 2; ++run) {
+        if (run > 0) RestartApp();
+        auto wallClock = std::make_shared<Platform::ManualClock>();
+        wallClock->SetNow(run == 0 ? Platform::Clock::TicksFromDate(2026, 3, 14, 9, 26, 53) : Platform::Clock::TicksFromDate(2026, 12, 28, 21, 7, 11));
+        Platform::Clock::SetCurrent(wallClock);
+        _game = NewCampaignGame(2);
+        KX_LevelLoader::TitlescreenToWorldmap(_game, true, false);
+        ASSERT_TRUE(RunTransition());
+        ASSERT_EQ(KX_LevelLoader::CurrentScene(), Scene::WorldMap);
+        stocks.push_back(Ids(*Armory()->AvailableStoreItems()));
+        ASSERT_FALSE(stocks.back().empty());
+        for (int draw = 0; draw < 3; ++draw) stocks.back().push_back(Platform::Random::Range(0, 1 << 30));
+    }
+    EXPECT_EQ(stocks[0], stocks[1]);
+}

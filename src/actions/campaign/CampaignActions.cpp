@@ -9,7 +9,7 @@
 #include "ingame/KX_OperationsPageController.h"
 #include "ingame/KX_UI_Game.h"
 #include "platform/object/SceneObject.h"
-#include "platform/system/Clock.h"
+#include "platform/system/TimeSeed.h"
 #include "platform/system/Random.h"
 
 namespace QRN::KX::Actions::Campaign {
@@ -142,12 +142,10 @@ void GenerateSideMissions::OnEnter() {
 
 // ---- armory and rewards ----
 
-int RefreshShop::ClockSeed() { return Platform::Clock::TicksHash(Platform::Clock::Current()->NowTicks()); }
-
 void RefreshShop::OnEnter() {
     if (KX_UI_Game::IsInitialized())
         if (KX_OperationsPageController* armory = KX_UI_Game::Instance()->OperationsPage.Get()) {
-            armory->SetSeed(ClockSeed());
+            armory->SetSeed(Platform::TimeSeed::Next());
             armory->InitializeStoreItems();
         }
     Finish();

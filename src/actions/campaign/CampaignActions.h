@@ -149,8 +149,6 @@ class RefreshShop : public Platform::FsmStateAction {
     PLATFORM_TYPE_NAME("QRN.KX.Actions.Campaign.RefreshShop")
 public:
     void OnEnter() override;
-    // The seed a refresh draws from: a hash of the local time's tick value.
-    static int ClockSeed();
 };
 
 class GenerateSideMissions : public Platform::FsmStateAction {

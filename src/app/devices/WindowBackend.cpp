@@ -343,7 +343,18 @@ float WindowBackend::BeginFrame() {
     UpdateScreenSize();
     HandleEvents();
     UpdateScreenSize();
+    ApplyKeepAwake();
     return dt;
+}
+
+void WindowBackend::ApplyKeepAwake() {
+    const bool awake = Platform::Device::SleepTimeout() == Platform::Device::kNeverSleep;
+    if (_keptAwake == awake) return;
+    _keptAwake = awake;
+    if (awake)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
 }
 
 void WindowBackend::HandleEvents() {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,9 @@ private:
     struct PendingInput;
 
     void HandleEvents();
+    // While the device is kept awake the window holds the screen saver off; otherwise the
+    // system's setting applies (SDL would hold it off for every window).
+    void ApplyKeepAwake();
     void UpdateScreenSize();
     void DrawBoard();
     void DrawInterface(const std::vector<Platform::DrawItem>& items);
@@ -89,6 +93,7 @@ private:
     int _windowHeight = 0;
     uint64_t _lastCounter = 0;
     uint64_t _frameStart = 0;
+    std::optional<bool> _keptAwake;
     bool _keepLastFrame = false;
     bool _redraw = true;
     uint64_t _lastSignature = 0;

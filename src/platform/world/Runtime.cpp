@@ -11,6 +11,7 @@
 #include "platform/system/Paths.h"
 #include "platform/system/PlayerPrefs.h"
 #include "platform/system/Random.h"
+#include "platform/system/TimeSeed.h"
 #include "platform/world/Scene.h"
 
 namespace Platform {
@@ -27,6 +28,7 @@ Runtime::Runtime(Options options) : _options(std::move(options)), _previous(s_ru
     if (!_options.persistentDataPath.empty()) Paths::SetPersistentDataPath(_options.persistentDataPath);
     PlayerPrefs::Reload();
     if (_options.seed) Random::InitState(*_options.seed);
+    TimeSeed::SetRunSeed(_options.seed);
 
     if (_options.realTime) {
         _clock = std::make_shared<SystemClock>();
@@ -54,6 +56,7 @@ Runtime::~Runtime() {
     _scenes.reset();
     _resources.reset();
     if (s_runtime == this) s_runtime = _previous;
+    TimeSeed::SetRunSeed(_previous ? _previous->_options.seed : std::nullopt);
 }
 
 Runtime* Runtime::Current() { return s_runtime; }

@@ -137,6 +137,22 @@ TEST_F(WindowTest, OpeningSetsTheScreenSizeToTheWindow) {
     EXPECT_EQ(Device::ScreenHeight(), kHeight);
 }
 
+// Keep-awake holds the screen saver off only while it is on; otherwise the system's setting
+// applies, though SDL holds the screen saver off for every window it opens.
+TEST_F(WindowTest, TheScreenSaverIsHeldOffOnlyWhileTheDeviceIsKeptAwake) {
+    struct Case {
+        int timeout;
+        bool screenSaverAllowed;
+    };
+    for (const Case c : {Case{Device::kSystemSetting, true}, Case{Device::kNeverSleep, false}, Case{Device::kSystemSetting, true},
+                         Case{120, true}, Case{Device::kNeverSleep, false}}) {
+        Device::SetSleepTimeout(c.timeout);
+        window->BeginFrame();
+        EXPECT_EQ(SDL_IsScreenSaverEnabled() == SDL_TRUE, c.screenSaverAllowed) << "sleep timeout " << c.timeout;
+    }
+    Device::SetSleepTimeout(Device::kSystemSetting);
+}
+
 TEST_F(WindowTest, SpritesLandAtTheirRectangleWithYFlipped) {
     // Left of centre and above it: screen rectangle x 40..80, y 170..190 from the bottom.
     Add<SpriteWidget>("Swatch", -100, 60, 40, 20, Color(1, 0, 0, 1));
