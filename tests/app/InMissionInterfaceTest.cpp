@@ -37,8 +37,8 @@ using QRN::KX::KX_PageControllerBase;
 
 const std::string kHud = "UI Root/PanelSharedGameWorldmap/HUD/";
 const std::string kInterrupt = "UI Root/MessageDialogs/MessageDialogInterrupt/";
-const std::string kHeroes = "UI Root/PanelGame/HeroMenu/";
-const std::string kAllies = "UI Root/PanelGame/AllyMenu/";
+const std::string kHeroes = "UI Root/PanelSharedGameWorldmap/HeroMenu/";
+const std::string kAllies = "UI Root/PanelSharedGameWorldmap/AllyMenu/";
 const std::string kEnemies = "UI Root/PanelGame/EnemyMenu/";
 const std::string kCard = "UI Root/PanelGame/EnemyActivationPopup/";
 const std::string kInfoDialog = "UI Root/PanelGame/EnemyInfoDialog/";

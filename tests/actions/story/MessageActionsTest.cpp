@@ -351,12 +351,14 @@ TEST_F(StoryTest, OnTheWorldMapTheHeroTrackerIsSwitchedOnForTheChoice) {
     Go(fsm);
     MessagePopup* popup = WaitOpen();
     ASSERT_EQ(popup, hub->MessageDialogWorldmap.Get());
-    EXPECT_TRUE(hub->HeroMenu->Object().ActiveSelf());
+    EXPECT_TRUE(hub->HeroMenu->Object().ActiveInHierarchy()) << "the players see the tracker on the world map";
     EXPECT_TRUE(hub->HeroMenu->IsInSelectionMode());
     TapButton(ButtonsOf(popup)->_buttonConfirm);
     EXPECT_EQ(At(fsm), "Done");
     EXPECT_EQ(Int(fsm, "Mask"), 0);
     EXPECT_FALSE(hub->HeroMenu->IsInSelectionMode());
+    Step(60, 0.05f);
+    EXPECT_FALSE(hub->HeroMenu->Object().ActiveInHierarchy()) << "hidden again after the choice";
 }
 
 // The message points at its node and reveals it first; a source without a node used at this party
