@@ -275,34 +275,72 @@ protected:
     void RunSeconds(double seconds) { Step(static_cast<int>(seconds * 60.0) + 1); }
 
     // ---- the players at the table, in a mission ----
+    // The buttons of a dialog that waits for the players: open, on top, past its input delay and
+    // no roulette spinning; null otherwise.
+    static QRN::Common::MessageButtonController* WaitingButtons(QRN::Common::MessagePopup* dialog) {
+        KX_UI_Game* hub = KX_UI_Game::Existing();
+        QRN::Common::MessageButtonController* buttons = dialog ? dialog->_buttonController.Get() : nullptr;
+        if (!hub || !buttons || !dialog->Object().ActiveInHierarchy() || hub->IsSpawnRandomAnimating || !buttons->IsInputEnabled() ||
+            !buttons->IsPopupOnTop())
+            return nullptr;
+        return buttons;
+    }
+    static bool Shown(const Platform::Ref<QRN::Common::GameViewButton>& b) { return b && b->Object().ActiveInHierarchy(); }
+    static std::string DialogText(QRN::Common::MessagePopup* dialog) {
+        if (!dialog || !dialog->Object().ActiveInHierarchy() || !dialog->_localizedText) return {};
+        auto* label = dialog->_localizedText->GetComponent<Platform::Label>();
+        return label ? label->Text() : std::string();
+    }
     // A tap on the answer the hub's message dialog waits for: a colour choice confirmed with the
     // colour it offers first, a numbered choice (how many figures of a group stand on the board)
     // answered `figures` (or the most it offers), any other message continued. False when the
     // dialog waits for nothing (closed, fading, spinning its roulette or in its input delay).
     bool AnswerMessage(int figures = 1) {
         KX_UI_Game* hub = KX_UI_Game::Existing();
-        QRN::Common::MessagePopup* dialog = hub ? hub->MessageDialog.Get() : nullptr;
-        QRN::Common::MessageButtonController* buttons = dialog ? dialog->_buttonController.Get() : nullptr;
-        if (!buttons || !dialog->Object().ActiveInHierarchy() || hub->IsSpawnRandomAnimating || !buttons->IsInputEnabled() ||
-            !buttons->IsPopupOnTop())
-            return false;
-        const auto shown = [](const Platform::Ref<QRN::Common::GameViewButton>& b) { return b && b->Object().ActiveInHierarchy(); };
+        QRN::Common::MessageButtonController* buttons = WaitingButtons(hub ? hub->MessageDialog.Get() : nullptr);
+        if (!buttons) return false;
         std::vector<const Platform::SceneObject*> choices;
         for (const auto& b : buttons->_linkedButtons)
-            if (shown(b)) choices.push_back(b->ObjectPtr());
+            if (Shown(b)) choices.push_back(b->ObjectPtr());
         const Platform::SceneObject* answer = nullptr;
-        if (shown(buttons->_buttonConfirmColorPick)) answer = buttons->_buttonConfirmColorPick->ObjectPtr();
+        if (Shown(buttons->_buttonConfirmColorPick)) answer = buttons->_buttonConfirmColorPick->ObjectPtr();
         else if (!choices.empty()) answer = choices[static_cast<size_t>(std::clamp(figures, 1, static_cast<int>(choices.size())) - 1)];
-        else if (shown(buttons->_buttonNext)) answer = buttons->_buttonNext->ObjectPtr();
+        else if (Shown(buttons->_buttonNext)) answer = buttons->_buttonNext->ObjectPtr();
         return answer && TapOnScreen(answer, 3);
     }
     // The text of the hub's message dialog while it is up, else "".
     static std::string MessageText() {
         KX_UI_Game* hub = KX_UI_Game::Existing();
-        QRN::Common::MessagePopup* dialog = hub ? hub->MessageDialog.Get() : nullptr;
-        if (!dialog || !dialog->Object().ActiveInHierarchy() || !dialog->_localizedText) return {};
-        auto* label = dialog->_localizedText->GetComponent<Platform::Label>();
-        return label ? label->Text() : std::string();
+        return DialogText(hub ? hub->MessageDialog.Get() : nullptr);
+    }
+    // A tap on the answer the story dialog waits for: the confirm or the cancel of a question, else
+    // its continue. False when it waits for nothing.
+    bool AnswerStory(bool confirm = true) {
+        KX_UI_Game* hub = KX_UI_Game::Existing();
+        QRN::Common::MessageButtonController* buttons = WaitingButtons(hub ? hub->MessageDialogTask.Get() : nullptr);
+        if (!buttons) return false;
+        const Platform::SceneObject* answer = nullptr;
+        if (Shown(buttons->_buttonConfirm) && Shown(buttons->_buttonCancel))
+            answer = (confirm ? buttons->_buttonConfirm : buttons->_buttonCancel)->ObjectPtr();
+        else if (Shown(buttons->_buttonNext))
+            answer = buttons->_buttonNext->ObjectPtr();
+        return answer && TapOnScreen(answer, 3);
+    }
+    // The story dialog's text while it is up, else "".
+    static std::string StoryText() {
+        KX_UI_Game* hub = KX_UI_Game::Existing();
+        return DialogText(hub ? hub->MessageDialogTask.Get() : nullptr);
+    }
+    // Frames until `done` holds, every story message continued and every question answered
+    // `confirm`; the texts shown, in order, go to `shown` when given.
+    bool StepAnsweringStory(const std::function<bool()>& done, bool confirm, std::vector<std::string>* shown = nullptr, int maxFrames = 3000) {
+        for (int frame = 0; frame < maxFrames; ++frame) {
+            if (done()) return true;
+            const std::string text = StoryText();
+            if (shown && !text.empty() && (shown->empty() || shown->back() != text)) shown->push_back(text);
+            if (!AnswerStory(confirm)) Step();
+        }
+        return done();
     }
     // Frames until `done` holds, every message of the mission's script answered as it comes
     // (deployments, reinforcement prompts).

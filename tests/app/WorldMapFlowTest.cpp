@@ -427,7 +427,8 @@ TEST_F(WorldMapFlowTest, ABegunTaskEndsItsWorkAndIsRetiredWhileTheOtherTasksStay
 
     // As the location panel's Begin does.
     Platform::RoutineHandle processing = tasks->StartCoroutine(tasks->CoroutineProcessTask(begun, false));
-    ASSERT_TRUE(Rt().StepUntil([processing] { return !processing.IsRunning(); }, 120)) << "every task answers";
+    // Its story is answered by taps; the others have answered before it begins.
+    ASSERT_TRUE(StepAnsweringStory([processing] { return !processing.IsRunning(); }, true)) << "every task answers";
     EXPECT_EQ(tasks->PendingTaskId, -1);
     EXPECT_EQ(tasks->GetCurrentTaskByID(4001), nullptr);
     EXPECT_EQ(tasks->IneligibleTaskIds, std::vector<int>{4001});

@@ -25,6 +25,8 @@
 #include "platform/render/Camera.h"
 #include "platform/time/Time.h"
 #include "platform/widgets/InterfaceCamera.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/Localization.h"
 #include "platform/widgets/Panel.h"
 
 namespace {
@@ -106,6 +108,31 @@ protected:
         ASSERT_TRUE(Rt().StepUntil([] { return Panel()->IsLocationVisible() && !Panel()->InputBlocker->ActiveSelf(); }, 300));
     }
 
+    // Taps the task's row in the open location panel and waits for its details.
+    void OpenTaskDetails(const KX_CampaignTaskModel* model) {
+        LocationActivity* row = nullptr;
+        for (const auto& r : Panel()->LocationActivities)
+            if (r && r->Object().ActiveSelf() && r->GetActivity() == model) row = r.Get();
+        ASSERT_TRUE(row) << "no row for task " << model->Id();
+        Tap(row);
+        ASSERT_TRUE(Rt().StepUntil([] { return Panel()->IsDetailsVisible() && !Panel()->InputBlocker->ActiveSelf(); }, 120));
+    }
+    // The texts a task's story shows, in order, for the answer given.
+    static std::vector<std::string> StoryTexts(int taskId, bool confirm) {
+        const std::string p = "TASK_" + std::to_string(taskId) + "_";
+        return {Platform::Localization::Get(p + "STORY"), Platform::Localization::Get(p + "QUESTION"),
+                Platform::Localization::Get(p + (confirm ? "OUTCOME_YES" : "OUTCOME_NO"))};
+    }
+    static bool Joined(const KX_AllyModel* model) {
+        const auto* allies = KX_GameData::Allies();
+        return allies && std::any_of(allies->begin(), allies->end(), [model](const auto& a) { return a && a->Model() == model; });
+    }
+    static std::string StoryTitle() {
+        auto* title = KX_UI_Game::Existing()->TaskDialogTitle.Get();
+        auto* label = title ? title->GetComponent<Platform::Label>() : nullptr;
+        return label ? label->Text() : std::string();
+    }
+
     std::shared_ptr<SerializedGame> _game;
 };
 
@@ -180,17 +207,21 @@ TEST_F(WorldMapPlayTest, ATaskBegunFromItsLocationRunsAndClosesAndTheMapZoomsBac
     const int goldBefore = KX_GameData::GlobalVariables()->PartyGold();
 
     OpenLocation(location);
-    LocationActivity* row = nullptr;
-    for (const auto& r : Panel()->LocationActivities)
-        if (r && r->GetActivity() == task->Model) row = r.Get();
-    ASSERT_TRUE(row);
-    Tap(row);
-    ASSERT_TRUE(Rt().StepUntil([] { return Panel()->IsDetailsVisible() && !Panel()->InputBlocker->ActiveSelf(); }, 120));
+    OpenTaskDetails(task->Model);
     EXPECT_FALSE(Panel()->AllySelectionParent->ActiveSelf()) << "a task takes no ally";
     const std::string lineBefore = Panel()->LabelCurrency->Text();
     EXPECT_NE(lineBefore.find(std::to_string(goldBefore)), std::string::npos) << lineBefore;
+    const std::string name = Platform::Localization::Get(task->Model->NameKey);
     Tap(Panel()->ButtonBegin.Get());
-    ASSERT_TRUE(Rt().StepUntil([tasks] { return !tasks->IsProcessingTask(); }, 600));
+    // Its story comes up in the story dialog under the task's name and waits for the players.
+    ASSERT_TRUE(Rt().StepUntil([] { return !StoryText().empty(); }, 600));
+    EXPECT_EQ(StoryTitle(), name);
+    RunSeconds(3);
+    EXPECT_TRUE(tasks->IsProcessingTask()) << "the story waits for a tap";
+    EXPECT_EQ(KX_GameData::GlobalVariables()->PartyGold(), goldBefore) << "nothing is paid before the answer";
+    std::vector<std::string> shown;
+    ASSERT_TRUE(StepAnsweringStory([tasks] { return !tasks->IsProcessingTask(); }, true, &shown));
+    EXPECT_EQ(shown, StoryTexts(taskId, true));
     // The credit line shows what the task paid at once, not at the next entry to the map.
     const int goldAfter = KX_GameData::GlobalVariables()->PartyGold();
     EXPECT_GT(goldAfter, goldBefore) << "the task's script paid the party";
@@ -206,6 +237,57 @@ TEST_F(WorldMapPlayTest, ATaskBegunFromItsLocationRunsAndClosesAndTheMapZoomsBac
     EXPECT_TRUE(KX_GalaxyController::Instance()->CanZoom());
     const glm::vec3 home = KX_GalaxyController::Instance()->CameraDefaultPosition();
     EXPECT_LT(glm::distance(Platform::Camera::Main()->GetTransform().Position(), home), 0.01f) << "the camera is back out";
+}
+
+// A task's story answered either way by taps pays, or brings its ally, by the answer; a story
+// that names a hero names one of the party.
+TEST_F(WorldMapPlayTest, ATasksStoryAnsweredEitherWayByTapsGivesThatAnswersReward) {
+    WinTheStartingMission();
+    KX_CampaignTaskManager* tasks = Tasks();
+    Campaign()->ClearMissionsAndTasks();
+    struct Case {
+        int task;
+        bool confirm;
+        int gold;
+        bool ally;
+    };
+    // The captain's signal: declined he pays, welcomed he joins. The vigil names its hero.
+    const Case cases[] = {{4101, false, 100, false}, {4101, true, 0, true}, {4003, false, 120, false}};
+    const KX_AllyModel* captain = KX_UserCollectionManager::GetAlly(3, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.task) + (c.confirm ? " confirmed" : " declined"));
+        KX_CampaignTaskModel* model = KX_CampaignTaskManager::GetTaskModelByID(c.task);
+        tasks->SpawnTaskAsync(model);
+        ASSERT_TRUE(Rt().StepUntil([tasks, model] { return tasks->TaskCurrentlySpawning == 0 && tasks->GetCurrentTaskByModel(model); }, 120));
+        Step(10);
+        const int goldBefore = KX_GameData::GlobalVariables()->PartyGold();
+        const bool joinedBefore = Joined(captain);
+        OpenLocation(Campaign()->GetLocation(model->Location)->Object().Name());
+        OpenTaskDetails(model);
+        Tap(Panel()->ButtonBegin.Get());
+        std::vector<std::string> shown;
+        ASSERT_TRUE(StepAnsweringStory([tasks] { return !tasks->IsProcessingTask(); }, c.confirm, &shown));
+        ASSERT_EQ(shown.size(), 3u) << testing::PrintToString(shown);
+        std::vector<std::string> expected = StoryTexts(c.task, c.confirm);
+        if (c.task == 4003) {
+            bool named = false;
+            for (const auto& player : *KX_GameData::Players()) {
+                if (!player || !player->Hero) continue;
+                std::string story = expected[0];
+                story.replace(story.find("{0}"), 3, Platform::Localization::Get(player->Hero->Model()->NameKey));
+                named = named || story == shown[0];
+            }
+            EXPECT_TRUE(named) << shown[0];
+            expected.erase(expected.begin());
+            shown.erase(shown.begin());
+        }
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(KX_GameData::GlobalVariables()->PartyGold() - goldBefore, c.gold);
+        EXPECT_EQ(Joined(captain), c.ally || joinedBefore) << "the captain joins on a welcome only";
+        EXPECT_EQ(tasks->GetCurrentTaskByModel(model), nullptr) << "retired";
+        RunSeconds(2);
+    }
+    EXPECT_TRUE(Faults().empty()) << testing::PrintToString(Faults());
 }
 
 TEST_F(WorldMapPlayTest, TheOffersAndTasksOfASavedMapComeBackInANewRun) {
@@ -259,8 +341,10 @@ TEST_F(BundledTasksTest, EveryBundledTaskAnswersThatAnotherTaskWasChosen) {
         if (!task) continue;  // retired by an earlier turn
         const double start = Platform::Time::TimeSinceStart();
         task->Begin();
-        ASSERT_TRUE(Rt().StepUntil([tasks] { return !tasks->IsProcessingTask(); }, 600));
+        // The others have answered once the chosen one's story is up.
+        ASSERT_TRUE(Rt().StepUntil([] { return !StoryText().empty(); }, 600));
         EXPECT_LT(Platform::Time::TimeSinceStart() - start, 2.0) << "no task kept the others waiting";
+        ASSERT_TRUE(StepAnsweringStory([tasks] { return !tasks->IsProcessingTask(); }, true));
     }
     EXPECT_FALSE(_log.Contains("did not answer"));
     EXPECT_TRUE(tasks->CurrentTasks.empty()) << "every task was begun and retired";

@@ -325,6 +325,30 @@ TEST_F(BundledContent, EveryTextKeyHasItsEnglishText) {
     }
 }
 
+// A task's story is told in the interface's five languages: every text its machine shows is in
+// each language's tables, not left to the English fallback.
+TEST_F(BundledContent, EveryTaskStoryTextIsInEveryLanguage) {
+    const auto root = TestSupport::SourceDir() / "assets";
+    std::set<std::string> used;
+    for (const auto& entry : std::filesystem::directory_iterator(root / "Resources/Tasks")) {
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        auto json = Platform::ParseJson(text.str());
+        ASSERT_TRUE(json) << entry.path();
+        CollectKeys(*json, "", used);
+    }
+    EXPECT_GT(used.size(), 30u) << "each task shows its story, question, answers and outcomes";
+    for (const char* code : {"en", "de", "es", "fr", "it"}) {
+        std::set<std::string> texts;
+        for (const char* table : {"Localization_", "Tasks_"}) {
+            auto keys = TableKeys(root / "Packages/localization" / (table + std::string(code) + ".csv"));
+            texts.insert(keys.begin(), keys.end());
+        }
+        for (const auto& key : used) EXPECT_TRUE(texts.count(key)) << code << " " << key;
+    }
+}
+
 TEST_F(BundledContent, ResourceLoadMakesTheDatabaseCurrentAndFieldsNameModels) {
     RegisterContentTypes(&Rt().GetResources());
     RegisterContentTypes(&Rt().GetResources());
