@@ -437,6 +437,8 @@ void AppRun::StartScript() {
     if (!_script) return;
     ScriptActions actions;
     actions.tapPoint = [](float x, float y) { Platform::Input::Tap(x, y); };
+    // The finger moves over a dozen frames, as a slow pan (the input layer plays one step a frame).
+    actions.dragPoint = [](float fromX, float fromY, float toX, float toY) { Platform::Input::Drag({fromX, fromY}, {toX, toY}, 12); };
     Platform::Runtime* runtime = _runtime.get();
     actions.tapObject = [runtime](const std::string& path, std::string& why) { return TapObject(*runtime, path, why); };
     actions.typeText = [](const std::string& text) { Platform::Input::InjectText(text); };

@@ -26,7 +26,7 @@ std::vector<std::string> Words(const std::string& line) {
 }
 
 constexpr const char* kForms =
-    "wait frames N | wait seconds S | tap X Y | tap-object PATH | type TEXT | dump hierarchy | dump texts | dump board | quit";
+    "wait frames N | wait seconds S | tap X Y | drag X1 Y1 X2 Y2 | tap-object PATH | type TEXT | dump hierarchy | dump texts | dump board | quit";
 
 } // namespace
 
@@ -59,6 +59,12 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, s
                 std::abs(c.y) > kMaxTap)
                 return fail("tap takes two numbers from -100000000 to 100000000");
             c.kind = ScriptCommand::Kind::Tap;
+        } else if (verb == "drag" && words.size() == 5) {
+            double* to[] = {&c.x, &c.y, &c.toX, &c.toY};
+            for (size_t i = 0; i < 4; ++i)
+                if (!ParseNumber(words[i + 1], *to[i]) || std::abs(*to[i]) > kMaxTap)
+                    return fail("drag takes four numbers from -100000000 to 100000000");
+            c.kind = ScriptCommand::Kind::Drag;
         } else if (verb == "tap-object" && words.size() >= 2) {
             c.kind = ScriptCommand::Kind::TapObject;
             // Object names may hold spaces: the path is the rest of the line.
@@ -79,7 +85,7 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, s
         } else if (verb == "quit" && words.size() == 1) {
             c.kind = ScriptCommand::Kind::Quit;
         } else {
-            const bool known = verb == "wait" || verb == "tap" || verb == "tap-object" || verb == "type" || verb == "dump" || verb == "quit";
+            const bool known = verb == "wait" || verb == "tap" || verb == "drag" || verb == "tap-object" || verb == "type" || verb == "dump" || verb == "quit";
             return fail(std::string(known ? "malformed command: " : "unknown command: ") + verb + "; expected one of: " + kForms);
         }
         out.push_back(std::move(c));
@@ -101,6 +107,10 @@ Platform::Routine HeadlessScript::CoroutineRun() {
             }
             case ScriptCommand::Kind::Tap:
                 if (_actions.tapPoint) _actions.tapPoint(static_cast<float>(c.x), static_cast<float>(c.y));
+                break;
+            case ScriptCommand::Kind::Drag:
+                if (_actions.dragPoint)
+                    _actions.dragPoint(static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(c.toX), static_cast<float>(c.toY));
                 break;
             case ScriptCommand::Kind::TapObject: {
                 std::string why = "no taps in this run";

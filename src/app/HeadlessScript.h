@@ -4,6 +4,7 @@
 //   # a comment
 //   wait frames 30          wait seconds 2.5
 //   tap 960 540             (a screen point, pixels from the bottom left)
+//   drag 900 500 300 200    (a finger pressed at one point, moved to the other, lifted: a pan)
 //   tap-object UI/Root/Play (an interface object's centre on screen, or where the board camera
 //                            sees a board object: a node, a token)
 //   dump hierarchy          dump texts          dump board
@@ -20,9 +21,10 @@
 namespace App {
 
 struct ScriptCommand {
-    enum class Kind { WaitFrames, WaitSeconds, Tap, TapObject, Type, DumpHierarchy, DumpTexts, DumpBoard, Quit } kind;
+    enum class Kind { WaitFrames, WaitSeconds, Tap, Drag, TapObject, Type, DumpHierarchy, DumpTexts, DumpBoard, Quit } kind;
     double number = 0;
     double x = 0, y = 0;
+    double toX = 0, toY = 0; // a drag's end
     std::string text;
     int line = 0;
 };
@@ -36,6 +38,7 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, s
 // What the commands act on; the app fills these from its services.
 struct ScriptActions {
     std::function<void(float x, float y)> tapPoint;
+    std::function<void(float fromX, float fromY, float toX, float toY)> dragPoint;
     // false: no such object on screen, the reason in `why`.
     std::function<bool(const std::string& path, std::string& why)> tapObject;
     // Text into the focused text field, as if typed.

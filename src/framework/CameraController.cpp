@@ -89,6 +89,11 @@ void CameraController::Drag(glm::vec2 delta) {
     Platform::Transform& focus = self->_focusPoint->GetTransform();
     glm::vec3 forward = focus.Forward();
     glm::vec3 f(forward.x, forward.y, 0.0f); // not normalized: a tilted focus pans more slowly along it
+    // A focus looking straight down on the board has no forward on it: the screen's up pans instead.
+    if (glm::length(f) < 1e-4f) {
+        const glm::vec3 up = focus.Up();
+        f = glm::vec3(up.x, up.y, 0.0f);
+    }
     glm::vec3 r = glm::cross(f, glm::vec3(0, 0, 1));
     focus.SetLocalPosition(focus.LocalPosition() + delta.y * f + delta.x * r);
     ConstrainToBounds(!self->SpringConstrain);

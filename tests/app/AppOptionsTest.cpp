@@ -91,7 +91,9 @@ TEST(HeadlessScriptTest, RefusesNonFiniteAndOutOfRangeNumbers) {
     const char* cases[] = {"wait seconds nan", "wait seconds inf", "wait frames infinity", "wait frames 1e10",
                            "wait frames 3000000000", "wait seconds 1e300", "tap nan 4", "tap 4 -inf",
                            // beyond the float the tap is given as (the conversion would be undefined)
-                           "tap 1e300 4", "tap 4 -1e39", "tap 100000001 0"};
+                           "tap 1e300 4", "tap 4 -1e39", "tap 100000001 0",
+                           // a drag names both its points
+                           "drag 1 2 3", "drag 1 2 3 4 5", "drag 1 2 3 nan", "drag 100000001 0 0 0", "drag 0 0 0x10 0"};
     for (const char* bad : cases) {
         std::string error;
         EXPECT_FALSE(App::ParseScript(std::string("wait frames 1\n# note\n") + bad + "\n", error)) << bad;
@@ -99,6 +101,12 @@ TEST(HeadlessScriptTest, RefusesNonFiniteAndOutOfRangeNumbers) {
     }
     std::string error;
     EXPECT_TRUE(App::ParseScript("wait frames 100000000\nwait seconds 0.25\ntap -100000000 100000000\n", error)) << error;
+    auto drag = App::ParseScript("drag 900 500.5 -100000000 100000000\n", error);
+    ASSERT_TRUE(drag) << error;
+    ASSERT_EQ(drag->size(), 1u);
+    const App::ScriptCommand& d = drag->front();
+    EXPECT_EQ(d.kind, App::ScriptCommand::Kind::Drag);
+    EXPECT_EQ((std::vector<double>{d.x, d.y, d.toX, d.toY}), (std::vector<double>{900, 500.5, -100000000, 100000000}));
 }
 
 class HeadlessRunTest : public TestSupport::RuntimeTest {};

@@ -166,6 +166,37 @@ TEST_F(CameraControllerTest, ScriptedOrbitTiltsAwayAndEndsExactly) {
     EXPECT_EQ(buttonShown.back(), true);
 }
 
+// A pan moves the focus over the board whichever way the view looks: straight down (the missions'
+// own rig), straight down turned a quarter, or tilted; the screen's up is the pan's up.
+TEST_F(CameraControllerTest, APanMovesTheFocusAlongTheScreensAxes) {
+    struct Case {
+        const char* view;
+        glm::vec3 euler;
+        glm::vec3 panUp, panRight; // where a pan of +1 up and +1 right takes the focus
+    };
+    const glm::vec3 tilted = Platform::Transform::EulerDegreesToQuat({-30.0f, 0, 0}) * glm::vec3(0, 0, 1);
+    const Case cases[] = {
+        {"straight down", {0, 0, 0}, {0, 1, 0}, {1, 0, 0}},
+        {"straight down, turned", {0, 0, 90}, {-1, 0, 0}, {0, 1, 0}},
+        {"tilted", {-30, 0, 0}, {tilted.x, tilted.y, 0}, {tilted.y, -tilted.x, 0}},
+    };
+    MakeTile("A", {0, 0}, {20, 20})->Reveal(true);
+    camera->SpringConstrain = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        Focus().SetLocalEulerAngles(c.euler);
+        Focus().SetPosition({10, 10, 0});
+        CameraController::Drag({0.0f, 2.0f});
+        const glm::vec3 up = Focus().Position() - glm::vec3(10, 10, 0);
+        CameraController::Drag({2.0f, 0.0f});
+        const glm::vec3 right = Focus().Position() - glm::vec3(10, 10, 0) - up;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(up[i], 2.0f * c.panUp[i], 1e-4f) << i;
+            EXPECT_NEAR(right[i], 2.0f * c.panRight[i], 1e-4f) << i;
+        }
+    }
+}
+
 TEST_F(CameraControllerTest, PanOutsideTheTilesSpringsBackToTheNearestTile) {
     MapTile* tile = MakeTile("A", {0, 0}, {10, 10});
     tile->Reveal(true);
