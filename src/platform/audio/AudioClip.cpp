@@ -3,10 +3,16 @@
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/assets/resources/Resources.h"
-#include "platform/system/FileSystem.h"
+#include "platform/system/FileHandle.h"
 
 namespace Platform {
 
@@ -18,10 +24,6 @@ std::shared_ptr<AudioClip> AudioClip::Make(std::string name, double lengthSecond
 }
 
 namespace {
-uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
-    return uint32_t(b[at]) | (uint32_t(b[at + 1]) << 8) | (uint32_t(b[at + 2]) << 16) | (uint32_t(b[at + 3]) << 24);
-}
-uint16_t U16(const std::vector<uint8_t>& b, size_t at) { return uint16_t(b[at] | (b[at + 1] << 8)); }
 void Put32(std::vector<uint8_t>& b, uint32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
 }
@@ -31,35 +33,44 @@ void Put16(std::vector<uint8_t>& b, uint16_t v) {
 }
 } // namespace
 
-bool ParseWavHeader(const std::vector<uint8_t>& b, WavInfo& out, std::string& error) {
-    if (b.size() < 12 || std::string(b.begin(), b.begin() + 4) != "RIFF" || std::string(b.begin() + 8, b.begin() + 12) != "WAVE") {
+namespace {
+uint32_t Le32(const uint8_t* b) { return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24); }
+uint16_t Le16(const uint8_t* b) { return uint16_t(b[0] | (b[1] << 8)); }
+
+// The chunk walk over a source of `total` bytes that `read(at, n, out)` copies from (answering
+// how many it copied): only the headers are read, so a clip's samples stay on disk.
+template <class Read>
+bool ParseWav(uint64_t total, Read read, WavInfo& out, std::string& error) {
+    uint8_t head[16];
+    if (total < 12 || read(0, 12, head) != 12 || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0) {
         error = "not a RIFF/WAVE file";
         return false;
     }
     bool haveFormat = false;
     uint32_t byteRate = 0;
-    size_t at = 12;
-    while (at + 8 <= b.size()) {
-        std::string id(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at) + 4);
-        uint64_t size = U32(b, at + 4);
-        size_t body = at + 8;
-        if (id == "fmt ") {
-            if (size < 16 || body + 16 > b.size()) {
+    uint64_t at = 12;
+    while (at + 8 <= total) {
+        uint8_t chunk[8];
+        if (read(at, 8, chunk) != 8) break;
+        const uint64_t size = Le32(chunk + 4);
+        const uint64_t body = at + 8;
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            if (size < 16 || body + 16 > total || read(body, 16, head) != 16) {
                 error = "truncated format chunk";
                 return false;
             }
-            out.channels = U16(b, body + 2);
-            out.sampleRate = static_cast<int>(U32(b, body + 4));
-            byteRate = U32(b, body + 8);
-            out.bitsPerSample = U16(b, body + 14);
+            out.channels = Le16(head + 2);
+            out.sampleRate = static_cast<int>(Le32(head + 4));
+            byteRate = Le32(head + 8);
+            out.bitsPerSample = Le16(head + 14);
             haveFormat = true;
-        } else if (id == "data") {
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
             if (!haveFormat) {
                 error = "data before the format chunk";
                 return false;
             }
             // A writer that never patched the size leaves it too large; count what is there.
-            out.dataBytes = std::min<uint64_t>(size, b.size() - body);
+            out.dataBytes = std::min<uint64_t>(size, total - body);
             if (out.channels <= 0 || out.sampleRate <= 0 || byteRate == 0) {
                 error = "format without channels, rate or byte rate";
                 return false;
@@ -72,6 +83,40 @@ bool ParseWavHeader(const std::vector<uint8_t>& b, WavInfo& out, std::string& er
     error = haveFormat ? "no data chunk" : "no format chunk";
     return false;
 }
+} // namespace
+
+bool ParseWavHeader(const std::vector<uint8_t>& b, WavInfo& out, std::string& error) {
+    const auto read = [&b](uint64_t at, size_t n, uint8_t* to) -> size_t {
+        if (at >= b.size()) return 0;
+        const size_t copied = static_cast<size_t>(std::min<uint64_t>(n, b.size() - at));
+        std::memcpy(to, b.data() + at, copied);
+        return copied;
+    };
+    return ParseWav(b.size(), read, out, error);
+}
+
+namespace {
+// ParseWavHeader's answer for a file, reading only the chunk headers.
+bool ReadWavHeader(const std::filesystem::path& file, WavInfo& out, std::string& error) {
+    FileHandle fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat st {};
+    if (!fd || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = "cannot read";
+        return false;
+    }
+    const auto read = [&fd](uint64_t at, size_t n, uint8_t* to) -> size_t {
+        size_t copied = 0;
+        while (copied < n) {
+            const ssize_t got = ::pread(fd.Get(), to + copied, n - copied, static_cast<off_t>(at + copied));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            copied += static_cast<size_t>(got);
+        }
+        return copied;
+    };
+    return ParseWav(static_cast<uint64_t>(st.st_size), read, out, error);
+}
+} // namespace
 
 std::vector<uint8_t> MakeSilentWav(int sampleRate, int channels, int frames) {
     uint32_t dataBytes = static_cast<uint32_t>(frames) * static_cast<uint32_t>(channels) * 2;
@@ -110,13 +155,8 @@ std::shared_ptr<Asset> LoadClip(const std::filesystem::path& file, std::string& 
         stb_vorbis_close(v);
         return clip;
     }
-    auto bytes = FileSystem::ReadBytes(file);
-    if (!bytes) {
-        error = "cannot read";
-        return nullptr;
-    }
     WavInfo info;
-    if (!ParseWavHeader(*bytes, info, error)) return nullptr;
+    if (!ReadWavHeader(file, info, error)) return nullptr;
     clip->channels = info.channels;
     clip->sampleRate = info.sampleRate;
     clip->length = info.length;

@@ -79,7 +79,7 @@ bool TypeRegistry::ReadFields(Reflectable& target, const Json& fields, FieldCont
             ok = false;
             continue;
         }
-        ctx.where = where + " field \"" + it.key() + "\"";
+        ctx.where.assign(where).append(" field \"").append(it.key()).append("\"");
         try {
             if (!f->read(target, it.value(), ctx)) ok = false;
         } catch (const std::exception& e) {

@@ -29,8 +29,7 @@ namespace {
 
 struct PendingFields {
     Ref<Component> component;
-    const TypeInfo* info = nullptr;
-    Json fields;
+    const Json* fields = nullptr; // in a tree the build keeps alive until they are read
     std::string where;
 };
 
@@ -42,6 +41,8 @@ struct BuildContext {
     std::string source;
     const std::vector<Ref<SceneObject>>* externals = nullptr;
     int depth = 0;
+    // Nested templates whose trees pending fields point into.
+    std::vector<std::shared_ptr<TemplateAsset>> held;
 
     void Error(const std::string& message) const {
         if (errors) errors->push_back(source + ": " + message);
@@ -97,8 +98,8 @@ void ResolvePending(BuildContext& ctx) {
     for (auto& p : ctx.pending) {
         Component* c = p.component.Get();
         if (!c) continue;
-        fctx.where = ctx.source + ": " + p.where;
-        TypeRegistry::Instance().ReadFields(*c, p.fields, fctx);
+        fctx.where.assign(ctx.source).append(": ").append(p.where);
+        TypeRegistry::Instance().ReadFields(*c, *p.fields, fctx);
     }
     ctx.pending.clear();
 }
@@ -127,6 +128,7 @@ SceneObject* BuildNested(const Json& node, SceneObject* parent, Scene* scene, Bu
         o = TemplateBuilder::Build(asset->tree, parent, scene, outer, rootName);
         --outer.depth;
         outer.source = outerSource;
+        outer.held.push_back(asset);
     } else {
         BuildContext inner;
         inner.errors = outer.errors;
@@ -247,7 +249,7 @@ void TemplateBuilder::BuildComponents(SceneObject& o, const Json& node, BuildCon
         if (auto en = entry.find("enabled"); en != entry.end() && en->is_boolean()) c->SetEnabled(en->get<bool>());
         if (auto f = entry.find("fields"); f != entry.end()) {
             if (f->is_object()) {
-                ctx.pending.push_back({Ref<Component>(c), info, *f, at + " (" + type + ")"});
+                ctx.pending.push_back({Ref<Component>(c), &*f, at.append(" (").append(type).append(")")});
             } else {
                 ctx.Error(at + ": \"fields\" must be an object");
             }

@@ -1,5 +1,7 @@
 #include "platform/system/Json.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <iterator>
@@ -150,6 +152,208 @@ private:
     std::string _error;
 };
 
+// A reader for well-formed text that drives the same builder as the library's parser, several
+// times faster than its lexer (strings are copied a run at a time, numbers read in place). It
+// answers false at anything it does not take for certain, and the library then reads the text
+// again: so every refusal and every message is the library's own, and the fast reader only ever
+// has to be right about text it accepts.
+class FastReader {
+public:
+    FastReader(std::string_view text, TreeBuilder& builder)
+        : _p(text.data()), _end(text.data() + text.size()), _builder(builder) {}
+
+    bool Read() {
+        // Containers still open, innermost last: true for an object.
+        std::vector<bool> open;
+        open.reserve(32);
+        SkipSpace();
+        for (;;) {
+            // A value is expected here.
+            if (_p == _end) return false;
+            const char c = *_p;
+            if (c == '{' || c == '[') {
+                ++_p;
+                const bool object = c == '{';
+                if (!(object ? _builder.start_object(std::size_t(-1)) : _builder.start_array(std::size_t(-1)))) return false;
+                open.push_back(object);
+                SkipSpace();
+                if (_p != _end && *_p == (object ? '}' : ']')) {
+                    ++_p;
+                    open.pop_back();
+                    if (!(object ? _builder.end_object() : _builder.end_array())) return false;
+                } else {
+                    if (object && !Key()) return false;
+                    continue;
+                }
+            } else if (!Scalar()) {
+                return false;
+            }
+            // After a value: a separator, the end of containers, or the end of the text.
+            for (;;) {
+                SkipSpace();
+                if (open.empty()) return _p == _end;
+                if (_p == _end) return false;
+                const bool object = open.back();
+                if (*_p == ',') {
+                    ++_p;
+                    SkipSpace();
+                    if (object && !Key()) return false;
+                    break;
+                }
+                if (*_p != (object ? '}' : ']')) return false;
+                ++_p;
+                open.pop_back();
+                if (!(object ? _builder.end_object() : _builder.end_array())) return false;
+            }
+        }
+    }
+
+private:
+    void SkipSpace() {
+        while (_p != _end && (*_p == ' ' || *_p == '\n' || *_p == '\r' || *_p == '\t')) ++_p;
+    }
+
+    // A member's name and its colon, leaving the reader at its value.
+    bool Key() {
+        if (_p == _end || *_p != '"' || !String()) return false;
+        if (!_builder.key(_string)) return false;
+        SkipSpace();
+        if (_p == _end || *_p != ':') return false;
+        ++_p;
+        SkipSpace();
+        return true;
+    }
+
+    bool Scalar() {
+        const char c = *_p;
+        if (c == '"') {
+            if (!String()) return false;
+            return _builder.string(_string);
+        }
+        if (c == '-' || (c >= '0' && c <= '9')) return Number();
+        if (Literal("true")) return _builder.boolean(true);
+        if (Literal("false")) return _builder.boolean(false);
+        if (Literal("null")) return _builder.null();
+        return false;
+    }
+
+    bool Literal(std::string_view word) {
+        if (static_cast<std::size_t>(_end - _p) < word.size() || std::string_view(_p, word.size()) != word) return false;
+        _p += word.size();
+        return true;
+    }
+
+    // Reads the string at the opening quote into _string. Escapes other than \u and valid UTF-8
+    // are taken; anything else is left to the library.
+    bool String() {
+        ++_p;
+        _string.clear();
+        for (;;) {
+            const char* run = _p;
+            while (_p != _end) {
+                const auto u = static_cast<unsigned char>(*_p);
+                if (u == '"' || u == '\\' || u < 0x20 || u >= 0x80) break;
+                ++_p;
+            }
+            _string.append(run, static_cast<std::size_t>(_p - run));
+            if (_p == _end) return false;
+            const auto u = static_cast<unsigned char>(*_p);
+            if (u == '"') {
+                ++_p;
+                return true;
+            }
+            if (u < 0x20) return false;
+            if (u >= 0x80) {
+                const std::size_t length = Utf8Length();
+                if (length == 0) return false;
+                _string.append(_p, length);
+                _p += length;
+                continue;
+            }
+            if (++_p == _end) return false;
+            switch (*_p) {
+            case '"': _string += '"'; break;
+            case '\\': _string += '\\'; break;
+            case '/': _string += '/'; break;
+            case 'b': _string += '\b'; break;
+            case 'f': _string += '\f'; break;
+            case 'n': _string += '\n'; break;
+            case 'r': _string += '\r'; break;
+            case 't': _string += '\t'; break;
+            default: return false;
+            }
+            ++_p;
+        }
+    }
+
+    // The length of the well-formed UTF-8 sequence at _p (its first byte at least 0x80), or 0.
+    std::size_t Utf8Length() const {
+        const auto* b = reinterpret_cast<const unsigned char*>(_p);
+        const std::size_t left = static_cast<std::size_t>(_end - _p);
+        const auto in = [](unsigned char v, unsigned char lo, unsigned char hi) { return v >= lo && v <= hi; };
+        const unsigned char c = b[0];
+        if (in(c, 0xC2, 0xDF)) return left >= 2 && in(b[1], 0x80, 0xBF) ? 2 : 0;
+        if (in(c, 0xE0, 0xEF)) {
+            if (left < 3 || !in(b[2], 0x80, 0xBF)) return 0;
+            const unsigned char lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
+            return in(b[1], lo, hi) ? 3 : 0;
+        }
+        if (in(c, 0xF0, 0xF4)) {
+            if (left < 4 || !in(b[2], 0x80, 0xBF) || !in(b[3], 0x80, 0xBF)) return 0;
+            const unsigned char lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
+            return in(b[1], lo, hi) ? 4 : 0;
+        }
+        return 0;
+    }
+
+    // A number in the JSON grammar: a whole one as the library keeps it (unsigned unless it has a
+    // sign), a fraction or an exponent as a double; one out of range is left to the library.
+    bool Number() {
+        const char* start = _p;
+        if (*_p == '-') ++_p;
+        if (_p == _end) return false;
+        if (*_p == '0') {
+            ++_p;
+        } else if (*_p >= '1' && *_p <= '9') {
+            while (_p != _end && *_p >= '0' && *_p <= '9') ++_p;
+        } else {
+            return false;
+        }
+        bool whole = true;
+        if (_p != _end && *_p == '.') {
+            whole = false;
+            if (++_p == _end || *_p < '0' || *_p > '9') return false;
+            while (_p != _end && *_p >= '0' && *_p <= '9') ++_p;
+        }
+        if (_p != _end && (*_p == 'e' || *_p == 'E')) {
+            whole = false;
+            if (++_p != _end && (*_p == '+' || *_p == '-')) ++_p;
+            if (_p == _end || *_p < '0' || *_p > '9') return false;
+            while (_p != _end && *_p >= '0' && *_p <= '9') ++_p;
+        }
+        if (whole) {
+            if (*start == '-') {
+                Json::number_integer_t value = 0;
+                const auto [at, ec] = std::from_chars(start, _p, value);
+                return ec == std::errc() && at == _p && _builder.number_integer(value);
+            }
+            Json::number_unsigned_t value = 0;
+            const auto [at, ec] = std::from_chars(start, _p, value);
+            return ec == std::errc() && at == _p && _builder.number_unsigned(value);
+        }
+        Json::number_float_t value = 0;
+        const auto [at, ec] = std::from_chars(start, _p, value);
+        if (ec != std::errc() || at != _p || !std::isfinite(value)) return false;
+        return _builder.number_float(value, _noText);
+    }
+
+    const char* _p;
+    const char* const _end;
+    TreeBuilder& _builder;
+    std::string _string;
+    const Json::string_t _noText;
+};
+
 std::optional<Json> Refuse(const std::string& reason, std::string* error) {
     const std::string message = "JSON: " + reason;
     Log::Error(message);
@@ -166,6 +370,10 @@ std::optional<Json> ParseJson(std::string_view text, std::string* error) {
                       error);
     }
     try {
+        {
+            TreeBuilder fast;
+            if (FastReader(text, fast).Read()) return std::move(fast.Root());
+        }
         TreeBuilder builder;
         if (Json::sax_parse(text.data(), text.data() + text.size(), &builder)) return std::move(builder.Root());
         if (!builder.TooDeep()) return Refuse(builder.Error(), error);

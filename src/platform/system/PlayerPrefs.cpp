@@ -1,6 +1,7 @@
 #include "platform/system/PlayerPrefs.h"
 
 #include "platform/system/FileSystem.h"
+#include "platform/system/FileWriteQueue.h"
 #include "platform/system/JsonRecord.h"
 #include "platform/system/Log.h"
 #include "platform/system/Paths.h"
@@ -199,19 +200,27 @@ void PlayerPrefs::DeleteAll() {
     s.dirty = true;
 }
 
-bool PlayerPrefs::Save() {
-    PrefsState& s = State();
-    std::lock_guard lock(s.mutex);
-    if (!s.loaded || !s.dirty) return true;
+namespace {
+
+// The file's text and its folder, made by the first write that needs it (a failure shows in the write).
+std::string PrepareWriteLocked(PrefsState& s) {
     Json json = Json::object();
     for (const auto& [key, value] : s.values) json[key] = EncodeEntry(value);
-    std::string error;
-    // The configuration folder is made by the first save that needs it; a failure shows in the write.
     std::error_code ec;
     fs::create_directories(s.file.parent_path(), ec);
-    if (!FileSystem::WriteAtomic(s.file, DumpJson(json, true), &error)) {
-        if (!s.failing) Log::Error(error + "; preferences not saved; they stay pending (logged once until a save succeeds)");
-        s.failing = true;
+    return DumpJson(json, true);
+}
+
+void WriteFailedLocked(PrefsState& s, const std::string& error) {
+    if (!s.failing) Log::Error(error + "; preferences not saved; they stay pending (logged once until a save succeeds)");
+    s.failing = true;
+    s.dirty = true;
+}
+
+bool WriteNowLocked(PrefsState& s) {
+    std::string error;
+    if (!FileSystem::WriteAtomic(s.file, PrepareWriteLocked(s), &error)) {
+        WriteFailedLocked(s, error);
         return false;
     }
     if (s.failing) Log::Info("PlayerPrefs: preferences saved again");
@@ -220,7 +229,36 @@ bool PlayerPrefs::Save() {
     return true;
 }
 
-bool PlayerPrefs::Flush() { return Save(); }
+} // namespace
+
+bool PlayerPrefs::Save() {
+    PrefsState& s = State();
+    {
+        std::lock_guard lock(s.mutex);
+        if (!s.loaded) return true;
+    }
+    // A write a frame queued is finished first, and its failure counted, so the answer covers it.
+    FileWriteQueue::WaitFor(s.file);
+    FileWriteQueue::DeliverFailures();
+    std::lock_guard lock(s.mutex);
+    if (!s.dirty) return true;
+    return WriteNowLocked(s);
+}
+
+bool PlayerPrefs::Flush() {
+    PrefsState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (!s.loaded || !s.dirty) return true;
+    // While writes fail they are retried at once, so the first that succeeds is seen.
+    if (s.failing) return WriteNowLocked(s);
+    s.dirty = false;
+    FileWriteQueue::WriteAtomic(s.file, PrepareWriteLocked(s), [file = s.file](const std::string& reason) {
+        PrefsState& state = State();
+        std::lock_guard relock(state.mutex);
+        if (state.file == file) WriteFailedLocked(state, reason); // else the store has moved on
+    });
+    return true;
+}
 
 void PlayerPrefs::Reload() {
     PrefsState& s = State();

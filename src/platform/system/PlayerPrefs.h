@@ -27,10 +27,12 @@ public:
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
 
-    // Writes the file when something changed since the last write; false when that write failed
-    // (the changes stay pending).
+    // Writes the file when something changed since the last write, after any write Flush queued;
+    // false when that write failed (the changes stay pending).
     static bool Save();
-    // Called by the runtime at the end of every frame and at shutdown; the same as Save.
+    // Called by the runtime at the end of every frame: hands a changed store to FileWriteQueue, so
+    // the frame does not wait for the disk. A failed write leaves the changes pending, and while
+    // writes fail they are made at once, as Save makes them. The runtime's end calls Save.
     static bool Flush();
     // Drops the in-memory copy and reads ConfigPath()/"prefs.json" again.
     static void Reload();

@@ -52,7 +52,7 @@ Runtime::~Runtime() {
     _scenes->UnloadAll();
     _destroyQueue.clear();
     _operations.clear();
-    PlayerPrefs::Flush();
+    PlayerPrefs::Save(); // at once: nothing waits for the queue after this
     _scenes.reset();
     _resources.reset();
     if (s_runtime == this) s_runtime = _previous;

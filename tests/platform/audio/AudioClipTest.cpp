@@ -40,16 +40,31 @@ TEST(WavHeaderTest, LengthsAndMalformedFiles) {
         {"header only", std::vector<uint8_t>(good.begin(), good.begin() + 12), false, 0, "no format chunk"},
         {"empty", {}, false, 0, "not a RIFF/WAVE file"},
     };
+    // The same answers from the bytes and from a clip file of them, whose samples the loader never reads.
+    TestSupport::TempDir dir;
+    Resources resources(dir.Path());
+    RegisterAudioClipLoader(resources);
+    TestSupport::LogCapture log;
+    int index = 0;
     for (const auto& c : cases) {
         WavInfo info;
         std::string error;
         EXPECT_EQ(ParseWavHeader(c.bytes, info, error), c.ok) << c.what;
+        const std::string name = "clip" + std::to_string(index++);
+        ASSERT_TRUE(FileSystem::WriteBytes(dir.Path() / (name + ".wav"), c.bytes));
+        auto clip = resources.Load<AudioClip>(name);
+        EXPECT_EQ(clip != nullptr, c.ok) << c.what << " (file)";
         if (c.ok) {
             EXPECT_NEAR(info.length, c.length, 1e-9) << c.what;
             EXPECT_EQ(info.channels, 2) << c.what;
             EXPECT_EQ(info.sampleRate, 8000) << c.what;
+            if (!clip) continue;
+            EXPECT_NEAR(clip->length, c.length, 1e-9) << c.what << " (file)";
+            EXPECT_EQ(clip->channels, 2) << c.what << " (file)";
+            EXPECT_EQ(clip->sampleRate, 8000) << c.what << " (file)";
         } else {
             EXPECT_EQ(error, c.error) << c.what;
+            EXPECT_TRUE(log.Contains(name + " (" + c.error + ")")) << c.what << " (file)";
         }
     }
 }

@@ -71,6 +71,11 @@ TEST_F(JsonTest, ReadsTheTreeTheLibraryBuilds) {
         manyNames,
         "[" + manyNames + "," + manyNames + "]",
         Nested(kJsonMaxDepth, '[', ']'),
+        // Text around values, and strings of every width of UTF-8 beside escapes.
+        " \t\r\n{ \"a\" : [ 1 , 2 ] ,\"b\":{ } }\n ",
+        "[\"caf\\u00e9 \xc3\xa9 \xe2\x82\xac \xed\x9f\xbf \xef\xbf\xbd \xf0\x9f\x98\x80 \xf4\x8f\xbf\xbf\",\"\\b\\f\\t\\r\\/\"]",
+        "\xef\xbb\xbf{\"bom\":1}",
+        "[1.25,-2.5e-3,3E+2,4e-320,0.1,123456789012345678901234567890,-123456789012345678901234567890]",
     };
     // And every bundled JSON file.
     for (const auto& entry : std::filesystem::recursive_directory_iterator(TestSupport::SourceDir() / "assets"))
@@ -97,13 +102,27 @@ TEST_F(JsonTest, TextsBeyondTheSizeCapAreRefused) {
 }
 
 TEST_F(JsonTest, MalformedTextNeverThrows) {
-    const char* cases[] = {"", "{", "[1,]", "{\"a\" 1}", "\"\xff\"", "1e400", "-", "[\"\\u12\"]", "nul"};
+    const char* cases[] = {"", "{", "[1,]", "{\"a\" 1}", "\"\xff\"", "1e400", "-", "[\"\\u12\"]", "nul",
+                           // Broken UTF-8: a lone continuation, an overlong form, a surrogate, beyond U+10FFFF, cut short.
+                           "\"\x80\"", "\"\xc0\xaf\"", "\"\xe0\x80\xaf\"", "\"\xed\xa0\x80\"", "\"\xf4\x90\x80\x80\"", "\"\xe2\x82\"",
+                           // Grammar: leading zeros and signs, bare points and exponents, control characters,
+                           // unknown escapes, text after the value, missing colons, commas and names.
+                           "01", "+1", "1.", ".5", "1e", "1e+", "-a", "\"a\tb\"", "\"\\x\"", "[1] 2", "{\"a\"}", "[1 2]",
+                           "{,}", "{1:2}", "[,1]", "\"open", "tru", "[true false]", "{\"a\":1,}", "\f1"};
     for (const char* text : cases) {
         std::string error;
         std::optional<Json> json;
         EXPECT_NO_THROW(json = ParseJson(text, &error)) << text;
         EXPECT_FALSE(json.has_value()) << text;
-        EXPECT_FALSE(error.empty()) << text;
+        // The refusal is the library's own, word for word.
+        std::string library;
+        try {
+            (void)Json::parse(text);
+        } catch (const std::exception& e) {
+            library = e.what();
+        }
+        EXPECT_FALSE(library.empty()) << text;
+        EXPECT_EQ(error, "JSON: malformed text: " + library) << text;
     }
 }
 

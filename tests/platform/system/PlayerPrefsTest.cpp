@@ -1,12 +1,14 @@
 #include "platform/system/PlayerPrefs.h"
 
 #include "platform/system/FileSystem.h"
+#include "platform/system/FileWriteQueue.h"
 #include "platform/system/JsonRecord.h"
 
 #include "SystemTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -21,6 +23,12 @@ class PlayerPrefsTest : public Testing::TempFolderTest {
 protected:
     fs::path PrefsFile() const { return root / "data" / "prefs.json"; }
     // A file that could not be read holds no key, and the next change replaces it.
+    // The end of a frame as the runtime makes it: the flush, then the failures of the writes done.
+    static void EndFrame() {
+        PlayerPrefs::Flush();
+        FileWriteQueue::WaitForAll();
+        FileWriteQueue::DeliverFailures();
+    }
     void ExpectEmptyUntilTheNextChange() {
         EXPECT_FALSE(PlayerPrefs::HasKey("A"));
         PlayerPrefs::SetInt("A", 2);
@@ -130,7 +138,55 @@ TEST_F(PlayerPrefsTest, SaveWritesOnlyWhenSomethingChanged) {
     EXPECT_FALSE(fs::exists(PrefsFile()));
     PlayerPrefs::SetInt("A", 2);
     PlayerPrefs::Flush();
-    EXPECT_TRUE(fs::exists(PrefsFile()));
+    EXPECT_TRUE(FileSystem::Exists(PrefsFile()));
+}
+
+// A frame hands the write over and goes on; whatever reads the file next sees it written.
+TEST_F(PlayerPrefsTest, AFrameDoesNotWaitForTheWrite) {
+    PlayerPrefs::SetInt("A", 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    FileWriteQueue::HoldForTests();
+    PlayerPrefs::SetInt("A", 2);
+    EXPECT_TRUE(PlayerPrefs::Flush());
+    EXPECT_FALSE(PlayerPrefs::IsDirty());
+    EXPECT_EQ(FileWriteQueue::Pending(), 1);
+    std::string onDisk;
+    {
+        std::ifstream raw(PrefsFile());
+        std::getline(raw, onDisk, '\0');
+    }
+    EXPECT_NE(onDisk.find("\"v\": 1"), std::string::npos) << "still the old file while the write is held";
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("A"), 2);
+    FileWriteQueue::ReleaseForTests();
+    EXPECT_TRUE(errors.empty());
+}
+
+// A queued write that fails leaves its changes pending, and a Save after it answers for it.
+TEST_F(PlayerPrefsTest, AQueuedWriteThatFailsKeepsItsChanges) {
+    fs::create_directories(PrefsFile()); // the file is a folder: every write fails
+    PlayerPrefs::SetInt("A", 1);
+    EXPECT_TRUE(PlayerPrefs::Flush());
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_TRUE(PlayerPrefs::IsDirty());
+    EXPECT_EQ(errors.size(), 1u);
+    fs::remove(PrefsFile());
+    EXPECT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("A"), 1);
+
+    // The failure of a store's write after the store moved to another folder is not the new store's.
+    fs::remove(PrefsFile());
+    fs::create_directories(PrefsFile());
+    FileWriteQueue::HoldForTests();
+    PlayerPrefs::SetInt("A", 2);
+    PlayerPrefs::Flush();
+    Paths::SetPersistentDataPath(root / "other");
+    PlayerPrefs::Reload();
+    FileWriteQueue::WaitForAll();
+    EXPECT_EQ(FileWriteQueue::DeliverFailures(), 1);
+    EXPECT_FALSE(PlayerPrefs::IsDirty());
+    EXPECT_EQ(errors.size(), 1u);
 }
 
 TEST_F(PlayerPrefsTest, CorruptFileIsEmptyAndKeptUntilTheNextChange) {
@@ -251,17 +307,22 @@ TEST_F(PlayerPrefsTest, AFailingWriteIsLoggedOnceUntilItSucceeds) {
         errors.clear();
         for (int frame = 0; frame < 5; ++frame) {
             PlayerPrefs::SetInt("A", frame);
-            EXPECT_FALSE(PlayerPrefs::Flush());
+            EndFrame();
+            EXPECT_TRUE(PlayerPrefs::IsDirty()) << frame;
         }
         EXPECT_EQ(errors.size(), 1u);
         c.unblock();
         EXPECT_TRUE(PlayerPrefs::Flush());
+        EXPECT_FALSE(PlayerPrefs::IsDirty());
         c.block();
         PlayerPrefs::SetInt("A", 9);
-        EXPECT_FALSE(PlayerPrefs::Flush());
+        EndFrame();
+        EXPECT_TRUE(PlayerPrefs::IsDirty());
         EXPECT_EQ(errors.size(), 2u);  // failing again after a success is news
         c.unblock();
-        EXPECT_TRUE(PlayerPrefs::Flush());
+        EndFrame();
+        EXPECT_FALSE(PlayerPrefs::IsDirty());
+        EXPECT_EQ(errors.size(), 2u);
     }
 }
 

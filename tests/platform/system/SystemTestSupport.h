@@ -1,6 +1,7 @@
 #pragma once
 // A fresh folder per test, used as the persistent data folder, and the error lines logged meanwhile.
 
+#include "platform/system/FileWriteQueue.h"
 #include "platform/system/Log.h"
 #include "platform/system/Paths.h"
 #include "platform/system/PlayerPrefs.h"
@@ -35,6 +36,9 @@ protected:
     }
 
     void TearDown() override {
+        // Writes a test queued are done before its folder goes.
+        FileWriteQueue::WaitForAll();
+        FileWriteQueue::DeliverFailures();
         Log::RemoveListener(listener);
         std::error_code ec;
         // Give back write permission a test may have taken away, so the folder can go.

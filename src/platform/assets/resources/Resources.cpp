@@ -147,13 +147,14 @@ std::shared_ptr<Asset> Resources::LoadTyped(std::type_index type, const std::str
         Log::Error("No loader for the asset type asked for " + key);
         return nullptr;
     }
-    if (!_contained.Join(key.empty() ? std::string("x") : key)) {
-        Log::Error("Resource path refused (it leaves the resources folder): " + key);
-        return nullptr;
-    }
     auto file = Resolve(key, loader->second.extensions);
     if (!file) {
-        if (!quiet) Log::Error("Resource not found: " + key);
+        // Only a path that is not found is joined again, to tell a refused one from a missing one.
+        if (!_contained.Join(key.empty() ? std::string("x") : key)) {
+            Log::Error("Resource path refused (it leaves the resources folder): " + key);
+        } else if (!quiet) {
+            Log::Error("Resource not found: " + key);
+        }
         return nullptr;
     }
     std::string error;
