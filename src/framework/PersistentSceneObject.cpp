@@ -127,9 +127,15 @@ Platform::Routine PersistentSceneObject::CoroutineLoadMainLocalization(std::stri
 Platform::Routine PersistentSceneObject::CoroutineLoadCampaignLocalization(std::string fileName, std::string languageCode) {
     // A table already merged ends the step at once, its nested step included.
     if (IsTableMerged(fileName + "_" + languageCode)) co_return;
+    // The name becomes a package path: only the catalogue's campaigns (and the tutorial's own
+    // table) have one, so a stray id from a record can never point elsewhere.
+    if (fileName != kTutorialTextTable && !KX::KX_UserCollectionManager::GetCampaign(fileName, false)) {
+        QRNDebug::LogError("No campaign " + fileName + " in the catalogue: its texts are not loaded");
+        co_return;
+    }
     co_await CoroutineLoadTable(CampaignPackageName(fileName), fileName + "_" + languageCode);
     // The tutorial campaign's texts lean on the first campaign's.
-    if (fileName == "CAM_T") co_await CoroutineLoadCampaignLocalization("CAM_1", languageCode);
+    if (fileName == kTutorialTextTable) co_await CoroutineLoadCampaignLocalization("CAM_1", languageCode);
 }
 
 bool PersistentSceneObject::IsTableMerged(const std::string& table) const {

@@ -24,6 +24,8 @@ public:
     static constexpr double kManifestTimeoutSeconds = 10.0;
     static constexpr double kLocalizationTimeoutSeconds = 10.0;
     static constexpr double kLanguageSupportTimeoutSeconds = 5.0;
+    // The tutorial campaign's text table, which also brings the first campaign's.
+    static constexpr const char* kTutorialTextTable = "CAM_T";
 
     // Configured on the boot object.
     std::shared_ptr<KX::KX_Database> _database;

@@ -154,6 +154,8 @@ protected:
         std::string partyName = "Harbour Watch";
         // For a campaign without a tutorial (a campaign with one is played at Normal).
         bool hard = false;
+        // Called just before the tap that begins the game (a seed for the game's draws).
+        std::function<void()> beforeBegin;
     };
     static std::string TitlePath(const std::string& path) { return "UI Root/PanelTitlescreen/" + path; }
     // From the title screen through the set-up pages by taps, as a player does: the reminder closed
@@ -180,6 +182,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(TapWhenShown(TitlePath("GameSetup/HeroPage/ButtonContinue")));
         ASSERT_NO_FATAL_FAILURE(TapWhenShown(TitlePath("GameSetup/PartyPage/PartyNameInput")));
         TypeText(game.partyName);
+        ASSERT_TRUE(WaitForPath(TitlePath("GameSetup/PartyPage/ButtonContinue")));
+        if (game.beforeBegin) game.beforeBegin();
         ASSERT_NO_FATAL_FAILURE(TapWhenShown(TitlePath("GameSetup/PartyPage/ButtonContinue")));
         ASSERT_TRUE(RunUntilPlaying()) << "the new game does not start";
     }

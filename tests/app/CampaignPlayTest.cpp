@@ -139,18 +139,19 @@ protected:
         int credits = 0, fame = 0, currency = 0;
         bool operator==(const Replay&) const = default;
     };
-    // A new campaign's starting mission, entered from the world map and played headless from its
-    // start under `seed`: the deployment
-    // answered, two rounds, the beacon lit by a tap, up to the reward dialog.
+    // A new campaign set up by taps and begun, as its record says, in its starting mission, played
+    // headless under `seed` from the tap that begins it: the deployment answered, two rounds, the
+    // beacon lit by a tap, up to the reward dialog.
     void PlaySeeded(uint32_t seed, Replay& out) {
-        _game = NewCampaignGame(2);
-        KX_LevelLoader::TitlescreenToWorldmap(_game, true, false);
-        ASSERT_TRUE(RunTransition());
-        // From the mission's start on, under the seed.
-        Platform::Random::InitState(seed);
-        TestSupport::RecordingRandom recording;
-        KX_LevelLoader::WorldMapToGame(_game->Campaign->StartingMission);
-        ASSERT_TRUE(RunTransition());
+        std::unique_ptr<TestSupport::RecordingRandom> recording;
+        NewGameByTaps game;
+        game.beforeBegin = [seed, &recording] {
+            Platform::Random::InitState(seed);
+            recording = std::make_unique<TestSupport::RecordingRandom>();
+        };
+        ASSERT_NO_FATAL_FAILURE(StartNewGameByTaps(game));
+        ASSERT_TRUE(recording);
+        ASSERT_EQ(Mission()->Model->Id(), 3001);
         ASSERT_TRUE(PlaySetUp());
         for (const auto& group : Mission()->EnemiesInPlay) out.groups.push_back(group->Model->Id());
         ASSERT_TRUE(PlayUntil([] { return Globals().Round() == 3; }, 6000, &out.cards));
@@ -164,7 +165,7 @@ protected:
         out.fame = Globals().Fame();
         out.currency = Globals().ItemCurrencyBalance();
         for (KX_InventoryItemModel* item : *KX_GameData::GroupItems()) out.items.push_back(item->Id());
-        for (const auto& c : recording.Calls()) out.draws.push_back(c.ToString());
+        for (const auto& c : recording->Calls()) out.draws.push_back(c.ToString());
     }
 
     static std::string ReadText(const std::string& path) { return Platform::FileSystem::ReadText(path).value_or("<missing>"); }
@@ -178,7 +179,8 @@ const char* const CampaignPlayTest::kNodes[3] = {"Nodes/GateDoor", "Nodes/Beacon
 } // namespace
 
 TEST_F(CampaignPlayTest, ANewCampaignPlaysItsStartingMissionThroughASaveAndALoadBackToTheWorldMapWithItsRewards) {
-    // A new campaign on the world map, then into its starting mission.
+    // A new campaign on the world map, then into its starting mission: the way in from the map is
+    // what lets the party bring credits and fame of its own (a game begun by taps has none yet).
     _game = NewCampaignGame(2);
     KX_LevelLoader::TitlescreenToWorldmap(_game, true, false);
     ASSERT_TRUE(RunTransition());
@@ -376,11 +378,7 @@ TEST_F(CampaignPlayTest, ANewCampaignPlaysItsStartingMissionThroughASaveAndALoad
 }
 
 TEST_F(CampaignPlayTest, ASaveThatFailsTellsThePlayersOnceAndPlayGoesOnFromTheLastGoodSave) {
-    _game = NewCampaignGame(2);
-    KX_LevelLoader::TitlescreenToWorldmap(_game, true, false);
-    ASSERT_TRUE(RunTransition());
-    KX_LevelLoader::WorldMapToGame(_game->Campaign->StartingMission);
-    ASSERT_TRUE(RunTransition());
+    ASSERT_NO_FATAL_FAILURE(StartNewGameByTaps({}));
     ASSERT_TRUE(PlaySetUp());
     ASSERT_EQ(Globals().Round(), 1);
     // A folder stands where the slot's current file belongs: the end of round's save fails.

@@ -79,7 +79,21 @@ protected:
         return n;
     }
 
+    // The bundled packages installed afresh with extra text packages (package, table name), each
+    // holding the same small table.
+    void InstallWithTextPackages(const std::vector<std::pair<std::string, std::string>>& extra) {
+        std::filesystem::copy(TestSupport::SourceDir() / "assets/Packages", _sources.Path(), std::filesystem::copy_options::recursive);
+        auto packages = Platform::ParseJson(*Platform::FileSystem::ReadText(_sources.Path() / "packages.json"));
+        ASSERT_TRUE(packages);
+        for (const auto& [package, table] : extra)
+            (*packages)["packages"].push_back({{"name", package}, {"assets", {{{"file", "T.csv"}, {"name", table}}}}});
+        TestSupport::WritePackageSources(_sources.Path(), packages->dump());
+        ASSERT_TRUE(TestSupport::PackInto(_sources.Path(), _install.Path()));
+        Platform::Paths::SetInstallPath(_install.Path());
+    }
+
     std::unique_ptr<App::AppServices> _services;
+    TestSupport::TempDir _sources, _install;
 };
 
 TEST_F(StartupTest, LanguagesMergeEnglishFirstThenTheChosenOne) {
@@ -247,14 +261,7 @@ TEST_F(StartupTest, TableAlreadyMergedEndsInTheSameFrame) {
 
 TEST_F(StartupTest, ACampaignTableAlreadyMergedSkipsItsNestedTable) {
     // The installed copy plus a tutorial package; the first campaign has no French table.
-    TestSupport::TempDir sources, install;
-    std::filesystem::copy(TestSupport::SourceDir() / "assets/Packages", sources.Path(), std::filesystem::copy_options::recursive);
-    auto packages = Platform::ParseJson(*Platform::FileSystem::ReadText(sources.Path() / "packages.json"));
-    ASSERT_TRUE(packages);
-    (*packages)["packages"].push_back({{"name", "localization/camt"}, {"assets", {{{"file", "T.csv"}, {"name", "CAM_T_fr"}}}}});
-    TestSupport::WritePackageSources(sources.Path(), packages->dump());
-    ASSERT_TRUE(TestSupport::PackInto(sources.Path(), install.Path()));
-    Platform::Paths::SetInstallPath(install.Path());
+    ASSERT_NO_FATAL_FAILURE(InstallWithTextPackages({{"localization/camt", "CAM_T_fr"}}));
 
     PersistentSceneObject* boot = Boot();
     ASSERT_TRUE(RunStartup());
@@ -267,6 +274,28 @@ TEST_F(StartupTest, ACampaignTableAlreadyMergedSkipsItsNestedTable) {
     EXPECT_FALSE(again.IsRunning());
     EXPECT_FALSE(AssetPackageManager::IsBusy());
     EXPECT_EQ(boot->LoadedLocalizationFiles(), merged);
+}
+
+TEST_F(StartupTest, OnlyACampaignOfTheCatalogueHasItsTextsLoaded) {
+    // The installed copy plus a text package for an id the catalogue does not hold.
+    ASSERT_NO_FATAL_FAILURE(InstallWithTextPackages({{"localization/cam9", "CAM_9_en"}}));
+    PersistentSceneObject* boot = Boot();
+    ASSERT_TRUE(RunStartup());
+
+    struct Case {
+        std::string id;
+        bool loaded;
+    };
+    const Case cases[] = {{"CAM_9", false}, {"../CAM_1", false}, {"", false}, {"CAM_1", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        _log.Clear();
+        auto load = boot->StartCoroutine(boot->CoroutineLoadCampaignLocalization(c.id, "en"));
+        ASSERT_TRUE(Rt().StepUntil([&] { return !load.IsRunning(); }, 600));
+        const auto& merged = boot->LoadedLocalizationFiles();
+        EXPECT_EQ(std::find(merged.begin(), merged.end(), c.id + "_en") != merged.end(), c.loaded);
+        EXPECT_EQ(CountLog("in the catalogue"), c.loaded ? 0 : 1);
+    }
 }
 
 TEST_F(StartupTest, InputDelayIsClampedAndCountsDownToZero) {

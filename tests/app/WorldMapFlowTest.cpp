@@ -35,7 +35,8 @@ protected:
         return v ? v->Value : -999;
     }
 
-    // A new CAM_1 campaign entered on the world map, as a campaign without a starting mission is.
+    // A new CAM_1 campaign entered on the world map, as the set-up enters a new campaign without a
+    // starting mission: the scene flow's own way in, which no bundled campaign takes by taps.
     KX_Campaign* EnterNewCampaign(int players = 2) {
         _game = NewCampaignGame(players);
         KX_LevelLoader::TitlescreenToWorldmap(_game, true, false);
@@ -43,24 +44,38 @@ protected:
         return Campaign();
     }
 
-    // From the world map of a new campaign into the starting mission and, once it has begun, back
-    // with its result. `spawnTasks` are on the map when it is left; `pendingTaskId` (-1: none) is
-    // the task whose script sent the party on the mission.
-    KX_Campaign* PlayStartingMission(std::vector<int> spawnTasks, int pendingTaskId, bool victory) {
-        KX_Campaign* campaign = EnterNewCampaign();
-        if (!campaign) return nullptr;
-        KX_CampaignTaskManager* tasks = campaign->TaskManager.Get();
-        for (int id : spawnTasks) tasks->SpawnTaskAsync(KX_CampaignTaskManager::GetTaskModelByID(id));
-        EXPECT_TRUE(Rt().StepUntil([tasks] { return tasks->TaskCurrentlySpawning == 0; }, 60));
-        tasks->PendingTaskId = pendingTaskId;
-        KX_LevelLoader::WorldMapToGame(Mission(3001));
-        EXPECT_TRUE(RunTransition());
+    // A new CAM_1 game set up by taps on the title screen, which begins in the starting mission,
+    // and, once it has begun, back on the world map with its result.
+    KX_Campaign* PlayStartingMission(bool victory) {
+        StartNewGameByTaps({});
+        if (testing::Test::HasFatalFailure()) return nullptr;
+        _game = KX_GameData::Game()->SerializedGame;
+        EXPECT_EQ(KX_GameController::CurrentMissionModel(), Mission(3001));
+        return EndMission(Mission(3001), victory);
+    }
+    // The mission under way ended with `victory` (after a few frames), and the tail of the return.
+    KX_Campaign* EndMission(KX_MissionModel* mission, bool victory) {
         Step(30);
-        KX_LevelLoader::GameToWorldmap(Mission(3001), victory);
+        KX_LevelLoader::GameToWorldmap(mission, victory);
         EXPECT_TRUE(RunTransition());
         // The tail after the fade-in: the campaign's script or the pending task, then the backup.
         EXPECT_TRUE(Rt().StepUntil([] { return BackupOnWorldMap() && !CampaignBusy(); }, 1200));
         return Campaign();
+    }
+    // Off the world map into a mission as the location panel's Begin sends the party, with
+    // `pendingTaskId` (-1: none) the task whose script sent it.
+    void LeaveForMission(KX_MissionModel* mission, int pendingTaskId = -1) {
+        Campaign()->TaskManager->PendingTaskId = pendingTaskId;
+        KX_LevelLoader::WorldMapToGame(mission);
+        EXPECT_TRUE(RunTransition());
+    }
+    // Only a task whose script sends the party on a mission is resumed on the way back; the draws
+    // of the first acts never offer the one that does (4003), so it is placed by hand.
+    void SpawnMissionTask() {
+        KX_CampaignTaskManager* tasks = Campaign()->TaskManager.Get();
+        tasks->SpawnTaskAsync(KX_CampaignTaskManager::GetTaskModelByID(4003));
+        EXPECT_TRUE(Rt().StepUntil([tasks] { return tasks->TaskCurrentlySpawning == 0; }, 60));
+        EXPECT_NE(tasks->GetCurrentTaskByID(4003), nullptr);
     }
     // A new run of the app that loads slot 0 onto the world map from its title screen by taps.
     KX_Campaign* LoadFromTitleScreen() {
@@ -234,17 +249,14 @@ TEST_F(WorldMapFlowTest, ASavedWorldMapComesBackFromTheTitleScreenWithItsOfferTa
 }
 
 TEST_F(WorldMapFlowTest, LeavingForAMissionSavesTheWorldMapWithoutItsOfferAndSetsUpTheMission) {
-    KX_Campaign* campaign = EnterNewCampaign();
+    // The second act's offer and tasks, as the script leaves the map after the starting mission.
+    KX_Campaign* campaign = PlayStartingMission(true);
     ASSERT_NE(campaign, nullptr);
-    campaign->SetMissionEnabled(Mission(3001), true);
-    campaign->SetMissionEnabled(Mission(3103), true);
-    KX_CampaignTaskManager* tasks = campaign->TaskManager.Get();
-    tasks->SpawnTaskAsync(KX_CampaignTaskManager::GetTaskModelByID(4002));
-    ASSERT_TRUE(Rt().StepUntil([tasks] { return tasks->TaskCurrentlySpawning == 0 && !tasks->CurrentTasks.empty(); }, 60));
-    ASSERT_EQ(KX_CampaignMapOverlays::Instance()->FreeCount(), 3u) << "two places offer something";
+    ASSERT_EQ(campaign->CurrentMissions, (std::vector<KX_MissionModel*>{Mission(3002), Mission(3101)}));
+    ASSERT_FALSE(campaign->TaskManager->CurrentTasks.empty()) << "the script drew the act's tasks";
+    ASSERT_LT(KX_CampaignMapOverlays::Instance()->FreeCount(), KX_CampaignMapOverlays::Instance()->Overlays.size()) << "overlays in use";
 
-    KX_LevelLoader::WorldMapToGame(Mission(3001));
-    ASSERT_TRUE(RunTransition());
+    ASSERT_NO_FATAL_FAILURE(LeaveForMission(Mission(3002)));
     EXPECT_EQ(KX_LevelLoader::CurrentScene(), Scene::Game);
     EXPECT_TRUE(IsLoaded(KX_LevelLoader::kEmptyScene));
     EXPECT_FALSE(IsLoaded(KX_LevelLoader::kWorldMapScene));
@@ -255,7 +267,7 @@ TEST_F(WorldMapFlowTest, LeavingForAMissionSavesTheWorldMapWithoutItsOfferAndSet
     ASSERT_NE(controller, nullptr) << "the mission brings its controllers";
     KX_Mission* mission = controller->CurrentMission();
     ASSERT_NE(mission, nullptr);
-    EXPECT_EQ(mission->Model, Mission(3001));
+    EXPECT_EQ(mission->Model, Mission(3002));
     EXPECT_EQ(mission->Object().Parent(), nullptr);
     EXPECT_EQ(mission->Object().OwnerScene()->Name(), KX_LevelLoader::kEmptyScene);
     EXPECT_EQ(mission->Object().Name().find("(Clone)"), std::string::npos);
@@ -266,7 +278,7 @@ TEST_F(WorldMapFlowTest, LeavingForAMissionSavesTheWorldMapWithoutItsOfferAndSet
         std::shared_ptr<SerializedGame> saved = KX_GameData::ReadFromDisk(0, backup);
         ASSERT_TRUE(saved && saved->CampaignData) << backup;
         EXPECT_EQ(saved->CurrentScene, static_cast<int>(Scene::Game));
-        EXPECT_EQ(saved->CurrentQuestId, 3001);
+        EXPECT_EQ(saved->CurrentQuestId, 3002);
         ASSERT_TRUE(saved->CampaignData->ActiveMissionIds);
         EXPECT_TRUE(saved->CampaignData->ActiveMissionIds->empty());
         ASSERT_TRUE(saved->CampaignData->Tasks);
@@ -277,7 +289,7 @@ TEST_F(WorldMapFlowTest, LeavingForAMissionSavesTheWorldMapWithoutItsOfferAndSet
 }
 
 TEST_F(WorldMapFlowTest, BackFromTheStartingMissionTheCampaignScriptOpensTheNextActAndTheBackupIsSaved) {
-    KX_Campaign* campaign = PlayStartingMission({}, -1, true);
+    KX_Campaign* campaign = PlayStartingMission(true);
     ASSERT_NE(campaign, nullptr);
     EXPECT_EQ(KX_LevelLoader::CurrentScene(), Scene::WorldMap);
     EXPECT_EQ(campaign->CompletedMissionIds, std::vector<int>{3001});
@@ -306,19 +318,24 @@ TEST_F(WorldMapFlowTest, BackFromTheStartingMissionTheCampaignScriptOpensTheNext
 }
 
 TEST_F(WorldMapFlowTest, BackFromAMissionThatATaskStartedTheTaskIsResumedInsteadOfTheCampaignScript) {
-    KX_Campaign* campaign = PlayStartingMission({4001, 4003}, 4003, false);
+    KX_Campaign* campaign = PlayStartingMission(true);
+    ASSERT_NE(campaign, nullptr);
+    ASSERT_FALSE(campaign->TaskManager->CurrentTasks.empty()) << "the script drew the second act's tasks";
+    ASSERT_NO_FATAL_FAILURE(SpawnMissionTask());
+    ASSERT_NO_FATAL_FAILURE(LeaveForMission(Mission(3002), 4003));
+    campaign = EndMission(Mission(3002), false);
     ASSERT_NE(campaign, nullptr);
     KX_CampaignTaskManager* tasks = campaign->TaskManager.Get();
     // The pending task came back from the save and was resumed to its end: retired, never to be
-    // drawn again; the other task, cleared for the mission, is not on the map.
+    // drawn again; the drawn tasks, cleared for the mission, are not on the map.
     EXPECT_EQ(tasks->PendingTaskId, -1);
     EXPECT_TRUE(tasks->CurrentTasks.empty());
     EXPECT_EQ(tasks->IneligibleTaskIds, std::vector<int>{4003});
     EXPECT_FALSE(campaign->GetLocation(KX_CampaignTaskManager::GetTaskModelByID(4003)->Location)->Overlay);
-    // The campaign's script was not told of the mission.
-    EXPECT_EQ(campaign->CampaignMachine()->Machine()->Variables().FindInt("Campaign/LastMissionId")->Value, 0);
-    EXPECT_EQ(GlobalInt("Act"), 1);
-    EXPECT_EQ(campaign->CompletedMissionIds, std::vector<int>{3001});
+    // The campaign's script was not told of the mission: it still knows the starting mission's end.
+    EXPECT_EQ(campaign->CampaignMachine()->Machine()->Variables().FindInt("Campaign/LastMissionId")->Value, 3001);
+    EXPECT_EQ(GlobalInt("Act"), 2);
+    EXPECT_EQ(campaign->CompletedMissionIds, (std::vector<int>{3001, 3002}));
 
     std::shared_ptr<SerializedGame> backup = KX_GameData::ReadFromDisk(0, true);
     ASSERT_TRUE(backup && backup->CampaignData && backup->CampaignData->Tasks);
@@ -372,7 +389,7 @@ TEST_F(WorldMapFlowTest, TheCampaignScriptOpensAnActAfterEachStoryMissionButNotA
 }
 
 TEST_F(WorldMapFlowTest, ASecondMissionRestoresTheSavedCampaignMachineAndMovesTheStoryOn) {
-    KX_Campaign* campaign = PlayStartingMission({}, -1, true);
+    KX_Campaign* campaign = PlayStartingMission(true);
     ASSERT_NE(campaign, nullptr);
     ASSERT_EQ(GlobalInt("Act"), 2);
     _log.Clear();
@@ -411,7 +428,8 @@ TEST_F(WorldMapFlowTest, ABegunTaskEndsItsWorkAndIsRetiredWhileTheOtherTasksStay
     KX_Campaign* campaign = EnterNewCampaign();
     ASSERT_NE(campaign, nullptr);
     KX_CampaignTaskManager* tasks = campaign->TaskManager.Get();
-    // Without the script's own offer: these three tasks only.
+    // Without the script's own offer: these three tasks only, two of them at one place, which no
+    // single draw of the script gives (it draws one or two of the first tiers).
     ASSERT_TRUE(Rt().StepUntil([] { return !CampaignBusy(); }, 120));
     campaign->ClearMissionsAndTasks();
     for (int id : {4001, 4002, 4101}) tasks->SpawnTaskAsync(KX_CampaignTaskManager::GetTaskModelByID(id));
@@ -443,7 +461,7 @@ TEST_F(WorldMapFlowTest, ABegunTaskEndsItsWorkAndIsRetiredWhileTheOtherTasksStay
 }
 
 TEST_F(WorldMapFlowTest, ACampaignMachineSavedOnTheWorldMapComesBackFromTheTitleScreen) {
-    KX_Campaign* campaign = PlayStartingMission({}, -1, true);
+    KX_Campaign* campaign = PlayStartingMission(true);
     ASSERT_NE(campaign, nullptr);
     ASSERT_EQ(campaign->CampaignMachine()->Machine()->Variables().FindInt("Campaign/LastMissionId")->Value, 3001);
     KX_LevelLoader::WorldmapToTitlescreen();
@@ -464,7 +482,7 @@ TEST_F(WorldMapFlowTest, ACampaignMachineSavedOnTheWorldMapComesBackFromTheTitle
 }
 
 TEST_F(WorldMapFlowTest, AWorldMapLoadedFromTheTitleScreenKeepsTheCampaignMachineThroughAMission) {
-    ASSERT_NE(PlayStartingMission({}, -1, true), nullptr);
+    ASSERT_NE(PlayStartingMission(true), nullptr);
     KX_LevelLoader::WorldmapToTitlescreen();
     ASSERT_TRUE(RunTransition());
     KX_Campaign* campaign = LoadFromTitleScreen();
@@ -473,13 +491,8 @@ TEST_F(WorldMapFlowTest, AWorldMapLoadedFromTheTitleScreenKeepsTheCampaignMachin
     ASSERT_EQ(campaign->CampaignMachine()->Machine()->Variables().FindInt("Campaign/LastMissionId")->Value, 3001);
     // A task sends the party out, so on the way back the task is resumed and the campaign's script
     // is not told of the mission: its machine holds what the record brought back.
-    KX_CampaignTaskManager* tasks = campaign->TaskManager.Get();
-    tasks->SpawnTaskAsync(KX_CampaignTaskManager::GetTaskModelByID(4003));
-    ASSERT_TRUE(Rt().StepUntil([tasks] { return tasks->TaskCurrentlySpawning == 0; }, 60));
-    tasks->PendingTaskId = 4003;
-
-    KX_LevelLoader::WorldMapToGame(Mission(3001));
-    ASSERT_TRUE(RunTransition());
+    ASSERT_NO_FATAL_FAILURE(SpawnMissionTask());
+    ASSERT_NO_FATAL_FAILURE(LeaveForMission(Mission(3002), 4003));
     std::shared_ptr<SerializedGame> saved = KX_GameData::ReadFromDisk(0, false);
     ASSERT_TRUE(saved && saved->CampaignData && saved->CampaignData->SceneData);
     const auto& machines = saved->CampaignData->SceneData->FSMSaveData;
@@ -488,11 +501,7 @@ TEST_F(WorldMapFlowTest, AWorldMapLoadedFromTheTitleScreenKeepsTheCampaignMachin
     EXPECT_EQ(machines[0]->SceneObjectPath, "CAM_1");
     EXPECT_EQ(SavedInt(*machines[0], "Campaign/LastMissionId"), 3001);
 
-    Step(30);
-    KX_LevelLoader::GameToWorldmap(Mission(3001), false);
-    ASSERT_TRUE(RunTransition());
-    ASSERT_TRUE(Rt().StepUntil([] { return !CampaignBusy(); }, 600));
-    campaign = Campaign();
+    campaign = EndMission(Mission(3002), false);
     ASSERT_NE(campaign, nullptr);
     EXPECT_EQ(campaign->TaskManager->IneligibleTaskIds, std::vector<int>{4003}) << "the task was resumed";
     Platform::Fsm* machine = campaign->CampaignMachine()->Machine();

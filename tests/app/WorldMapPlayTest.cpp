@@ -74,20 +74,25 @@ protected:
         return names;
     }
 
-    // A new CAM_1 game begun, as its campaign record says, in its starting mission, won, and the
-    // reward dialog tapped: the party is back on the world map with what the script offers.
-    void WinTheStartingMission(int players = 2) {
-        _game = NewCampaignGame(players);
-        KX_CampaignModel* campaign = _game->Campaign;
-        ASSERT_TRUE(campaign && campaign->StartingMission);
-        ASSERT_EQ(campaign->StartingMission->Id(), 3001);
-        KX_LevelLoader::TitlescreenToGame(_game, campaign->StartingMission, true, false);
-        ASSERT_TRUE(RunTransition());
+    // A new CAM_1 game set up by taps on the title screen, begun, as its campaign record says, in
+    // its starting mission; the mission's end comes from the end-of-mission helper.
+    void BeginTheStartingMission() {
+        ASSERT_NO_FATAL_FAILURE(StartNewGameByTaps({}));
+        ASSERT_TRUE(KX_GameData::Game());
+        _game = KX_GameData::Game()->SerializedGame;
+        ASSERT_TRUE(_game && _game->Campaign);
         ASSERT_EQ(KX_LevelLoader::CurrentScene(), Scene::Game);
+        ASSERT_EQ(KX_GameController::CurrentMissionModel(), Mission(3001));
         Step(30);
-        KX_GameController::Existing()->EndGame(true);
-        FinishOnTheRewardDialog();
     }
+    // The starting mission begun, ended with `victory` and the reward dialog tapped: the party is
+    // back on the world map with what the script offers.
+    void EndTheStartingMission(bool victory) {
+        ASSERT_NO_FATAL_FAILURE(BeginTheStartingMission());
+        KX_GameController::Existing()->EndGame(victory);
+        ASSERT_NO_FATAL_FAILURE(FinishOnTheRewardDialog());
+    }
+    void WinTheStartingMission() { ASSERT_NO_FATAL_FAILURE(EndTheStartingMission(true)); }
     void FinishOnTheRewardDialog() {
         auto* dialog = KX_UI_Game::Existing()->RewardDialog.Get();
         ASSERT_TRUE(dialog);
@@ -137,7 +142,7 @@ protected:
 };
 
 TEST_F(WorldMapPlayTest, AfterTheStartingMissionTheScriptOffersTheNextActAndATask) {
-    WinTheStartingMission();
+    ASSERT_NO_FATAL_FAILURE(WinTheStartingMission());
     EXPECT_EQ(Platform::FsmVariables::Globals().FindInt("Act")->Value, 2);
     EXPECT_EQ(OfferedMissions(), (std::vector<int>{3002, 3101}));
     // Act 2 draws one or two tasks of the first tiers among those the party may meet.
@@ -155,7 +160,7 @@ TEST_F(WorldMapPlayTest, AfterTheStartingMissionTheScriptOffersTheNextActAndATas
 }
 
 TEST_F(WorldMapPlayTest, ALocationOpensByATapAndBeginTakesTheChosenAllyIntoTheMission) {
-    WinTheStartingMission();
+    ASSERT_NO_FATAL_FAILURE(WinTheStartingMission());
     // An ally with two uses left joins the party before the tap.
     KX_AllyModel* allyModel = KX_UserCollectionManager::GetAlly(1, false);
     ASSERT_TRUE(allyModel);
@@ -197,8 +202,32 @@ TEST_F(WorldMapPlayTest, ALocationOpensByATapAndBeginTakesTheChosenAllyIntoTheMi
     EXPECT_TRUE(std::any_of(inMission->begin(), inMission->end(), [&ally](const auto& a) { return a == ally; }));
 }
 
+// A blacklist with an empty entry in the middle still bars the ally listed after the gap.
+TEST_F(WorldMapPlayTest, TheAllyChooserLeavesOutEveryBlacklistedAllyAlsoAfterAGap) {
+    ASSERT_NO_FATAL_FAILURE(WinTheStartingMission());
+    if (!_game->Allies) _game->Allies.emplace();
+    for (int id : {1, 3, 5}) {
+        KX_AllyModel* model = KX_UserCollectionManager::GetAlly(id, false);
+        ASSERT_TRUE(model) << id;
+        KX_GameData::Allies()->push_back(std::make_shared<KX_Ally>(model, 1, 0, false));
+    }
+    Mission(3002)->BlacklistedAllies = {KX_UserCollectionManager::GetAlly(2, false), nullptr, KX_UserCollectionManager::GetAlly(5, false)};
+
+    ASSERT_NO_FATAL_FAILURE(OpenLocation("SALTMARSH"));
+    LocationActivity* row = nullptr;
+    for (const auto& r : Panel()->LocationActivities)
+        if (r && r->GetActivity() == Mission(3002)) row = r.Get();
+    ASSERT_TRUE(row);
+    Tap(row);
+    ASSERT_TRUE(Rt().StepUntil([] { return Panel()->IsDetailsVisible() && !Panel()->InputBlocker->ActiveSelf(); }, 120));
+    ASSERT_TRUE(Panel()->AllySelectionParent->ActiveSelf());
+    std::vector<int> offered;
+    for (const auto& ally : Panel()->EligibleAllies()) offered.push_back(ally ? ally->Model()->Id() : 0);
+    EXPECT_EQ(offered, (std::vector<int>{1, 3}));
+}
+
 TEST_F(WorldMapPlayTest, ATaskBegunFromItsLocationRunsAndClosesAndTheMapZoomsBackOut) {
-    WinTheStartingMission();
+    ASSERT_NO_FATAL_FAILURE(WinTheStartingMission());
     KX_CampaignTaskManager* tasks = Tasks();
     ASSERT_FALSE(tasks->CurrentTasks.empty());
     KX_CampaignTask* task = tasks->CurrentTasks.front().Get();
@@ -291,7 +320,7 @@ TEST_F(WorldMapPlayTest, ATasksStoryAnsweredEitherWayByTapsGivesThatAnswersRewar
 }
 
 TEST_F(WorldMapPlayTest, TheOffersAndTasksOfASavedMapComeBackInANewRun) {
-    WinTheStartingMission();
+    ASSERT_NO_FATAL_FAILURE(WinTheStartingMission());
     const std::vector<int> missions = OfferedMissions();
     const std::vector<int> tasks = TasksOnMap();
     // Saved on the map as the way to the title screen saves it.
@@ -306,12 +335,7 @@ TEST_F(WorldMapPlayTest, TheOffersAndTasksOfASavedMapComeBackInANewRun) {
 }
 
 TEST_F(WorldMapPlayTest, ALostStartingMissionMovesTheStoryOnAsAWonOneDoes) {
-    _game = NewCampaignGame(2);
-    KX_LevelLoader::TitlescreenToGame(_game, _game->Campaign->StartingMission, true, false);
-    ASSERT_TRUE(RunTransition());
-    Step(30);
-    KX_GameController::Existing()->EndGame(false);
-    FinishOnTheRewardDialog();
+    ASSERT_NO_FATAL_FAILURE(EndTheStartingMission(false));
     EXPECT_EQ(Platform::FsmVariables::Globals().FindInt("Act")->Value, 2);
     EXPECT_EQ(OfferedMissions(), (std::vector<int>{3002, 3101})) << "the map is never left without an offer";
 }
@@ -326,7 +350,7 @@ class BundledTasksTest : public WorldMapPlayTest {};
 
 // Each bundled task hears that another was chosen and answers, so the chosen one is not held up.
 TEST_F(BundledTasksTest, EveryBundledTaskAnswersThatAnotherTaskWasChosen) {
-    WinTheStartingMission();
+    ASSERT_NO_FATAL_FAILURE(WinTheStartingMission());
     KX_CampaignTaskManager* tasks = Tasks();
     while (!tasks->CurrentTasks.empty()) tasks->RemoveTask(tasks->CurrentTasks.front().Get(), true);
     std::vector<KX_CampaignTaskModel*> all;
@@ -353,7 +377,7 @@ TEST_F(BundledTasksTest, EveryBundledTaskAnswersThatAnotherTaskWasChosen) {
 // A zoom away on a map that never zoomed toward a location (a task resumed on a map built anew)
 // leaves the camera, but gives back the galaxy, its rotation and the overlays, and unlocks.
 TEST_F(WorldMapPlayTest, AZoomAwayWithoutAZoomTowardRestoresTheMapAndUnlocks) {
-    WinTheStartingMission();
+    ASSERT_NO_FATAL_FAILURE(WinTheStartingMission());
     KX_GalaxyController* galaxy = KX_GalaxyController::Instance();
     const glm::vec3 camera = Platform::Camera::Main()->GetTransform().Position();
     galaxy->EnableMapRotation(false);
