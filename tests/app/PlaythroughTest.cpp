@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ class PlaythroughTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Platform::Localization::Clear();
-        for (const char* table : {"Localization_en", "CAM_1_en"}) {
+        for (const char* table : {"Localization_en", "CAM_1_en", "Tasks_en"}) {
             std::string error;
             ASSERT_TRUE(Platform::Localization::LoadCSV(ReadAll(Tables() / (std::string(table) + ".csv")), &error)) << table << ": " << error;
         }
@@ -46,15 +47,25 @@ protected:
         const std::string text = ReadAll(Data() / "SavedGames" / std::to_string(slot) / "SavedGameA");
         return text.empty() ? Platform::Json() : Platform::Json::parse(text, nullptr, false);
     }
-    // The dumped texts hold the first words of the key's text (a long text is wrapped on screen).
-    static void ExpectShown(const RunResult& run, const std::string& key, size_t words = 6) {
-        ASSERT_TRUE(Platform::Localization::Exists(key)) << key;
-        const std::string text = Platform::Localization::Get(key);
-        size_t end = 0;
-        for (size_t i = 0; i < words && end != std::string::npos; ++i) end = text.find(' ', end + (i ? 1 : 0));
-        const std::string start = text.substr(0, end);
-        EXPECT_NE(run.out.find(start), std::string::npos) << key << ": \"" << start << "\" was not shown";
+    // The key's text as the players read it (with `insert` in its "{0}"); the dumps wrap long
+    // texts over lines, so both sides are compared with their runs of white space as one space.
+    static std::string Text(const std::string& key, const std::string& insert = {}) {
+        EXPECT_TRUE(Platform::Localization::Exists(key)) << key;
+        std::string text = Platform::Localization::Get(key);
+        if (const size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, insert);
+        return Flat(text);
     }
+    static std::string Flat(const std::string& text) {
+        std::string out;
+        for (char c : text) {
+            const bool space = std::isspace(static_cast<unsigned char>(c)) != 0;
+            if (space && (out.empty() || out.back() == ' ')) continue;
+            out += space ? ' ' : c;
+        }
+        return out;
+    }
+    // Where the text was first shown in the run's dumps (npos: never).
+    static size_t Shown(const RunResult& run, const std::string& text) { return Flat(run.out).find(text); }
     static std::vector<int> Ints(const Platform::Json& list) {
         std::vector<int> out;
         if (list.is_array())
@@ -67,21 +78,49 @@ protected:
 
 } // namespace
 
-TEST_F(PlaythroughTest, TheCampaignIsPlayedFromTheTitleScreenByTaps) {
+TEST_F(PlaythroughTest, TheCampaignIsPlayedFromTheTitleScreenToItsEndByTaps) {
     const RunResult run = Play("cam1.txt");
     ASSERT_EQ(run.exitCode, 0) << "a step of the script was not made\n" << run.err;
     EXPECT_EQ(run.err.find("nothing to tap"), std::string::npos) << run.err;
 
-    // Slot 1 holds the party, past the starting mission and on to the next.
+    // Slot 1 holds the party. At the campaign's end the slot goes back to its backup, taken as the
+    // finale began: every mission before it done, in the order played, one lost on the way.
     const Platform::Json save = Save(0);
     ASSERT_TRUE(save.is_object()) << "no save in slot 1";
     EXPECT_EQ(save.value("PartyName", std::string()), "Tide Wardens");
     EXPECT_EQ(save.value("CampaignId", std::string()), "CAM_1");
-    EXPECT_EQ(save.value("CurrentQuestId", 0), 3002);
-    EXPECT_EQ(Ints(save["CampaignData"]["CompletedMissionIds"]), std::vector<int>{3001});
+    EXPECT_EQ(save.value("CurrentQuestId", 0), 3004);
+    const Platform::Json& campaign = save["CampaignData"];
+    EXPECT_EQ(Ints(campaign["CompletedMissionIds"]), (std::vector<int>{3001, 3101, 3002, 3103, 3003}));
+    EXPECT_EQ(campaign.value("MissionWon", 0), 5);
+    EXPECT_EQ(campaign.value("MissionLost", 0), 1);
 
-    // The story as told: the prologue, the first enemy card, the won mission's reward, the world
-    // map's location, the next mission's deployment.
-    for (const char* key : {"CAM_1_CUTSCENE_PROLOGUE", "ENEMY_CUTTHROAT_PLURAL", "CAM_1_MISSION_3001", "UI_CREDITS_VICTORY", "CAM_1_LOC_SALTMARSH", "CAM_1_MISSION_3002"})
-        ExpectShown(run, key, 3);
+    // The story as told, in the order played.
+    const std::string mission3101 = Text("CAM_1_MISSION_3101");
+    const std::vector<std::pair<const char*, std::string>> told = {
+        {"the prologue", Text("CAM_1_CUTSCENE_PROLOGUE")},
+        {"an enemy card of the first mission", Text("ENEMY_CUTTHROAT_PLURAL")},
+        {"the first mission won", Text("UI_VICTORY", Text("CAM_1_MISSION_3001"))},
+        {"the side mission lost", Text("UI_DEFEAT", mission3101)},
+        {"the side mission replayed and won", Text("UI_VICTORY", mission3101)},
+        {"a task's story", Text("TASK_4001_STORY")},
+        {"its question", Text("TASK_4001_QUESTION")},
+        {"answered yes", Text("TASK_4001_OUTCOME_YES")},
+        {"the mission held for six rounds", Text("UI_VICTORY", Text("CAM_1_MISSION_3002"))},
+        {"another task's question", Text("TASK_4005_QUESTION")},
+        {"answered no", Text("TASK_4005_OUTCOME_NO")},
+        {"the mission that pays nothing", Text("CAM_1_MISSION_3103")},
+        {"the lighthouse mission won", Text("UI_VICTORY", Text("CAM_1_MISSION_3003"))},
+        {"the finale", Text("CAM_1_MISSION_3004")},
+        {"the campaign's victory", Text("CAM_1_CUTSCENE_VICTORY")},
+    };
+    size_t after = 0;
+    for (const auto& [what, text] : told) {
+        const size_t at = Flat(run.out).find(text, after);
+        ASSERT_NE(at, std::string::npos) << what << ": \"" << text << "\" not shown after the step before";
+        after = at;
+    }
+    // Neither answer's other outcome was told.
+    EXPECT_EQ(Shown(run, Text("TASK_4001_OUTCOME_NO")), std::string::npos);
+    EXPECT_EQ(Shown(run, Text("TASK_4005_OUTCOME_YES")), std::string::npos);
 }
