@@ -7,6 +7,7 @@
 #include "content/KX_SaveLoader.h"
 #include "engine/KX_GameController.h"
 #include "framework/QRNPlayerPrefs.h"
+#include "frontend/KX_CampaignSelectController.h"
 #include "frontend/KX_StartUpMenuController.h"
 #include "ingame/KX_UI_Game.h"
 #include "ingame/ViewLooks.h"
@@ -226,6 +227,51 @@ TEST_F(FrontEndTest, AStoppedPageChangeLeavesTheSetUpUsable) {
     ASSERT_NO_FATAL_FAILURE(TapWhenShown(P("GameSetup/CampaignPage/ButtonContinue")));
     ASSERT_NO_FATAL_FAILURE(TapWhenShown(Slot(0, "SlotButton")));
     EXPECT_TRUE(WaitForPath(P("GameSetup/SavePage/FirstTimeDialog"))) << "the set-up goes on to the save page";
+}
+
+// A player who chose any of the five languages is offered the campaign and the raid: each is set up
+// by taps to its first place, the set-up's page showing it with no language warning, and the game
+// speaks the language from the campaign's own table.
+TEST_F(FrontEndTest, EachLanguageSetsUpTheCampaignAndTheRaidInItsOwnTexts) {
+    struct Case {
+        const char* code;
+        const char* language;
+        const char* campaignMission; // the first mission's name in the campaign's table
+        const char* raidMission;
+    };
+    const Case cases[] = {
+        {"en", "English", "A Light on the Water", "Siege of the Lantern"},
+        {"de", "German", "Ein Licht auf dem Wasser", "Belagerung der Laterne"},
+        {"es", "Spanish", "Una luz sobre el agua", "Asedio de la Linterna"},
+        {"fr", "French", "Une lumière sur l'eau", "Le Siège de la Lanterne"},
+        {"it", "Italian", "Una luce sull'acqua", "L'assedio della Lanterna"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        for (const char* id : {"CAM_1", "RAID_1"}) {
+            SCOPED_TRACE(id);
+            QRN::Common::QRNPlayerPrefs::SetString("PREF_LANGUAGE", c.code);
+            RestartApp();
+            ASSERT_EQ(Platform::Localization::Language(), c.language);
+            NewGameByTaps game;
+            game.campaignId = id;
+            game.slot = std::string(id) == "CAM_1" ? 0 : 1;
+            // The Continue of a campaign without the language's texts stays off, and the set-up stops there.
+            ASSERT_NO_FATAL_FAILURE(StartNewGameByTaps(game));
+            KX_CampaignSelectController* page = KX_UI_Game::Existing()->GameSetupController->CampaignSelectController.Get();
+            ASSERT_TRUE(page);
+            EXPECT_FALSE(page->Sprite_LanguageWarning->Object().ActiveSelf());
+            KX_CampaignModel* campaign = KX_GameData::CurrentCampaign();
+            ASSERT_TRUE(campaign && campaign->StartingMission);
+            EXPECT_EQ(campaign->Id(), id);
+            EXPECT_EQ(page->LabelPageTitle->Text(), Platform::Localization::Get(campaign->Title.Key));
+            ASSERT_EQ(KX_LevelLoader::CurrentScene(), Scene::Game);
+            ASSERT_TRUE(KX_GameController::Existing());
+            EXPECT_EQ(KX_GameController::Existing()->CurrentMission()->Model, campaign->StartingMission);
+            EXPECT_EQ(Platform::Localization::Get(campaign->StartingMission->NameKey), campaign->IsRaid ? c.raidMission : c.campaignMission);
+            EXPECT_EQ(Faults(), std::vector<std::string>{});
+        }
+    }
 }
 
 } // namespace

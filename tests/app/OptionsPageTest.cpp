@@ -128,11 +128,21 @@ TEST_F(OptionsPageTest, GermanOnTheWorldMapAsksThenShowsTheInterfaceTheLogAndThe
     EXPECT_FALSE(Options()->DialogLanguageConfirm->ActiveSelf());
     EXPECT_FALSE(Options()->IsChangingLanguage());
 
-    // German asks first and warns that a campaign has no German texts; cancelling keeps English.
+    // German asks first; every bundled campaign has its German texts, so nothing is warned of.
+    ASSERT_NO_FATAL_FAILURE(ChooseLanguage("Deutsch"));
+    ASSERT_TRUE(Options()->DialogLanguageConfirm->ActiveInHierarchy());
+    EXPECT_FALSE(Shown(Options()->LabelLanguageWarning.Get()));
+    Tap(Options()->ButtonLanguageCancel.Get());
+    ASSERT_NO_FATAL_FAILURE(ChooseLanguage("English"));
+    // A campaign without German texts is warned of; cancelling keeps English.
+    KX_CampaignModel* raid = KX_UserCollectionManager::GetCampaign("RAID_1", false);
+    ASSERT_TRUE(raid);
+    raid->SupportedLanguage.German = false;
     ASSERT_NO_FATAL_FAILURE(ChooseLanguage("Deutsch"));
     ASSERT_TRUE(Options()->DialogLanguageConfirm->ActiveInHierarchy());
     EXPECT_TRUE(Shown(Options()->LabelLanguageWarning.Get()));
     Tap(Options()->ButtonLanguageCancel.Get());
+    raid->SupportedLanguage.German = true;
     EXPECT_FALSE(Options()->DialogLanguageConfirm->ActiveSelf());
     EXPECT_EQ(Platform::Localization::Language(), "English");
     EXPECT_EQ(QRNPlayerPrefs::GetString("PREF_LANGUAGE", "en"), "en");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -80,11 +81,16 @@ protected:
     }
 
     // The bundled packages installed afresh with extra text packages (package, table name), each
-    // holding the same small table.
-    void InstallWithTextPackages(const std::vector<std::pair<std::string, std::string>>& extra) {
+    // holding the same small table, and without the bundled tables named in `leftOut` (by file).
+    void InstallWithTextPackages(const std::vector<std::pair<std::string, std::string>>& extra, const std::vector<std::string>& leftOut = {}) {
         std::filesystem::copy(TestSupport::SourceDir() / "assets/Packages", _sources.Path(), std::filesystem::copy_options::recursive);
         auto packages = Platform::ParseJson(*Platform::FileSystem::ReadText(_sources.Path() / "packages.json"));
         ASSERT_TRUE(packages);
+        for (auto& package : (*packages)["packages"]) {
+            auto& assets = package["assets"];
+            for (auto it = assets.begin(); it != assets.end();)
+                it = std::find(leftOut.begin(), leftOut.end(), (*it)["file"].get<std::string>()) != leftOut.end() ? assets.erase(it) : it + 1;
+        }
         for (const auto& [package, table] : extra)
             (*packages)["packages"].push_back({{"name", package}, {"assets", {{{"file", "T.csv"}, {"name", table}}}}});
         TestSupport::WritePackageSources(_sources.Path(), packages->dump());
@@ -261,7 +267,7 @@ TEST_F(StartupTest, TableAlreadyMergedEndsInTheSameFrame) {
 
 TEST_F(StartupTest, ACampaignTableAlreadyMergedSkipsItsNestedTable) {
     // The installed copy plus a tutorial package; the first campaign has no French table.
-    ASSERT_NO_FATAL_FAILURE(InstallWithTextPackages({{"localization/camt", "CAM_T_fr"}}));
+    ASSERT_NO_FATAL_FAILURE(InstallWithTextPackages({{"localization/camt", "CAM_T_fr"}}, {"localization/CAM_1_fr.csv"}));
 
     PersistentSceneObject* boot = Boot();
     ASSERT_TRUE(RunStartup());

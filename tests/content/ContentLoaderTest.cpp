@@ -349,6 +349,53 @@ TEST_F(BundledContent, EveryTaskStoryTextIsInEveryLanguage) {
     }
 }
 
+// A campaign is offered in a language only when every text it shows is in that language: the
+// campaigns, their missions, tasks, perils, cutscenes, locations and survivors, and the machines of
+// the campaigns, missions, tasks, perils and mini-quests, in the tables of each of the five
+// languages; and both campaigns are flagged for all four of the other languages, in the campaigns
+// and in the language-support records shipped beside the tables.
+TEST_F(BundledContent, EveryCampaignTextIsInEveryLanguageAndTheCampaignsAreFlaggedSo) {
+    const auto root = TestSupport::SourceDir() / "assets";
+    auto readJson = [](const std::filesystem::path& path) {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        auto json = Platform::ParseJson(text.str());
+        EXPECT_TRUE(json) << path;
+        return json.value_or(Platform::Json());
+    };
+    std::set<std::string> used;
+    for (const char* kind : {"Campaigns", "Missions", "Tasks", "Perils", "Cutscenes", "Locations", "Survivors", "MiniQuests"})
+        CollectKeys(readJson(root / "Resources/Database" / (std::string(kind) + ".json")), "", used);
+    for (const char* folder : {"Campaigns", "Missions", "Tasks", "Perils", "MiniQuests"}) {
+        if (!std::filesystem::is_directory(root / "Resources" / folder)) continue;
+        for (const auto& entry : std::filesystem::directory_iterator(root / "Resources" / folder))
+            if (entry.path().extension() == ".json") CollectKeys(readJson(entry.path()), "", used);
+    }
+    EXPECT_GT(used.size(), 80u);
+    for (const char* code : {"en", "de", "es", "fr", "it"}) {
+        std::set<std::string> texts;
+        for (const char* table : {"Localization_", "Tasks_", "CAM_1_", "RAID_1_"}) {
+            auto keys = TableKeys(root / "Packages/localization" / (table + std::string(code) + ".csv"));
+            EXPECT_FALSE(keys.empty()) << table << code;
+            texts.insert(keys.begin(), keys.end());
+        }
+        for (const auto& key : used) EXPECT_TRUE(texts.count(key)) << code << " " << key;
+    }
+    const Platform::Json campaigns = readJson(root / "Resources/Database/Campaigns.json");
+    for (const char* id : {"CAM_1", "RAID_1"}) {
+        const Platform::Json support = readJson(root / "Packages/localization" / (std::string(id) + "_SUPPORT.json"));
+        const Platform::Json* record = nullptr;
+        for (const auto& r : campaigns["records"])
+            if (r.value("id", "") == id) record = &r;
+        ASSERT_TRUE(record) << id;
+        for (const char* language : {"German", "Spanish", "French", "Italian"}) {
+            EXPECT_EQ((*record)["SupportedLanguage"].value(language, false), true) << id << " " << language;
+            EXPECT_EQ(support["TextLanguagesSupported"].value(language, false), true) << id << " " << language;
+        }
+    }
+}
+
 TEST_F(BundledContent, ResourceLoadMakesTheDatabaseCurrentAndFieldsNameModels) {
     RegisterContentTypes(&Rt().GetResources());
     RegisterContentTypes(&Rt().GetResources());
