@@ -25,11 +25,17 @@ namespace QRN::Common {
 
 void RegisterFrameworkTypes() {
     Platform::RegisterFsmTypes();
-    Platform::RegisterTypes<IYieldableComponent, CutsceneModel, TileModel, TokenModel, AudioController, AmbientController, CutsceneAudio,
-                            CutsceneController, Node, NPC, TweenMaterialProperty, MapTile, MapTileManager, Map, AnimateUV,
-                            FakeFlickeringLight, RotateObject, Billboard, AlignToViewPlane, WorldToScreenTest, IncrementRenderQueue,
-                            TrackMouseMovement, ParticleScaler, CameraController, CameraEventMask, CameraRotator, SpringPositionNew,
-                            UIDraggableCameraNew, UIDragCameraNew, FsmSerializer, NodeSerializer, TileSerializer, AudioSourceSerializer>();
+    // Modules that build on the framework register it too: the tables are built once a process.
+    static const bool registered = [] {
+        Platform::RegisterTypes<IYieldableComponent, CutsceneModel, TileModel, TokenModel, AudioController, AmbientController,
+                                CutsceneAudio, CutsceneController, Node, NPC, TweenMaterialProperty, MapTile, MapTileManager, Map,
+                                AnimateUV, FakeFlickeringLight, RotateObject, Billboard, AlignToViewPlane, WorldToScreenTest,
+                                IncrementRenderQueue, TrackMouseMovement, ParticleScaler, CameraController, CameraEventMask,
+                                CameraRotator, SpringPositionNew, UIDraggableCameraNew, UIDragCameraNew, FsmSerializer,
+                                NodeSerializer, TileSerializer, AudioSourceSerializer>();
+        return true;
+    }();
+    (void)registered;
 }
 
 } // namespace QRN::Common

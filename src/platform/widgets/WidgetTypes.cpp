@@ -20,10 +20,15 @@
 namespace Platform {
 
 void RegisterWidgetTypes() {
-    RegisterTypes<Widget, Label, SpriteWidget, TextureWidget, Panel, InterfaceRoot, InterfaceCamera, WidgetCollider, InputBlocker,
-                  PointerEventListener, Button, Toggle, PopupList, TextInput, Localize, KeyNavigation, ClickSound, Grid, Table, ScrollView,
-                  DragScrollView, SpringPanel, CenterOnChild, TweenAlpha, TweenColor, TweenPosition, TweenRotation, TweenScale, TweenWidth,
-                  TweenHeight, TweenTransform, TweenCustom>();
+    // Modules that build on the widgets register them too: the tables are built once a process.
+    static const bool registered = [] {
+        RegisterTypes<Widget, Label, SpriteWidget, TextureWidget, Panel, InterfaceRoot, InterfaceCamera, WidgetCollider,
+                      InputBlocker, PointerEventListener, Button, Toggle, PopupList, TextInput, Localize, KeyNavigation, ClickSound,
+                      Grid, Table, ScrollView, DragScrollView, SpringPanel, CenterOnChild, TweenAlpha, TweenColor, TweenPosition,
+                      TweenRotation, TweenScale, TweenWidth, TweenHeight, TweenTransform, TweenCustom>();
+        return true;
+    }();
+    (void)registered;
 }
 
 } // namespace Platform
