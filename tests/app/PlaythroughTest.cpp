@@ -124,3 +124,24 @@ TEST_F(PlaythroughTest, TheCampaignIsPlayedFromTheTitleScreenToItsEndByTaps) {
     EXPECT_EQ(Shown(run, Text("TASK_4001_OUTCOME_NO")), std::string::npos);
     EXPECT_EQ(Shown(run, Text("TASK_4005_OUTCOME_YES")), std::string::npos);
 }
+
+TEST_F(PlaythroughTest, TheRaidIsPlayedFromTheTitleScreenToItsEndByTaps) {
+    const RunResult run = Play("raid1.txt");
+    ASSERT_EQ(run.exitCode, 0) << "a step of the script was not made\n" << run.err;
+
+    // Slot 1 holds the raid's party at its mission; the raid keeps its timing record.
+    const Platform::Json save = Save(0);
+    ASSERT_TRUE(save.is_object()) << "no save in slot 1";
+    EXPECT_EQ(save.value("CampaignId", std::string()), "RAID_1");
+    EXPECT_EQ(save.value("PartyName", std::string()), "Cliff Runners");
+    EXPECT_EQ(save.value("CurrentQuestId", 0), 41);
+    EXPECT_TRUE(save["RaidData"].is_object());
+
+    // The raid chosen, its mission's enemy played, and the title screen back at its end.
+    size_t after = 0;
+    for (const std::string& text : {Text("RAID_1_TITLE"), Text("ENEMY_CUTTHROAT_PLURAL"), Text("UI_NEW_GAME")}) {
+        const size_t at = Flat(run.out).find(text, after);
+        ASSERT_NE(at, std::string::npos) << "\"" << text << "\" not shown after the step before";
+        after = at;
+    }
+}
