@@ -7,6 +7,7 @@
 
 #include "app/BootedAppTest.h"
 #include "engine/KX_GameController.h"
+#include "ingame/KX_InventoryItemMiniView.h"
 #include "ingame/KX_SkillsPageController.h"
 #include "ingame/KX_UI_Game.h"
 #include "platform/widgets/InterfaceCamera.h"
@@ -134,6 +135,75 @@ TEST_F(TrainingPageTest, AResetClearsAtOnceAtNormalAndAsksFirstAtHard) {
         EXPECT_FALSE(Skill(1)->IsLearned);
         EXPECT_EQ(Learnable(), (std::vector<bool>{true, true, false, false, false, false, false, false}));
     }
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+}
+
+// A replacement skill opens its dialog instead of being learned: in a mission its button learns it
+// while it can be learned and is gone once it is; the personal items page by the views' count,
+// without repeats and without ids that name no item.
+TEST_F(TrainingPageTest, AReplacementSkillIsLearnedThroughItsDialogAndPersonalItemsPage) {
+    ASSERT_NO_FATAL_FAILURE(OpenTrainingInMission(false, 4));
+    for (int k : {0, 2, 4}) Tap(Skill(k));
+    ASSERT_EQ(Equipped(0), (std::vector<int>{101, 103, 105}));
+    ASSERT_TRUE(Skill(7)->CanLearn);
+    ASSERT_TRUE(Shown(Skill(7)->SpriteInfo.Get())) << "the replacement skill shows its mark";
+
+    auto* dialog = Page()->ReplacementSkillDialog.Get();
+    Tap(Skill(7));
+    RunSeconds(0.5);
+    ASSERT_TRUE(Shown(dialog));
+    EXPECT_EQ(Equipped(0), (std::vector<int>{101, 103, 105})) << "the tap opens the dialog, it learns nothing";
+    EXPECT_EQ(Page()->ReplacementSkillTitle->Text(), Platform::Localization::Get("SKILL_KAEL_8"));
+    EXPECT_EQ(Page()->ReplacementSkillDescription->Text(), Platform::Localization::Get("SKILL_KAEL_8_REPLACES"));
+    ASSERT_TRUE(Shown(Page()->ReplacementSkillButton.Get()));
+    EXPECT_EQ(Page()->ReplacementSkillButtonLabel->Text(), Platform::Localization::Get("UI_GAIN"));
+    Tap(Page()->ReplacementSkillButton.Get());
+    RunSeconds(0.5);
+    EXPECT_FALSE(Shown(dialog));
+    EXPECT_EQ(Equipped(0), (std::vector<int>{101, 103, 105, 108}));
+    EXPECT_TRUE(Skill(7)->IsLearned);
+
+    // Learned, in a mission: the dialog tells what it replaces and offers nothing.
+    Tap(Skill(7));
+    RunSeconds(0.5);
+    ASSERT_TRUE(Shown(dialog));
+    EXPECT_FALSE(Shown(Page()->ReplacementSkillButton.Get()));
+    Tap(Page()->ReplacementSkillCloseButton.Get());
+    RunSeconds(0.5);
+    EXPECT_FALSE(Shown(dialog));
+    EXPECT_EQ(Equipped(0), (std::vector<int>{101, 103, 105, 108}));
+
+    // Personal items: the two starting items, then the reward items (a repeat and an unknown id
+    // skipped), two views at a time.
+    Seat(0).RewardSkills = std::vector<int>{12, 1010, 99999};
+    Tap(Page()->ButtonClose.Get());
+    RunSeconds(0.5);
+    Tap(Hub()->ButtonTraining.Get());
+    RunSeconds(0.5);
+    ASSERT_TRUE(Page()->IsVisible());
+    auto ids = [] {
+        std::vector<int> out;
+        for (const KX_InventoryItemModel* item : Page()->CurrentPersonalInventory()) out.push_back(item->Id());
+        return out;
+    };
+    auto shown = [] {
+        std::vector<int> out;
+        for (const auto& view : Page()->PersonalInventoryMiniViews)
+            out.push_back(Shown(view.Get()) && view->Model() ? view->Model()->Id() : -1);
+        return out;
+    };
+    EXPECT_EQ(ids(), (std::vector<int>{1010, 1011, 12}));
+    EXPECT_EQ(shown(), (std::vector<int>{1010, 1011}));
+    EXPECT_FALSE(Shown(Page()->ButtonPersonalInventoryUp.Get()));
+    ASSERT_TRUE(Shown(Page()->ButtonPersonalInventoryDown.Get()));
+    Tap(Page()->ButtonPersonalInventoryDown.Get());
+    RunSeconds(0.2);
+    EXPECT_EQ(shown(), (std::vector<int>{12, -1}));
+    EXPECT_FALSE(Shown(Page()->ButtonPersonalInventoryDown.Get()));
+    ASSERT_TRUE(Shown(Page()->ButtonPersonalInventoryUp.Get()));
+    Tap(Page()->ButtonPersonalInventoryUp.Get());
+    RunSeconds(0.2);
+    EXPECT_EQ(shown(), (std::vector<int>{1010, 1011}));
     EXPECT_EQ(Faults(), std::vector<std::string>{});
 }
 

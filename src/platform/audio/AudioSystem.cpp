@@ -222,7 +222,11 @@ double AudioSystem::Now() const { return Time::TimeSinceStart(); }
 
 const SoundGroupConfig* AudioSystem::FindGroup(const std::string& name) const { return FindNamed(_groups, name); }
 
-void AudioSystem::AddSoundGroup(SoundGroupConfig group) { ReplaceOrAdd(_groups, std::move(group)); }
+void AudioSystem::AddSoundGroup(SoundGroupConfig group) {
+    // A changed group is judged afresh.
+    _silentGroups.erase(group.name);
+    ReplaceOrAdd(_groups, std::move(group));
+}
 
 bool AudioSystem::CreateSoundGroup(const std::string& name, std::shared_ptr<AudioClip> clip, const std::string& variationName) {
     if (HasSoundGroup(name)) return false;
@@ -239,11 +243,11 @@ bool AudioSystem::CreateSoundGroup(const std::string& name, std::shared_ptr<Audi
 bool AudioSystem::PlaySound(const std::string& groupName, float volume, float delay, const std::string& variationName) {
     const SoundGroupConfig* g = FindGroup(groupName);
     if (!g) {
-        Log::Warning("No sound group " + groupName);
+        WarnSilent(groupName, "No sound group " + groupName);
         return false;
     }
     if (g->variations.empty()) {
-        Log::Warning("Sound group " + groupName + " has no variations");
+        WarnSilent(groupName, "Sound group " + groupName + " has no variations");
         return false;
     }
     size_t variation = 0;
@@ -268,10 +272,14 @@ bool AudioSystem::PlaySound(const std::string& groupName, float volume, float de
 void AudioSystem::StartGroupVoice(const SoundGroupConfig& g, size_t variation, float volume) {
     const SoundVariation& v = g.variations[variation];
     if (!v.clip) {
-        Log::Warning("Sound group " + g.name + " variation " + v.name + " has no clip");
+        WarnSilent(g.name, "Sound group " + g.name + " variation " + v.name + " has no clip");
         return;
     }
     StartVoice(v.clip, AudioBus::Effects, g.name, volume * g.volume * v.volume, v.pitch, v.loop);
+}
+
+void AudioSystem::WarnSilent(const std::string& group, const std::string& why) {
+    if (_silentGroups.insert(group).second) Log::Warning(why + " (further plays of it stay silent without a warning)");
 }
 
 void AudioSystem::StopAllOfSound(const std::string& group) {

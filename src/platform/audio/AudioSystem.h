@@ -6,6 +6,7 @@
 
 #include <limits>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,7 @@ private:
     float EffectiveVolume(const Voice& v) const;
     void SendVolumes();
     void RemoveVoice(int id, bool tellOutput);
+    void WarnSilent(const std::string& group, const std::string& why);
 
     Runtime* _runtime;
     std::unique_ptr<IAudioOutput> _output;
@@ -224,6 +226,8 @@ private:
     std::vector<std::unique_ptr<PlaylistController>> _controllers;
     std::vector<Voice> _voices;
     std::vector<Pending> _pending;
+    // Groups that stayed silent and were warned about: once each, not at every play.
+    std::set<std::string, std::less<>> _silentGroups;
     int _nextVoice = 1;
     float _crossFadeTime = kDefaultCrossFadeTime;
     bool _effectsMuted = false;

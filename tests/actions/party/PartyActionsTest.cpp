@@ -121,7 +121,8 @@ TEST_F(PartyActionsTest, HeroesAreDefeatedAndHealedBySeatOrAllTogether) {
     // Where the mission says so a second wound incapacitates; an empty seat is skipped.
     missionModel.IncapacitatedInsteadOfWithdrawn = true;
     Party({W, N, N});
-    (*KX_GameData::Players())[1].reset();
+    // The seat is emptied under a tracker that was built with it; its view keeps the player.
+    std::shared_ptr<KX_Player> emptied = std::move((*KX_GameData::Players())[1]);
     EXPECT_EQ(Run("QRN.KX.Actions.DefeatHero", {{"AllHeroes", true}}), "Done");
     EXPECT_EQ(Hero(0).Status(), I);
     EXPECT_EQ(Hero(2).Status(), W);

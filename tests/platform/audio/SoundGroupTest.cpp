@@ -168,3 +168,35 @@ TEST_F(SoundGroupTest, PlayingVoicesAreThoseStartedAndNotYetEnded) {
 }
 
 } // namespace
+
+namespace {
+
+// A silent group (none of that name, no variations, a variation without its clip) warns once, not at
+// every play; a group given anew is judged afresh.
+TEST_F(SoundGroupTest, ASilentGroupWarnsOnceNotAtEveryPlay) {
+    SoundGroupConfig empty;
+    empty.name = "Empty";
+    Audio().AddSoundGroup(empty);
+    SoundGroupConfig clipless;
+    clipless.name = "Clipless";
+    clipless.variations.push_back({"Hum", nullptr, 1.0f, 1.0f, false});
+    Audio().AddSoundGroup(clipless);
+    auto warnings = [this](const std::string& group) {
+        int n = 0;
+        for (const auto& line : _log.Lines())
+            if (line.level == LogLevel::Warning && line.message.find(group) != std::string::npos) ++n;
+        return n;
+    };
+    for (const char* group : {"Missing", "Empty", "Clipless"}) {
+        for (int play = 0; play < 5; ++play) Audio().PlaySound(group, 1, 0);
+        EXPECT_EQ(warnings(group), 1) << group;
+    }
+    EXPECT_TRUE(Out().Plays().empty());
+    Audio().AddSoundGroup(clipless);
+    Audio().PlaySound("Clipless", 1, 0);
+    EXPECT_EQ(warnings("Clipless"), 2) << "given anew, the group is judged again";
+    Audio().PlaySound("Door", 1, 0);
+    EXPECT_EQ(Out().Plays().size(), 1u);
+}
+
+} // namespace
