@@ -476,6 +476,7 @@ void AppRun::RunFrames() {
         } else {
             _runtime->Step(kHeadlessFrameTime);
         }
+        _account.Observe();
         ++_framesRun;
     }
 }
@@ -498,6 +499,7 @@ int AppRun::Finish() {
         std::cout << "Ran " << _framesRun << " frames (" << Platform::Time::TimeSinceStart() << " s of game time)\n";
         PrintStartup(std::cout);
         PrintLoadedScenes(std::cout, *_runtime);
+        _account.Print(std::cout);
         // The whole object tree only for who asks for it (a script's "dump hierarchy" prints it too).
         if (_options.verbosity == Verbosity::Verbose) PrintObjects(std::cout, *_runtime);
     }

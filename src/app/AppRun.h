@@ -12,6 +12,7 @@
 #include "app/AppOptions.h"
 #include "app/HeadlessScript.h"
 #include "app/InstanceLock.h"
+#include "app/PlayAccount.h"
 #include "app/Window.h"
 
 namespace Platform {
@@ -69,6 +70,7 @@ private:
     std::unique_ptr<Platform::Runtime> _runtime;
     std::unique_ptr<AppServices> _services;
     std::unique_ptr<HeadlessScript> _player;
+    PlayAccount _account;
     int _framesRun = 0;
     size_t _contentErrors = 0;
     bool _startupTimedOut = false;

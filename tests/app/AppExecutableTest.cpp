@@ -456,6 +456,11 @@ TEST_F(AppExecutableTest, TheExampleScriptStartsANewGameInItsSlotUnderTheTypedNa
     ASSERT_TRUE(fs::exists(slot2)) << r.out;
     EXPECT_NE(ReadAll(slot2).find("Tide Wardens"), std::string::npos);
     EXPECT_FALSE(fs::exists(Data() / "SavedGames" / "0" / "SavedGameA"));
+    // The run's account: the starting mission begun and left in its set-up, and the slot.
+    EXPECT_NE(r.out.find("\nPlayed:\n  A Light on the Water (3001): not finished during its set-up, 0 enemy cards, +0 credits, +0 fame\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("\nSaves:\n  slot 2: CAM_1, mission 3001, party \"Tide Wardens\"\n"), std::string::npos) << r.out;
 }
 
 // A party name typed with label markup in it is shown as typed, in the name field and on its save

@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,21 @@ protected:
     }
     // Where the text was first shown in the run's dumps (npos: never).
     static size_t Shown(const RunResult& run, const std::string& text) { return Flat(run.out).find(text); }
+    // The line of the run's account that starts with `start` (the rest of the line after it), or
+    // nullopt when the account has none.
+    static std::optional<std::string> AccountLine(const RunResult& run, const std::string& start) {
+        const size_t played = run.out.find("\nPlayed:\n");
+        if (played == std::string::npos) return std::nullopt;
+        const size_t at = run.out.find("\n  " + start, played);
+        if (at == std::string::npos) return std::nullopt;
+        const size_t from = at + 3 + start.size();
+        return run.out.substr(from, run.out.find('\n', from) - from);
+    }
+    // The account as printed, for failure messages.
+    static std::string Account(const RunResult& run) {
+        const size_t at = run.out.find("Played:");
+        return at == std::string::npos ? "(no account printed)" : run.out.substr(at);
+    }
     static std::vector<int> Ints(const Platform::Json& list) {
         std::vector<int> out;
         if (list.is_array())
@@ -120,6 +136,37 @@ TEST_F(PlaythroughTest, TheCampaignIsPlayedFromTheTitleScreenToItsEndByTaps) {
         ASSERT_NE(at, std::string::npos) << what << ": \"" << text << "\" not shown after the step before";
         after = at;
     }
+    // The run's account: each mission as it went, in the order played, the totals and the slot.
+    struct Played {
+        int id;
+        const char* account; // after "<name> (<id>): "
+    };
+    const Played played[] = {{3001, "won in round 2, 2 enemy cards"}, {3101, "lost in round 1, 0 enemy cards"},
+                             {3101, "won in round 2, 2 enemy cards"}, {3002, "won in round 6, 15 enemy cards"},
+                             {3103, "won in round 2, 2 enemy cards"}, {3003, "won in round 2, 2 enemy cards"},
+                             {3004, "won in round 2, 2 enemy cards"}};
+    size_t line = run.out.find("\nPlayed:\n");
+    ASSERT_NE(line, std::string::npos) << run.out;
+    for (const Played& p : played) {
+        const std::string expected = "\n  " + Platform::Localization::Get("CAM_1_MISSION_" + std::to_string(p.id)) + " (" +
+                                     std::to_string(p.id) + "): " + p.account + ", ";
+        const size_t at = run.out.find(expected, line);
+        ASSERT_NE(at, std::string::npos) << expected << " not in the account after the line before\n" << Account(run);
+        line = at + 1;
+    }
+    EXPECT_TRUE(AccountLine(run, "7 missions (6 won, 1 lost), 17 rounds, 25 enemy cards, ")) << Account(run);
+    EXPECT_TRUE(AccountLine(run, "slot 1: CAM_1, mission 3004, party \"Tide Wardens\""));
+    // The first mission's credits as its reward dialog told them.
+    const std::string rewardShown = Text("UI_CREDITS_TOTAL") + " ";
+    const std::string flat = Flat(run.out);
+    const size_t reward = flat.find(rewardShown);
+    ASSERT_NE(reward, std::string::npos);
+    const size_t amount = reward + rewardShown.size();
+    const std::string earned = flat.substr(amount, flat.find(' ', amount) - amount);
+    const auto first = AccountLine(run, Text("CAM_1_MISSION_3001") + " (3001): won in round 2, 2 enemy cards, ");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->substr(0, first->find(',')), "+" + earned + " credits");
+
     // Neither answer's other outcome was told.
     EXPECT_EQ(Shown(run, Text("TASK_4001_OUTCOME_NO")), std::string::npos);
     EXPECT_EQ(Shown(run, Text("TASK_4005_OUTCOME_YES")), std::string::npos);
@@ -144,4 +191,9 @@ TEST_F(PlaythroughTest, TheRaidIsPlayedFromTheTitleScreenToItsEndByTaps) {
         ASSERT_NE(at, std::string::npos) << "\"" << text << "\" not shown after the step before";
         after = at;
     }
+    // The account: the raid's one mission won, and its slot.
+    const std::string raid = Platform::Localization::Get("RAID_1_TITLE");
+    EXPECT_TRUE(AccountLine(run, raid + " (41): won in round 2, 2 enemy cards, ")) << Account(run);
+    EXPECT_TRUE(AccountLine(run, "1 mission (1 won, 0 lost), 2 rounds, 2 enemy cards, "));
+    EXPECT_TRUE(AccountLine(run, "slot 1: RAID_1, mission 41, party \"Cliff Runners\""));
 }
