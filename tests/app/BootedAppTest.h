@@ -310,8 +310,14 @@ protected:
         if (Shown(buttons->_buttonConfirmColorPick)) answer = buttons->_buttonConfirmColorPick->ObjectPtr();
         else if (!choices.empty()) answer = choices[static_cast<size_t>(std::clamp(figures, 1, static_cast<int>(choices.size())) - 1)];
         else if (Shown(buttons->_buttonNext)) answer = buttons->_buttonNext->ObjectPtr();
+        if (answer && _answered) {
+            const std::string text = DialogText(hub->MessageDialog.Get());
+            if (!text.empty() && (_answered->empty() || _answered->back() != text)) _answered->push_back(text);
+        }
         return answer && TapOnScreen(answer, 3);
     }
+    // When set, each message the players answer (AnswerMessage) is written down here in order.
+    std::vector<std::string>* _answered = nullptr;
     // The text of the hub's message dialog while it is up, else "".
     static std::string MessageText() {
         KX_UI_Game* hub = KX_UI_Game::Existing();

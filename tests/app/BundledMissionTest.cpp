@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "app/BootedAppTest.h"
 #include "app/HeadlessScript.h"
@@ -16,6 +17,7 @@
 #include "content/KX_SaveLoader.h"
 #include "engine/KX_EnemyGroup.h"
 #include "engine/KX_EnemySpawnPoint.h"
+#include "engine/KX_Campaign.h"
 #include "engine/KX_GameController.h"
 #include "engine/KX_Mission.h"
 #include "engine/KX_NewRoundVisual.h"
@@ -24,7 +26,10 @@
 #include "framework/CameraController.h"
 #include "framework/LevelLoader.h"
 #include "framework/MapTile.h"
+#include "framework/FsmSerializer.h"
 #include "framework/Node.h"
+#include "frontend/KX_CampaignLocation.h"
+#include "frontend/KX_CampaignTaskManager.h"
 #include "frontend/KX_RewardDialog.h"
 #include "ingame/KX_UI_Game.h"
 #include "platform/fsm/StateMachineComponent.h"
@@ -607,6 +612,37 @@ TEST_F(BundledMissionTest, EveryMissionTemplateLaysItsNodesOnItsTiles) {
     }
 }
 
+// Each campaign's and raid's world-map template is in place: its machine on the root tagged
+// "CampaignParent" with the campaign object, answering the campaign's start and a mission's end, a
+// task manager, and a map location for every location its missions are offered at.
+TEST_F(BundledMissionTest, EveryCampaignTemplatePlacesItsMachineAndTheLocationsOfItsMissions) {
+    for (const char* id : {"CAM_1", "RAID_1"}) {
+        SCOPED_TRACE(id);
+        KX_CampaignModel* campaign = KX_UserCollectionManager::GetCampaign(id, false);
+        ASSERT_TRUE(campaign);
+        auto asset = Rt().GetResources().Load<Platform::TemplateAsset>(std::string("Campaigns/") + id);
+        ASSERT_TRUE(asset);
+        Platform::SceneObject* placed = Platform::Templates::Instantiate(asset->tree, {}, nullptr);
+        ASSERT_TRUE(placed);
+        EXPECT_TRUE(placed->CompareTag("CampaignParent"));
+        EXPECT_TRUE(placed->GetComponent<KX_Campaign>());
+        EXPECT_TRUE(placed->GetComponent<QRN::Common::FsmSerializer>());
+        auto* machine = placed->GetComponent<Platform::StateMachineComponent>();
+        ASSERT_TRUE(machine && machine->Machine());
+        const auto& global = machine->Machine()->GlobalTransitions();
+        for (const char* event : {"CAMPAIGN/BEGIN_CAMPAIGN", "CAMPAIGN/ON_MISSION_FINISHED"})
+            EXPECT_TRUE(std::any_of(global.begin(), global.end(), [event](const auto& g) { return g.EventName() == event; })) << event;
+        EXPECT_TRUE(placed->GetComponentInChildren<KX_CampaignTaskManager>(true));
+        std::set<const KX_CampaignLocationModel*> locations;
+        for (auto* location : placed->GetComponentsInChildren<KX_CampaignLocation>(true))
+            locations.insert(KX_Database::Current()->Find<KX_CampaignLocationModel>("Location", location->LocationName));
+        for (auto* list : {&campaign->StoryQuests, &campaign->SideQuests})
+            for (KX_MissionModel* m : *list)
+                if (m && m->Location) EXPECT_TRUE(locations.count(m->Location)) << "mission " << m->Id() << " has no place on the map";
+        Platform::DestroyImmediate(placed);
+    }
+}
+
 // A mission that can fail is lost when no hero stands unhurt; the starting mission cannot fail.
 TEST_F(BundledMissionTest, AMissionThatCanFailIsLostWhenNoHeroIsLeftStanding) {
     struct Case {
@@ -652,21 +688,66 @@ TEST_F(BundledMissionTest, TheRaidEndsWithItsMissionOnTheTitleScreen) {
         if (victory) {
             EXPECT_TRUE(Board("Nodes/Signal")->GetComponent<KX_NodeBase>()->IsVisible());
             TapNode(Board("Nodes/Signal"));
-            EXPECT_EQ(Quest().ActiveStateName(), "Ended");
             ASSERT_TRUE(controller->IsEndingGame()) << "the raid's quest ended its mission";
+            // The raid's end is told before the quest ends.
+            ASSERT_TRUE(StepAnswering([] { return Quest().ActiveStateName() == "Ended"; }, 600));
         } else {
             // The raid's end leaves the mission by itself, so the controller is looked up anew.
             auto ended = [] { return !KX_GameController::Existing() || KX_GameController::Existing()->IsEndingGame(); };
             for (int round = 1; round <= 12 && !ended(); ++round) ASSERT_NO_FATAL_FAILURE(EndRoundAndPlay(round, ended));
             ASSERT_TRUE(ended()) << "the raid's quest ended its mission";
         }
-        RunSeconds(2.0);
+        RunSecondsAnswering(2.0);
         auto* dialog = Rt().FindObjectOfType<KX_RewardDialog>(true);
         EXPECT_FALSE(dialog && dialog->Object().ActiveSelf()) << "no mission reward to tap through: the raid is over";
-        ASSERT_TRUE(RunTransition());
+        ASSERT_TRUE(StepAnswering([] { return !KX_LevelLoader::IsLoading(); }, 3000));
         EXPECT_EQ(KX_LevelLoader::CurrentScene(), Scene::Titlescreen);
         EXPECT_TRUE(IsLoaded(KX_LevelLoader::kTitlescreenScene));
         EXPECT_FALSE(IsLoaded(KX_LevelLoader::kWorldMapScene));
+        EXPECT_EQ(Faults(), std::vector<std::string>{});
+    }
+}
+
+// The raid set up on the title screen tells its story in the message dialog as it is played: the
+// briefing before the wardens deploy, the warning when the last of them come up the southern path
+// (a raid held to its fall), and the end it reached; then the raid is over and the app is back on
+// the title screen.
+TEST_F(BundledMissionTest, TheRaidTellsItsStoryFromItsBriefingToItsEnd) {
+    struct Case {
+        bool signalled;
+        std::vector<std::string> story; // text keys in the order told
+    };
+    const Case cases[] = {
+        {true, {"RAID_1_STORY_BRIEFING", "RAID_1_STORY_VICTORY"}},
+        {false, {"RAID_1_STORY_BRIEFING", "RAID_1_STORY_REINFORCEMENTS", "RAID_1_STORY_DEFEAT"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.signalled);
+        TearDown();
+        SetUp();
+        std::vector<std::string> answered;
+        _answered = &answered;
+        KX_CampaignModel* raid = KX_UserCollectionManager::GetCampaign("RAID_1", true);
+        ASSERT_TRUE(raid && raid->StartingMission);
+        KX_Mission* mission = StartNewGame(2, raid->StartingMission->Id(), "RAID_1");
+        ASSERT_TRUE(mission);
+        ASSERT_FALSE(answered.empty());
+        EXPECT_EQ(answered.front(), Platform::Localization::Get("RAID_1_STORY_BRIEFING")) << "the briefing comes before the deployment";
+        auto ended = [] { return !KX_GameController::Existing() || KX_GameController::Existing()->IsEndingGame(); };
+        if (c.signalled) {
+            TapNode(Board("Nodes/Signal"));
+        } else {
+            for (int round = 1; round <= 12 && !ended(); ++round) ASSERT_NO_FATAL_FAILURE(EndRoundAndPlay(round, ended));
+        }
+        ASSERT_TRUE(ended());
+        ASSERT_TRUE(StepAnswering([] { return KX_LevelLoader::CurrentScene() == Scene::Titlescreen && !KX_LevelLoader::IsLoading(); }, 6000));
+        _answered = nullptr;
+        std::vector<std::string> told;
+        for (const std::string& text : answered)
+            for (const std::string& key : c.story)
+                if (text == Platform::Localization::Get(key)) told.push_back(key);
+        EXPECT_EQ(told, c.story) << testing::PrintToString(answered);
+        EXPECT_TRUE(IsLoaded(KX_LevelLoader::kTitlescreenScene));
         EXPECT_EQ(Faults(), std::vector<std::string>{});
     }
 }

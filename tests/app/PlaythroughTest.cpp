@@ -26,7 +26,7 @@ class PlaythroughTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Platform::Localization::Clear();
-        for (const char* table : {"Localization_en", "CAM_1_en", "Tasks_en"}) {
+        for (const char* table : {"Localization_en", "CAM_1_en", "RAID_1_en", "Tasks_en"}) {
             std::string error;
             ASSERT_TRUE(Platform::Localization::LoadCSV(ReadAll(Tables() / (std::string(table) + ".csv")), &error)) << table << ": " << error;
         }
@@ -184,9 +184,11 @@ TEST_F(PlaythroughTest, TheRaidIsPlayedFromTheTitleScreenToItsEndByTaps) {
     EXPECT_EQ(save.value("CurrentQuestId", 0), 41);
     EXPECT_TRUE(save["RaidData"].is_object());
 
-    // The raid chosen, its mission's enemy played, and the title screen back at its end.
+    // The raid chosen, its briefing, its mission's enemy played, the end told, and the title screen
+    // back at its end.
     size_t after = 0;
-    for (const std::string& text : {Text("RAID_1_TITLE"), Text("ENEMY_CUTTHROAT_PLURAL"), Text("UI_NEW_GAME")}) {
+    for (const std::string& text : {Text("RAID_1_TITLE"), Text("RAID_1_STORY_BRIEFING"), Text("ENEMY_CUTTHROAT_PLURAL"),
+                                    Text("RAID_1_STORY_VICTORY"), Text("UI_NEW_GAME")}) {
         const size_t at = Flat(run.out).find(text, after);
         ASSERT_NE(at, std::string::npos) << "\"" << text << "\" not shown after the step before";
         after = at;
