@@ -350,10 +350,11 @@ TEST_F(BundledContent, EveryTaskStoryTextIsInEveryLanguage) {
 }
 
 // A campaign is offered in a language only when every text it shows is in that language: the
-// campaigns, their missions, tasks, perils, cutscenes, locations and survivors, and the machines of
-// the campaigns, missions, tasks, perils and mini-quests, in the tables of each of the five
-// languages; and both campaigns are flagged for all four of the other languages, in the campaigns
-// and in the language-support records shipped beside the tables.
+// campaigns, their missions, tasks, perils, cutscenes, locations and survivors, the enemy cards its
+// missions draw (enemies, actions, bonuses, targets, surge priorities), and the machines of the
+// campaigns, missions, tasks, perils and mini-quests, in the tables of each of the five languages;
+// and both campaigns are flagged for all four of the other languages, in the campaigns and in the
+// language-support records shipped beside the tables.
 TEST_F(BundledContent, EveryCampaignTextIsInEveryLanguageAndTheCampaignsAreFlaggedSo) {
     const auto root = TestSupport::SourceDir() / "assets";
     auto readJson = [](const std::filesystem::path& path) {
@@ -365,14 +366,15 @@ TEST_F(BundledContent, EveryCampaignTextIsInEveryLanguageAndTheCampaignsAreFlagg
         return json.value_or(Platform::Json());
     };
     std::set<std::string> used;
-    for (const char* kind : {"Campaigns", "Missions", "Tasks", "Perils", "Cutscenes", "Locations", "Survivors", "MiniQuests"})
+    for (const char* kind : {"Campaigns", "Missions", "Tasks", "Perils", "Cutscenes", "Locations", "Survivors", "MiniQuests", "EnemyTypes",
+                             "EnemyGroups", "EnemyActions", "EnemyBonuses", "EnemyTargets", "EnemySurgePriorities"})
         CollectKeys(readJson(root / "Resources/Database" / (std::string(kind) + ".json")), "", used);
     for (const char* folder : {"Campaigns", "Missions", "Tasks", "Perils", "MiniQuests"}) {
         if (!std::filesystem::is_directory(root / "Resources" / folder)) continue;
         for (const auto& entry : std::filesystem::directory_iterator(root / "Resources" / folder))
             if (entry.path().extension() == ".json") CollectKeys(readJson(entry.path()), "", used);
     }
-    EXPECT_GT(used.size(), 80u);
+    EXPECT_GT(used.size(), 150u);
     for (const char* code : {"en", "de", "es", "fr", "it"}) {
         std::set<std::string> texts;
         for (const char* table : {"Localization_", "Tasks_", "CAM_1_", "RAID_1_"}) {
