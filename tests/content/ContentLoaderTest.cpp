@@ -351,10 +351,10 @@ TEST_F(BundledContent, EveryTaskStoryTextIsInEveryLanguage) {
 
 // A campaign is offered in a language only when every text it shows is in that language: the
 // campaigns, their missions, tasks, perils, cutscenes, locations and survivors, the enemy cards its
-// missions draw (enemies, actions, bonuses, targets, surge priorities), and the machines of the
-// campaigns, missions, tasks, perils and mini-quests, in the tables of each of the five languages;
-// and both campaigns are flagged for all four of the other languages, in the campaigns and in the
-// language-support records shipped beside the tables.
+// missions draw (enemies, actions, bonuses, targets, surge priorities), the products its page
+// names, and the machines of the campaigns, missions, tasks, perils and mini-quests, in the tables
+// of each of the five languages; and both campaigns are flagged for all four of the other
+// languages, in the campaigns and in the language-support records shipped beside the tables.
 TEST_F(BundledContent, EveryCampaignTextIsInEveryLanguageAndTheCampaignsAreFlaggedSo) {
     const auto root = TestSupport::SourceDir() / "assets";
     auto readJson = [](const std::filesystem::path& path) {
@@ -367,7 +367,7 @@ TEST_F(BundledContent, EveryCampaignTextIsInEveryLanguageAndTheCampaignsAreFlagg
     };
     std::set<std::string> used;
     for (const char* kind : {"Campaigns", "Missions", "Tasks", "Perils", "Cutscenes", "Locations", "Survivors", "MiniQuests", "EnemyTypes",
-                             "EnemyGroups", "EnemyActions", "EnemyBonuses", "EnemyTargets", "EnemySurgePriorities"})
+                             "EnemyGroups", "EnemyActions", "EnemyBonuses", "EnemyTargets", "EnemySurgePriorities", "Products"})
         CollectKeys(readJson(root / "Resources/Database" / (std::string(kind) + ".json")), "", used);
     for (const char* folder : {"Campaigns", "Missions", "Tasks", "Perils", "MiniQuests"}) {
         if (!std::filesystem::is_directory(root / "Resources" / folder)) continue;
