@@ -9,6 +9,7 @@
 #include "engine/KX_Campaign.h"
 #include "ingame/KX_InventoryItemMiniView.h"
 #include "ingame/KX_OperationsPageController.h"
+#include "ingame/KX_SkillsPageController.h"
 #include "ingame/KX_UI_EdgesController.h"
 #include "ingame/KX_UI_Game.h"
 #include "platform/input/Input.h"
@@ -45,9 +46,11 @@ protected:
 
     // A two-hero CAM_1 party on the world map with 300 credits, a melee modification (sells for 75),
     // an armour (never sold in a campaign) and a pistol (sells for 225), and a stock of five known items.
-    KX_OperationsPageController* EnterWorldMap() {
+    // `secondHero` seats another hero model in the second seat.
+    KX_OperationsPageController* EnterWorldMap(int secondHero = 2) {
         KX_OperationsPageController* armory = Armory();
         _game = NewCampaignGame(2);
+        if (secondHero != 2) (*_game->Players)[1] = std::make_shared<KX_Player>(KX_UserCollectionManager::GetHero(secondHero, false));
         for (int id : {6, 8, 3}) _game->Items->push_back(KX_UserCollectionManager::GetItem(id, false));
         KX_LevelLoader::TitlescreenToWorldmap(_game, true, false);
         EXPECT_TRUE(RunTransition());
@@ -214,6 +217,62 @@ TEST_F(ArmoryPageTest, TheDrawRebuildsCategoriesOfAnotherPartySizeAndGivesNoStoc
 
     KX_GameData::Players()->clear();
     EXPECT_TRUE(armory->GenerateStoreItemIds().empty());
+}
+
+// Hero model 5 with skill 34 brings the armory one extra item, put in when the training page
+// closes with the skill held (unless the party owns the item already) and withdrawn when the
+// skill is gone. No bundled skill bears id 34, so the seat is given it; the page is tapped.
+TEST_F(ArmoryPageTest, ClosingTheTrainingPageAddsOrWithdrawsTheExtraItemOfTheFarwhistleSkill) {
+    KX_OperationsPageController* armory = EnterWorldMap(5);
+    KX_UI_Game* hub = KX_UI_Game::Existing();
+    KX_SkillsPageController* training = hub->SkillsPage.Get();
+    KX_Player& tobb = *(*KX_GameData::Players())[1];
+    ASSERT_TRUE(tobb.Hero->IsTalaMerrow());
+    const std::vector<int> stock{1, 5, 7, 2, 24};
+    auto closeTraining = [&](const std::function<void()>& whileOpen) {
+        Tap(hub->ButtonTraining.Get());
+        RunSeconds(0.5);
+        ASSERT_TRUE(training->IsVisible());
+        whileOpen();
+        Tap(training->ButtonClose.Get());
+        RunSeconds(0.5);
+        ASSERT_FALSE(training->IsVisible());
+    };
+    struct Case {
+        const char* what;
+        int extraItem;
+        bool held;
+        std::vector<int> expected;
+    };
+    const std::vector<Case> cases{
+        {"skill held: the item is appended", 12, true, {1, 5, 7, 2, 24, 12}},
+        {"held again: no second entry", 12, true, {1, 5, 7, 2, 24, 12}},
+        {"skill gone: the item is withdrawn", 12, false, stock},
+        {"the party owns the item: not offered", 6, true, stock},
+        {"the id names no item: nothing changes", 99999, true, stock},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        armory->TalaMerrowExtraItemId = c.extraItem;
+        tobb.EquippedSkills = c.held ? std::vector<int>{34} : std::vector<int>{};
+        ASSERT_NO_FATAL_FAILURE(closeTraining([] {}));
+        EXPECT_EQ(Ids(*armory->AvailableStoreItems()), c.expected);
+    }
+    // A reset on the page (at once at Normal) drops the skill; closing withdraws the item.
+    armory->TalaMerrowExtraItemId = 12;
+    tobb.EquippedSkills = std::vector<int>{34};
+    ASSERT_NO_FATAL_FAILURE(closeTraining([] {}));
+    ASSERT_EQ(Ids(*armory->AvailableStoreItems()).back(), 12);
+    ASSERT_NO_FATAL_FAILURE(closeTraining([&] {
+        Tap(training->HeroMiniViews[1].Get());
+        RunSeconds(0.3);
+        ASSERT_EQ(training->SelectedHeroIndex(), 1);
+        Tap(training->ButtonReset.Get());
+        RunSeconds(0.5);
+        EXPECT_TRUE(tobb.EquippedSkills.value_or(std::vector<int>{}).empty());
+    }));
+    EXPECT_EQ(Ids(*armory->AvailableStoreItems()), stock);
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
 }
 
 } // namespace
