@@ -14,6 +14,7 @@
 #include "content/KX_UserCollectionManager.h"
 #include "platform/assets/resources/Resources.h"
 #include "platform/system/JsonRecord.h"
+#include "platform/widgets/Localization.h"
 #include "support/TestRuntime.h"
 
 using namespace QRN::KX;
@@ -396,6 +397,39 @@ TEST_F(BundledContent, EveryCampaignTextIsInEveryLanguageAndTheCampaignsAreFlagg
             EXPECT_EQ(support["TextLanguagesSupported"].value(language, false), true) << id << " " << language;
         }
     }
+}
+
+// Every text of every English table is in the same table of the four other languages (names
+// too, so no screen mixes languages), read as the app reads the tables.
+TEST_F(BundledContent, EveryEnglishTextIsInEachLanguagesOwnTable) {
+    const auto folder = TestSupport::SourceDir() / "assets/Packages/localization";
+    auto keysOf = [](const std::filesystem::path& path) {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        auto keys = Platform::Localization::KeysOfCSV(text.str(), &error);
+        EXPECT_TRUE(keys) << path << ": " << error;
+        return keys.value_or(std::vector<std::string>());
+    };
+    int tables = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        const std::string suffix = "_en.csv";
+        if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) continue;
+        ++tables;
+        const std::string stem = name.substr(0, name.size() - suffix.size());
+        const auto english = keysOf(entry.path());
+        EXPECT_FALSE(english.empty()) << name;
+        for (const char* code : {"de", "es", "fr", "it"}) {
+            const auto other = folder / (stem + "_" + code + ".csv");
+            ASSERT_TRUE(std::filesystem::exists(other)) << other;
+            const auto list = keysOf(other);
+            const std::set<std::string> keys(list.begin(), list.end());
+            for (const auto& key : english) EXPECT_TRUE(keys.count(key)) << stem << "_" << code << " lacks " << key;
+        }
+    }
+    EXPECT_GE(tables, 4) << "the interface, task and campaign tables";
 }
 
 TEST_F(BundledContent, ResourceLoadMakesTheDatabaseCurrentAndFieldsNameModels) {
