@@ -77,6 +77,16 @@ protected:
         const size_t from = at + 3 + start.size();
         return run.out.substr(from, run.out.find('\n', from) - from);
     }
+    // Each text was shown after the one before it: (what it tells, the text).
+    static void ExpectToldInOrder(const RunResult& run, const std::vector<std::pair<std::string, std::string>>& told) {
+        const std::string flat = Flat(run.out);
+        size_t after = 0;
+        for (const auto& [what, text] : told) {
+            const size_t at = flat.find(text, after);
+            ASSERT_NE(at, std::string::npos) << what << ": \"" << text << "\" not shown after the step before";
+            after = at;
+        }
+    }
     // The account as printed, for failure messages.
     static std::string Account(const RunResult& run) {
         const size_t at = run.out.find("Played:");
@@ -113,7 +123,7 @@ TEST_F(PlaythroughTest, TheCampaignIsPlayedFromTheTitleScreenToItsEndByTaps) {
 
     // The story as told, in the order played.
     const std::string mission3101 = Text("CAM_1_MISSION_3101");
-    const std::vector<std::pair<const char*, std::string>> told = {
+    ExpectToldInOrder(run, {
         {"the prologue", Text("CAM_1_CUTSCENE_PROLOGUE")},
         {"an enemy card of the first mission", Text("ENEMY_CUTTHROAT_PLURAL")},
         {"the first mission won", Text("UI_VICTORY", Text("CAM_1_MISSION_3001"))},
@@ -129,13 +139,8 @@ TEST_F(PlaythroughTest, TheCampaignIsPlayedFromTheTitleScreenToItsEndByTaps) {
         {"the lighthouse mission won", Text("UI_VICTORY", Text("CAM_1_MISSION_3003"))},
         {"the finale", Text("CAM_1_MISSION_3004")},
         {"the campaign's victory", Text("CAM_1_CUTSCENE_VICTORY")},
-    };
-    size_t after = 0;
-    for (const auto& [what, text] : told) {
-        const size_t at = Flat(run.out).find(text, after);
-        ASSERT_NE(at, std::string::npos) << what << ": \"" << text << "\" not shown after the step before";
-        after = at;
-    }
+    });
+    if (HasFatalFailure()) return;
     // The run's account: each mission as it went, in the order played, the totals and the slot.
     struct Played {
         int id;
@@ -186,16 +191,33 @@ TEST_F(PlaythroughTest, TheRaidIsPlayedFromTheTitleScreenToItsEndByTaps) {
 
     // The raid chosen, its briefing, its mission's enemy played, the end told, and the title screen
     // back at its end.
-    size_t after = 0;
-    for (const std::string& text : {Text("RAID_1_TITLE"), Text("RAID_1_STORY_BRIEFING"), Text("ENEMY_CUTTHROAT_PLURAL"),
-                                    Text("RAID_1_STORY_VICTORY"), Text("UI_NEW_GAME")}) {
-        const size_t at = Flat(run.out).find(text, after);
-        ASSERT_NE(at, std::string::npos) << "\"" << text << "\" not shown after the step before";
-        after = at;
-    }
+    ExpectToldInOrder(run, {{"the raid's tile", Text("RAID_1_TITLE")},
+                            {"its briefing", Text("RAID_1_STORY_BRIEFING")},
+                            {"an enemy card", Text("ENEMY_CUTTHROAT_PLURAL")},
+                            {"the end told", Text("RAID_1_STORY_VICTORY")},
+                            {"the title screen", Text("UI_NEW_GAME")}});
+    if (HasFatalFailure()) return;
     // The account: the raid's one mission won, and its slot.
     const std::string raid = Platform::Localization::Get("RAID_1_TITLE");
     EXPECT_TRUE(AccountLine(run, raid + " (41): won in round 2, 2 enemy cards, ")) << Account(run);
     EXPECT_TRUE(AccountLine(run, "1 mission (1 won, 0 lost), 2 rounds, 2 enemy cards, "));
     EXPECT_TRUE(AccountLine(run, "slot 1: RAID_1, mission 41, party \"Cliff Runners\""));
+}
+
+TEST_F(PlaythroughTest, ANewPlayersCampaignIsSetUpByTapsWithTheTutorialsParty) {
+    const RunResult run = Play("tutorial.txt");
+    ASSERT_EQ(run.exitCode, 0) << "a step of the script was not made\n" << run.err;
+
+    // Slot 1 holds the named party of two the set-up gave for two players (no hero page).
+    const Platform::Json save = Save(0);
+    ASSERT_TRUE(save.is_object()) << "no save in slot 1";
+    EXPECT_EQ(save.value("CampaignId", std::string()), "CAM_1");
+    EXPECT_EQ(save.value("PartyName", std::string()), "Harbour Cadets");
+    EXPECT_EQ(Ints(save["HeroIds"]).size(), 2u);
+
+    // The new player's questions, then the party's heroes.
+    ExpectToldInOrder(run, {{"played before?", Text("UI_FIRST_TIME_PLAYING")},
+                            {"how many players?", Text("UI_PLAYER_AMOUNT_TUTORIAL")},
+                            {"the party's first hero", Text("HERO_TOBB_NAME")},
+                            {"the party's second hero", Text("HERO_DORRUN_NAME")}});
 }
