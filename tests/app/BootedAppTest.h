@@ -23,6 +23,7 @@
 #include "engine/KX_Mission.h"
 #include "engine/KX_NewRoundVisual.h"
 #include "engine/KX_Player.h"
+#include "framework/CameraController.h"
 #include "framework/AssetPackageManager.h"
 #include "framework/GlobalVariablesSerializer.h"
 #include "framework/IYieldableComponent.h"
@@ -34,6 +35,7 @@
 #include "platform/input/Input.h"
 #include "platform/widgets/InterfaceCamera.h"
 #include "platform/object/Layers.h"
+#include "platform/system/Application.h"
 #include "platform/system/Paths.h"
 #include "platform/time/Time.h"
 #include "platform/widgets/Localization.h"
@@ -277,6 +279,16 @@ protected:
             Platform::Input::Tap(point.x, point.y);
     }
     void RunSeconds(double seconds) { Step(static_cast<int>(seconds * 60.0) + 1); }
+    // A tap on the screen where the board node stands, the camera brought over it first.
+    void TapBoardNode(const Platform::SceneObject* node) {
+        ASSERT_TRUE(node) << "no such board node";
+        QRN::Common::CameraController::SnapCameraTo(node->GetTransform().Position());
+        Step(2);
+        const glm::vec2 centre(Platform::Device::ScreenWidth() / 2.0f, Platform::Device::ScreenHeight() / 2.0f);
+        Platform::Input::InjectTouchBegan(0, centre);
+        Platform::Input::InjectTouchEnded(0, centre);
+        Step(3);
+    }
 
     // ---- the players at the table, in a mission ----
     // The buttons of a dialog that waits for the players: open, on top, past its input delay and

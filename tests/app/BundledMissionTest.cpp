@@ -88,21 +88,13 @@ protected:
         ASSERT_TRUE(StepAnswering([round, ended] { return ended() || Globals().Round() == round + 1; }, 600));
         if (!ended()) ASSERT_TRUE(PlaySetUp(1.0)) << "round " << round + 1 << " does not come to rest";
     }
-    // A tap on the screen where the node stands, the camera brought over it first.
-    void TapNode(Platform::SceneObject* node) {
-        QRN::Common::CameraController::SnapCameraTo(node->GetTransform().Position());
-        Step(2);
-        const glm::vec2 centre(Platform::Device::ScreenWidth() / 2.0f, Platform::Device::ScreenHeight() / 2.0f);
-        Platform::Input::InjectTouchBegan(0, centre);
-        Platform::Input::InjectTouchEnded(0, centre);
-        Step(3);
-    }
 
     // The quest reached `outcome` and ended the mission by it: the mission's end heard, the reward
     // dialog telling the outcome.
     void ExpectEndedBy(const std::string& outcome) {
         ASSERT_TRUE(KX_GameController::Existing()->IsEndingGame());
-        EXPECT_EQ(Quest().ActiveStateName(), "Ended");
+        // The quest tells the outcome, then ends there.
+        EXPECT_TRUE(StepAnswering([] { return Quest().ActiveStateName() == "Ended"; }, 600)) << Quest().ActiveStateName();
         RunSeconds(2.0);
         auto* dialog = Rt().FindObjectOfType<KX_RewardDialog>(true);
         ASSERT_TRUE(dialog);
@@ -295,9 +287,13 @@ TEST_F(BundledMissionTest, EachMissionDeploysByItsMachineAndReinforcesBeforeItsT
         ASSERT_TRUE(PlaySetUp(0.5));
         EXPECT_EQ(Quest().ActiveStateName(), "Waiting");
         EXPECT_EQ(Globals().Round(), c.reinforcedAt);
-        ASSERT_GE(shown.size(), 2u) << testing::PrintToString(shown);
-        EXPECT_EQ(shown[0].rfind(before("UI_ASK_FOR_REINFORCEMENT_MESSAGE"), 0), 0u) << shown[0];
-        EXPECT_EQ(shown[1].rfind(before("UI_REINFORCE_GROUP_FORMAT"), 0), 0u) << shown[1];
+        // The mission's own telling of the reinforcements may come first.
+        const auto ask = std::find_if(shown.begin(), shown.end(), [&before](const std::string& text) {
+            return text.rfind(before("UI_ASK_FOR_REINFORCEMENT_MESSAGE"), 0) == 0;
+        });
+        ASSERT_NE(ask, shown.end()) << testing::PrintToString(shown);
+        ASSERT_NE(ask + 1, shown.end()) << testing::PrintToString(shown);
+        EXPECT_EQ((ask + 1)->rfind(before("UI_REINFORCE_GROUP_FORMAT"), 0), 0u) << *(ask + 1);
         // One figure counted: the group is topped up to its full threat from the new budget.
         int full = 0;
         for (KX_EnemyGroup* group : {placed, bought}) full += group->EstimatedThreat() == group->Model->GroupThreat() ? 1 : 0;
@@ -327,7 +323,7 @@ TEST_F(BundledMissionTest, EachMissionIsWonAndLostByItsOwnMachines) {
         ASSERT_TRUE(node);
         // The board's own machine revealed the node at the set-up; a tap on the screen settles it.
         EXPECT_TRUE(node->GetComponent<KX_NodeBase>()->IsVisible());
-        TapNode(node);
+        TapBoardNode(node);
         ExpectEndedBy(c.tapped);
 
         TearDown();
@@ -390,7 +386,7 @@ TEST_F(BundledMissionTest, EveryMissionOfTheCampaignIsSetUpAndEndsAsItsModelSays
         if (c.objective) {
             Platform::SceneObject* objective = Board(c.objective);
             ASSERT_TRUE(objective);
-            TapNode(objective);
+            TapBoardNode(objective);
         } else {
             // Held out until its timer wins it.
             KX_GameController* controller = KX_GameController::Existing();
@@ -398,7 +394,8 @@ TEST_F(BundledMissionTest, EveryMissionOfTheCampaignIsSetUpAndEndsAsItsModelSays
                 ASSERT_NO_FATAL_FAILURE(EndRoundAndPlay(round, [controller] { return controller->IsEndingGame(); }));
         }
         ASSERT_TRUE(KX_GameController::Existing()->IsEndingGame()) << "the quest ended the mission itself";
-        RunSeconds(2.0);
+        // Its outcome told and read.
+        RunSecondsAnswering(2.0);
         auto* dialog = Rt().FindObjectOfType<KX_RewardDialog>(true);
         ASSERT_TRUE(dialog);
         EXPECT_EQ(dialog->Object().ActiveSelf(), c.then == Then::RewardDialog);
@@ -687,7 +684,7 @@ TEST_F(BundledMissionTest, TheRaidEndsWithItsMissionOnTheTitleScreen) {
         KX_GameController* controller = KX_GameController::Existing();
         if (victory) {
             EXPECT_TRUE(Board("Nodes/Signal")->GetComponent<KX_NodeBase>()->IsVisible());
-            TapNode(Board("Nodes/Signal"));
+            TapBoardNode(Board("Nodes/Signal"));
             ASSERT_TRUE(controller->IsEndingGame()) << "the raid's quest ended its mission";
             // The raid's end is told before the quest ends.
             ASSERT_TRUE(StepAnswering([] { return Quest().ActiveStateName() == "Ended"; }, 600));
@@ -735,7 +732,7 @@ TEST_F(BundledMissionTest, TheRaidTellsItsStoryFromItsBriefingToItsEnd) {
         EXPECT_EQ(answered.front(), Platform::Localization::Get("RAID_1_STORY_BRIEFING")) << "the briefing comes before the deployment";
         auto ended = [] { return !KX_GameController::Existing() || KX_GameController::Existing()->IsEndingGame(); };
         if (c.signalled) {
-            TapNode(Board("Nodes/Signal"));
+            TapBoardNode(Board("Nodes/Signal"));
         } else {
             for (int round = 1; round <= 12 && !ended(); ++round) ASSERT_NO_FATAL_FAILURE(EndRoundAndPlay(round, ended));
         }
@@ -841,7 +838,7 @@ TEST_F(BundledMissionTest, AScriptTapsABoardNodeByItsPathThroughTheCameraRay) {
     ASSERT_TRUE(App::TapPointOfObject(Rt(), beaconPath, point, why)) << why;
     EXPECT_EQ(play("wait frames 1\ntap-object " + beaconPath + "\nwait frames 3\n"), 0);
     EXPECT_TRUE(KX_GameController::Existing()->IsEndingGame());
-    EXPECT_EQ(Quest().ActiveStateName(), "Ended");
+    EXPECT_TRUE(StepAnswering([] { return Quest().ActiveStateName() == "Ended"; }, 600)) << "the outcome told, the quest ends";
 }
 
 // The board as the window would draw it: headless, no frame builds the list by itself, and the

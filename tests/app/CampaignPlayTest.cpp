@@ -160,7 +160,7 @@ protected:
         ASSERT_TRUE(KX_GameController::Existing()->IsEndingGame());
         auto* dialog = Rt().FindObjectOfType<KX_RewardDialog>(true);
         ASSERT_TRUE(dialog);
-        ASSERT_TRUE(Rt().StepUntil([dialog] { return dialog->Object().ActiveInHierarchy() && !dialog->IsRevealing(); }, 600));
+        ASSERT_TRUE(StepAnswering([dialog] { return dialog->Object().ActiveInHierarchy() && !dialog->IsRevealing(); }, 600));
         out.credits = Globals().PartyGold();
         out.fame = Globals().Fame();
         out.currency = Globals().ItemCurrencyBalance();
@@ -303,7 +303,7 @@ TEST_F(CampaignPlayTest, ANewCampaignPlaysItsStartingMissionThroughASaveAndALoad
     ASSERT_TRUE(KX_GameController::Existing()->IsEndingGame());
     auto* dialog = Rt().FindObjectOfType<KX_RewardDialog>(true);
     ASSERT_TRUE(dialog);
-    ASSERT_TRUE(Rt().StepUntil([dialog] { return dialog->Object().ActiveInHierarchy() && !dialog->IsRevealing(); }, 600));
+    ASSERT_TRUE(StepAnswering([dialog] { return dialog->Object().ActiveInHierarchy() && !dialog->IsRevealing(); }, 600));
     EXPECT_TRUE(dialog->WasVictory());
     const int victoryBonus = starting->CreditsAwardedPerHeroOnVictory * 2;
     EXPECT_EQ(Globals().PartyGold(), creditsBefore + rewardCredits + victoryBonus);

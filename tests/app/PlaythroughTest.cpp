@@ -125,7 +125,12 @@ TEST_F(PlaythroughTest, TheCampaignIsPlayedFromTheTitleScreenToItsEndByTaps) {
     const std::string mission3101 = Text("CAM_1_MISSION_3101");
     ExpectToldInOrder(run, {
         {"the prologue", Text("CAM_1_CUTSCENE_PROLOGUE")},
+        {"the first mission's opening", Text("CAM_1_M3001_OPENING")},
+        {"its question", Text("CAM_1_M3001_QUESTION")},
+        {"answered with the bell", Text("CAM_1_M3001_BELL_OUTCOME")},
+        {"the raiders' arrival", Text("CAM_1_M3001_RAIDERS")},
         {"an enemy card of the first mission", Text("ENEMY_CUTTHROAT_PLURAL")},
+        {"its victory told", Text("CAM_1_M3001_VICTORY")},
         {"the first mission won", Text("UI_VICTORY", Text("CAM_1_MISSION_3001"))},
         {"the side mission lost", Text("UI_DEFEAT", mission3101)},
         {"the side mission replayed and won", Text("UI_VICTORY", mission3101)},
@@ -172,7 +177,8 @@ TEST_F(PlaythroughTest, TheCampaignIsPlayedFromTheTitleScreenToItsEndByTaps) {
     ASSERT_TRUE(first);
     EXPECT_EQ(first->substr(0, first->find(',')), "+" + earned + " credits");
 
-    // Neither answer's other outcome was told.
+    // No answer's other outcome was told.
+    EXPECT_EQ(Shown(run, Text("CAM_1_M3001_CACHE_OUTCOME")), std::string::npos);
     EXPECT_EQ(Shown(run, Text("TASK_4001_OUTCOME_NO")), std::string::npos);
     EXPECT_EQ(Shown(run, Text("TASK_4005_OUTCOME_YES")), std::string::npos);
 }

@@ -83,7 +83,8 @@ protected:
         ASSERT_TRUE(_game && _game->Campaign);
         ASSERT_EQ(KX_LevelLoader::CurrentScene(), Scene::Game);
         ASSERT_EQ(KX_GameController::CurrentMissionModel(), Mission(3001));
-        Step(30);
+        // Its opening told and its question answered, the enemy deployed.
+        ASSERT_TRUE(PlaySetUp());
     }
     // The starting mission begun, ended with `victory` and the reward dialog tapped: the party is
     // back on the world map with what the script offers.
@@ -96,7 +97,8 @@ protected:
     void FinishOnTheRewardDialog() {
         auto* dialog = KX_UI_Game::Existing()->RewardDialog.Get();
         ASSERT_TRUE(dialog);
-        ASSERT_TRUE(Rt().StepUntil([dialog] { return dialog->Object().ActiveInHierarchy() && !dialog->IsRevealing(); }, 900));
+        // The mission's last words are read first.
+        ASSERT_TRUE(StepAnswering([dialog] { return dialog->Object().ActiveInHierarchy() && !dialog->IsRevealing(); }, 900));
         Tap(dialog);
         // A second tap while the dialog fades is dropped: one return to the map only.
         Tap(dialog);

@@ -1,0 +1,126 @@
+// CAM_1's missions tell their story on the bundled content, answered by taps: the opening, the
+// question and what its answer brings, the enemy's arrival, the reinforcements as the answer
+// colours them, and the victory or the defeat before the reward dialog.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/BootedAppTest.h"
+#include "engine/KX_GameController.h"
+#include "engine/KX_Mission.h"
+#include "frontend/KX_RewardDialog.h"
+#include "platform/fsm/StateMachineComponent.h"
+#include "platform/widgets/Localization.h"
+
+namespace {
+
+using namespace AppTests;
+
+class MissionStoryTest : public BootedAppTest {
+protected:
+    static KX_Mission* Mission() { return KX_GameController::Existing()->CurrentMission(); }
+    static Platform::Fsm& Quest() { return *Mission()->FSMQuest->Machine(); }
+    static GameFsmVariables& Globals() { return *KX_GameData::GlobalVariables(); }
+    static KX_RewardDialog* Reward() { return KX_UI_Game::Existing()->RewardDialog.Get(); }
+    static bool RewardShown() { return Reward() && Reward()->Object().ActiveInHierarchy(); }
+
+    // Writes down the dialog's text when it is new.
+    void Note() {
+        const std::string text = MessageText();
+        if (!text.empty() && (_shown.empty() || _shown.back() != text)) _shown.push_back(text);
+    }
+    // The texts of the keys were shown, in this order (others may come between).
+    ::testing::AssertionResult ShownInOrder(const std::vector<std::string>& keys) const {
+        size_t at = 0;
+        for (const std::string& key : keys) {
+            const std::string text = Platform::Localization::Get(key);
+            auto found = std::find(_shown.begin() + static_cast<std::ptrdiff_t>(at), _shown.end(), text);
+            if (found == _shown.end()) return ::testing::AssertionFailure() << key << " was not shown next; shown: " << ::testing::PrintToString(_shown);
+            at = static_cast<size_t>(found - _shown.begin()) + 1;
+        }
+        return ::testing::AssertionSuccess();
+    }
+    bool WasShown(const std::string& key) const {
+        return std::find(_shown.begin(), _shown.end(), Platform::Localization::Get(key)) != _shown.end();
+    }
+
+    // From the title screen by taps into the mission's start: every message continued, the
+    // question answered with its `answer`-th choice, the deployment answered, up to round 1's rest.
+    void BeginTelling(const std::string& question, int answer) {
+        ASSERT_NO_FATAL_FAILURE(StartNewGameByTaps({}));
+        _creditsAtStart = Globals().PartyGold();
+        const std::string asked = Platform::Localization::Get(question);
+        bool answered = false;
+        for (int frame = 0; frame < 6000 && !(answered && MissionScriptIdle() && Quest().ActiveStateName() == "Waiting"); ++frame) {
+            Note();
+            const bool isQuestion = MessageText() == asked;
+            if (AnswerMessage(isQuestion ? answer : 1)) {
+                answered = answered || isQuestion;
+                continue;
+            }
+            Step();
+        }
+        ASSERT_TRUE(answered) << "the question was not asked; shown: " << ::testing::PrintToString(_shown);
+        ASSERT_TRUE(PlaySetUp());
+    }
+    // Rounds played at the table until `done`, every text written down.
+    bool PlayNoting(const std::function<bool()>& done, int maxFrames = 20000) {
+        return PlayUntil([this, &done] {
+            Note();
+            return done();
+        }, maxFrames);
+    }
+    std::vector<std::string> _shown;
+    int _creditsAtStart = 0;
+};
+
+} // namespace
+
+// The starting mission: the bell rung, the lookout's warning and the beacon lit; or the cache
+// taken, the plain warning and the time run out.
+TEST_F(MissionStoryTest, TheStartingMissionTellsItsStoryByTheAnswerToTheEnd) {
+    struct Case {
+        int answer;
+        const char* outcome;
+        const char* warning;
+        int creditsFound;
+        bool lightTheBeacon;
+    };
+    const Case cases[] = {
+        {1, "CAM_1_M3001_BELL_OUTCOME", "CAM_1_M3001_REINFORCE_BELL", 0, true},
+        {2, "CAM_1_M3001_CACHE_OUTCOME", "CAM_1_M3001_REINFORCE", 30, false},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outcome);
+        if (!first) {
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        _shown.clear();
+        ASSERT_NO_FATAL_FAILURE(BeginTelling("CAM_1_M3001_QUESTION", c.answer));
+        EXPECT_TRUE(ShownInOrder({"CAM_1_M3001_OPENING", "CAM_1_M3001_QUESTION", c.outcome, "CAM_1_M3001_RAIDERS"}));
+        EXPECT_EQ(Globals().PartyGold() - _creditsAtStart, c.creditsFound) << "what the answer brought";
+        EXPECT_EQ(Mission()->EnemiesInPlay.size(), 2u) << "the deployment came after the story";
+
+        const std::string warning = Platform::Localization::Get(c.warning);
+        ASSERT_TRUE(PlayNoting([this, &warning] { return !_shown.empty() && _shown.back() == warning; })) << ::testing::PrintToString(_shown);
+        EXPECT_FALSE(WasShown(c.answer == 1 ? "CAM_1_M3001_REINFORCE" : "CAM_1_M3001_REINFORCE_BELL"));
+        ASSERT_TRUE(PlaySetUp(0.5)) << "the reinforcements come after the warning";
+
+        if (c.lightTheBeacon) {
+            ASSERT_TRUE(PlaySetUp(0.5));
+            TapBoardNode(Mission()->Object().FindChild("Nodes/Beacon"));
+        }
+        ASSERT_TRUE(PlayNoting(RewardShown)) << "the mission ends by its own script";
+        EXPECT_TRUE(ShownInOrder({c.lightTheBeacon ? "CAM_1_M3001_VICTORY" : "CAM_1_M3001_DEFEAT"}));
+        EXPECT_FALSE(WasShown(c.lightTheBeacon ? "CAM_1_M3001_DEFEAT" : "CAM_1_M3001_VICTORY"));
+        EXPECT_EQ(Reward()->WasVictory(), c.lightTheBeacon);
+        EXPECT_TRUE(Faults().empty()) << ::testing::PrintToString(Faults());
+    }
+}
