@@ -382,6 +382,7 @@ PAINTERS = {
     "place": lambda c: landscape(c, SEA),
     "mission": lambda c: landscape(c, BRASS),
     "cutscene": lambda c: landscape(c, BRASS, 640, 360),
+    "story": lambda c: landscape(c, SEA, 640, 360),
     "card": lambda c: card(c, SEA),
     "product": lambda c: card(c, BRASS),
     "task": lambda c: card(c, ALLY),
@@ -400,6 +401,10 @@ ITEMS = ["ASHCLOTH_WRAP", "BRASS_SPYGLASS", "CINDER_LANCE", "DORRUN_AMMO_HARNESS
          "RIVETED_CUIRASS", "RUSTED_HOOK", "SCATTER_CARBINE", "SECOND_WIND", "SERA_CLIFF_CLOAK", "SERA_GULL_RIFLE",
          "SERRATED_EDGE", "SMUGGLERS_LEDGER", "STEADY_SIGHT", "STORMGLASS_SHARD", "STORM_MAUL", "TEMPERED_CUTLASS",
          "TIDE_CHARM", "TOBB_QUARRY_HAMMER", "TOBB_ROPE_BELT", "TWIN_BARREL_PISTOL", "WARDENS_SEAL"]
+# The full-screen pictures behind story messages, by file name.
+STORY_BACKGROUNDS = ["BG_Wilderness", "BG_ShipInterior", "BG_City", "BG_KessanWarRoom", "BG_Ashglow", "BG_City02", "BG_Ombrevale",
+                     "BG_Ombrevale02", "BG_Veyloria", "BG_Veyloria02", "BG_Desert", "BG_ForestWaterfall", "BG_Hideout", "BG_IcePlanet",
+                     "BG_CommandCenter", "BG_Quelmora", "BG_Swamp", "BG_Sareth", "BG_Quelmora02", "BG_BrakkusPalace", "BG_Mountains"]
 TILES = ["Tile_A1", "Tile_A2", "Tile_B1", "Tile_B2", "Tile_C1", "Tile_C2"]
 
 
@@ -419,6 +424,7 @@ PICTURES = (
     [("Allies/%s_Placement" % a, "ally_placement", caption(a)) for a in ALLIES] +
     [("Items/ITEM_%s" % i, "item", caption(i)) for i in ITEMS] +
     [("Tiles/%s" % t, "tile", t) for t in TILES] +
+    [("/Textures_Runtime/StoryBackgrounds/%s" % b, "story", caption(b[3:])) for b in STORY_BACKGROUNDS] +
     [
         ("Campaigns/CAM_1/Title", "mission", "Lantern Coast"),
         ("Campaigns/CAM_1/ASHEN_PASS", "place", "Ashen Pass"),

@@ -34,6 +34,7 @@ void RegisterScriptActionTypes() {
     RegisterDeploymentActions();
     RegisterStoryActions();
     RegisterPartyActions();
+    RegisterTutorialActions();
 }
 
 } // namespace QRN::KX::Actions

@@ -42,5 +42,6 @@ void RegisterCampaignActions();
 void RegisterDeploymentActions();
 void RegisterStoryActions();
 void RegisterPartyActions();
+void RegisterTutorialActions();
 
 } // namespace QRN::KX::Actions

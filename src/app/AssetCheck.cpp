@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "actions/tutorial/TutorialActions.h"
 #include "frontend/KX_CampaignDifficultySelection.h"
 #include "frontend/KX_StartUpMenuController.h"
 #include "platform/system/FileSystem.h"
@@ -126,8 +127,13 @@ std::set<std::string> AtlasSprites(const fs::path& root, const std::string& atla
 } // namespace
 
 std::vector<std::string> CodeNamedPictures() {
-    return {QRN::KX::KX_CampaignDifficultySelection::kNormalPicture, QRN::KX::KX_CampaignDifficultySelection::kHardPicture,
-            QRN::KX::KX_StartUpMenuController::kReminderPicture};
+    std::vector<std::string> pictures = {QRN::KX::KX_CampaignDifficultySelection::kNormalPicture, QRN::KX::KX_CampaignDifficultySelection::kHardPicture,
+                                         QRN::KX::KX_StartUpMenuController::kReminderPicture};
+    using Background = QRN::KX::Actions::EditStoryBackground;
+    for (const auto& member : Platform::EnumNames<Background::BackgroundImage>().members) pictures.push_back(Background::ImagePath(member.value));
+    // Every value outside the table shows the war room.
+    pictures.push_back(Background::ImagePath(Background::BackgroundImage{}));
+    return pictures;
 }
 
 std::vector<std::string> CheckAssets(const fs::path& root) {

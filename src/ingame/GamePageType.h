@@ -1,6 +1,8 @@
 #pragma once
 // The full-screen page the hub has open.
 
+#include "platform/system/EnumNames.h"
+
 namespace QRN::KX {
 
 enum class GamePageType : int {
@@ -12,5 +14,10 @@ enum class GamePageType : int {
     Menu = 5,
     City_HeroSelect = 6,
 };
+
+// Beside the enum, as for the gated elements: scripts name pages by these integers.
+PLATFORM_ENUM_NAMES(GamePageType, {GamePageType::None, "None"}, {GamePageType::Skills, "Skills"}, {GamePageType::Inventory, "Inventory"},
+                    {GamePageType::Log, "Log"}, {GamePageType::City, "City"}, {GamePageType::Menu, "Menu"},
+                    {GamePageType::City_HeroSelect, "City_HeroSelect"})
 
 } // namespace QRN::KX
