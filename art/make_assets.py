@@ -432,6 +432,7 @@ PICTURES = (
         ("Campaigns/CAM_1/LANTERN_CLIFFS", "place", "Lantern Cliffs"),
         ("Campaigns/CAM_1/SALTMARSH", "place", "Saltmarsh"),
         ("Campaigns/CAM_1/SUNKEN_VAULT", "place", "Sunken Vault"),
+        ("Campaigns/CAM_1/Mission3000", "mission", "First Watch"),
         ("Campaigns/CAM_1/Mission3001", "mission", "Mission 3001"),
         ("Campaigns/CAM_1/Mission3002", "mission", "Mission 3002"),
         ("Campaigns/CAM_1/Mission3003", "mission", "Mission 3003"),
