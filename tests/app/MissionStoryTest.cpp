@@ -50,8 +50,15 @@ protected:
 
     // From the title screen by taps into the mission's start: every message continued, the
     // question answered with its `answer`-th choice, the deployment answered, up to round 1's rest.
-    void BeginTelling(const std::string& question, int answer) {
-        ASSERT_NO_FATAL_FAILURE(StartNewGameByTaps({}));
+    // A later mission, which players reach from the world map, is entered directly.
+    void BeginTelling(const std::string& question, int answer, int missionId = 0) {
+        if (missionId) {
+            auto game = NewCampaignGame(2);
+            KX_LevelLoader::TitlescreenToGame(game, KX_UserCollectionManager::GetMission(missionId, false), true, false);
+            ASSERT_TRUE(RunTransition());
+        } else {
+            ASSERT_NO_FATAL_FAILURE(StartNewGameByTaps({}));
+        }
         _creditsAtStart = Globals().PartyGold();
         const std::string asked = Platform::Localization::Get(question);
         bool answered = false;
@@ -121,6 +128,52 @@ TEST_F(MissionStoryTest, TheStartingMissionTellsItsStoryByTheAnswerToTheEnd) {
         EXPECT_TRUE(ShownInOrder({c.lightTheBeacon ? "CAM_1_M3001_VICTORY" : "CAM_1_M3001_DEFEAT"}));
         EXPECT_FALSE(WasShown(c.lightTheBeacon ? "CAM_1_M3001_DEFEAT" : "CAM_1_M3001_VICTORY"));
         EXPECT_EQ(Reward()->WasVictory(), c.lightTheBeacon);
+        EXPECT_TRUE(Faults().empty()) << ::testing::PrintToString(Faults());
+    }
+}
+
+// The side mission in the marsh: the boardwalk taken, the pack heard behind and the wreck
+// salvaged; or the channel waded, the plain tide and the wreck sunk.
+TEST_F(MissionStoryTest, TheMarshSideMissionTellsItsStoryByTheAnswerToTheEnd) {
+    struct Case {
+        int answer;
+        const char* outcome;
+        const char* warning;
+        bool salvage;
+    };
+    const Case cases[] = {
+        {1, "CAM_1_M3101_BOARDWALK_OUTCOME", "CAM_1_M3101_REINFORCE_BOARDWALK", true},
+        {2, "CAM_1_M3101_CHANNEL_OUTCOME", "CAM_1_M3101_REINFORCE", false},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outcome);
+        if (!first) {
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        _shown.clear();
+        ASSERT_NO_FATAL_FAILURE(BeginTelling("CAM_1_M3101_QUESTION", c.answer, 3101));
+        ASSERT_EQ(Mission()->Model->Id(), 3101);
+        EXPECT_TRUE(ShownInOrder({"CAM_1_M3101_OPENING", "CAM_1_M3101_QUESTION", c.outcome, "CAM_1_M3101_RAIDERS"}));
+        EXPECT_FALSE(WasShown(c.answer == 1 ? "CAM_1_M3101_CHANNEL_OUTCOME" : "CAM_1_M3101_BOARDWALK_OUTCOME"));
+        EXPECT_FALSE(Mission()->EnemiesInPlay.empty()) << "the deployment came after the story";
+
+        const std::string warning = Platform::Localization::Get(c.warning);
+        ASSERT_TRUE(PlayNoting([this, &warning] { return !_shown.empty() && _shown.back() == warning; })) << ::testing::PrintToString(_shown);
+        EXPECT_FALSE(WasShown(c.answer == 1 ? "CAM_1_M3101_REINFORCE" : "CAM_1_M3101_REINFORCE_BOARDWALK"));
+        ASSERT_TRUE(PlaySetUp(0.5)) << "the reinforcements come after the warning";
+
+        if (c.salvage) {
+            ASSERT_TRUE(PlaySetUp(0.5));
+            TapBoardNode(Mission()->Object().FindChild("Nodes/Wreck"));
+            EXPECT_TRUE(KX_GameController::Existing()->IsEndingGame()) << "the wreck salvaged ends the mission";
+        }
+        ASSERT_TRUE(PlayNoting(RewardShown)) << "the mission ends by its own script";
+        EXPECT_TRUE(ShownInOrder({c.salvage ? "CAM_1_M3101_VICTORY" : "CAM_1_M3101_DEFEAT"}));
+        EXPECT_FALSE(WasShown(c.salvage ? "CAM_1_M3101_DEFEAT" : "CAM_1_M3101_VICTORY"));
+        EXPECT_EQ(Reward()->WasVictory(), c.salvage);
         EXPECT_TRUE(Faults().empty()) << ::testing::PrintToString(Faults());
     }
 }
