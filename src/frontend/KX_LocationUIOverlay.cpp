@@ -64,6 +64,7 @@ void KX_LocationUIOverlay::SetActivity(int index, const ICampaignActivity* model
         icon->SetSpriteName(mission->Type == Mission::Side ? KX_MissionModel::ICON_NAME_SIDE_MISSION : KX_MissionModel::ICON_NAME_MISSION);
     else if (const auto* task = dynamic_cast<const KX_CampaignTaskModel*>(model))
         icon->SetSpriteName(task->IsAnAllyEncounter() ? KX_CampaignTaskModel::ICON_NAME_ALLY_TASK : KX_CampaignTaskModel::ICON_NAME_TASK);
+    if (Platform::Table* table = TableIcons.Get()) table->Reposition();
 }
 
 void KX_LocationUIOverlay::OnClicked() {

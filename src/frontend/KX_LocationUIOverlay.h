@@ -6,6 +6,7 @@
 
 #include "content/ICampaignActivity.h"
 #include "platform/widgets/Label.h"
+#include "platform/widgets/Layout.h"
 #include "platform/widgets/SpriteWidget.h"
 #include "platform/object/RefCodec.h"
 #include "platform/object/Reflection.h"
@@ -25,6 +26,8 @@ public:
     Platform::Ref<Platform::SpriteWidget> SpriteImage;
     Platform::Ref<Platform::SpriteWidget> SpriteGlow;
     Platform::Ref<Platform::Label> PacketName;
+    // Lays the shown icons out side by side.
+    Platform::Ref<Platform::Table> TableIcons;
     // Three, filled by the scene.
     std::vector<Platform::Ref<Platform::SpriteWidget>> SpriteIcons = std::vector<Platform::Ref<Platform::SpriteWidget>>(kIcons);
 
@@ -44,7 +47,7 @@ public:
         using Platform::Field;
         using O = KX_LocationUIOverlay;
         return std::make_tuple(Field("SpriteImage", &O::SpriteImage), Field("SpriteGlow", &O::SpriteGlow), Field("PacketName", &O::PacketName),
-                               Field("SpriteIcons", &O::SpriteIcons));
+                               Field("TableIcons", &O::TableIcons), Field("SpriteIcons", &O::SpriteIcons));
     }
 
 protected:

@@ -161,6 +161,23 @@ TEST_F(WorldMapPlayTest, AfterTheStartingMissionTheScriptOffersTheNextActAndATas
     EXPECT_TRUE(Faults().empty()) << Faults().front();
 }
 
+// The icons of a location stand side by side, also those added after its overlay was first laid out.
+TEST_F(WorldMapPlayTest, EachActivityIconOfALocationHasItsOwnPlace) {
+    ASSERT_NO_FATAL_FAILURE(WinTheStartingMission());
+    int shown = 0;
+    for (const auto& overlay : KX_CampaignMapOverlays::Instance()->Overlays) {
+        if (!overlay || !overlay->Node) continue;
+        std::vector<float> places;
+        for (const auto& icon : overlay->SpriteIcons)
+            if (icon && icon->Object().ActiveSelf()) places.push_back(icon->GetTransform().LocalPosition().x);
+        EXPECT_EQ(static_cast<int>(places.size()), overlay->Node->activityCount()) << overlay->Node->Object().Name();
+        for (size_t i = 1; i < places.size(); ++i)
+            EXPECT_GT(places[i] - places[i - 1], 1.0f) << overlay->Node->Object().Name() << " icon " << i << " lies on the one before";
+        shown += static_cast<int>(places.size());
+    }
+    EXPECT_GE(shown, 3) << "two missions and at least one task on the map";
+}
+
 TEST_F(WorldMapPlayTest, ALocationOpensByATapAndBeginTakesTheChosenAllyIntoTheMission) {
     ASSERT_NO_FATAL_FAILURE(WinTheStartingMission());
     // An ally with two uses left joins the party before the tap.
