@@ -217,13 +217,16 @@ Platform::Routine KX_CampaignTaskManager::CoroutineProcessTask(Platform::Ref<KX_
             Common::QRNDebug::LogErrorFormat("Task {0} did not answer " + std::string(EVENT_CAMPAIGN_OTHER_TASK_CHOSEN) + " in time",
                                              other->Model ? other->Model->Id() : 0);
     }
-    if (!task) co_return;
-    if (!isResuming) {
-        task->SetProcessingState(1);
-        if (Platform::StateMachineComponent* fsm = task->Fsm())
-            if (fsm->Machine()) fsm->Machine()->SendEvent(EVENT_CAMPAIGN_TASK_BEGIN);
+    // The chosen task may be gone by now (another's script removed it): the processing still ends,
+    // or no task could ever be processed again.
+    if (task) {
+        if (!isResuming) {
+            task->SetProcessingState(1);
+            if (Platform::StateMachineComponent* fsm = task->Fsm())
+                if (fsm->Machine()) fsm->Machine()->SendEvent(EVENT_CAMPAIGN_TASK_BEGIN);
+        }
+        co_await Platform::WaitUntil{[task] { return !task->IsProcessing(); }, task};
     }
-    co_await Platform::WaitUntil{[task] { return !task->IsProcessing(); }, task};
 
     if (task) {
         RemoveEligibleTask(task->Model);

@@ -189,3 +189,24 @@ TEST_F(TaskDrawTest, ATaskThatNeverAnswersIsNoLongerWaitedForAfterTenSeconds) {
     EXPECT_TRUE(_log.Contains("Task 4002 did not answer CAMPAIGN/OTHER_TASK_CHOSEN in time"));
     EXPECT_EQ(_tasks->GetCurrentTaskByID(4001), nullptr);
 }
+
+// The chosen task removed while another is told (a script may do so): the processing still ends,
+// so the next task can be processed.
+TEST_F(TaskDrawTest, AChosenTaskRemovedWhileAnotherIsToldStillEndsTheProcessing) {
+    const Platform::Json silent = *Platform::ParseJson(R"({"name": "Task",
+        "events": [{"name": "CAMPAIGN/BEGIN_TASK", "global": true}, {"name": "CAMPAIGN/OTHER_TASK_CHOSEN", "global": true}],
+        "states": [{"name": "Idle"}, {"name": "Begun", "actions": [{"type": "QRN.Common.Actions.FinishProcessingEvent"}],
+                    "transitions": [{"event": "FINISHED", "to": "Idle"}]}],
+        "globalTransitions": [{"event": "CAMPAIGN/BEGIN_TASK", "to": "Begun"}]})");
+    KX_CampaignTask* chosen = MakeTask(4001, &silent);
+    KX_CampaignTask* deaf = MakeTask(4002, &silent);
+    _tasks->SpawnTask(chosen);
+    _tasks->SpawnTask(deaf);
+    _tasks->StartCoroutine(_tasks->CoroutineProcessTask(chosen, false));
+    Step(60);
+    ASSERT_TRUE(_tasks->IsProcessingTask());
+    Platform::Destroy(&chosen->Object());
+    Step(11 * 60);
+    EXPECT_FALSE(_tasks->IsProcessingTask()) << "the processing ends without its task";
+    EXPECT_EQ(_tasks->PendingTaskId, -1);
+}
