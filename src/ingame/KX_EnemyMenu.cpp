@@ -1,6 +1,7 @@
 #include "ingame/KX_EnemyMenu.h"
 
 #include <algorithm>
+#include <string>
 
 #include "content/KX_GameData.h"
 #include "engine/KX_EnemyActivationController.h"
@@ -26,6 +27,13 @@ KX_EnemyMiniView* KX_EnemyMenu::GetMiniView(const KX_EnemyGroup* enemyGroup) con
     return index < 0 ? nullptr : dynamic_cast<KX_EnemyMiniView*>((*Items)[static_cast<size_t>(index)].Get());
 }
 
+void KX_EnemyMenu::NameViewsByPlace() {
+    if (!Items) return;
+    for (size_t i = 0; i < Items->size(); ++i)
+        if (View* view = (*Items)[i].Get()) view->Object().SetName(kViewNamePrefix + std::to_string(i));
+    Platform::SceneObject::HierarchyChanged();
+}
+
 void KX_EnemyMenu::ShowAndRepositionEnemies() {
     if (Items)
         for (const auto& ref : *Items)
@@ -41,6 +49,7 @@ void KX_EnemyMenu::CreateEnemyView(KX_EnemyGroup* group, bool invisible) {
     view->ViewClicked.AddOnce(this, [this](View* clicked) { OnMiniViewClicked(clicked); });
     // Drags on a view scroll the list.
     if (auto* drag = view->GetComponent<Platform::DragScrollView>(); drag && ScrollView) drag->SetScrollView(ScrollView.Get());
+    NameViewsByPlace();
     ShowAndRepositionEnemies();
     SetEnemyViewActivationStatus(group, group && group->HasActivated());
     if (invisible && view->Image) view->Image->SetAlpha(0.0f);
@@ -63,7 +72,7 @@ void KX_EnemyMenu::SortActivatedEnemyGroup(KX_EnemyGroup* group) {
     if (_grid) moving->Object().SetParent(&_grid->Object(), true);
     moving->Object().SetSiblingIndex(static_cast<int>(at));
     Items->insert(Items->begin() + static_cast<std::ptrdiff_t>(at), moving);
-    Platform::SceneObject::HierarchyChanged();
+    NameViewsByPlace();
     ShowAndRepositionEnemies();
     ResetScrollView();
 }
@@ -71,7 +80,10 @@ void KX_EnemyMenu::SortActivatedEnemyGroup(KX_EnemyGroup* group) {
 void KX_EnemyMenu::RemoveEnemyView(KX_EnemyGroup* enemyGroup) {
     KX_EnemyMiniView* view = GetMiniView(enemyGroup);
     if (!view) return;
+    // While it fades out it must not answer to a place the list gives another view.
+    view->Object().SetName(std::string(kViewNamePrefix) + "Leaving");
     RemoveView(view);
+    NameViewsByPlace();
     ShowAndRepositionEnemies();
     if (Object().ActiveInHierarchy()) StartCoroutine(CoroutineDelayedRepositioning(kRepositionDelay));
 }

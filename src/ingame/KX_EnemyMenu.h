@@ -16,6 +16,8 @@ class KX_EnemyMenu : public KX_MenuViewManager<KX_EnemyGroup> {
     PLATFORM_TYPE_NAME("QRN.KX.KX_EnemyMenu")
 public:
     static constexpr float kRepositionDelay = 0.5f;
+    // A view is named by its place in the list ("Enemy0" at the top), so scripts can tap it by path.
+    static constexpr const char* kViewNamePrefix = "Enemy";
 
     // The group's info dialog.
     Platform::Ref<KX_EnemyInfoDialog> InfoDialog;
@@ -77,6 +79,7 @@ protected:
     void ShowAndRepositionEnemies();
 
 private:
+    void NameViewsByPlace();
     int IndexOfGroup(const KX_EnemyGroup* group) const;
     void OnDefeatDecision(bool confirm);
     void OnForceActivateDecision(bool confirm);

@@ -336,11 +336,7 @@ TEST_F(InMissionInterfaceTest, ASecondWoundWithdrawsOrIncapacitatesAsTheMissionS
 // A group that has acted starts at once.
 TEST_F(InMissionInterfaceTest, AnEnemyGroupsInfoOpensAndTheGroupIsActivatedByHand) {
     KX_EnemyGroup* group = Cutthroats();
-    // Every group's view has the same name: the view is tapped where it shows, not by its path.
-    const auto tapView = [this, group] {
-        Tap(hub->EnemyMenu->GetMiniView(group));
-        RunSeconds(0.6);
-    };
+    const auto tapView = [this, group] { TapAt(EnemyView(group)); };
     Sounds().Clear();
     ASSERT_NO_FATAL_FAILURE(tapView());
     ASSERT_TRUE(Shown(kEnemies + "ConfirmDrawer/Confirm")) << "the defeat drawer";
@@ -377,6 +373,53 @@ TEST_F(InMissionInterfaceTest, AnEnemyGroupsInfoOpensAndTheGroupIsActivatedByHan
     EXPECT_FALSE(InterruptOpen());
     EXPECT_TRUE(Engine().IsRunning());
     EXPECT_FALSE(hub->EnemyMenu->InfoDialog->IsVisible());
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+}
+
+// Each enemy view is named by its place in the list, so a script taps the second group's view by
+// path; the names follow the list when a group leaves it.
+TEST_F(InMissionInterfaceTest, EachEnemyViewIsTappedByItsPlaceInTheList) {
+    KX_EnemyGroup* cutthroats = Cutthroats();
+    // A second group of the same kind joins the tracker as a reveal joins it (no script action
+    // deploys one yet): it goes on top.
+    auto* raiders = Platform::SceneObject::Create("Raiders", Mission()->Object().FindChild("Enemies"))->AddComponent<KX_EnemyGroup>();
+    raiders->Model = cutthroats->Model;
+    raiders->AddToTracker(false);
+    RunSeconds(0.6);
+    const auto selected = [this] {
+        auto* view = dynamic_cast<QRN::KX::KX_EnemyMiniView*>(hub->EnemyMenu->SelectedMiniView());
+        return view ? view->Model() : nullptr;
+    };
+    const auto groupsInList = [this] {
+        std::vector<KX_EnemyGroup*> groups;
+        for (const auto& ref : *hub->EnemyMenu->Items)
+            if (auto* view = dynamic_cast<QRN::KX::KX_EnemyMiniView*>(ref.Get())) groups.push_back(view->Model());
+        return groups;
+    };
+    // Each place by its path opens that group's drawers; a second tap puts them away.
+    const auto tapEachPlace = [&](const std::vector<KX_EnemyGroup*>& groups) {
+        for (size_t i = 0; i < groups.size(); ++i) {
+            const std::string place = kEnemies + "Grid/Enemy" + std::to_string(i);
+            ASSERT_NO_FATAL_FAILURE(TapAt(place));
+            EXPECT_EQ(selected(), groups[i]) << place;
+            EXPECT_TRUE(Shown(kEnemies + "ConfirmDrawer/Confirm")) << place;
+            ASSERT_NO_FATAL_FAILURE(TapAt(place, 1.0));
+            EXPECT_FALSE(Shown(kEnemies + "ConfirmDrawer/Confirm")) << place;
+        }
+        EXPECT_FALSE(Shown(kEnemies + "Grid/Enemy" + std::to_string(groups.size()))) << "no view past the list's end";
+    };
+    std::vector<KX_EnemyGroup*> groups = groupsInList();
+    ASSERT_GE(groups.size(), 2u);
+    ASSERT_EQ(groups.front(), raiders);
+    ASSERT_NO_FATAL_FAILURE(tapEachPlace(groups));
+
+    // The raiders defeated from their drawer: every other view moves up a place.
+    ASSERT_NO_FATAL_FAILURE(TapAt(kEnemies + "Grid/Enemy0"));
+    ASSERT_NO_FATAL_FAILURE(TapAt(kEnemies + "ConfirmDrawer/Confirm", 1.5));
+    ASSERT_FALSE(hub->EnemyMenu->ContainsViewFor(raiders));
+    groups.erase(groups.begin());
+    ASSERT_EQ(groupsInList(), groups);
+    ASSERT_NO_FATAL_FAILURE(tapEachPlace(groups));
     EXPECT_EQ(Faults(), std::vector<std::string>{});
 }
 

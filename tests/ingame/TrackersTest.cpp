@@ -292,6 +292,7 @@ protected:
             auto* view = dynamic_cast<KX_EnemyMiniView*>((*enemyMenu->Items)[i].Get());
             groups.push_back(view ? view->Model() : nullptr);
             EXPECT_EQ(view->Object().SiblingIndex(), static_cast<int>(i)) << "the grid's order is the list's";
+            EXPECT_EQ(view->Object().Name(), "Enemy" + std::to_string(i)) << "named by its place, for scripts";
         }
         return groups;
     }
