@@ -88,6 +88,8 @@ FONT = {
     "9": ["01110", "10001", "10001", "01111", "00001", "00010", "01100"],
     " ": ["00000"] * 7,
     "-": ["00000", "00000", "00000", "11111", "00000", "00000", "00000"],
+    "+": ["00000", "00100", "00100", "11111", "00100", "00100", "00000"],
+    "!": ["00100", "00100", "00100", "00100", "00100", "00000", "00100"],
 }
 
 
@@ -556,6 +558,117 @@ def board_atlas():
     return sheet, atlas
 
 
+# The interface atlas: frames, buttons and cells in greys that the widgets' colours tint (the
+# drawing multiplies), slices kept by their borders; icons and colour marks in their own colours.
+def ui_frame(w, h):
+    cv = Canvas(w, h, INK, 0)
+    cv.rounded(0.5, 0.5, w - 0.5, h - 0.5, 10, (255, 255, 255))
+    cv.rounded(3, 3, w - 3, h - 3, 8, (214, 214, 214))
+    return cv
+
+
+def ui_flat(w, h):
+    cv = Canvas(w, h, INK, 0)
+    cv.rounded(0.5, 0.5, w - 0.5, h - 0.5, 8, (230, 230, 230))
+    return cv
+
+
+def ui_button(w, h):
+    cv = Canvas(w, h, INK, 0)
+    cv.rounded(0.5, 0.5, w - 0.5, h - 0.5, 10, (150, 150, 150))
+    inner = Canvas(w - 4, h - 4, INK, 0)
+    inner.rounded(0, 0, w - 4, h - 4, 8, (255, 255, 255))
+    # Lighter at the top: a raised key.
+    for y in range(inner.h):
+        shade = 255 - int(40 * y / max(1, inner.h - 1))
+        for x in range(inner.w):
+            i = (y * inner.w + x) * 4
+            if inner.px[i + 3]:
+                inner.px[i:i + 3] = bytes((shade, shade, shade))
+    cv.blit(inner, 2, 2)
+    return cv
+
+
+def ui_cell(w, h):
+    cv = Canvas(w, h, (255, 255, 255))
+    cv.rect(4, 4, w - 4, h - 4, (196, 196, 196))
+    return cv
+
+
+def ui_symbol(kind):
+    cv = Canvas(64, 64, INK, 0)
+    c = 32
+    if kind == "story":
+        pts = []
+        for k in range(10):
+            r = 29 if k % 2 == 0 else 13
+            a = -math.pi / 2 + k * math.pi / 5
+            pts.append((c + r * math.cos(a), c + r * math.sin(a)))
+        cv.polygon(pts, INK)
+        cv.polygon([(c + (x - c) * 0.82, c + (y - c) * 0.82) for x, y in pts], (255, 255, 255))
+    elif kind == "side":
+        cv.polygon([(c, 3), (61, c), (c, 61), (3, c)], INK)
+        cv.polygon([(c, 9), (55, c), (c, 55), (9, c)], (255, 255, 255))
+    else:
+        cv.rounded(3, 6, 61, 46, 10, INK)
+        cv.polygon([(16, 40), (30, 40), (14, 60)], INK)
+        cv.rounded(7, 10, 57, 42, 8, (255, 255, 255))
+        cv.text(c, 26, "+" if kind == "ally" else "!", 3, INK)
+    return cv
+
+
+# The enemy group colours of the interface, each with its letter.
+GROUP_MARKS = {
+    "group_gray": ((93, 95, 97), "G"),
+    "group_black": ((34, 34, 34), "K"),
+    "group_purple": ((128, 56, 120), "P"),
+    "group_blue": ((0, 123, 155), "B"),
+    "group_red": ((190, 40, 40), "R"),
+}
+
+
+def ui_group_mark(name):
+    fill, letter = GROUP_MARKS[name]
+    cv = Canvas(64, 64, INK, 0)
+    cv.circle(32, 32, 31, MIST)
+    cv.circle(32, 32, 27, fill)
+    cv.text(32, 32, letter, 5, MIST)
+    return cv
+
+
+# name, picture, border (left, bottom, right, top)
+UI_SPRITES = [
+    ("Frame", lambda: ui_frame(48, 48), [12, 12, 12, 12]),
+    ("Button", lambda: ui_button(64, 48), [14, 14, 14, 14]),
+    ("Cell", lambda: ui_cell(32, 32), [6, 6, 6, 6]),
+    ("Border_box_1", lambda: ui_frame(48, 48), [12, 12, 12, 12]),
+    ("Border_box_3_flat", lambda: ui_flat(32, 32), [10, 10, 10, 10]),
+    ("Mission_symbol_story", lambda: ui_symbol("story"), [0, 0, 0, 0]),
+    ("Mission_symbol_side", lambda: ui_symbol("side"), [0, 0, 0, 0]),
+    ("Mission_symbol_coms", lambda: ui_symbol("coms"), [0, 0, 0, 0]),
+    ("Mission_symbol_coms_ally", lambda: ui_symbol("ally"), [0, 0, 0, 0]),
+] + [(n, (lambda n=n: ui_group_mark(n)), [0, 0, 0, 0]) for n in GROUP_MARKS]
+
+
+def interface_atlas():
+    width = 256
+    x = y = row = 0
+    placed = []
+    for name, paint, border in UI_SPRITES:
+        cv = paint()
+        if x + cv.w > width:
+            x, y, row = 0, y + row + 2, 0
+        placed.append((name, cv, x, y, border))
+        x += cv.w + 2
+        row = max(row, cv.h)
+    sheet = Canvas(width, y + row, INK, 0)
+    sprites = []
+    for name, cv, sx, sy, border in placed:
+        sheet.blit(cv, sx, sy)
+        sprites.append({"name": name, "x": sx, "y": sy, "width": cv.w, "height": cv.h, "border": border})
+    return sheet, {"pixelSize": 1, "texture": "Textures/UI/Interface", "sprites": sprites}
+
+
 # ---------------------------------------------------------------------------------------------
 # Sounds
 # ---------------------------------------------------------------------------------------------
@@ -774,6 +887,8 @@ def outputs():
         return (json.dumps(board_atlas()[1], indent=1) + "\n").encode()
     made.append(("Textures/Board/Tokens.png", sheet))
     made.append(("Textures/Board/Tokens.atlas", atlas))
+    made.append(("Textures/UI/Interface.png", lambda: interface_atlas()[0].png()))
+    made.append(("Textures/UI/Interface.json", lambda: (json.dumps(interface_atlas()[1], indent=1) + "\n").encode()))
     for name, synth in SOUNDS:
         made.append(("%s/%s.wav" % (SOUND_FOLDER, name), (lambda s=synth: wav_bytes(s()))))
     for name, synth in MUSIC:

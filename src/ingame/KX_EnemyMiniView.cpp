@@ -2,6 +2,7 @@
 
 #include "framework/QRNTools.h"
 #include "ingame/ViewLooks.h"
+#include "ui/MessageButtonController.h"
 
 namespace QRN::KX {
 
@@ -14,7 +15,13 @@ void KX_EnemyMiniView::SetHighlight(bool isHighlighted) {
 }
 
 void KX_EnemyMiniView::UpdateRankColor() {
-    if (SpriteRank && Model()) SpriteRank->SetColor(Model()->GroupColor());
+    if (!SpriteRank || !Model()) return;
+    const Platform::Color color = Model()->GroupColor();
+    // The colour's mark carries its letter as well, so the colour is never the only sign; a colour
+    // without one tints the plain rank sprite.
+    const std::string mark = Common::MessageButtonController::ColorSpriteName(color);
+    SpriteRank->SetSpriteName(mark);
+    SpriteRank->SetColor(mark.empty() ? color : ViewLooks::kWhite);
 }
 
 void KX_EnemyMiniView::LoadModel() {

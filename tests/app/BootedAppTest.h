@@ -59,7 +59,7 @@ protected:
     }
     // The app's start: services, the boot scene, the start-up sequence up to the title screen.
     void BootToTitle() {
-        _services = std::make_unique<App::AppServices>(Rt(), false, std::string());
+        _services = std::make_unique<App::AppServices>(Rt(), false, std::string(), RenderBackend());
         KX_AssetLoader::SetAssetPackagesURL(std::string());
         ASSERT_NE(Rt().Scenes().LoadSceneNow("Boot", Platform::LoadSceneMode::Single), nullptr);
         ASSERT_TRUE(Rt().StepUntil(
@@ -70,6 +70,8 @@ protected:
             3000))
             << "the start-up reaches the title screen";
     }
+    // Where the board's frames go (null: recorded only); a test with a window gives its own.
+    virtual std::shared_ptr<Platform::IRenderBackend> RenderBackend() { return nullptr; }
     void TearDown() override {
         _services.reset();
         RuntimeTest::TearDown();

@@ -18,6 +18,7 @@
 #include "platform/render/Texture.h"
 #include "platform/system/Application.h"
 #include "platform/system/Log.h"
+#include "platform/widgets/Button.h"
 #include "platform/widgets/DrawList.h"
 #include "platform/widgets/SpriteWidget.h"
 
@@ -100,6 +101,7 @@ struct WindowBackend::Fonts {
         int width = 0;
         int height = 0;
         uint64_t lastUsed = 0;
+        std::string text;
     };
     std::map<std::string, Cached> runs;
     uint64_t frame = 0;
@@ -130,6 +132,7 @@ struct WindowBackend::Fonts {
             made.texture = SDL_CreateTextureFromSurface(renderer, surface);
             made.width = surface->w;
             made.height = surface->h;
+            made.text = text;
             SDL_FreeSurface(surface);
             if (!made.texture) return nullptr;
             SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
@@ -325,6 +328,8 @@ std::shared_ptr<Platform::IRenderBackend> WindowBackend::RenderBackend() const {
 
 bool WindowBackend::HasFont() const { return _ttfStarted && _fonts && !_fonts->path.empty(); }
 
+std::string WindowBackend::FontPath() const { return _fonts ? _fonts->path : std::string(); }
+
 void WindowBackend::UpdateScreenSize() {
     SDL_GetWindowSize(_window, &_windowWidth, &_windowHeight);
     int w = 0, h = 0;
@@ -519,7 +524,9 @@ void WindowBackend::DrawBoard() {
 }
 
 void WindowBackend::DrawInterface(const std::vector<Platform::DrawItem>& items) {
-    for (const Platform::DrawItem& item : items) {
+    _drawnTexts.clear();
+    for (size_t index = 0; index < items.size(); ++index) {
+        const Platform::DrawItem& item = items[index];
         if (!item.hasScreenRect) continue;
         if (item.clipped) {
             SDL_Rect clip = ToSdl(item.clip, _height);
@@ -531,7 +538,8 @@ void WindowBackend::DrawInterface(const std::vector<Platform::DrawItem>& items) 
         if (rect.w <= 0 || rect.h <= 0) continue;
 
         if (item.kind == "sprite") {
-            // The toolkit's atlases describe pictures without pixels: a tinted rectangle.
+            // A sprite without a picture (an atlas of sizes only) stays a tinted rectangle.
+            if (DrawSprite(item, rect)) continue;
             if (item.gradient) FillGradient(_renderer, rect, item.gradientTop, item.gradientBottom);
             else FillRect(_renderer, rect, item.color);
         } else if (item.kind == "texture") {
@@ -557,7 +565,9 @@ void WindowBackend::DrawInterface(const std::vector<Platform::DrawItem>& items) 
             // Virtual pixels to screen pixels: the rectangle's width over the widget's.
             auto* widget = item.widget.Get();
             float scale = widget && widget->Width() > 0 ? static_cast<float>(rect.w) / static_cast<float>(widget->Width()) : 1.0f;
-            int size = std::max(4, static_cast<int>(std::lround(static_cast<float>(item.fontSize) * scale)));
+            // Never smaller than the readable size, whatever the screen: a text too long for its
+            // place at that size runs over it rather than shrinking out of reach.
+            int size = std::max(kMinTextPixels, static_cast<int>(std::lround(static_cast<float>(item.fontSize) * scale)));
             // Real glyphs are wider than the toolkit's measure: shrink until the text fits.
             for (int attempt = 0; attempt < 4; ++attempt) {
                 TTF_Font* font = _fonts->At(size);
@@ -574,8 +584,8 @@ void WindowBackend::DrawInterface(const std::vector<Platform::DrawItem>& items) 
                 const int tall = TTF_FontLineSkip(font) * static_cast<int>(item.lines.size());
                 float fit = std::min(widest > rect.w ? static_cast<float>(rect.w) / static_cast<float>(widest) : 1.0f,
                                      tall > rect.h ? static_cast<float>(rect.h) / static_cast<float>(tall) : 1.0f);
-                if (fit >= 1.0f || size <= 4) break;
-                size = std::max(4, static_cast<int>(std::floor(static_cast<float>(size) * fit)));
+                if (fit >= 1.0f || size <= kMinTextPixels) break;
+                size = std::max(kMinTextPixels, static_cast<int>(std::floor(static_cast<float>(size) * fit)));
             }
             TTF_Font* font = _fonts->At(size);
             if (!font) continue;
@@ -593,36 +603,156 @@ void WindowBackend::DrawInterface(const std::vector<Platform::DrawItem>& items) 
                 if (item.alignment == 4) align = 1;
             }
             const int skip = TTF_FontLineSkip(font);
-            int y = rect.y + (rect.h - skip * static_cast<int>(item.lines.size())) / 2;
-            SDL_Rect textClip = rect;
-            SDL_Rect panelClip;
-            if (item.clipped) {
-                panelClip = ToSdl(item.clip, _height);
-                SDL_IntersectRect(&rect, &panelClip, &textClip);
-            }
-            SDL_RenderSetClipRect(_renderer, &textClip);
+            const int tall = skip * static_cast<int>(item.lines.size());
+            // Each line's rendered runs, and the block they make.
+            struct Part {
+                const Fonts::Cached* cached;
+                Platform::Color color;
+            };
+            std::vector<std::pair<std::vector<Part>, int>> lines; // parts, width
+            int widest = 0;
             for (const auto& line : item.lines) {
-                std::vector<std::pair<const Fonts::Cached*, float>> parts;
+                std::vector<Part> parts;
                 int width = 0;
                 for (const auto& run : line.runs) {
                     if (run.text.empty()) continue;
                     if (const Fonts::Cached* c = _fonts->Run(_renderer, size, run.text, run.color)) {
-                        parts.emplace_back(c, run.color.a);
+                        parts.push_back({c, run.color});
                         width += c->width;
                     }
                 }
-                int x = align == 1 ? rect.x : (align == 3 ? rect.x + rect.w - width : rect.x + (rect.w - width) / 2);
-                for (auto& [c, alpha] : parts) {
-                    SDL_Rect dst{x, y, c->width, c->height};
-                    SDL_SetTextureAlphaMod(c->texture, Channel(alpha));
-                    SDL_RenderCopy(_renderer, c->texture, nullptr, &dst);
-                    x += c->width;
+                widest = std::max(widest, width);
+                lines.emplace_back(std::move(parts), width);
+            }
+            auto left = [&](int width) { return align == 1 ? rect.x : (align == 3 ? rect.x + rect.w - width : rect.x + (rect.w - width) / 2); };
+            int y = rect.y + (rect.h - tall) / 2;
+            // The label's place, widened to a text that runs over it, within the panel's clip.
+            const SDL_Rect block{left(widest), y, widest, tall};
+            SDL_Rect textClip;
+            SDL_UnionRect(&rect, &block, &textClip);
+            if (item.clipped) {
+                const SDL_Rect panelClip = ToSdl(item.clip, _height);
+                SDL_Rect inside;
+                if (!SDL_IntersectRect(&textClip, &panelClip, &inside)) inside = SDL_Rect{0, 0, 0, 0};
+                textClip = inside;
+            }
+            if (textClip.w <= 0 || textClip.h <= 0) continue;
+            SDL_RenderSetClipRect(_renderer, &textClip);
+            DrawnText drawn;
+            drawn.path = item.path;
+            drawn.pixelSize = size;
+            const SDL_Rect screen{0, 0, _width, _height};
+            SDL_Rect shown;
+            if (!SDL_IntersectRect(&block, &textClip, &shown) || !SDL_IntersectRect(&shown, &screen, &drawn.rect)) drawn.rect = SDL_Rect{0, 0, 0, 0};
+            drawn.rect.y = _height - drawn.rect.y - drawn.rect.h; // from the bottom, as toolkit points are
+            drawn.drawIndex = index;
+            for (auto& [parts, width] : lines) {
+                int x = left(width);
+                for (const Part& part : parts) {
+                    if (drawn.text.empty()) drawn.color = part.color;
+                    drawn.text += part.cached->text;
+                    SDL_Rect dst{x, y, part.cached->width, part.cached->height};
+                    SDL_SetTextureAlphaMod(part.cached->texture, Channel(part.color.a));
+                    if (_drawTexts) SDL_RenderCopy(_renderer, part.cached->texture, nullptr, &dst);
+                    x += part.cached->width;
                 }
+                drawn.text += "\n";
                 y += skip;
             }
+            if (!drawn.text.empty()) drawn.text.pop_back();
+            if (drawn.rect.w > 0 && drawn.rect.h > 0) _drawnTexts.push_back(std::move(drawn));
         }
         // Plain widgets ("rect") are containers and draw nothing.
     }
+}
+
+namespace {
+// Where a sprite is cut from: its picture, the rectangle on it and the borders kept when it is
+// stretched (left, bottom, right, top; pixels of the picture).
+struct SpriteCut {
+    std::shared_ptr<Platform::Texture> picture;
+    glm::vec4 rect{0.0f}; // x, y from the picture's top left, width, height
+    glm::vec4 border{0.0f};
+};
+
+// The sprite of a draw item: from a board atlas (".atlas") or an interface atlas with a picture.
+// A sprite that names no atlas is cut from the interface atlas: by its name where the atlas has
+// it, else the atlas's button for a button and its frame for the rest.
+bool FindSprite(const Platform::DrawItem& item, SpriteCut& cut) {
+    Platform::Resources* resources = Platform::Resources::Current();
+    if (!resources) return false;
+    const std::string& path = item.atlas.empty() ? std::string(WindowBackend::kInterfaceAtlas) : item.atlas;
+    if (auto board = resources->TryLoad<Platform::SpriteAtlas>(path)) {
+        auto sprite = board->Find(item.spriteName);
+        if (!sprite || !sprite->texture) return false;
+        cut = {sprite->texture, sprite->rect, glm::vec4(0.0f)};
+        return true;
+    }
+    auto atlas = Platform::Atlas::Load(path);
+    if (!atlas || atlas->texture.empty()) return false;
+    const Platform::AtlasSprite* sprite = atlas->Find(item.spriteName);
+    if (!sprite && item.atlas.empty()) {
+        const Platform::Widget* widget = item.widget.Get();
+        const bool button = widget && widget->Object().GetComponent<Platform::Button>();
+        sprite = atlas->Find(button ? "Button" : "Frame");
+    }
+    if (!sprite || sprite->width <= 0 || sprite->height <= 0) return false;
+    cut.picture = resources->TryLoad<Platform::Texture>(atlas->texture);
+    if (!cut.picture) return false;
+    cut.rect = glm::vec4(sprite->x, sprite->y, sprite->width, sprite->height);
+    cut.border = sprite->border;
+    return true;
+}
+} // namespace
+
+bool WindowBackend::DrawSprite(const Platform::DrawItem& item, const SDL_Rect& rect) {
+    SpriteCut cut;
+    if (!FindSprite(item, cut)) return false;
+    SDL_Texture* texture = _textures->Get(_renderer, cut.picture);
+    if (!texture) return false;
+    // Borders keep their size in virtual pixels; a rectangle too small for them shares it out.
+    const Platform::Widget* widget = item.widget.Get();
+    const float scale = widget && widget->Width() > 0 ? static_cast<float>(rect.w) / static_cast<float>(widget->Width()) : 1.0f;
+    float left = cut.border.x * scale, bottom = cut.border.y * scale, right = cut.border.z * scale, top = cut.border.w * scale;
+    const float w = static_cast<float>(rect.w), h = static_cast<float>(rect.h);
+    if (left + right > w) {
+        const float k = w / (left + right);
+        left *= k, right *= k;
+    }
+    if (top + bottom > h) {
+        const float k = h / (top + bottom);
+        top *= k, bottom *= k;
+    }
+    const float tw = static_cast<float>(cut.picture->width), th = static_cast<float>(cut.picture->height);
+    const float xs[4] = {static_cast<float>(rect.x), rect.x + left, rect.x + w - right, rect.x + w};
+    const float ys[4] = {static_cast<float>(rect.y), rect.y + top, rect.y + h - bottom, rect.y + h};
+    const float us[4] = {cut.rect.x / tw, (cut.rect.x + cut.border.x) / tw, (cut.rect.x + cut.rect.z - cut.border.z) / tw, (cut.rect.x + cut.rect.z) / tw};
+    const float vs[4] = {cut.rect.y / th, (cut.rect.y + cut.border.w) / th, (cut.rect.y + cut.rect.w - cut.border.y) / th, (cut.rect.y + cut.rect.w) / th};
+    // The tint, or the gradient from the top edge's colour to the bottom edge's.
+    auto colour = [&item, &ys, h](int row) {
+        Platform::Color c = item.color;
+        if (item.gradient) {
+            const float t = h > 0 ? (ys[row] - ys[0]) / h : 0.0f;
+            const Platform::Color& a = item.gradientTop;
+            const Platform::Color& b = item.gradientBottom;
+            c = Platform::Color(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t);
+        }
+        return SDL_Color{Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+    };
+    SDL_Vertex vertices[16];
+    for (int row = 0; row < 4; ++row) {
+        const SDL_Color c = colour(row);
+        for (int col = 0; col < 4; ++col) vertices[row * 4 + col] = SDL_Vertex{{xs[col], ys[row]}, c, {us[col], vs[row]}};
+    }
+    int indices[54];
+    int n = 0;
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            const int a = row * 4 + col;
+            for (int k : {a, a + 1, a + 5, a, a + 5, a + 4}) indices[n++] = k;
+        }
+    SDL_RenderGeometry(_renderer, texture, vertices, 16, indices, n);
+    return true;
 }
 
 bool WindowBackend::CaptureFrame() {

@@ -3,6 +3,8 @@
 // injected input, keeps the device's screen size in step with the window, draws the board's
 // render items (textured quads through the main camera) and then the interface draw list.
 
+#include <SDL_rect.h>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -53,12 +55,34 @@ public:
     // end in ".png" (in any case).
     bool SaveScreenshot(const std::string& path, std::string& error) override;
 
+    // Texts are never drawn smaller than this, in screen pixels (the font's pixel size).
+    static constexpr int kMinTextPixels = 14;
+    // A text the last drawn frame showed: where (screen pixels from the bottom left, the block of
+    // its lines within its clip), at which font size, in the colour of its first run, and its
+    // place in the draw list.
+    struct DrawnText {
+        std::string path;
+        std::string text;
+        int pixelSize = 0;
+        SDL_Rect rect{};
+        Platform::Color color;
+        size_t drawIndex = 0;
+    };
+    const std::vector<DrawnText>& DrawnTexts() const { return _drawnTexts; }
+    // Off: frames are drawn without their texts (still measured), to see what lies behind them.
+    void SetDrawTexts(bool on) { _drawTexts = on; }
+
     // Whether a font was found for labels (texts are left out without one).
     bool HasFont() const;
+    // The font file the labels are drawn with (empty without one).
+    std::string FontPath() const;
     // The output size in pixels.
     int Width() const override { return _width; }
     int Height() const override { return _height; }
     SDL_Renderer* Renderer() const { return _renderer; }
+
+    // The atlas of the interface's frames, buttons, cells and marks, for sprites that name none.
+    static constexpr const char* kInterfaceAtlas = "Textures/UI/Interface";
 
     // Where the labels' font is looked for, in order.
     static std::vector<std::string> FontCandidates();
@@ -77,6 +101,8 @@ private:
     void UpdateScreenSize();
     void DrawBoard();
     void DrawInterface(const std::vector<Platform::DrawItem>& items);
+    // A sprite cut from its atlas's picture and stretched by its borders; false when it has none.
+    bool DrawSprite(const Platform::DrawItem& item, const SDL_Rect& rect);
     // What the frame's pixels depend on, as one number.
     uint64_t Signature(const std::vector<Platform::DrawItem>& items) const;
     bool CaptureFrame();
@@ -101,6 +127,8 @@ private:
     std::vector<uint8_t> _lastFrame; // ARGB8888 rows from the top
     int _lastFrameWidth = 0;
     int _lastFrameHeight = 0;
+    std::vector<DrawnText> _drawnTexts;
+    bool _drawTexts = true;
     bool _videoStarted = false;
     bool _ttfStarted = false;
 };

@@ -168,8 +168,16 @@ SceneObject* SceneObject::FindChild(std::string_view path) const {
 }
 
 std::string SceneObject::FullPath() const {
-    std::string path = _name;
-    for (const SceneObject* o = _parent; o; o = o->_parent) path = o->_name + "/" + path;
+    // Sized once, then filled from the end: no copy of the growing path for each ancestor.
+    size_t size = _name.size();
+    for (const SceneObject* o = _parent; o; o = o->_parent) size += o->_name.size() + 1;
+    std::string path(size, '/');
+    size_t end = size;
+    for (const SceneObject* o = this; o; o = o->_parent) {
+        end -= o->_name.size();
+        path.replace(end, o->_name.size(), o->_name);
+        if (end > 0) --end;
+    }
     return path;
 }
 

@@ -57,9 +57,10 @@ protected:
 
     Ref<SceneObject> _tweenTarget;
     Color _defaultColor{}; // read from the target when the button is made
-    Color _hover{225.0f / 255, 200.0f / 255, 150.0f / 255, 1};
-    Color _pressed{183.0f / 255, 163.0f / 255, 123.0f / 255, 1};
-    Color _disabledColor{0.5f, 0.5f, 0.5f, 1};
+    // Dark enough in every state for a light caption to keep its contrast on the button.
+    Color _hover{0.36f, 0.42f, 0.58f, 1};
+    Color _pressed{0.28f, 0.33f, 0.46f, 1};
+    Color _disabledColor{0.3f, 0.3f, 0.3f, 1};
     std::string _normalSprite;
     std::string _hoverSprite;
     std::string _pressedSprite;

@@ -22,6 +22,13 @@ std::shared_ptr<Atlas> Atlas::FromJson(const Json& json, std::string& error) {
     }
     auto atlas = std::make_shared<Atlas>();
     if (json.contains("pixelSize")) ReadJsonNumber(json["pixelSize"], atlas->pixelSize);
+    if (json.contains("texture")) {
+        if (!json["texture"].is_string()) {
+            error = "an atlas's texture must be a resource path";
+            return nullptr;
+        }
+        atlas->texture = json["texture"].get<std::string>();
+    }
     for (const auto& s : json["sprites"]) {
         if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) {
             error = "an atlas sprite needs a name";
@@ -34,8 +41,14 @@ std::shared_ptr<Atlas> Atlas::FromJson(const Json& json, std::string& error) {
             if (s.contains(key) && s[key].is_number_integer()) ReadJsonNumber(s[key], value);
             return value;
         };
+        sprite.x = number("x");
+        sprite.y = number("y");
         sprite.width = number("width");
         sprite.height = number("height");
+        if (sprite.x < 0 || sprite.y < 0 || sprite.width < 0 || sprite.height < 0) {
+            error = "sprite " + sprite.name + ": its place and size must not be negative";
+            return nullptr;
+        }
         if (s.contains("border")) {
             const auto& b = s["border"];
             if (!b.is_array() || b.size() != 4) {

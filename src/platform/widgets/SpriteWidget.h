@@ -1,8 +1,10 @@
 #pragma once
 // Pictures from an atlas, and whole textures.
 //
-// An atlas is a JSON resource: {"pixelSize": 1, "sprites": [{"name": "Button", "width": 64,
-// "height": 32, "border": [left, bottom, right, top]}]}.
+// An atlas is a JSON resource: {"pixelSize": 1, "texture": "Textures/UI/Interface", "sprites":
+// [{"name": "Button", "x": 0, "y": 0, "width": 64, "height": 32, "border": [left, bottom, right, top]}]}.
+// The texture and each sprite's place on it (x, y from the picture's top left) are optional: an
+// atlas without them describes sizes and borders only.
 
 #include <map>
 #include <memory>
@@ -17,6 +19,8 @@ namespace Platform {
 
 struct AtlasSprite {
     std::string name;
+    int x = 0; // the sprite's top left on the atlas's texture
+    int y = 0;
     int width = 0;
     int height = 0;
     glm::vec4 border{0.0f}; // left, bottom, right, top
@@ -25,6 +29,7 @@ struct AtlasSprite {
 class Atlas {
 public:
     float pixelSize = 1.0f;
+    std::string texture; // the resource path of the picture the sprites are cut from (may be empty)
     std::map<std::string, AtlasSprite> sprites;
 
     const AtlasSprite* Find(const std::string& spriteName) const;

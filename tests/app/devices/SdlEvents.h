@@ -7,6 +7,13 @@
 
 namespace DeviceTests {
 
+// Whether this SDL build has the offscreen video driver the window tests draw on.
+inline bool HasOffscreenDriver() {
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+        if (const char* name = SDL_GetVideoDriver(i); name && std::string(name) == "offscreen") return true;
+    return false;
+}
+
 inline void PushButton(Uint32 type, int x, int yFromTop) {
     SDL_Event e{};
     e.type = type;

@@ -36,11 +36,7 @@ namespace {
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
 
-bool HasOffscreenDriver() {
-    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
-        if (const char* name = SDL_GetVideoDriver(i); name && std::string(name) == "offscreen") return true;
-    return false;
-}
+using DeviceTests::HasOffscreenDriver;
 
 struct Rgb {
     int r = 0, g = 0, b = 0;
@@ -252,8 +248,9 @@ TEST_F(WindowTest, BoardItemsAreDrawnThroughTheMainCameraUnderTheInterface) {
     Frame();
     EXPECT_EQ(Box(IsRed), glm::ivec4(200, 85, 219, 94));
 
-    // An interface sprite over the tile's left half covers it.
-    Add<SpriteWidget>("Cover", 45, -30, 10, 10, Color(0, 0, 1, 1));
+    // An interface sprite over the tile's left half covers it (the atlas's square cell, which
+    // has no rounded corners for the tile to show through).
+    Add<SpriteWidget>("Cover", 45, -30, 10, 10, Color(0, 0, 1, 1))->SetSpriteName("Cell");
     Frame();
     EXPECT_EQ(Box(IsRed), glm::ivec4(210, 85, 219, 94));
 }

@@ -46,10 +46,7 @@ class WindowBoardTest : public TestSupport::RuntimeTest {
 protected:
     void SetUp() override {
         RuntimeTest::SetUp();
-        bool offscreen = false;
-        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
-            if (const char* name = SDL_GetVideoDriver(i); name && std::string(name) == "offscreen") offscreen = true;
-        if (!offscreen) GTEST_SKIP() << "this SDL build has no offscreen video driver";
+        if (!HasOffscreenDriver()) GTEST_SKIP() << "this SDL build has no offscreen video driver";
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         std::string error;
         window = App::WindowBackend::Open({kWidth, kHeight, "board", true}, error);

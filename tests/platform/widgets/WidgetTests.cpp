@@ -45,7 +45,15 @@ TEST(AtlasTest, ReadsSpritesAndRefusesMalformedEntries) {
     EXPECT_EQ(s->width, 64);
     EXPECT_EQ(s->border, glm::vec4(4, 5, 6, 7));
     EXPECT_EQ(atlas->Find("Missing"), nullptr);
-    for (const char* bad : {R"({})", R"({"sprites": [{"width": 3}]})", R"({"sprites": [{"name": "a", "border": [1, 2]}]})"}) {
+    EXPECT_EQ(atlas->texture, "") << "an atlas of sizes only";
+    // With its picture: where each sprite is cut from it.
+    atlas = Atlas::FromJson(Json::parse(R"({"texture": "Textures/UI/Sheet", "sprites": [{"name": "B", "x": 64, "y": 16, "width": 8, "height": 4}]})"), error);
+    ASSERT_NE(atlas, nullptr) << error;
+    EXPECT_EQ(atlas->texture, "Textures/UI/Sheet");
+    ASSERT_NE(atlas->Find("B"), nullptr);
+    EXPECT_EQ(glm::ivec4(atlas->Find("B")->x, atlas->Find("B")->y, atlas->Find("B")->width, atlas->Find("B")->height), glm::ivec4(64, 16, 8, 4));
+    for (const char* bad : {R"({})", R"({"sprites": [{"width": 3}]})", R"({"sprites": [{"name": "a", "border": [1, 2]}]})",
+                            R"({"texture": 5, "sprites": []})", R"({"sprites": [{"name": "a", "x": -1, "width": 3}]})"}) {
         error.clear();
         EXPECT_EQ(Atlas::FromJson(Json::parse(bad), error), nullptr) << bad;
         EXPECT_FALSE(error.empty());
