@@ -6,5 +6,7 @@ namespace QRN::Common::Links {
 
 // The rules of the tabletop game, opened from the title screen and the in-game menu.
 inline constexpr const char* kRulesPage = "https://example.org/travellers/rules";
+// The privacy page, linked from the credits.
+inline constexpr const char* kPrivacyPage = "https://example.org/travellers/privacy";
 
 } // namespace QRN::Common::Links

@@ -1,6 +1,7 @@
 #include "frontend/Credits.h"
 
 #include "framework/QRNTools.h"
+#include "framework/Links.h"
 #include "framework/WebLinks.h"
 #include "frontend/SetupPages.h"
 #include "ingame/KX_AudioExtension.h"
@@ -113,7 +114,7 @@ void Credits::SetSection() {
     _scrollEnd = section.scrollEnd;
 }
 
-void Credits::OpenPrivacyPolicy() { Common::WebLinks::Open(Common::WebLinks::kPrivacyUrl); }
+void Credits::OpenPrivacyPolicy() { Common::WebLinks::Open(Common::Links::kPrivacyPage); }
 
 void Credits::EasterEggSound() { KX_AudioExtension::PlayCreditsSound(); }
 

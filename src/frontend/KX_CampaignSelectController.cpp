@@ -177,29 +177,22 @@ bool KX_CampaignSelectController::SetMultipleProductRequirement() {
 }
 
 namespace {
-std::string Replaced(std::string text, const std::string& token, const std::string& with) {
-    for (size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + with.size())) text.replace(at, token.size(), with);
-    return text;
+// The localizer keeps the names' keys, so a language change relabels the line.
+void FillNames(const Platform::Ref<Platform::Label>& label, std::vector<Common::UILocalize::Token> tokens) {
+    if (!label) return;
+    if (auto* localize = label->GetComponent<Common::UILocalize>()) localize->SetTokens(std::move(tokens));
 }
-std::string ProductName(const std::vector<KX_ProductModel*>& products, size_t i) {
-    return i < products.size() && products[i] ? Localization::Get(products[i]->NameKey) : std::string();
+std::string NameKey(const std::vector<KX_ProductModel*>& products, size_t i) {
+    return i < products.size() && products[i] ? products[i]->NameKey : std::string();
 }
 } // namespace
 
 void KX_CampaignSelectController::SetRequiredCampaignName(KX_ProductModel* product) {
-    if (!product || !Label_ProductRequired) return;
-    auto* localize = Label_ProductRequired->GetComponent<Common::UILocalize>();
-    if (!localize) return;
-    Label_ProductRequired->SetText(Replaced(Localization::Get(localize->key), "PRODUCT_NAME", Localization::Get(product->NameKey)));
+    if (product) FillNames(Label_ProductRequired, {{"PRODUCT_NAME", product->NameKey}});
 }
 
 void KX_CampaignSelectController::SetMultipleRequiredCampaignName(const std::vector<KX_ProductModel*>& products) {
-    if (products.empty() || !Label_TwoProductRequired) return;
-    auto* localize = Label_TwoProductRequired->GetComponent<Common::UILocalize>();
-    if (!localize) return;
-    // The second name first: its token holds the first's.
-    std::string text = Replaced(Localization::Get(localize->key), "PRODUCT2_NAME", ProductName(products, 1));
-    Label_TwoProductRequired->SetText(Replaced(text, "PRODUCT_NAME", ProductName(products, 0)));
+    if (!products.empty()) FillNames(Label_TwoProductRequired, {{"PRODUCT_NAME", NameKey(products, 0)}, {"PRODUCT2_NAME", NameKey(products, 1)}});
 }
 
 void KX_CampaignSelectController::LayOutWarnings() {

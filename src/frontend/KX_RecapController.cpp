@@ -5,6 +5,9 @@
 #include "framework/QRNTools.h"
 #include "frontend/FrontendText.h"
 #include "platform/object/SceneObject.h"
+#include "frontend/KX_PartyOverviewController.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Layout.h"
 #include "platform/widgets/Localization.h"
 
 namespace QRN::KX {
@@ -35,10 +38,37 @@ Platform::Routine KX_RecapController::CoroutineShowRecap() {
     co_await Platform::WaitUntil{[this] { return !_isWindowOpen; }, Platform::Ref<KX_RecapController>(this)};
 }
 
+namespace {
+
+// Cell i shows seat i of the finished game and is hidden past the last seat; the first child of
+// each shown cell is revealed.
+void ShowHeroes(const std::vector<Platform::Ref<KX_PartyOverviewManager>>& cells, Platform::Table* table,
+                std::vector<Platform::Ref<Platform::SceneObject>>& reveal) {
+    KX_GameSerializer* game = KX_GameData::Game();
+    const SerializedGame* record = game ? game->SerializedGame.get() : nullptr;
+    const size_t seats = record && record->Players ? record->Players->size() : 0;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        KX_PartyOverviewManager* cell = cells[i].Get();
+        if (!cell) continue;
+        cell->Object().SetActive(i < seats);
+        if (i >= seats) continue;
+        cell->DisplayHero((*record->Players)[i]);
+        const auto children = cell->Object().Children();
+        if (!children.empty()) reveal.emplace_back(children.front());
+    }
+    if (table) table->Reposition();
+}
+
+} // namespace
+
 void KX_RecapController::Show() {
+    _isHiding = false;
     Object().SetActive(true);
+    // A tap anywhere on the dialog closes it.
+    if (auto* button = GetComponent<Platform::Button>()) button->onClick.AddOnce(this, [this] { OnDialogClicked(); });
     std::vector<Platform::Ref<Platform::SceneObject>> reveal;
     if (Platform::SceneObject* darkening = RevealElement(SpriteDarkening)) reveal.emplace_back(darkening);
+    ShowHeroes(HeroPortraits, TableHeroes.Get(), reveal);
     if (_campaignScore) {
         const KX_CampaignScore& score = *_campaignScore;
         std::string line;
@@ -54,12 +84,16 @@ void KX_RecapController::Show() {
 }
 
 void KX_RecapController::OnDialogClicked() {
+    // A second tap while it fades would start the fade over.
+    if (_isHiding) return;
     if (_reveal.IsRunning()) StopCoroutine(_reveal);
+    _isHiding = true;
     StartCoroutine(CoroutineHideDialog());
 }
 
 Platform::Routine KX_RecapController::CoroutineHideDialog() {
     if (MenuAlpha) co_await Common::QRNTools::CoroutinePlayReverse(Platform::Ref<Platform::Tween>(MenuAlpha.Get()));
+    _isHiding = false;
     _isWindowOpen = false;
     Object().SetActive(false);
 }

@@ -4,14 +4,17 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/KX_CampaignScore.h"
 #include "platform/object/Component.h"
 #include "platform/object/RefCodec.h"
 #include "platform/object/Reflection.h"
 #include "platform/routine/Routine.h"
+#include "frontend/KX_PartyOverviewController.h"
 #include "frontend/StagedReveal.h"
 #include "platform/widgets/Label.h"
+#include "platform/widgets/Layout.h"
 #include "platform/widgets/SpriteWidget.h"
 #include "platform/widgets/Tweens.h"
 
@@ -25,6 +28,9 @@ public:
     Platform::Ref<Platform::Label> LabelNewHighscore;
     Platform::Ref<Platform::Label> LabelTotalFame;
     Platform::Ref<Platform::SpriteWidget> SpriteDarkening;
+    // One cell per seat; the table lays the shown ones out.
+    std::vector<Platform::Ref<KX_PartyOverviewManager>> HeroPortraits;
+    Platform::Ref<Platform::Table> TableHeroes;
 
     // Records the finished game's score under "<campaign id>_<difficulty name>" when it matches or
     // beats the stored one (a tie rewrites the stored record).
@@ -39,6 +45,7 @@ public:
     static void SetLabelAmount(Platform::Label* label, const std::string& titleKey, int amount);
 
     bool IsWindowOpen() const { return _isWindowOpen; }
+    bool IsHiding() const { return _isHiding; }
     bool IsNewHighscore() const { return _isNewHighscore; }
     bool IsEqualHighscore() const { return _isEqualHighscore; }
     const KX_CampaignScore* Score() const { return _campaignScore.get(); }
@@ -48,7 +55,8 @@ public:
         using Platform::Field;
         return std::make_tuple(Field("MenuAlpha", &C::MenuAlpha), Field("MenuScale", &C::MenuScale), Field("InputBlocker", &C::InputBlocker),
                                Field("LabelNewHighscore", &C::LabelNewHighscore), Field("LabelTotalFame", &C::LabelTotalFame),
-                               Field("SpriteDarkening", &C::SpriteDarkening));
+                               Field("SpriteDarkening", &C::SpriteDarkening), Field("HeroPortraits", &C::HeroPortraits),
+                               Field("TableHeroes", &C::TableHeroes));
     }
 
 protected:
@@ -71,6 +79,7 @@ protected:
 private:
     Platform::Routine CoroutineHideDialog();
     bool _isRaid;
+    bool _isHiding = false;
     Platform::RoutineHandle _reveal;
 };
 

@@ -13,6 +13,7 @@
 #include "frontend/SetupPages.h"
 #include "ingame/ViewLooks.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/Template.h"
 #include "platform/system/EnumNames.h"
 #include "platform/widgets/Localization.h"
 #include "platform/widgets/Markup.h"
@@ -98,17 +99,34 @@ std::vector<std::string> KX_ScoreScreenController::GetHighScoreKeys(bool isRaid)
     return keys;
 }
 
+namespace {
+// A section lists every stored record: past its last entry a copy of its first one joins its grid,
+// and the scroll view scrolls through them.
+KX_CampaignScoreSlot* AddSlot(std::vector<Platform::Ref<KX_CampaignScoreSlot>>& slots) {
+    KX_CampaignScoreSlot* first = slots.empty() ? nullptr : slots.front().Get();
+    if (!first) return nullptr;
+    Platform::InstantiateOptions options;
+    options.parent = first->Object().Parent();
+    options.name = "Entry" + std::to_string(slots.size());
+    Platform::SceneObject* copy = Platform::Templates::Clone(first->Object(), options);
+    KX_CampaignScoreSlot* slot = copy ? copy->GetComponent<KX_CampaignScoreSlot>() : nullptr;
+    if (slot) slots.emplace_back(slot);
+    return slot;
+}
+} // namespace
+
 void KX_ScoreScreenController::LoadPage() {
     for (const bool isRaid : {false, true}) {
-        const auto& slots = isRaid ? RaidSlots : CampaignSlots;
+        auto& slots = isRaid ? RaidSlots : CampaignSlots;
         if (slots.empty()) continue;
         for (const auto& slot : slots)
             if (slot) slot->Object().SetActive(false);
         size_t filled = 0;
         for (const std::string& key : GetHighScoreKeys(isRaid)) {
-            // A missing slot, or the end of the list, stops the section from listing more.
-            if (filled >= slots.size() || !slots[filled]) continue;
+            // A missing slot stops the section from listing more.
+            if (filled < slots.size() && !slots[filled]) continue;
             if (!Common::QRNPlayerPrefs::HasKey(key)) continue;
+            if (filled >= slots.size() && !AddSlot(slots)) continue;
             KX_CampaignScoreSlot* slot = slots[filled].Get();
             slot->Object().SetActive(true);
             slot->FillData(KX_CampaignScore(key, isRaid));

@@ -4,6 +4,7 @@
 #include "framework/QRNPlayerPrefs.h"
 #include "framework/QRNTools.h"
 #include "framework/Version.h"
+#include "framework/Links.h"
 #include "framework/WebLinks.h"
 #include "frontend/SetupPages.h"
 #include "ingame/KX_AudioExtension.h"
@@ -111,7 +112,7 @@ void KX_StartUpMenuController::Awake() {
 
 void KX_StartUpMenuController::OpenWebRules() {
     KX_AudioExtension::PlayDefaultClickSound();
-    Common::WebLinks::Open(Common::WebLinks::kRulesUrl);
+    Common::WebLinks::Open(Common::Links::kRulesPage);
 }
 
 void KX_StartUpMenuController::Start() { StartCoroutine(CoroutineStartupMenu()); }

@@ -34,11 +34,27 @@ void UILocalize::SetKey(std::string newKey) {
     OnLocalize();
 }
 
+void UILocalize::SetTokens(std::vector<Token> tokens) {
+    mTokens = std::move(tokens);
+    OnLocalize();
+}
+
+namespace {
+std::string Filled(std::string text, const std::vector<UILocalize::Token>& tokens) {
+    for (const auto& [token, tokenKey] : tokens) {
+        if (token.empty()) continue;
+        const std::string with = tokenKey.empty() ? std::string() : Platform::Localization::Get(tokenKey);
+        for (size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + with.size())) text.replace(at, token.size(), with);
+    }
+    return text;
+}
+} // namespace
+
 void UILocalize::OnLocalize() {
     if (key.empty())
         if (auto* label = GetComponent<Platform::Label>()) key = label->Text();
     if (key.empty()) return;
-    SetValue(Platform::Localization::Get(key));
+    SetValue(Filled(Platform::Localization::Get(key), mTokens));
 }
 
 void UILocalize::Start() {

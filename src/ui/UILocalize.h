@@ -4,6 +4,8 @@
 // root after a language change.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/object/Component.h"
 #include "platform/object/RefCodec.h"
@@ -20,6 +22,10 @@ public:
     // Shows a text; empty is ignored.
     void SetValue(const std::string& value);
     void SetKey(std::string newKey);
+    // Placeholders of the key's text (such as a product's name) filled, at this and every later
+    // localization, with the localized text of their own keys; an empty key fills in nothing.
+    using Token = std::pair<std::string, std::string>;
+    void SetTokens(std::vector<Token> tokens);
     void OnLocalize();
     bool Started() const { return mStarted; }
 
@@ -35,6 +41,7 @@ protected:
     void Start() override;
 
     bool mStarted = false;
+    std::vector<Token> mTokens;
 };
 
 } // namespace QRN::Common

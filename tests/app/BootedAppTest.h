@@ -28,7 +28,9 @@
 #include "framework/GlobalVariablesSerializer.h"
 #include "framework/IYieldableComponent.h"
 #include "framework/PersistentSceneObject.h"
+#include "frontend/KX_CampaignRecapController.h"
 #include "frontend/KX_GameSetupController.h"
+#include "frontend/KX_RaidRecapController.h"
 #include "frontend/KX_StartUpMenuController.h"
 #include "ingame/KX_UI_Game.h"
 #include "platform/fsm/FsmGlobals.h"
@@ -263,12 +265,26 @@ protected:
     }
 
     // Runs frames until the transition under way has ended.
-    // A prologue or an ending that plays on the way is read and continued, as a player does.
+    // A prologue or an ending that plays on the way is read and continued, and the recap at the end
+    // of a campaign or raid tapped away once it has shown everything, as a player does.
     bool RunTransition(int maxFrames = 3000) {
         return Rt().StepUntil([] {
             ContinueCutscene();
+            CloseRecap();
             return !KX_LevelLoader::IsLoading();
         }, maxFrames);
+    }
+    // A tap on the recap that waits for one.
+    static void CloseRecap() {
+        KX_UI_Game* hub = KX_UI_Game::Existing();
+        if (!hub) return;
+        for (KX_RecapController* recap : {static_cast<KX_RecapController*>(hub->CampaignRecapController.Get()),
+                                          static_cast<KX_RecapController*>(hub->RaidRecapController.Get())}) {
+            glm::vec2 point;
+            if (recap && recap->IsWindowOpen() && !recap->IsHiding() && (!recap->InputBlocker || !recap->InputBlocker->ActiveInHierarchy()) &&
+                ReachesInterface(recap->Object()) && Platform::InterfaceCamera::ScreenPointOf(recap->Object(), point))
+                Platform::Input::Tap(point.x, point.y);
+        }
     }
     // A tap on the cutscene's continue button while a cutscene waits for it.
     static void ContinueCutscene() {

@@ -1,19 +1,25 @@
 // The title screen's more tab and the screens behind it, as a player reaches them by taps: the
 // collection, the hall of fame, the credits, the other products and the rules page.
 
+#include <algorithm>
 #include <string>
 
 #include "app/BootedAppTest.h"
+#include "content/KX_CampaignModel.h"
 #include "content/KX_CampaignScore.h"
+#include "content/KX_ContentLoader.h"
+#include "content/KX_HeroModel.h"
 #include "content/KX_ProductModel.h"
+#include "engine/FameHelper.h"
 #include "framework/QRNPlayerPrefs.h"
-#include "framework/WebLinks.h"
+#include "framework/Links.h"
 #include "frontend/Credits.h"
 #include "frontend/KX_CollectionManager.h"
 #include "frontend/StoreLinks.h"
 #include "platform/system/Application.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/SpriteWidget.h"
+#include "ui/UILocalize.h"
 #include "content/Fame.h"
 #include "ingame/ViewLooks.h"
 
@@ -61,6 +67,63 @@ protected:
     }
     std::string Product(const char* code) { return Platform::Localization::Get(KX_UserCollectionManager::GetProduct(code, false)->NameKey); }
     static std::vector<std::string> Opened() { return Platform::Application::OpenedURLs(); }
+    // A high-score record as the recaps write it.
+    static void StoreRecord(const std::string& key, bool raid, const std::string& party, int fame, int tier, int secondHero = 2) {
+        KX_CampaignScore score(key, raid);
+        score.PartyName = party;
+        score.CampaignNameKey = raid ? "RAID_1_TITLE" : "CAM_1_TITLE";
+        score.CampaignDifficultyKey = "UI_DIFFICULTY_NORMAL";
+        score.HeroIds = {1, secondHero, -1, -1};
+        score.CompletionDay = 9;
+        score.CompletionMonth = 3;
+        score.CompletionYear = 2026;
+        score.TotalFame = fame;
+        score.RaidTier = tier;
+        score.RaidObjectivesBase = 4;
+        score.RaidObjectivesBonus = 2;
+        score.RaidEnemies = 7;
+        score.RaidPenalties = 1;
+        score.SetHasNewHighScore();
+    }
+    // Raids added to the content after the bundled ones, from a database of their own.
+    void AddRaids(const std::vector<std::string>& ids) {
+        std::string records, refs;
+        for (const std::string& id : ids) {
+            records += std::string(records.empty() ? "" : ",") + R"({"id": ")" + id + R"(", "IsRaid": true, "Title": "RAID_1_TITLE"})";
+            refs += std::string(refs.empty() ? "" : ",") + "\"Campaign:" + id + "\"";
+        }
+        const std::string root = R"({"kind": "Database", "files": ["Database/Campaigns"], "Campaigns": [)" + refs + "]}";
+        const std::string campaigns = R"({"kind": "Campaign", "records": [)" + records + "]}";
+        _extraContent = KX_ContentLoader::Load([&](const std::string& path) -> std::optional<std::string> {
+            if (path == "Database/Database") return root;
+            if (path == "Database/Campaigns") return campaigns;
+            return std::nullopt;
+        }, "Database/Database");
+        ASSERT_TRUE(_extraContent);
+        ASSERT_EQ(_extraContent->Campaigns.size(), ids.size());
+        for (KX_CampaignModel* raid : _extraContent->Campaigns) KX_UserCollectionManager::GetCampaigns(false).push_back(raid);
+    }
+    std::shared_ptr<KX_Database> _extraContent;
+    // A change of language as the options page makes it: the language's table read, then every
+    // localizer relabels.
+    void ChangeLanguage(const std::string& code, const std::string& language) {
+        auto* boot = QRN::Common::PersistentSceneObject::Instance();
+        ASSERT_TRUE(boot);
+        Platform::RoutineHandle load = boot->StartCoroutine(boot->CoroutineLoadMainLocalization(code, "main", "Localization_"));
+        ASSERT_TRUE(Rt().StepUntil([&load] { return !load.IsRunning(); }, 600));
+        Platform::Localization::SetLanguage(language);
+        QRN::Common::UILocalize::LocalizeAllLabels();
+        Step(2);
+    }
+    // A new CAM_1 game set up by taps as far as its hero page (slot 1, played before).
+    void ToHeroPage() {
+        ASSERT_NO_FATAL_FAILURE(ShowTitleMenu());
+        ASSERT_NO_FATAL_FAILURE(TapWhenShown(P("StartUpMenu/MenuButtons/GridButtons/ButtonNewGame")));
+        ASSERT_NO_FATAL_FAILURE(TapWhenShown(P("StartUpMenu/MenuButtons/NewGameTab/Buttons/ButtonNewCampaign")));
+        ASSERT_NO_FATAL_FAILURE(TapWhenShown(P("GameSetup/CampaignPage/ButtonContinue")));
+        ASSERT_NO_FATAL_FAILURE(TapWhenShown(P("GameSetup/SavePage/Slot1/SlotButton")));
+        ASSERT_NO_FATAL_FAILURE(TapWhenShown(P("GameSetup/SavePage/FirstTimeDialog/ButtonYes")));
+    }
 };
 
 TEST_F(TitleScreensTest, TheCollectionListsEveryProductCoreSetFirstAndTheOwnedShare) {
@@ -123,12 +186,7 @@ TEST_F(TitleScreensTest, ATileToggleOwnsTheProductAndItsHeroesAreOfferedAfterLea
     EXPECT_TRUE(QRN::Common::QRNPlayerPrefs::GetBool("TRV02", false));
     EXPECT_TRUE(KX_UserCollectionManager::GetHero(5, true));
     EXPECT_FALSE(IsShown(Collection("")));
-    ASSERT_NO_FATAL_FAILURE(ShowTitleMenu());
-    ASSERT_NO_FATAL_FAILURE(TapWhenShown(P("StartUpMenu/MenuButtons/GridButtons/ButtonNewGame")));
-    ASSERT_NO_FATAL_FAILURE(TapWhenShown(P("StartUpMenu/MenuButtons/NewGameTab/Buttons/ButtonNewCampaign")));
-    ASSERT_NO_FATAL_FAILURE(TapWhenShown(P("GameSetup/CampaignPage/ButtonContinue")));
-    ASSERT_NO_FATAL_FAILURE(TapWhenShown(P("GameSetup/SavePage/Slot1/SlotButton")));
-    ASSERT_NO_FATAL_FAILURE(TapWhenShown(P("GameSetup/SavePage/FirstTimeDialog/ButtonYes")));
+    ASSERT_NO_FATAL_FAILURE(ToHeroPage());
     EXPECT_TRUE(WaitForPath(P("GameSetup/HeroPage/HeroScroll/HeroGrid/Hero_5"))) << "the expansion's hero is offered";
 
     RestartApp();
@@ -164,28 +222,12 @@ TEST_F(TitleScreensTest, TheDetailPageNamesTheProductAndKeepsTheOwnedCoreSet) {
 // Records as the recaps write them; the hall lists the raid's by difficulty and never a campaign
 // with a tutorial; a party name with brackets shows as typed.
 TEST_F(TitleScreensTest, TheHallOfFameListsTheStoredRecordsBySection) {
-    auto store = [](const std::string& key, bool raid, const std::string& party, int fame, int tier) {
-        KX_CampaignScore score(key, raid);
-        score.PartyName = party;
-        score.CampaignNameKey = raid ? "RAID_1_TITLE" : "CAM_1_TITLE";
-        score.CampaignDifficultyKey = "UI_DIFFICULTY_NORMAL";
-        score.HeroIds = {1, 2, -1, -1};
-        score.CompletionDay = 9;
-        score.CompletionMonth = 3;
-        score.CompletionYear = 2026;
-        score.TotalFame = fame;
-        score.RaidTier = tier;
-        score.RaidObjectivesBase = 4;
-        score.RaidObjectivesBonus = 2;
-        score.RaidEnemies = 7;
-        score.RaidPenalties = 1;
-        score.SetHasNewHighScore();
-    };
     // The record's seats are those of the finished game: two heroes.
     NewCampaignGame(2, 0, "RAID_1");
-    store("RAID_1_Hard", true, "Second [b]Lamp[/b]", 12, static_cast<int>(Fame::Silver));
-    store("RAID_1_Normal", true, "[ff0000]Red[-] Lamps", 31, static_cast<int>(Fame::Gold));
-    store("CAM_1_Normal", false, "Tutorial Crew", 50, 0);
+    // Its second hero is no longer in the content.
+    StoreRecord("RAID_1_Hard", true, "Second [b]Lamp[/b]", 12, static_cast<int>(Fame::Silver), 99);
+    StoreRecord("RAID_1_Normal", true, "[ff0000]Red[-] Lamps", 31, static_cast<int>(Fame::Gold));
+    StoreRecord("CAM_1_Normal", false, "Tutorial Crew", 50, 0);
     ASSERT_NO_FATAL_FAILURE(TapInMoreTab("ButtonHallOfFame"));
     ASSERT_TRUE(WaitForPath(Hall("Title")));
     ASSERT_TRUE(WaitUntilSettled());
@@ -206,6 +248,8 @@ TEST_F(TitleScreensTest, TheHallOfFameListsTheStoredRecordsBySection) {
     EXPECT_TRUE(IsShown(first + "Heroes/Seat1/Image"));
     EXPECT_FALSE(IsShown(first + "Heroes/Seat2")) << "an empty seat hides its picture";
     EXPECT_EQ(Text(Hall("ScrollView/RaidGrid/Entry1/PartyName")), "Second [b]Lamp[/b]");
+    EXPECT_TRUE(IsShown(Hall("ScrollView/RaidGrid/Entry1/Heroes/Seat1")));
+    EXPECT_FALSE(IsShown(Hall("ScrollView/RaidGrid/Entry1/Heroes/Seat1/Image"))) << "an unknown hero shows no picture";
     EXPECT_FALSE(IsShown(Hall("ScrollView/RaidGrid/Entry2")));
 
     ASSERT_NO_FATAL_FAILURE(TapWhenShown(Hall("ButtonBack")));
@@ -213,6 +257,51 @@ TEST_F(TitleScreensTest, TheHallOfFameListsTheStoredRecordsBySection) {
     ASSERT_NO_FATAL_FAILURE(ShowTitleMenu());
     EXPECT_TRUE(WaitForPath(P("StartUpMenu/MenuButtons/GridButtons/ButtonLoad")));
     EXPECT_FALSE(IsShown(Hall("Title")));
+}
+
+// More records than the screen shows at once: each gets its entry, in the content's order, and a
+// drag scrolls the list down to the last; the other section starts at its top again.
+TEST_F(TitleScreensTest, TheHallOfFameListsEveryRecordAndScrollsToTheLast) {
+    ASSERT_NO_FATAL_FAILURE(AddRaids({"RAID_2", "RAID_3", "RAID_4", "RAID_5"}));
+    NewCampaignGame(2, 0, "RAID_1");
+    std::vector<std::string> parties;
+    for (const char* raid : {"RAID_1", "RAID_2", "RAID_3", "RAID_4", "RAID_5"})
+        for (const char* difficulty : {"Normal", "Hard"}) {
+            const std::string key = std::string(raid) + "_" + difficulty;
+            StoreRecord(key, true, "Party of " + key, 10, static_cast<int>(Fame::Bronze));
+            parties.push_back("Party of " + key);
+        }
+    ASSERT_NO_FATAL_FAILURE(TapInMoreTab("ButtonHallOfFame"));
+    ASSERT_NO_FATAL_FAILURE(TapWhenShown(Hall("RightArrow")));
+    ASSERT_TRUE(WaitUntilSettled());
+    const std::string grid = Hall("ScrollView/RaidGrid/Entry");
+    for (size_t i = 0; i < parties.size(); ++i) EXPECT_EQ(Text(grid + std::to_string(i) + "/PartyName"), parties[i]) << i;
+    EXPECT_FALSE(IsShown(grid + std::to_string(parties.size())));
+    auto reachable = [this](const std::string& path) {
+        const Platform::SceneObject* entry = Rt().Find(path);
+        return entry && ReachesInterface(*entry);
+    };
+    const std::string first = grid + "0", last = grid + std::to_string(parties.size() - 1);
+    ASSERT_TRUE(reachable(first));
+    EXPECT_FALSE(reachable(last)) << "below the part the screen shows";
+
+    // Drags from the third entry towards the top of the screen.
+    glm::vec2 from, top;
+    ASSERT_TRUE(Platform::InterfaceCamera::ScreenPointOf(*Rt().Find(grid + "2"), from));
+    ASSERT_TRUE(Platform::InterfaceCamera::ScreenPointOf(*Rt().Find(first), top));
+    const glm::vec2 up = (top - from) * 1.5f;
+    for (int drag = 0; drag < 4 && !reachable(last); ++drag) {
+        Platform::Input::Drag(from, from + up, 20);
+        RunSeconds(1.0);
+    }
+    EXPECT_TRUE(reachable(last)) << "a drag brings the last entry into view";
+    EXPECT_FALSE(reachable(first));
+
+    ASSERT_NO_FATAL_FAILURE(TapWhenShown(Hall("LeftArrow")));
+    ASSERT_NO_FATAL_FAILURE(TapWhenShown(Hall("RightArrow")));
+    RunSeconds(0.5);
+    EXPECT_TRUE(reachable(first)) << "a section opens at its top";
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
 }
 
 TEST_F(TitleScreensTest, TheCreditsPageThroughTheirSectionsAndLinkThePrivacyPage) {
@@ -239,7 +328,7 @@ TEST_F(TitleScreensTest, TheCreditsPageThroughTheirSectionsAndLinkThePrivacyPage
     RunSeconds(0.5);
     EXPECT_LT(clip->ClipOffset().y, before);
     ASSERT_TRUE(TapPath(screen + "ButtonPrivacy"));
-    EXPECT_EQ(Opened(), std::vector<std::string>{QRN::Common::WebLinks::kPrivacyUrl});
+    EXPECT_EQ(Opened(), std::vector<std::string>{QRN::Common::Links::kPrivacyPage});
     ASSERT_TRUE(TapPath(screen + "ButtonClose"));
     EXPECT_TRUE(TapPath(screen + "ButtonClose")) << "a second tap while it fades does nothing";
     RunSeconds(1.0);
@@ -266,7 +355,111 @@ TEST_F(TitleScreensTest, AnOtherProductOpensItsConfiguredPageAndTheRulesTheirs) 
 
     Platform::Application::ClearOpenedURLs();
     ASSERT_NO_FATAL_FAILURE(TapWhenShown(P("StartUpMenu/MenuButtons/MoreTab/Buttons/ButtonRules")));
-    EXPECT_EQ(Opened(), std::vector<std::string>{QRN::Common::WebLinks::kRulesUrl});
+    EXPECT_EQ(Opened(), std::vector<std::string>{QRN::Common::Links::kRulesPage});
+}
+
+
+// Fewer owned heroes than the hero page centres on (a collection trimmed to one hero or none): the
+// page offers what is owned, reads past no end and never continues with fewer than two.
+TEST_F(TitleScreensTest, TheHeroPageOffersOnlyTheOwnedFewHeroes) {
+    for (const std::vector<int>& kept : {std::vector<int>{3}, std::vector<int>{}}) {
+        SCOPED_TRACE(kept.size());
+        auto& owned = KX_UserCollectionManager::GetHeroes(true);
+        owned.erase(std::remove_if(owned.begin(), owned.end(),
+                                   [&kept](KX_HeroModel* h) { return std::find(kept.begin(), kept.end(), h->Id()) == kept.end(); }),
+                    owned.end());
+        ASSERT_EQ(owned.size(), kept.size());
+        ASSERT_NO_FATAL_FAILURE(ToHeroPage());
+        ASSERT_TRUE(WaitForPath(P("GameSetup/HeroPage/ButtonContinue")));
+        ASSERT_TRUE(WaitUntilSettled());
+        RunSeconds(1.0);
+        for (int id = 1; id <= 4; ++id) {
+            const bool offered = std::find(kept.begin(), kept.end(), id) != kept.end();
+            EXPECT_EQ(IsShown(P("GameSetup/HeroPage/HeroScroll/HeroGrid/Hero_" + std::to_string(id))), offered) << id;
+        }
+        for (int id : kept) ASSERT_TRUE(TapPath(P("GameSetup/HeroPage/HeroScroll/HeroGrid/Hero_" + std::to_string(id))));
+        EXPECT_FALSE(Rt().Find(P("GameSetup/HeroPage/ButtonContinue"))->GetComponent<Platform::Button>()->IsButtonEnabled());
+        EXPECT_EQ(Faults(), std::vector<std::string>{});
+        RestartApp();
+    }
+}
+
+// Raids taken out of the content: the raid page selects nothing and its Continue does nothing.
+TEST_F(TitleScreensTest, AKindWithoutEntriesSelectsNothingAndCannotContinue) {
+    auto& all = KX_UserCollectionManager::GetCampaigns(false);
+    all.erase(std::remove_if(all.begin(), all.end(), [](KX_CampaignModel* c) { return c && c->IsRaid; }), all.end());
+    ASSERT_NO_FATAL_FAILURE(ShowTitleMenu());
+    ASSERT_NO_FATAL_FAILURE(TapWhenShown(P("StartUpMenu/MenuButtons/GridButtons/ButtonNewGame")));
+    ASSERT_NO_FATAL_FAILURE(TapWhenShown(P("StartUpMenu/MenuButtons/NewGameTab/Buttons/ButtonNewRaid")));
+    ASSERT_TRUE(WaitForPath(P("GameSetup/CampaignPage/ButtonContinue")));
+    ASSERT_TRUE(WaitUntilSettled());
+    RunSeconds(1.0);
+    EXPECT_FALSE(IsShown(P("GameSetup/CampaignPage/CampaignScroll/RaidGrid/Campaign_RAID_1")));
+    EXPECT_FALSE(Rt().Find(P("GameSetup/CampaignPage/ButtonContinue"))->GetComponent<Platform::Button>()->IsButtonEnabled());
+    ASSERT_TRUE(TapPath(P("GameSetup/CampaignPage/ButtonContinue")));
+    RunSeconds(2.0);
+    EXPECT_FALSE(IsShown(P("GameSetup/DifficultyPage"))) << "nothing to continue with";
+    EXPECT_TRUE(IsShown(P("GameSetup/CampaignPage")));
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+}
+
+// A campaign's product requirements as its page shows them: the single product and the list of two,
+// each with its pictures, tinted by ownership; Continue only when they are met.
+TEST_F(TitleScreensTest, TheCampaignPageTellsWhichProductsItNeeds) {
+    KX_CampaignModel* campaign = KX_UserCollectionManager::GetCampaign("CAM_1", false);
+    ASSERT_TRUE(campaign);
+    auto product = [](const char* code) { return KX_UserCollectionManager::GetProduct(code, false); };
+    struct Case {
+        const char* single; // "" for none
+        std::vector<const char*> list;
+        std::vector<const char*> owned; // besides the core set
+        bool canContinue;
+    };
+    const Case cases[] = {
+        {"TRV02", {}, {}, false},
+        {"TRV02", {"TRV03", "TRV04"}, {"TRV03", "TRV04"}, true},
+        {"TRV02", {"TRV03", "TRV04"}, {"TRV03"}, false},
+        {"", {"TRV03", "TRV04"}, {"TRV03"}, true},
+        {"TRV01", {"TRV03", "TRV04"}, {"TRV03"}, true},
+    };
+    const std::string warnings = P("GameSetup/CampaignPage/Warnings/");
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.single) + " + " + std::to_string(c.list.size()) + " owning " + std::to_string(c.owned.size()));
+        campaign->RequiredProduct = *c.single ? product(c.single) : nullptr;
+        campaign->MultipleProductsRequired.clear();
+        for (const char* code : c.list) campaign->MultipleProductsRequired.push_back(product(code));
+        for (const char* code : {"TRV02", "TRV03", "TRV04"}) KX_UserCollectionManager::RemoveFromUserCollection(product(code));
+        for (const char* code : c.owned) KX_UserCollectionManager::AddToUserCollection(product(code));
+        if (first) {
+            ASSERT_NO_FATAL_FAILURE(ShowTitleMenu());
+            ASSERT_NO_FATAL_FAILURE(TapWhenShown(P("StartUpMenu/MenuButtons/GridButtons/ButtonNewGame")));
+            ASSERT_NO_FATAL_FAILURE(TapWhenShown(P("StartUpMenu/MenuButtons/NewGameTab/Buttons/ButtonNewCampaign")));
+            first = false;
+        }
+        // A tap on the campaign's tile shows it afresh.
+        ASSERT_NO_FATAL_FAILURE(TapWhenShown(P("GameSetup/CampaignPage/CampaignScroll/CampaignGrid/Campaign_CAM_1")));
+        EXPECT_EQ(IsShown(warnings + "ProductRequired"), *c.single != '\0');
+        EXPECT_EQ(IsShown(warnings + "TwoProductsRequired"), !c.list.empty());
+        if (!c.list.empty()) {
+            EXPECT_EQ(Text(warnings + "TwoProductsRequired/Text"),
+                      "Needs " + Platform::Localization::Get(product(c.list[0])->NameKey) + " and " + Platform::Localization::Get(product(c.list[1])->NameKey));
+            EXPECT_TRUE(Rt().Find(warnings + "TwoProductsRequired/Picture2")->GetComponent<Platform::TextureWidget>()->MainTexture());
+        }
+        EXPECT_EQ(Rt().Find(P("GameSetup/CampaignPage/ButtonContinue"))->GetComponent<Platform::Button>()->IsButtonEnabled(), c.canContinue);
+    }
+
+    // Both lines follow a change of language with the names still in them.
+    auto names = [&product](const char* joiner) {
+        return Platform::Localization::Get(product("TRV03")->NameKey) + joiner + Platform::Localization::Get(product("TRV04")->NameKey);
+    };
+    auto single = [&product] { return Platform::Localization::Get(product("TRV01")->NameKey); };
+    ASSERT_NO_FATAL_FAILURE(ChangeLanguage("de", "German"));
+    EXPECT_EQ(Text(warnings + "TwoProductsRequired/Text"), "Braucht " + names(" und "));
+    EXPECT_EQ(Text(warnings + "ProductRequired/Text"), "Braucht " + single());
+    ASSERT_NO_FATAL_FAILURE(ChangeLanguage("en", "English"));
+    EXPECT_EQ(Text(warnings + "TwoProductsRequired/Text"), "Needs " + names(" and "));
+    EXPECT_EQ(Text(warnings + "ProductRequired/Text"), "Needs " + single());
 }
 
 } // namespace
