@@ -387,6 +387,7 @@ protected:
     bool StepAnswering(const std::function<bool()>& done, int maxFrames = 3000, int figures = 1) {
         for (int frame = 0; frame < maxFrames; ++frame) {
             if (done()) return true;
+            CloseRecap();
             if (!AnswerMessage(figures)) Step();
         }
         return done();

@@ -151,6 +151,10 @@ TEST_F(PlaythroughTest, TheCampaignIsPlayedFromTheTitleScreenToItsEndByTaps) {
         {"the lighthouse mission won", Text("UI_VICTORY", Text("CAM_1_MISSION_3003"))},
         {"the finale", Text("CAM_1_MISSION_3004")},
         {"the campaign's victory", Text("CAM_1_CUTSCENE_VICTORY")},
+        {"its recap", Text("CAM_1_TITLE")},
+        {"the recap's high score", Text("UI_NEW_HIGH_FAME_SCORE")},
+        {"the title screen again", Text("UI_NEW_GAME")},
+        {"the party in the hall of fame", "Tide Wardens"},
     });
     if (HasFatalFailure()) return;
     // The run's account: each mission as it went, in the order played, the totals and the slot.
@@ -208,7 +212,9 @@ TEST_F(PlaythroughTest, TheRaidIsPlayedFromTheTitleScreenToItsEndByTaps) {
                             {"its briefing", Text("RAID_1_STORY_BRIEFING")},
                             {"an enemy card", Text("ENEMY_CUTTHROAT_PLURAL")},
                             {"the end told", Text("RAID_1_STORY_VICTORY")},
-                            {"the title screen", Text("UI_NEW_GAME")}});
+                            {"its recap's high score", Text("UI_NEW_HIGH_FAME_SCORE")},
+                            {"the title screen", Text("UI_NEW_GAME")},
+                            {"the party in the hall of fame", "Cliff Runners"}});
     if (HasFatalFailure()) return;
     // The account: the raid's one mission won, and its slot.
     const std::string raid = Platform::Localization::Get("RAID_1_TITLE");

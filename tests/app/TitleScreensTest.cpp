@@ -104,6 +104,22 @@ protected:
         for (KX_CampaignModel* raid : _extraContent->Campaigns) KX_UserCollectionManager::GetCampaigns(false).push_back(raid);
     }
     std::shared_ptr<KX_Database> _extraContent;
+    // The frames of a finished game's end until its recap shows, the closing cutscene tapped on.
+    // The mission's closing story answered and the closing cutscene continued on the way.
+    bool RecapShown(const std::string& recap) {
+        return StepAnswering([this, recap] {
+            ContinueCutscene();
+            return IsShown(recap);
+        }, 9000);
+    }
+    // Once the recap has revealed everything, a tap on it (it lies over the closing picture) closes
+    // it and the title screen comes back.
+    void CloseRecap(const std::string& recap) {
+        ASSERT_TRUE(Rt().StepUntil([this, recap] { return !IsShown(recap + "/InputBlocker"); }, 1200));
+        ASSERT_TRUE(TapPath(recap));
+        ASSERT_TRUE(Rt().StepUntil([this, recap] { return !IsShown(recap) && !KX_LevelLoader::IsLoading(); }, 3000));
+        EXPECT_EQ(KX_LevelLoader::CurrentScene(), Scene::Titlescreen);
+    }
     // A change of language as the options page makes it: the language's table read, then every
     // localizer relabels.
     void ChangeLanguage(const std::string& code, const std::string& language) {
@@ -358,6 +374,64 @@ TEST_F(TitleScreensTest, AnOtherProductOpensItsConfiguredPageAndTheRulesTheirs) 
     EXPECT_EQ(Opened(), std::vector<std::string>{QRN::Common::Links::kRulesPage});
 }
 
+
+// A raid brought to its end: its recap shows the result and, once tapped away, the title screen's
+// hall of fame lists the record with the party's typed name.
+TEST_F(TitleScreensTest, AFinishedRaidIsRecappedAndThenListedInTheHallOfFame) {
+    NewGameByTaps raid;
+    raid.campaignId = "RAID_1";
+    raid.heroIds = {1, 2};
+    raid.partyName = "Lamp [Bearers]";
+    ASSERT_NO_FATAL_FAILURE(StartNewGameByTaps(raid));
+    KX_GameData::GlobalVariables()->SetFame(31);
+    // The raid's only mission is its finale: won, it ends the raid.
+    ASSERT_TRUE(KX_GameController::Existing());
+    KX_GameController::Existing()->EndGame(true);
+    const std::string recap = "UI Root/Recaps/RaidRecap";
+    ASSERT_TRUE(RecapShown(recap)) << "the recap comes up";
+    EXPECT_EQ(Text(recap + "/HighScore"), Platform::Localization::Get("UI_NEW_HIGH_FAME_SCORE"));
+    EXPECT_EQ(Text(recap + "/MissionName"), Platform::Localization::Get("RAID_1_TITLE") + " - Normal");
+    // 31 and the won finale's round and survival bonuses: Silver, Gold next at 100.
+    EXPECT_EQ(Text(recap + "/RaidFame"), ViewLooks::FormatKey("UI_RAID_FAME", {"61"}));
+    EXPECT_EQ(Text(recap + "/Tier"), ViewLooks::FormatKey("UI_RAID_TIER_RESULT", {Platform::Localization::Get(FameHelper::GetKey(Fame::Silver))}));
+    EXPECT_EQ(Text(recap + "/NextTier"), ViewLooks::FormatKey("UI_NEXT_RAID_TIER", {Platform::Localization::Get(FameHelper::GetKey(Fame::Gold)), "100"}));
+    EXPECT_TRUE(IsShown(recap + "/Heroes/Hero1"));
+    EXPECT_FALSE(IsShown(recap + "/Heroes/Hero2")) << "two heroes, two cells";
+    // Taps wait for the reveal; then a tap closes the recap and the title screen comes back.
+    EXPECT_TRUE(IsShown(recap + "/InputBlocker"));
+    ASSERT_TRUE(TapPath(recap));
+    RunSeconds(0.5);
+    EXPECT_TRUE(IsShown(recap)) << "a tap during the reveal is absorbed";
+    ASSERT_NO_FATAL_FAILURE(CloseRecap(recap));
+
+    ASSERT_NO_FATAL_FAILURE(TapInMoreTab("ButtonHallOfFame"));
+    ASSERT_NO_FATAL_FAILURE(TapWhenShown(Hall("RightArrow")));
+    EXPECT_EQ(Text(Hall("ScrollView/RaidGrid/Entry0/PartyName")), "Lamp [Bearers]");
+    EXPECT_EQ(Text(Hall("ScrollView/RaidGrid/Entry0/TotalFame")), Platform::Localization::Get("UI_FAME_TOTAL") + " 61");
+}
+
+// A campaign whose last mission is won: the closing cutscene, then the recap over it with the
+// campaign's results and the party's three heroes; a tap once it has revealed everything closes it.
+TEST_F(TitleScreensTest, AFinishedCampaignEndsInItsRecap) {
+    NewGameByTaps game;
+    game.heroIds = {1, 2, 3};
+    ASSERT_NO_FATAL_FAILURE(StartNewGameByTaps(game));
+    KX_GameController* controller = KX_GameController::Existing();
+    ASSERT_TRUE(controller && controller->CurrentMission() && controller->CurrentMission()->Model);
+    // This mission stands in for the campaign's finale.
+    controller->CurrentMission()->Model->IsFinale = true;
+    controller->EndGame(true);
+    const std::string recap = "UI Root/Recaps/CampaignRecap";
+    ASSERT_TRUE(RecapShown(recap)) << "the recap comes up";
+    EXPECT_EQ(Text(recap + "/CampaignName"), Platform::Localization::Get("CAM_1_TITLE"));
+    EXPECT_EQ(Text(recap + "/MissionsWon"), Platform::Localization::Get("UI_MISSIONS_WON"));
+    EXPECT_EQ(Text(recap + "/MissionsWon/Amount"), "1");
+    EXPECT_EQ(Text(recap + "/MissionsLost/Amount"), "0");
+    EXPECT_EQ(Text(recap + "/HighScore"), Platform::Localization::Get("UI_NEW_HIGH_FAME_SCORE"));
+    for (int cell = 0; cell < 4; ++cell) EXPECT_EQ(IsShown(recap + "/Heroes/Hero" + std::to_string(cell)), cell < 3) << cell;
+    EXPECT_TRUE(QRN::Common::QRNPlayerPrefs::HasKey("CAM_1_Normal")) << "the high score is recorded";
+    ASSERT_NO_FATAL_FAILURE(CloseRecap(recap));
+}
 
 // Fewer owned heroes than the hero page centres on (a collection trimmed to one hero or none): the
 // page offers what is owned, reads past no end and never continues with fewer than two.
