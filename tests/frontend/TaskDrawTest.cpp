@@ -168,19 +168,31 @@ TEST_F(TaskDrawTest, ADrawBeforeTheFirstResetDoesNothing) {
     EXPECT_EQ(fresh->TaskCurrentlySpawning, 0);
 }
 
+namespace {
+
+// Task 4001 chosen beside task 4002, whose script never answers that another was chosen.
+class SilentTaskTest : public TaskDrawTest {
+protected:
+    KX_CampaignTask* ChooseBesideASilentTask() {
+        static const Platform::Json silent = *Platform::ParseJson(R"({"name": "Task",
+            "events": [{"name": "CAMPAIGN/BEGIN_TASK", "global": true}, {"name": "CAMPAIGN/OTHER_TASK_CHOSEN", "global": true}],
+            "states": [{"name": "Idle"}, {"name": "Begun", "actions": [{"type": "QRN.Common.Actions.FinishProcessingEvent"}],
+                        "transitions": [{"event": "FINISHED", "to": "Idle"}]}],
+            "globalTransitions": [{"event": "CAMPAIGN/BEGIN_TASK", "to": "Begun"}]})");
+        KX_CampaignTask* chosen = MakeTask(4001, &silent);
+        _tasks->SpawnTask(chosen);
+        _tasks->SpawnTask(MakeTask(4002, &silent));
+        _tasks->StartCoroutine(_tasks->CoroutineProcessTask(chosen, false));
+        return chosen;
+    }
+};
+
+} // namespace
+
 // A task whose script never answers that another was chosen holds the chosen one up for ten
 // seconds at most, and the log says which.
-TEST_F(TaskDrawTest, ATaskThatNeverAnswersIsNoLongerWaitedForAfterTenSeconds) {
-    const Platform::Json silent = *Platform::ParseJson(R"({"name": "Task",
-        "events": [{"name": "CAMPAIGN/BEGIN_TASK", "global": true}, {"name": "CAMPAIGN/OTHER_TASK_CHOSEN", "global": true}],
-        "states": [{"name": "Idle"}, {"name": "Begun", "actions": [{"type": "QRN.Common.Actions.FinishProcessingEvent"}],
-                    "transitions": [{"event": "FINISHED", "to": "Idle"}]}],
-        "globalTransitions": [{"event": "CAMPAIGN/BEGIN_TASK", "to": "Begun"}]})");
-    KX_CampaignTask* chosen = MakeTask(4001, &silent);
-    KX_CampaignTask* deaf = MakeTask(4002, &silent);
-    _tasks->SpawnTask(chosen);
-    _tasks->SpawnTask(deaf);
-    _tasks->StartCoroutine(_tasks->CoroutineProcessTask(chosen, false));
+TEST_F(SilentTaskTest, ATaskThatNeverAnswersIsNoLongerWaitedForAfterTenSeconds) {
+    KX_CampaignTask* chosen = ChooseBesideASilentTask();
     Step(9 * 60);
     EXPECT_TRUE(_tasks->IsProcessingTask()) << "still waiting for the other task at 9 s";
     EXPECT_FALSE(chosen->IsProcessing()) << "the chosen task was not begun yet";
@@ -192,17 +204,8 @@ TEST_F(TaskDrawTest, ATaskThatNeverAnswersIsNoLongerWaitedForAfterTenSeconds) {
 
 // The chosen task removed while another is told (a script may do so): the processing still ends,
 // so the next task can be processed.
-TEST_F(TaskDrawTest, AChosenTaskRemovedWhileAnotherIsToldStillEndsTheProcessing) {
-    const Platform::Json silent = *Platform::ParseJson(R"({"name": "Task",
-        "events": [{"name": "CAMPAIGN/BEGIN_TASK", "global": true}, {"name": "CAMPAIGN/OTHER_TASK_CHOSEN", "global": true}],
-        "states": [{"name": "Idle"}, {"name": "Begun", "actions": [{"type": "QRN.Common.Actions.FinishProcessingEvent"}],
-                    "transitions": [{"event": "FINISHED", "to": "Idle"}]}],
-        "globalTransitions": [{"event": "CAMPAIGN/BEGIN_TASK", "to": "Begun"}]})");
-    KX_CampaignTask* chosen = MakeTask(4001, &silent);
-    KX_CampaignTask* deaf = MakeTask(4002, &silent);
-    _tasks->SpawnTask(chosen);
-    _tasks->SpawnTask(deaf);
-    _tasks->StartCoroutine(_tasks->CoroutineProcessTask(chosen, false));
+TEST_F(SilentTaskTest, AChosenTaskRemovedWhileAnotherIsToldStillEndsTheProcessing) {
+    KX_CampaignTask* chosen = ChooseBesideASilentTask();
     Step(60);
     ASSERT_TRUE(_tasks->IsProcessingTask());
     Platform::Destroy(&chosen->Object());
