@@ -81,8 +81,17 @@ protected:
             return done();
         }, maxFrames);
     }
+    // Each case of a table on a freshly started app, with nothing noted yet.
+    void StartCase() {
+        if (_casesStarted++ > 0) {
+            TearDown();
+            SetUp();
+        }
+        _shown.clear();
+    }
     std::vector<std::string> _shown;
     int _creditsAtStart = 0;
+    int _casesStarted = 0;
 };
 
 } // namespace
@@ -101,15 +110,9 @@ TEST_F(MissionStoryTest, TheStartingMissionTellsItsStoryByTheAnswerToTheEnd) {
         {1, "CAM_1_M3001_BELL_OUTCOME", "CAM_1_M3001_REINFORCE_BELL", 0, true},
         {2, "CAM_1_M3001_CACHE_OUTCOME", "CAM_1_M3001_REINFORCE", 30, false},
     };
-    bool first = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.outcome);
-        if (!first) {
-            TearDown();
-            SetUp();
-        }
-        first = false;
-        _shown.clear();
+        ASSERT_NO_FATAL_FAILURE(StartCase());
         ASSERT_NO_FATAL_FAILURE(BeginTelling("CAM_1_M3001_QUESTION", c.answer));
         EXPECT_TRUE(ShownInOrder({"CAM_1_M3001_OPENING", "CAM_1_M3001_QUESTION", c.outcome, "CAM_1_M3001_RAIDERS"}));
         EXPECT_EQ(Globals().PartyGold() - _creditsAtStart, c.creditsFound) << "what the answer brought";
@@ -145,15 +148,9 @@ TEST_F(MissionStoryTest, TheMarshSideMissionTellsItsStoryByTheAnswerToTheEnd) {
         {1, "CAM_1_M3101_BOARDWALK_OUTCOME", "CAM_1_M3101_REINFORCE_BOARDWALK", true},
         {2, "CAM_1_M3101_CHANNEL_OUTCOME", "CAM_1_M3101_REINFORCE", false},
     };
-    bool first = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.outcome);
-        if (!first) {
-            TearDown();
-            SetUp();
-        }
-        first = false;
-        _shown.clear();
+        ASSERT_NO_FATAL_FAILURE(StartCase());
         ASSERT_NO_FATAL_FAILURE(BeginTelling("CAM_1_M3101_QUESTION", c.answer, 3101));
         ASSERT_EQ(Mission()->Model->Id(), 3101);
         EXPECT_TRUE(ShownInOrder({"CAM_1_M3101_OPENING", "CAM_1_M3101_QUESTION", c.outcome, "CAM_1_M3101_RAIDERS"}));

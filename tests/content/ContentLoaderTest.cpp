@@ -110,6 +110,20 @@ protected:
 
 namespace {
 
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A bundled JSON file's tree; a file that does not read fails the test and gives an empty tree.
+Platform::Json ReadJsonFile(const std::filesystem::path& file) {
+    auto json = Platform::ParseJson(ReadText(file));
+    EXPECT_TRUE(json) << file;
+    return json.value_or(Platform::Json());
+}
+
 std::set<std::string> TableKeys(const std::filesystem::path& file) {
     std::set<std::string> keys;
     std::ifstream in(file);
@@ -287,22 +301,12 @@ TEST_F(BundledContent, EveryTextKeyHasItsEnglishText) {
     }
     std::set<std::string> used;
     for (const auto& entry : std::filesystem::directory_iterator(root / "Resources/Database")) {
-        std::ifstream in(entry.path());
-        std::stringstream text;
-        text << in.rdbuf();
-        auto json = Platform::ParseJson(text.str());
-        ASSERT_TRUE(json) << entry.path();
-        CollectKeys(*json, "", used);
+        CollectKeys(ReadJsonFile(entry.path()), "", used);
     }
     // Keys the interface's templates name (a label's localizer), in the scenes and object templates.
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "Resources")) {
         if (entry.path().extension() != ".json" || entry.path().parent_path().filename() == "Database") continue;
-        std::ifstream in(entry.path());
-        std::stringstream text;
-        text << in.rdbuf();
-        auto json = Platform::ParseJson(text.str());
-        ASSERT_TRUE(json) << entry.path();
-        CollectLocalizerKeys(*json, used);
+        CollectLocalizerKeys(ReadJsonFile(entry.path()), used);
     }
     // Keys the interface and the flows show.
     for (const char* key : {"UI_ROUND_X", "UI_DEFAULT_OBJECTIVE", "UI_FAME_GAINED", "UI_CREDITS_GAINED", "UI_MEDPACK_GAINED",
@@ -332,12 +336,7 @@ TEST_F(BundledContent, EveryTaskStoryTextIsInEveryLanguage) {
     const auto root = TestSupport::SourceDir() / "assets";
     std::set<std::string> used;
     for (const auto& entry : std::filesystem::directory_iterator(root / "Resources/Tasks")) {
-        std::ifstream in(entry.path());
-        std::stringstream text;
-        text << in.rdbuf();
-        auto json = Platform::ParseJson(text.str());
-        ASSERT_TRUE(json) << entry.path();
-        CollectKeys(*json, "", used);
+        CollectKeys(ReadJsonFile(entry.path()), "", used);
     }
     EXPECT_GT(used.size(), 30u) << "each task shows its story, question, answers and outcomes";
     for (const char* code : {"en", "de", "es", "fr", "it"}) {
@@ -358,22 +357,14 @@ TEST_F(BundledContent, EveryTaskStoryTextIsInEveryLanguage) {
 // languages, in the campaigns and in the language-support records shipped beside the tables.
 TEST_F(BundledContent, EveryCampaignTextIsInEveryLanguageAndTheCampaignsAreFlaggedSo) {
     const auto root = TestSupport::SourceDir() / "assets";
-    auto readJson = [](const std::filesystem::path& path) {
-        std::ifstream in(path);
-        std::stringstream text;
-        text << in.rdbuf();
-        auto json = Platform::ParseJson(text.str());
-        EXPECT_TRUE(json) << path;
-        return json.value_or(Platform::Json());
-    };
     std::set<std::string> used;
     for (const char* kind : {"Campaigns", "Missions", "Tasks", "Perils", "Cutscenes", "Locations", "Survivors", "MiniQuests", "EnemyTypes",
                              "EnemyGroups", "EnemyActions", "EnemyBonuses", "EnemyTargets", "EnemySurgePriorities", "Products"})
-        CollectKeys(readJson(root / "Resources/Database" / (std::string(kind) + ".json")), "", used);
+        CollectKeys(ReadJsonFile(root / "Resources/Database" / (std::string(kind) + ".json")), "", used);
     for (const char* folder : {"Campaigns", "Missions", "Tasks", "Perils", "MiniQuests"}) {
         if (!std::filesystem::is_directory(root / "Resources" / folder)) continue;
         for (const auto& entry : std::filesystem::directory_iterator(root / "Resources" / folder))
-            if (entry.path().extension() == ".json") CollectKeys(readJson(entry.path()), "", used);
+            if (entry.path().extension() == ".json") CollectKeys(ReadJsonFile(entry.path()), "", used);
     }
     EXPECT_GT(used.size(), 150u);
     for (const char* code : {"en", "de", "es", "fr", "it"}) {
@@ -385,9 +376,9 @@ TEST_F(BundledContent, EveryCampaignTextIsInEveryLanguageAndTheCampaignsAreFlagg
         }
         for (const auto& key : used) EXPECT_TRUE(texts.count(key)) << code << " " << key;
     }
-    const Platform::Json campaigns = readJson(root / "Resources/Database/Campaigns.json");
+    const Platform::Json campaigns = ReadJsonFile(root / "Resources/Database/Campaigns.json");
     for (const char* id : {"CAM_1", "RAID_1"}) {
-        const Platform::Json support = readJson(root / "Packages/localization" / (std::string(id) + "_SUPPORT.json"));
+        const Platform::Json support = ReadJsonFile(root / "Packages/localization" / (std::string(id) + "_SUPPORT.json"));
         const Platform::Json* record = nullptr;
         for (const auto& r : campaigns["records"])
             if (r.value("id", "") == id) record = &r;
@@ -404,11 +395,8 @@ TEST_F(BundledContent, EveryCampaignTextIsInEveryLanguageAndTheCampaignsAreFlagg
 TEST_F(BundledContent, EveryEnglishTextIsInEachLanguagesOwnTable) {
     const auto folder = TestSupport::SourceDir() / "assets/Packages/localization";
     auto keysOf = [](const std::filesystem::path& path) {
-        std::ifstream in(path);
-        std::stringstream text;
-        text << in.rdbuf();
         std::string error;
-        auto keys = Platform::Localization::KeysOfCSV(text.str(), &error);
+        auto keys = Platform::Localization::KeysOfCSV(ReadText(path), &error);
         EXPECT_TRUE(keys) << path << ": " << error;
         return keys.value_or(std::vector<std::string>());
     };
