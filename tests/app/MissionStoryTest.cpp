@@ -81,6 +81,20 @@ protected:
             return done();
         }, maxFrames);
     }
+    // The mission's opening, its question, the answer's `outcome` (never `other`) and the enemy's
+    // arrival told in order, and the enemy deployed after them.
+    void ExpectToldUpToTheDeployment(const std::string& mission, const std::string& outcome, const std::string& other) {
+        const std::string told = "CAM_1_M" + mission + "_";
+        EXPECT_TRUE(ShownInOrder({told + "OPENING", told + "QUESTION", outcome, told + "RAIDERS"}));
+        EXPECT_FALSE(WasShown(other));
+        EXPECT_FALSE(Mission()->EnemiesInPlay.empty()) << "the deployment came after the story";
+    }
+    // Rounds played until `warning` (or the outcome) is told, never `other`.
+    void PlayToTheWarning(const std::string& warning, const std::string& other) {
+        const std::string text = Platform::Localization::Get(warning);
+        ASSERT_TRUE(PlayNoting([this, &text] { return !_shown.empty() && _shown.back() == text; })) << ::testing::PrintToString(_shown);
+        EXPECT_FALSE(WasShown(other));
+    }
     // Each case of a table on a freshly started app, with nothing noted yet.
     void StartCase() {
         if (_casesStarted++ > 0) {
@@ -118,9 +132,7 @@ TEST_F(MissionStoryTest, TheStartingMissionTellsItsStoryByTheAnswerToTheEnd) {
         EXPECT_EQ(Globals().PartyGold() - _creditsAtStart, c.creditsFound) << "what the answer brought";
         EXPECT_EQ(Mission()->EnemiesInPlay.size(), 2u) << "the deployment came after the story";
 
-        const std::string warning = Platform::Localization::Get(c.warning);
-        ASSERT_TRUE(PlayNoting([this, &warning] { return !_shown.empty() && _shown.back() == warning; })) << ::testing::PrintToString(_shown);
-        EXPECT_FALSE(WasShown(c.answer == 1 ? "CAM_1_M3001_REINFORCE" : "CAM_1_M3001_REINFORCE_BELL"));
+        ASSERT_NO_FATAL_FAILURE(PlayToTheWarning(c.warning, c.answer == 1 ? "CAM_1_M3001_REINFORCE" : "CAM_1_M3001_REINFORCE_BELL"));
         ASSERT_TRUE(PlaySetUp(0.5)) << "the reinforcements come after the warning";
 
         if (c.lightTheBeacon) {
@@ -153,13 +165,9 @@ TEST_F(MissionStoryTest, TheMarshSideMissionTellsItsStoryByTheAnswerToTheEnd) {
         ASSERT_NO_FATAL_FAILURE(StartCase());
         ASSERT_NO_FATAL_FAILURE(BeginTelling("CAM_1_M3101_QUESTION", c.answer, 3101));
         ASSERT_EQ(Mission()->Model->Id(), 3101);
-        EXPECT_TRUE(ShownInOrder({"CAM_1_M3101_OPENING", "CAM_1_M3101_QUESTION", c.outcome, "CAM_1_M3101_RAIDERS"}));
-        EXPECT_FALSE(WasShown(c.answer == 1 ? "CAM_1_M3101_CHANNEL_OUTCOME" : "CAM_1_M3101_BOARDWALK_OUTCOME"));
-        EXPECT_FALSE(Mission()->EnemiesInPlay.empty()) << "the deployment came after the story";
+        ExpectToldUpToTheDeployment("3101", c.outcome, c.answer == 1 ? "CAM_1_M3101_CHANNEL_OUTCOME" : "CAM_1_M3101_BOARDWALK_OUTCOME");
 
-        const std::string warning = Platform::Localization::Get(c.warning);
-        ASSERT_TRUE(PlayNoting([this, &warning] { return !_shown.empty() && _shown.back() == warning; })) << ::testing::PrintToString(_shown);
-        EXPECT_FALSE(WasShown(c.answer == 1 ? "CAM_1_M3101_REINFORCE" : "CAM_1_M3101_REINFORCE_BOARDWALK"));
+        ASSERT_NO_FATAL_FAILURE(PlayToTheWarning(c.warning, c.answer == 1 ? "CAM_1_M3101_REINFORCE" : "CAM_1_M3101_REINFORCE_BOARDWALK"));
         ASSERT_TRUE(PlaySetUp(0.5)) << "the reinforcements come after the warning";
 
         if (c.salvage) {
@@ -171,6 +179,53 @@ TEST_F(MissionStoryTest, TheMarshSideMissionTellsItsStoryByTheAnswerToTheEnd) {
         EXPECT_TRUE(ShownInOrder({c.salvage ? "CAM_1_M3101_VICTORY" : "CAM_1_M3101_DEFEAT"}));
         EXPECT_FALSE(WasShown(c.salvage ? "CAM_1_M3101_DEFEAT" : "CAM_1_M3101_VICTORY"));
         EXPECT_EQ(Reward()->WasVictory(), c.salvage);
+        EXPECT_TRUE(Faults().empty()) << ::testing::PrintToString(Faults());
+    }
+}
+
+// The ledger run, which pays no reward: the stash broken into, its silver taken, the smugglers'
+// fury and a stronger band at the reinforcements, and the courier caught; or the shadows kept,
+// the plain whistles and the curfew bell. Either way the world map comes back after the telling.
+TEST_F(MissionStoryTest, TheLedgerRunTellsItsStoryByTheAnswerToTheEnd) {
+    struct Case {
+        int answer;
+        const char* outcome;
+        const char* warning;
+        int creditsFound;
+        float threatAdded;
+        bool catchTheCourier;
+    };
+    const Case cases[] = {
+        {1, "CAM_1_M3103_STASH_OUTCOME", "CAM_1_M3103_REINFORCE_STASH", 20, 2.0f, true},
+        {2, "CAM_1_M3103_GATE_OUTCOME", "CAM_1_M3103_REINFORCE", 0, 0.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outcome);
+        ASSERT_NO_FATAL_FAILURE(StartCase());
+        ASSERT_NO_FATAL_FAILURE(BeginTelling("CAM_1_M3103_QUESTION", c.answer, 3103));
+        ASSERT_EQ(Mission()->Model->Id(), 3103);
+        ExpectToldUpToTheDeployment("3103", c.outcome, c.answer == 1 ? "CAM_1_M3103_GATE_OUTCOME" : "CAM_1_M3103_STASH_OUTCOME");
+        EXPECT_EQ(Globals().PartyGold() - _creditsAtStart, c.creditsFound) << "what the answer brought";
+
+        const float threatBefore = Globals().MissionThreat();
+        ASSERT_NO_FATAL_FAILURE(PlayToTheWarning(c.warning, c.answer == 1 ? "CAM_1_M3103_REINFORCE" : "CAM_1_M3103_REINFORCE_STASH"));
+        EXPECT_FLOAT_EQ(Globals().MissionThreat() - threatBefore, c.threatAdded) << "the band the warning announces";
+        ASSERT_TRUE(PlaySetUp(0.5)) << "the reinforcements come after the warning";
+
+        SerializedCampaign& record = *KX_GameData::Game()->SerializedGame->CampaignData;
+        const int wonBefore = record.MissionWon;
+        const int lostBefore = record.MissionLost;
+        if (c.catchTheCourier) {
+            TapBoardNode(Mission()->Object().FindChild("Nodes/Courier"));
+            EXPECT_TRUE(KX_GameController::Existing()->IsEndingGame()) << "the courier caught ends the mission";
+        }
+        ASSERT_NO_FATAL_FAILURE(PlayToTheWarning(c.catchTheCourier ? "CAM_1_M3103_VICTORY" : "CAM_1_M3103_DEFEAT",
+                                                 c.catchTheCourier ? "CAM_1_M3103_DEFEAT" : "CAM_1_M3103_VICTORY"));
+        EXPECT_EQ(KX_LevelLoader::CurrentScene(), Scene::Game) << "the outcome is told on the board";
+        ASSERT_TRUE(StepAnswering([] { return KX_LevelLoader::CurrentScene() == Scene::WorldMap && !KX_LevelLoader::IsLoading(); }, 3000));
+        EXPECT_EQ(record.MissionWon - wonBefore, c.catchTheCourier ? 1 : 0);
+        EXPECT_EQ(record.MissionLost - lostBefore, c.catchTheCourier ? 0 : 1);
+        EXPECT_FALSE(RewardShown()) << "the ledger run pays no reward";
         EXPECT_TRUE(Faults().empty()) << ::testing::PrintToString(Faults());
     }
 }

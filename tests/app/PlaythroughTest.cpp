@@ -148,6 +148,10 @@ TEST_F(PlaythroughTest, TheCampaignIsPlayedFromTheTitleScreenToItsEndByTaps) {
         {"another task's question", Text("TASK_4005_QUESTION")},
         {"answered no", Text("TASK_4005_OUTCOME_NO")},
         {"the mission that pays nothing", Text("CAM_1_MISSION_3103")},
+        {"its opening", Text("CAM_1_M3103_OPENING")},
+        {"answered by keeping to the shadows", Text("CAM_1_M3103_GATE_OUTCOME")},
+        {"the cutthroats seen", Text("CAM_1_M3103_RAIDERS")},
+        {"its victory told", Text("CAM_1_M3103_VICTORY")},
         {"the lighthouse mission won", Text("UI_VICTORY", Text("CAM_1_MISSION_3003"))},
         {"the finale", Text("CAM_1_MISSION_3004")},
         {"the campaign's victory", Text("CAM_1_CUTSCENE_VICTORY")},
@@ -192,6 +196,7 @@ TEST_F(PlaythroughTest, TheCampaignIsPlayedFromTheTitleScreenToItsEndByTaps) {
     EXPECT_EQ(Shown(run, Text("CAM_1_M3001_CACHE_OUTCOME")), std::string::npos);
     EXPECT_EQ(Shown(run, Text("TASK_4001_OUTCOME_NO")), std::string::npos);
     EXPECT_EQ(Shown(run, Text("TASK_4005_OUTCOME_YES")), std::string::npos);
+    EXPECT_EQ(Shown(run, Text("CAM_1_M3103_STASH_OUTCOME")), std::string::npos);
 }
 
 TEST_F(PlaythroughTest, TheRaidIsPlayedFromTheTitleScreenToItsEndByTaps) {
