@@ -10,9 +10,15 @@
 #include <vector>
 
 #include "app/BootedAppTest.h"
+#include "engine/KX_EnemyGroup.h"
 #include "engine/KX_GameController.h"
 #include "engine/KX_Mission.h"
+#include "frontend/KX_CutsceneController.h"
 #include "frontend/KX_RewardDialog.h"
+#include "ingame/KX_RuleDisplayer.h"
+#include "ingame/KX_UI_Game.h"
+#include "platform/widgets/Label.h"
+#include "ui/UILocalize.h"
 #include "platform/fsm/StateMachineComponent.h"
 #include "platform/widgets/Localization.h"
 
@@ -226,6 +232,80 @@ TEST_F(MissionStoryTest, TheLedgerRunTellsItsStoryByTheAnswerToTheEnd) {
         EXPECT_EQ(record.MissionWon - wonBefore, c.catchTheCourier ? 1 : 0);
         EXPECT_EQ(record.MissionLost - lostBefore, c.catchTheCourier ? 0 : 1);
         EXPECT_FALSE(RewardShown()) << "the ledger run pays no reward";
+        EXPECT_TRUE(Faults().empty()) << ::testing::PrintToString(Faults());
+    }
+}
+
+// The finale in the vault: the rising tide on the rule bar from the opening on; the stair taken
+// quietly, one pack of stalkers, the plain rearguard and the vault flooded; or the sea gate
+// opened, a second pack of the same kind out of the cistern, two more rounds before the flood,
+// the gate's roar at the reinforcements and the lock turned. The campaign's end follows the
+// outcome told.
+TEST_F(MissionStoryTest, TheFinaleTellsItsStoryByTheAnswerToTheEnd) {
+    struct Case {
+        int answer;
+        const char* outcome;
+        const char* warning;
+        int stalkerPacks;
+        int floodRounds;
+        bool unseal;
+    };
+    const Case cases[] = {
+        {1, "CAM_1_M3004_STAIR_OUTCOME", "CAM_1_M3004_REINFORCE", 1, 9, false},
+        {2, "CAM_1_M3004_SEAGATE_OUTCOME", "CAM_1_M3004_REINFORCE_SEAGATE", 2, 11, true},
+    };
+    const auto stalkerPacks = [] {
+        const KX_EnemyTypeModel* stalkers = KX_UserCollectionManager::GetEnemyGroup(402, false)->EnemyType;
+        return static_cast<int>(std::count_if(Mission()->EnemiesInPlay.begin(), Mission()->EnemiesInPlay.end(),
+                                              [stalkers](const auto& group) { return group && group->Model && group->Model->EnemyType == stalkers; }));
+    };
+    const auto floodRoundsLeft = [] {
+        Platform::SceneObject* timers = Mission()->Object().FindChild("Timers");
+        auto* flood = timers ? timers->GetComponent<Platform::StateMachineComponent>() : nullptr;
+        auto* left = flood && flood->Machine() ? flood->Machine()->Variables().FindInt("RoundsLeft") : nullptr;
+        return left ? left->Value : -1;
+    };
+    const std::string rules = "UI Root/PanelGame/RuleDisplayer/";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outcome);
+        ASSERT_NO_FATAL_FAILURE(StartCase());
+        ASSERT_NO_FATAL_FAILURE(BeginTelling("CAM_1_M3004_QUESTION", c.answer, 3004));
+        ASSERT_EQ(Mission()->Model->Id(), 3004);
+        ExpectToldUpToTheDeployment("3004", c.outcome, c.answer == 1 ? "CAM_1_M3004_SEAGATE_OUTCOME" : "CAM_1_M3004_STAIR_OUTCOME");
+        EXPECT_EQ(WasShown("CAM_1_M3004_SECOND_PACK"), c.stalkerPacks == 2);
+        EXPECT_EQ(stalkerPacks(), c.stalkerPacks) << "what the answer woke";
+        EXPECT_EQ(floodRoundsLeft(), c.floodRounds) << "what the answer bought";
+
+        // The tide's rule stands on the rule bar and reads by a tap on its icon.
+        KX_MissionRuleModel* tide = KX_UserCollectionManager::GetMissionRule(2);
+        ASSERT_TRUE(tide);
+        EXPECT_EQ(Mission()->Rules, std::vector<KX_MissionRuleModel*>{tide});
+        const Platform::SceneObject* second = Rt().Find(rules + "Rule1");
+        EXPECT_FALSE(second && second->ActiveInHierarchy()) << "one rule only";
+        Platform::Label* ruleText = KX_UI_Game::Existing()->RuleDisplayer->LabelRule.Get();
+        ASSERT_TRUE(ruleText);
+        ASSERT_TRUE(TapPath(rules + "Rule0"));
+        RunSeconds(1.5);
+        ASSERT_TRUE(ruleText->Object().ActiveInHierarchy());
+        EXPECT_EQ(ruleText->Text(), Platform::Localization::Get("RULE_2"));
+        ASSERT_TRUE(TapPath(rules + "Rule0"));
+        RunSeconds(1.5);
+        EXPECT_FALSE(ruleText->Object().ActiveInHierarchy());
+
+        ASSERT_NO_FATAL_FAILURE(PlayToTheWarning(c.warning, c.answer == 1 ? "CAM_1_M3004_REINFORCE_SEAGATE" : "CAM_1_M3004_REINFORCE"));
+        ASSERT_TRUE(PlaySetUp(0.5)) << "the reinforcements come after the warning";
+        if (c.unseal) {
+            TapBoardNode(Mission()->Object().FindChild("Nodes/VaultLock"));
+            EXPECT_TRUE(KX_GameController::Existing()->IsEndingGame()) << "the lock turned ends the mission";
+        }
+        ASSERT_NO_FATAL_FAILURE(PlayToTheWarning(c.unseal ? "CAM_1_M3004_VICTORY" : "CAM_1_M3004_DEFEAT", c.unseal ? "CAM_1_M3004_DEFEAT" : "CAM_1_M3004_VICTORY"));
+        EXPECT_TRUE(KX_GameController::Existing()->IsEndingGame()) << "the mission ends by its own script";
+
+        // Once it is read, the campaign ends with the cutscene of the outcome.
+        KX_CutsceneController* cutscene = KX_UI_Game::Existing()->CutsceneController.Get();
+        ASSERT_TRUE(cutscene);
+        ASSERT_TRUE(StepAnswering([cutscene] { return cutscene->IsPlaying; }, 6000)) << "no cutscene after the outcome";
+        EXPECT_EQ(cutscene->CutsceneText->key, c.unseal ? "CAM_1_CUTSCENE_VICTORY" : "CAM_1_CUTSCENE_DEFEAT");
         EXPECT_TRUE(Faults().empty()) << ::testing::PrintToString(Faults());
     }
 }

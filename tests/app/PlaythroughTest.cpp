@@ -154,6 +154,12 @@ TEST_F(PlaythroughTest, TheCampaignIsPlayedFromTheTitleScreenToItsEndByTaps) {
         {"its victory told", Text("CAM_1_M3103_VICTORY")},
         {"the lighthouse mission won", Text("UI_VICTORY", Text("CAM_1_MISSION_3003"))},
         {"the finale", Text("CAM_1_MISSION_3004")},
+        {"its opening", Text("CAM_1_M3004_OPENING")},
+        {"the diver's question", Text("CAM_1_M3004_QUESTION")},
+        {"answered with the stair", Text("CAM_1_M3004_STAIR_OUTCOME")},
+        {"the stalkers' arrival", Text("CAM_1_M3004_RAIDERS")},
+        {"the tide's rule read from the rule bar", Text("RULE_2")},
+        {"its victory told", Text("CAM_1_M3004_VICTORY")},
         {"the campaign's victory", Text("CAM_1_CUTSCENE_VICTORY")},
         {"its recap", Text("CAM_1_TITLE")},
         {"the recap's high score", Text("UI_NEW_HIGH_FAME_SCORE")},
@@ -197,6 +203,7 @@ TEST_F(PlaythroughTest, TheCampaignIsPlayedFromTheTitleScreenToItsEndByTaps) {
     EXPECT_EQ(Shown(run, Text("TASK_4001_OUTCOME_NO")), std::string::npos);
     EXPECT_EQ(Shown(run, Text("TASK_4005_OUTCOME_YES")), std::string::npos);
     EXPECT_EQ(Shown(run, Text("CAM_1_M3103_STASH_OUTCOME")), std::string::npos);
+    EXPECT_EQ(Shown(run, Text("CAM_1_M3004_SEAGATE_OUTCOME")), std::string::npos);
 }
 
 TEST_F(PlaythroughTest, TheRaidIsPlayedFromTheTitleScreenToItsEndByTaps) {
