@@ -657,7 +657,8 @@ TEST_F(BundledMissionTest, AMissionThatCanFailIsLostWhenNoHeroIsLeftStanding) {
             ASSERT_TRUE(player->Hero->Defeat());
             RunSeconds(0.5);
         }
-        RunSeconds(2.0);
+        // A lost mission tells its defeat before the reward dialog.
+        RunSecondsAnswering(2.0);
         auto* dialog = Rt().FindObjectOfType<KX_RewardDialog>(true);
         ASSERT_TRUE(dialog);
         EXPECT_EQ(dialog->Object().ActiveSelf(), c.lost);

@@ -111,7 +111,8 @@ TEST_F(MenuPageTest, SurrenderAsksAndEndsAMissionThatCanBeLostInDefeat) {
     RunSeconds(0.5);
     Tap(Menu()->ButtonSurrenderConfirm.Get());
     KX_RewardDialog* reward = Hub()->RewardDialog.Get();
-    ASSERT_TRUE(Rt().StepUntil([reward] { return reward->Object().ActiveInHierarchy() && !reward->IsRevealing(); }, 900));
+    // The mission's defeat is told and read first.
+    ASSERT_TRUE(StepAnswering([reward] { return reward->Object().ActiveInHierarchy() && !reward->IsRevealing(); }, 900));
     EXPECT_FALSE(reward->WasVictory());
     EXPECT_FALSE(Menu()->IsVisible());
     EXPECT_FALSE(dialog->IsVisible());

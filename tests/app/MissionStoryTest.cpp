@@ -66,6 +66,7 @@ protected:
             ASSERT_NO_FATAL_FAILURE(StartNewGameByTaps({}));
         }
         _creditsAtStart = Globals().PartyGold();
+        _medpacksAtStart = Globals().MedpackCount();
         const std::string asked = Platform::Localization::Get(question);
         bool answered = false;
         for (int frame = 0; frame < 6000 && !(answered && MissionScriptIdle() && Quest().ActiveStateName() == "Waiting"); ++frame) {
@@ -80,12 +81,13 @@ protected:
         ASSERT_TRUE(answered) << "the question was not asked; shown: " << ::testing::PrintToString(_shown);
         ASSERT_TRUE(PlaySetUp());
     }
-    // Rounds played at the table until `done`, every text written down.
-    bool PlayNoting(const std::function<bool()>& done, int maxFrames = 20000) {
+    // Rounds played at the table until `done`, every text written down (and with `cards`, every
+    // enemy card confirmed).
+    bool PlayNoting(const std::function<bool()>& done, int maxFrames = 20000, std::vector<std::string>* cards = nullptr) {
         return PlayUntil([this, &done] {
             Note();
             return done();
-        }, maxFrames);
+        }, maxFrames, cards);
     }
     // The mission's opening, its question, the answer's `outcome` (never `other`) and the enemy's
     // arrival told in order, and the enemy deployed after them.
@@ -95,10 +97,11 @@ protected:
         EXPECT_FALSE(WasShown(other));
         EXPECT_FALSE(Mission()->EnemiesInPlay.empty()) << "the deployment came after the story";
     }
-    // Rounds played until `warning` (or the outcome) is told, never `other`.
-    void PlayToTheWarning(const std::string& warning, const std::string& other) {
+    // Rounds played until `warning` (or the outcome) is told, never `other`; with `cards`, the enemy
+    // cards confirmed on the way.
+    void PlayToTheWarning(const std::string& warning, const std::string& other, std::vector<std::string>* cards = nullptr) {
         const std::string text = Platform::Localization::Get(warning);
-        ASSERT_TRUE(PlayNoting([this, &text] { return !_shown.empty() && _shown.back() == text; })) << ::testing::PrintToString(_shown);
+        ASSERT_TRUE(PlayNoting([this, &text] { return !_shown.empty() && _shown.back() == text; }, 20000, cards)) << ::testing::PrintToString(_shown);
         EXPECT_FALSE(WasShown(other));
     }
     // Each case of a table on a freshly started app, with nothing noted yet.
@@ -111,6 +114,7 @@ protected:
     }
     std::vector<std::string> _shown;
     int _creditsAtStart = 0;
+    int _medpacksAtStart = 0;
     int _casesStarted = 0;
 };
 
@@ -306,6 +310,63 @@ TEST_F(MissionStoryTest, TheFinaleTellsItsStoryByTheAnswerToTheEnd) {
         ASSERT_TRUE(cutscene);
         ASSERT_TRUE(StepAnswering([cutscene] { return cutscene->IsPlaying; }, 6000)) << "no cutscene after the outcome";
         EXPECT_EQ(cutscene->CutsceneText->key, c.unseal ? "CAM_1_CUTSCENE_VICTORY" : "CAM_1_CUTSCENE_DEFEAT");
+        EXPECT_TRUE(Faults().empty()) << ::testing::PrintToString(Faults());
+    }
+}
+
+// The tide mill, each answer by what it brings: the mill road blocked (the reinforcements held
+// back a round) or the wardens' supply boat searched (a warden's seal). It is then held until its
+// timer runs out, or lost when the sluice breaks.
+TEST_F(MissionStoryTest, TheTideMillTellsItsStoryByTheAnswerToTheEnd) {
+    struct Case {
+        int mission;
+        int answer;
+        const char* outcome;      // after "CAM_1_M<id>_"
+        const char* otherOutcome;
+        const char* warning;
+        const char* otherWarning;
+        int reinforcedInRound;
+        int sealsFound;
+        int medpacksFound;
+        bool wardensActInRoundOne;
+        const char* endedBy; // the board node tapped once the reinforcements came; none: the timer
+        bool victory;
+    };
+    const Case cases[] = {
+        {3002, 1, "ROAD_OUTCOME", "BOAT_OUTCOME", "REINFORCE_ROAD", "REINFORCE", 5, 0, 0, true, nullptr, true},
+        {3002, 2, "BOAT_OUTCOME", "ROAD_OUTCOME", "REINFORCE", "REINFORCE_ROAD", 4, 1, 0, true, "Nodes/Sluice", false},
+    };
+    constexpr int kWardensSeal = 14;
+    for (const Case& c : cases) {
+        const std::string prefix = "CAM_1_M" + std::to_string(c.mission) + "_";
+        auto key = [&prefix](const char* suffix) { return prefix + suffix; };
+        SCOPED_TRACE(key(c.outcome));
+        ASSERT_NO_FATAL_FAILURE(StartCase());
+        ASSERT_NO_FATAL_FAILURE(BeginTelling(key("QUESTION"), c.answer, c.mission));
+        ASSERT_EQ(Mission()->Model->Id(), c.mission);
+        ExpectToldUpToTheDeployment(std::to_string(c.mission), key(c.outcome), key(c.otherOutcome));
+        EXPECT_EQ(Mission()->EnemiesInPlay.size(), 2u) << "the placed group and the one bought";
+        // What the answer brought into the party's assets: a new game holds no seal.
+        const KX_GameData::ItemList& items = *KX_GameData::GroupItems();
+        EXPECT_EQ(std::count_if(items.begin(), items.end(), [](const KX_InventoryItemModel* item) { return item && item->Id() == kWardensSeal; }),
+                  c.sealsFound);
+        EXPECT_EQ(Globals().MedpackCount() - _medpacksAtStart, c.medpacksFound);
+
+        std::vector<std::string> cards;
+        ASSERT_NO_FATAL_FAILURE(PlayToTheWarning(key(c.warning), key(c.otherWarning), &cards));
+        EXPECT_EQ(Globals().Round(), c.reinforcedInRound) << "the reinforcements come in the round the answer decided";
+        const bool wardensActed = std::any_of(cards.begin(), cards.end(), [](const std::string& card) { return card.rfind("1 Wardens ", 0) == 0; });
+        EXPECT_EQ(wardensActed, c.wardensActInRoundOne) << ::testing::PrintToString(cards);
+        ASSERT_TRUE(PlaySetUp(0.5)) << "the reinforcements come after the warning";
+
+        if (c.endedBy) {
+            ASSERT_TRUE(PlaySetUp(0.5));
+            TapBoardNode(Mission()->Object().FindChild(c.endedBy));
+            EXPECT_TRUE(KX_GameController::Existing()->IsEndingGame()) << c.endedBy << " tapped ends the mission";
+        }
+        ASSERT_NO_FATAL_FAILURE(PlayToTheWarning(key(c.victory ? "VICTORY" : "DEFEAT"), key(c.victory ? "DEFEAT" : "VICTORY")));
+        ASSERT_TRUE(PlayNoting(RewardShown)) << "the reward dialog after the outcome told";
+        EXPECT_EQ(Reward()->WasVictory(), c.victory);
         EXPECT_TRUE(Faults().empty()) << ::testing::PrintToString(Faults());
     }
 }

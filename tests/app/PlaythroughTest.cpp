@@ -144,6 +144,12 @@ TEST_F(PlaythroughTest, TheCampaignIsPlayedFromTheTitleScreenToItsEndByTaps) {
         {"a task's story", Text("TASK_4001_STORY")},
         {"its question", Text("TASK_4001_QUESTION")},
         {"answered yes", Text("TASK_4001_OUTCOME_YES")},
+        {"the tide mill's opening", Text("CAM_1_M3002_OPENING")},
+        {"its question", Text("CAM_1_M3002_QUESTION")},
+        {"answered with the supply boat", Text("CAM_1_M3002_BOAT_OUTCOME")},
+        {"the wardens seen", Text("CAM_1_M3002_RAIDERS")},
+        {"its reinforcements told", Text("CAM_1_M3002_REINFORCE")},
+        {"its victory told", Text("CAM_1_M3002_VICTORY")},
         {"the mission held for six rounds", Text("UI_VICTORY", Text("CAM_1_MISSION_3002"))},
         {"another task's question", Text("TASK_4005_QUESTION")},
         {"answered no", Text("TASK_4005_OUTCOME_NO")},
@@ -200,6 +206,7 @@ TEST_F(PlaythroughTest, TheCampaignIsPlayedFromTheTitleScreenToItsEndByTaps) {
 
     // No answer's other outcome was told.
     EXPECT_EQ(Shown(run, Text("CAM_1_M3001_CACHE_OUTCOME")), std::string::npos);
+    EXPECT_EQ(Shown(run, Text("CAM_1_M3002_ROAD_OUTCOME")), std::string::npos);
     EXPECT_EQ(Shown(run, Text("TASK_4001_OUTCOME_NO")), std::string::npos);
     EXPECT_EQ(Shown(run, Text("TASK_4005_OUTCOME_YES")), std::string::npos);
     EXPECT_EQ(Shown(run, Text("CAM_1_M3103_STASH_OUTCOME")), std::string::npos);
