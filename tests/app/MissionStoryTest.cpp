@@ -314,10 +314,11 @@ TEST_F(MissionStoryTest, TheFinaleTellsItsStoryByTheAnswerToTheEnd) {
     }
 }
 
-// The tide mill, each answer by what it brings: the mill road blocked (the reinforcements held
-// back a round) or the wardens' supply boat searched (a warden's seal). It is then held until its
-// timer runs out, or lost when the sluice breaks.
-TEST_F(MissionStoryTest, TheTideMillTellsItsStoryByTheAnswerToTheEnd) {
+// The tide mill and the lighthouse, each answer by what it brings: the mill road blocked (the
+// reinforcements held back a round) or the wardens' supply boat searched (a warden's seal); the
+// lighthouse's rope climbed (its wardens caught unready in the first round) or its stair taken (the
+// keeper's medpacks). Each is then ended by its node, or by its timer running out.
+TEST_F(MissionStoryTest, TheTideMillAndTheLighthouseTellTheirStoryByTheAnswerToTheEnd) {
     struct Case {
         int mission;
         int answer;
@@ -335,6 +336,8 @@ TEST_F(MissionStoryTest, TheTideMillTellsItsStoryByTheAnswerToTheEnd) {
     const Case cases[] = {
         {3002, 1, "ROAD_OUTCOME", "BOAT_OUTCOME", "REINFORCE_ROAD", "REINFORCE", 5, 0, 0, true, nullptr, true},
         {3002, 2, "BOAT_OUTCOME", "ROAD_OUTCOME", "REINFORCE", "REINFORCE_ROAD", 4, 1, 0, true, "Nodes/Sluice", false},
+        {3003, 1, "ROPE_OUTCOME", "STAIR_OUTCOME", "REINFORCE_ROPE", "REINFORCE", 5, 0, 0, false, "Nodes/Lantern", true},
+        {3003, 2, "STAIR_OUTCOME", "ROPE_OUTCOME", "REINFORCE", "REINFORCE_ROPE", 5, 0, 2, true, nullptr, false},
     };
     constexpr int kWardensSeal = 14;
     for (const Case& c : cases) {

@@ -158,6 +158,11 @@ TEST_F(PlaythroughTest, TheCampaignIsPlayedFromTheTitleScreenToItsEndByTaps) {
         {"answered by keeping to the shadows", Text("CAM_1_M3103_GATE_OUTCOME")},
         {"the cutthroats seen", Text("CAM_1_M3103_RAIDERS")},
         {"its victory told", Text("CAM_1_M3103_VICTORY")},
+        {"the lighthouse's opening", Text("CAM_1_M3003_OPENING")},
+        {"its question", Text("CAM_1_M3003_QUESTION")},
+        {"answered with the cliff stair", Text("CAM_1_M3003_STAIR_OUTCOME")},
+        {"the wardens on the cliff", Text("CAM_1_M3003_RAIDERS")},
+        {"its victory told", Text("CAM_1_M3003_VICTORY")},
         {"the lighthouse mission won", Text("UI_VICTORY", Text("CAM_1_MISSION_3003"))},
         {"the finale", Text("CAM_1_MISSION_3004")},
         {"its opening", Text("CAM_1_M3004_OPENING")},
@@ -207,6 +212,7 @@ TEST_F(PlaythroughTest, TheCampaignIsPlayedFromTheTitleScreenToItsEndByTaps) {
     // No answer's other outcome was told.
     EXPECT_EQ(Shown(run, Text("CAM_1_M3001_CACHE_OUTCOME")), std::string::npos);
     EXPECT_EQ(Shown(run, Text("CAM_1_M3002_ROAD_OUTCOME")), std::string::npos);
+    EXPECT_EQ(Shown(run, Text("CAM_1_M3003_ROPE_OUTCOME")), std::string::npos);
     EXPECT_EQ(Shown(run, Text("TASK_4001_OUTCOME_NO")), std::string::npos);
     EXPECT_EQ(Shown(run, Text("TASK_4005_OUTCOME_YES")), std::string::npos);
     EXPECT_EQ(Shown(run, Text("CAM_1_M3103_STASH_OUTCOME")), std::string::npos);
