@@ -14,8 +14,10 @@
 #include "app/AppSetup.h"
 #include "content/GameFsmVariables.h"
 #include "content/KX_GameData.h"
+#include "content/KX_CampaignSerializer.h"
 #include "content/KX_SaveLoader.h"
 #include "content/KX_UserCollectionManager.h"
+#include "engine/KX_Campaign.h"
 #include "engine/KX_EnemyActivationController.h"
 #include "engine/KX_EnemyActivationPopup.h"
 #include "engine/KX_GameController.h"
@@ -28,10 +30,15 @@
 #include "framework/GlobalVariablesSerializer.h"
 #include "framework/IYieldableComponent.h"
 #include "framework/PersistentSceneObject.h"
+#include "frontend/KX_CampaignLocation.h"
+#include "frontend/KX_CampaignMapOverlays.h"
 #include "frontend/KX_CampaignRecapController.h"
+#include "frontend/KX_CampaignTaskManager.h"
 #include "frontend/KX_GameSetupController.h"
 #include "frontend/KX_RaidRecapController.h"
+#include "frontend/KX_RewardDialog.h"
 #include "frontend/KX_StartUpMenuController.h"
+#include "frontend/MissionSelector.h"
 #include "ingame/KX_UI_Game.h"
 #include "platform/fsm/FsmGlobals.h"
 #include "platform/input/Input.h"
@@ -306,6 +313,53 @@ protected:
         Platform::Input::InjectTouchBegan(0, centre);
         Platform::Input::InjectTouchEnded(0, centre);
         Step(3);
+    }
+
+    // ---- the world map by taps ----
+    static KX_Campaign* MapCampaign() { return KX_CampaignSerializer::FindCampaign(); }
+    static KX_CampaignTaskManager* MapTasks() { return MapCampaign() ? MapCampaign()->TaskManager.Get() : nullptr; }
+    static MissionSelector* LocationPanel() { return KX_UI_Game::Existing()->MissionSelector.Get(); }
+    // The campaign has done its work: no processing, no task spawning, no scene load.
+    static bool MapIdle() {
+        KX_Campaign* campaign = MapCampaign();
+        KX_CampaignTaskManager* tasks = MapTasks();
+        return campaign && !campaign->IsProcessing() && tasks && tasks->TaskCurrentlySpawning == 0 && !KX_LevelLoader::IsLoading();
+    }
+    // The overlay that shows a location, null when it has none.
+    static KX_LocationUIOverlay* OverlayAt(const std::string& location) {
+        for (const auto& overlay : KX_CampaignMapOverlays::Instance()->Overlays)
+            if (overlay && overlay->Node && overlay->Node->Object().Name() == location) return overlay.Get();
+        return nullptr;
+    }
+    // The mission's last words read, the reward dialog tapped away and the frames until the world
+    // map is up and idle.
+    void FinishOnTheRewardDialog() {
+        auto* dialog = KX_UI_Game::Existing()->RewardDialog.Get();
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(StepAnswering([dialog] { return dialog->Object().ActiveInHierarchy() && !dialog->IsRevealing(); }, 900));
+        Tap(dialog, 2);
+        // A second tap while the dialog fades is dropped: one return to the map only.
+        Tap(dialog, 2);
+        ASSERT_TRUE(RunTransition());
+        ASSERT_EQ(KX_LevelLoader::CurrentScene(), Scene::WorldMap);
+        ASSERT_TRUE(Rt().StepUntil(MapIdle, 1800));
+        Step(40);
+    }
+    // Taps a location's overlay and waits for the zoom and the panel's opening.
+    void OpenLocation(const std::string& location) {
+        KX_LocationUIOverlay* overlay = OverlayAt(location);
+        ASSERT_TRUE(overlay) << location << " shows no overlay";
+        Tap(overlay, 2);
+        ASSERT_TRUE(Rt().StepUntil([] { return LocationPanel()->IsLocationVisible() && !LocationPanel()->InputBlocker->ActiveSelf(); }, 300));
+    }
+    // Taps the row of a mission or task in the open location panel and waits for its details.
+    void OpenActivityDetails(const ICampaignActivity* activity) {
+        LocationActivity* row = nullptr;
+        for (const auto& r : LocationPanel()->LocationActivities)
+            if (r && r->Object().ActiveSelf() && r->GetActivity() == activity) row = r.Get();
+        ASSERT_TRUE(row) << "no row for " << (activity ? activity->GetNameKey() : std::string("nothing"));
+        Tap(row, 2);
+        ASSERT_TRUE(Rt().StepUntil([] { return LocationPanel()->IsDetailsVisible() && !LocationPanel()->InputBlocker->ActiveSelf(); }, 120));
     }
 
     // ---- the players at the table, in a mission ----

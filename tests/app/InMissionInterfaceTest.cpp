@@ -17,6 +17,7 @@
 #include "app/ScriptTargets.h"
 #include "content/KX_MissionModel.h"
 #include "engine/KX_Ally.h"
+#include "engine/KX_Campaign.h"
 #include "engine/KX_EnemyActivationController.h"
 #include "engine/KX_EnemyGroup.h"
 #include "engine/KX_GameController.h"
@@ -423,20 +424,44 @@ TEST_F(InMissionInterfaceTest, EachEnemyViewIsTappedByItsPlaceInTheList) {
     EXPECT_EQ(Faults(), std::vector<std::string>{});
 }
 
-// An ally in the mission (joined as the location panel's chooser joins it) is withdrawn from its
-// drawer during an enemy card: the prompt pauses the card, the confirm sends the ally away with
-// its cue, slides its portrait out, hides the tracker with no ally left and resumes the card.
-TEST_F(InMissionInterfaceTest, AnAllyIsWithdrawnFromItsDrawerDuringAnEnemyCard) {
-    auto* allies = KX_GameData::AlliesInMission();
-    ASSERT_TRUE(allies);
-    KX_AllyModel* model = KX_UserCollectionManager::GetAlly(1, false);
-    ASSERT_TRUE(model);
-    auto ally = std::make_shared<KX_Ally>(model, 1, 0, false);
-    ally->SetInMission(true);
-    allies->push_back(ally);
-    hub->AllyMenu->RefreshAllies(*allies);
-    RunSeconds(0.5);
-    Cutthroats();
+// An ally won on the world map (the harbour captain's task welcomed by taps) and chosen in the
+// location panel for the marsh mission is withdrawn from its drawer during an enemy card: the
+// prompt pauses the card, the confirm sends the ally away with its cue, slides its portrait out,
+// hides the tracker with no ally left and resumes the card.
+TEST_F(InMissionInterfaceTest, AnAllyChosenOnTheMapIsWithdrawnFromItsDrawerDuringAnEnemyCard) {
+    KX_GameController::Existing()->EndGame(true);
+    ASSERT_NO_FATAL_FAILURE(FinishOnTheRewardDialog());
+    // The campaign draws the captain's task at the harbour.
+    KX_CampaignTaskManager* tasks = MapTasks();
+    KX_CampaignTaskModel* task = KX_CampaignTaskManager::GetTaskModelByID(4101);
+    ASSERT_TRUE(tasks && task);
+    tasks->SpawnTaskAsync(task);
+    ASSERT_TRUE(Rt().StepUntil([tasks, task] { return tasks->TaskCurrentlySpawning == 0 && tasks->GetCurrentTaskByModel(task); }, 120));
+    Step(10);
+    ASSERT_NO_FATAL_FAILURE(OpenLocation(MapCampaign()->GetLocation(task->Location)->Object().Name()));
+    ASSERT_NO_FATAL_FAILURE(OpenActivityDetails(task));
+    Tap(LocationPanel()->ButtonBegin.Get(), 2);
+    ASSERT_TRUE(StepAnsweringStory([tasks] { return !tasks->IsProcessingTask(); }, true));
+    const KX_AllyModel* captain = KX_UserCollectionManager::GetAlly(3, false);
+    std::shared_ptr<KX_Ally> ally;
+    for (const auto& a : *KX_GameData::Allies())
+        if (a && a->Model() == captain) ally = a;
+    ASSERT_TRUE(ally) << "the captain joins the party on a welcome";
+    ASSERT_TRUE(Rt().StepUntil(MapIdle, 600));
+    RunSeconds(2);
+
+    // The marsh mission's chooser opens on the captain, the only ally; Begin takes it along.
+    KX_MissionModel* marsh = KX_UserCollectionManager::GetMission(3002, false);
+    ASSERT_NO_FATAL_FAILURE(OpenLocation(MapCampaign()->GetLocation(marsh->Location)->Object().Name()));
+    ASSERT_NO_FATAL_FAILURE(OpenActivityDetails(marsh));
+    ASSERT_TRUE(LocationPanel()->AllySelectionParent->ActiveSelf());
+    ASSERT_EQ(LocationPanel()->CurrentAllyIndex(), 0);
+    Tap(LocationPanel()->ButtonBegin.Get(), 2);
+    ASSERT_TRUE(RunTransition());
+    ASSERT_EQ(KX_GameController::CurrentMissionModel(), marsh);
+    ASSERT_TRUE(PlaySetUp());
+    ASSERT_TRUE(ally->InMission());
+    ASSERT_TRUE(Shown(kAllies + "Ally0")) << "the captain's portrait on the ally tracker";
     ASSERT_NO_FATAL_FAILURE(UntilEnemyCard(0));
 
     // Confirmed with the selection gone (as a script's unselect leaves it): nobody withdraws, and

@@ -43,11 +43,6 @@ protected:
     void Tap(const Platform::Component* c) { BootedAppTest::Tap(c, 2); }
 
 
-    static bool MapIdle() {
-        KX_Campaign* campaign = Campaign();
-        KX_CampaignTaskManager* tasks = Tasks();
-        return campaign && !campaign->IsProcessing() && tasks && tasks->TaskCurrentlySpawning == 0 && !KX_LevelLoader::IsLoading();
-    }
     static std::vector<int> OfferedMissions() {
         std::vector<int> ids;
         for (const KX_MissionModel* mission : Campaign()->CurrentMissions) ids.push_back(mission->Id());
@@ -60,12 +55,6 @@ protected:
             if (task && task->Model) ids.push_back(task->Model->Id());
         std::sort(ids.begin(), ids.end());
         return ids;
-    }
-    // The overlay that shows a location, null when it has none.
-    static KX_LocationUIOverlay* OverlayAt(const std::string& location) {
-        for (const auto& overlay : KX_CampaignMapOverlays::Instance()->Overlays)
-            if (overlay && overlay->Node && overlay->Node->Object().Name() == location) return overlay.Get();
-        return nullptr;
     }
     static std::vector<std::string> RowNames() {
         std::vector<std::string> names;
@@ -94,36 +83,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(FinishOnTheRewardDialog());
     }
     void WinTheStartingMission() { ASSERT_NO_FATAL_FAILURE(EndTheStartingMission(true)); }
-    void FinishOnTheRewardDialog() {
-        auto* dialog = KX_UI_Game::Existing()->RewardDialog.Get();
-        ASSERT_TRUE(dialog);
-        // The mission's last words are read first.
-        ASSERT_TRUE(StepAnswering([dialog] { return dialog->Object().ActiveInHierarchy() && !dialog->IsRevealing(); }, 900));
-        Tap(dialog);
-        // A second tap while the dialog fades is dropped: one return to the map only.
-        Tap(dialog);
-        ASSERT_TRUE(RunTransition());
-        ASSERT_EQ(KX_LevelLoader::CurrentScene(), Scene::WorldMap);
-        ASSERT_TRUE(Rt().StepUntil(MapIdle, 1800));
-        Step(40);
-    }
-    // Taps a location's overlay and waits for the zoom and the panel's opening.
-    void OpenLocation(const std::string& location) {
-        KX_LocationUIOverlay* overlay = OverlayAt(location);
-        ASSERT_TRUE(overlay) << location << " shows no overlay";
-        Tap(overlay);
-        ASSERT_TRUE(Rt().StepUntil([] { return Panel()->IsLocationVisible() && !Panel()->InputBlocker->ActiveSelf(); }, 300));
-    }
-
-    // Taps the task's row in the open location panel and waits for its details.
-    void OpenTaskDetails(const KX_CampaignTaskModel* model) {
-        LocationActivity* row = nullptr;
-        for (const auto& r : Panel()->LocationActivities)
-            if (r && r->Object().ActiveSelf() && r->GetActivity() == model) row = r.Get();
-        ASSERT_TRUE(row) << "no row for task " << model->Id();
-        Tap(row);
-        ASSERT_TRUE(Rt().StepUntil([] { return Panel()->IsDetailsVisible() && !Panel()->InputBlocker->ActiveSelf(); }, 120));
-    }
     // The texts a task's story shows, in order, for the answer given.
     static std::vector<std::string> StoryTexts(int taskId, bool confirm) {
         const std::string p = "TASK_" + std::to_string(taskId) + "_";
@@ -233,12 +192,7 @@ TEST_F(WorldMapPlayTest, TheAllyChooserLeavesOutEveryBlacklistedAllyAlsoAfterAGa
     Mission(3002)->BlacklistedAllies = {KX_UserCollectionManager::GetAlly(2, false), nullptr, KX_UserCollectionManager::GetAlly(5, false)};
 
     ASSERT_NO_FATAL_FAILURE(OpenLocation("SALTMARSH"));
-    LocationActivity* row = nullptr;
-    for (const auto& r : Panel()->LocationActivities)
-        if (r && r->GetActivity() == Mission(3002)) row = r.Get();
-    ASSERT_TRUE(row);
-    Tap(row);
-    ASSERT_TRUE(Rt().StepUntil([] { return Panel()->IsDetailsVisible() && !Panel()->InputBlocker->ActiveSelf(); }, 120));
+    ASSERT_NO_FATAL_FAILURE(OpenActivityDetails(Mission(3002)));
     ASSERT_TRUE(Panel()->AllySelectionParent->ActiveSelf());
     std::vector<int> offered;
     for (const auto& ally : Panel()->EligibleAllies()) offered.push_back(ally ? ally->Model()->Id() : 0);
@@ -255,7 +209,7 @@ TEST_F(WorldMapPlayTest, ATaskBegunFromItsLocationRunsAndClosesAndTheMapZoomsBac
     const int goldBefore = KX_GameData::GlobalVariables()->PartyGold();
 
     OpenLocation(location);
-    OpenTaskDetails(task->Model);
+    OpenActivityDetails(task->Model);
     EXPECT_FALSE(Panel()->AllySelectionParent->ActiveSelf()) << "a task takes no ally";
     const std::string lineBefore = Panel()->LabelCurrency->Text();
     EXPECT_NE(lineBefore.find(std::to_string(goldBefore)), std::string::npos) << lineBefore;
@@ -311,7 +265,7 @@ TEST_F(WorldMapPlayTest, ATasksStoryAnsweredEitherWayByTapsGivesThatAnswersRewar
         const int goldBefore = KX_GameData::GlobalVariables()->PartyGold();
         const bool joinedBefore = Joined(captain);
         OpenLocation(Campaign()->GetLocation(model->Location)->Object().Name());
-        OpenTaskDetails(model);
+        OpenActivityDetails(model);
         Tap(Panel()->ButtonBegin.Get());
         std::vector<std::string> shown;
         ASSERT_TRUE(StepAnsweringStory([tasks] { return !tasks->IsProcessingTask(); }, c.confirm, &shown));
