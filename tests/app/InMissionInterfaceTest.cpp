@@ -4,7 +4,8 @@
 // activation by hand, a rule read from the rule bar, and the sound cues those taps play.
 //
 // The starting mission's own machine deploys its cutthroats at the set-up; the tests answer its
-// messages by taps and play from there.
+// messages by taps and play from there. The rule bar and two packs of one kind are played in the
+// finale, reached from the world map; the ally is won on the map and chosen for the marsh mission.
 
 #include <gtest/gtest.h>
 
@@ -122,6 +123,29 @@ protected:
         ASSERT_NO_FATAL_FAILURE(TapAt(HeroView(seat)));
         ASSERT_TRUE(Shown(kHeroes + "InfoDrawer/Wound")) << "seat " << seat;
         ASSERT_NO_FATAL_FAILURE(TapAt(kHeroes + "InfoDrawer/Wound"));
+    }
+
+    // The starting mission won, then the finale begun from the world map as the location panel's
+    // Begin begins it, its diver's question answered `answer` by taps (1 the stair, 2 the sea gate,
+    // which wakes a second pack of stalkers) and its set-up played.
+    void BeginTheFinale(int answer) {
+        KX_GameController::Existing()->EndGame(true);
+        ASSERT_NO_FATAL_FAILURE(FinishOnTheRewardDialog());
+        KX_LevelLoader::WorldMapToGame(KX_UserCollectionManager::GetMission(3004, false));
+        ASSERT_TRUE(RunTransition());
+        ASSERT_EQ(Mission()->Model->Id(), 3004);
+        const std::string asked = Platform::Localization::Get("CAM_1_M3004_QUESTION");
+        bool answered = false;
+        for (int frame = 0; frame < 6000 && !answered; ++frame) {
+            const bool isQuestion = MessageText() == asked;
+            if (AnswerMessage(isQuestion ? answer : 1)) {
+                answered = isQuestion;
+                continue;
+            }
+            Step();
+        }
+        ASSERT_TRUE(answered) << "the diver's question was not asked";
+        ASSERT_TRUE(PlaySetUp());
     }
 
     KX_UI_Game* hub = nullptr;
@@ -377,15 +401,11 @@ TEST_F(InMissionInterfaceTest, AnEnemyGroupsInfoOpensAndTheGroupIsActivatedByHan
     EXPECT_EQ(Faults(), std::vector<std::string>{});
 }
 
-// Each enemy view is named by its place in the list, so a script taps the second group's view by
-// path; the names follow the list when a group leaves it.
+// Each enemy view is named by its place in the list, so a player's script taps the second of two
+// packs of one kind by path; the names follow the list when a group leaves it. The finale's sea
+// gate wakes the second pack beside the first.
 TEST_F(InMissionInterfaceTest, EachEnemyViewIsTappedByItsPlaceInTheList) {
-    KX_EnemyGroup* cutthroats = Cutthroats();
-    // A second group of the same kind joins the tracker as a reveal joins it (no script action
-    // deploys one yet): it goes on top.
-    auto* raiders = Platform::SceneObject::Create("Raiders", Mission()->Object().FindChild("Enemies"))->AddComponent<KX_EnemyGroup>();
-    raiders->Model = cutthroats->Model;
-    raiders->AddToTracker(false);
+    ASSERT_NO_FATAL_FAILURE(BeginTheFinale(2));
     RunSeconds(0.6);
     const auto selected = [this] {
         auto* view = dynamic_cast<QRN::KX::KX_EnemyMiniView*>(hub->EnemyMenu->SelectedMiniView());
@@ -411,13 +431,20 @@ TEST_F(InMissionInterfaceTest, EachEnemyViewIsTappedByItsPlaceInTheList) {
     };
     std::vector<KX_EnemyGroup*> groups = groupsInList();
     ASSERT_GE(groups.size(), 2u);
-    ASSERT_EQ(groups.front(), raiders);
+    const auto ofOneKind = [](const std::vector<KX_EnemyGroup*>& list) {
+        for (size_t a = 0; a < list.size(); ++a)
+            for (size_t b = a + 1; b < list.size(); ++b)
+                if (list[a]->Model && list[b]->Model && list[a]->Model->EnemyType == list[b]->Model->EnemyType) return true;
+        return false;
+    };
+    ASSERT_TRUE(ofOneKind(groups)) << "two packs of one kind in the tracker";
     ASSERT_NO_FATAL_FAILURE(tapEachPlace(groups));
 
-    // The raiders defeated from their drawer: every other view moves up a place.
+    // The top group defeated from its drawer: every other view moves up a place.
+    KX_EnemyGroup* top = groups.front();
     ASSERT_NO_FATAL_FAILURE(TapAt(kEnemies + "Grid/Enemy0"));
     ASSERT_NO_FATAL_FAILURE(TapAt(kEnemies + "ConfirmDrawer/Confirm", 1.5));
-    ASSERT_FALSE(hub->EnemyMenu->ContainsViewFor(raiders));
+    ASSERT_FALSE(hub->EnemyMenu->ContainsViewFor(top));
     groups.erase(groups.begin());
     ASSERT_EQ(groupsInList(), groups);
     ASSERT_NO_FATAL_FAILURE(tapEachPlace(groups));
@@ -500,19 +527,17 @@ TEST_F(InMissionInterfaceTest, AnAllyChosenOnTheMapIsWithdrawnFromItsDrawerDurin
     EXPECT_EQ(Faults(), std::vector<std::string>{});
 }
 
-// The rule bar: a tap on a rule's icon opens its text above it, a tap on another moves the text
-// there, a second tap closes it.
+// The rule bar: the finale's script puts the rising tide in force and its icon slides in; a tap on
+// a rule's icon opens its text above it, a second tap closes it. A rule that joins while a text is
+// open closes the text first; a tap on another icon moves the text there.
 TEST_F(InMissionInterfaceTest, ARuleIsReadFromTheRuleBar) {
-    // No bundled mission puts rules in force yet: two rules as a script's rule action adds them.
-    KX_MissionRuleModel* darkness = KX_UserCollectionManager::GetMissionRule(1);
+    ASSERT_NO_FATAL_FAILURE(BeginTheFinale(1));
     KX_MissionRuleModel* tide = KX_UserCollectionManager::GetMissionRule(2);
+    KX_MissionRuleModel* darkness = KX_UserCollectionManager::GetMissionRule(1);
     ASSERT_TRUE(darkness && tide);
-    Mission()->SetMissionRule(darkness, true);
-    Mission()->SetMissionRule(tide, true);
-    hub->RuleDisplayer->UpdateRules(nullptr);
-    RunSeconds(2.0);
-    ASSERT_TRUE(Shown(kRules + "Rule0") && Shown(kRules + "Rule1"));
-    EXPECT_FALSE(Shown(kRules + "Rule2"));
+    ASSERT_TRUE(Shown(kRules + "Rule0"));
+    EXPECT_EQ(hub->RuleDisplayer->RuleButtons[0]->Model, tide);
+    EXPECT_FALSE(Shown(kRules + "Rule1"));
     Platform::Label* text = hub->RuleDisplayer->LabelRule.Get();
     ASSERT_TRUE(text);
 
@@ -520,15 +545,25 @@ TEST_F(InMissionInterfaceTest, ARuleIsReadFromTheRuleBar) {
         const char* icon;
         KX_MissionRuleModel* shown; // null: the text closed
     };
-    const Step steps[] = {{"Rule0", darkness}, {"Rule1", tide}, {"Rule1", nullptr}, {"Rule1", tide}};
-    for (const Step& s : steps) {
-        SCOPED_TRACE(s.icon);
-        ASSERT_NO_FATAL_FAILURE(TapAt(kRules + s.icon, 1.5));
-        ASSERT_EQ(text->Object().ActiveInHierarchy(), s.shown != nullptr);
-        if (!s.shown) continue;
-        EXPECT_EQ(text->Text(), Platform::Localization::Get(s.shown->Key));
-        EXPECT_FLOAT_EQ(text->GetTransform().Position().x, Rt().Find(kRules + s.icon)->GetTransform().Position().x) << "above its icon";
-    }
+    const auto play = [&](const std::vector<Step>& steps) {
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.icon);
+            ASSERT_NO_FATAL_FAILURE(TapAt(kRules + s.icon, 1.5));
+            ASSERT_EQ(text->Object().ActiveInHierarchy(), s.shown != nullptr);
+            if (!s.shown) continue;
+            EXPECT_EQ(text->Text(), Platform::Localization::Get(s.shown->Key));
+            EXPECT_FLOAT_EQ(text->GetTransform().Position().x, Rt().Find(kRules + s.icon)->GetTransform().Position().x) << "above its icon";
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(play({{"Rule0", tide}, {"Rule0", nullptr}, {"Rule0", tide}}));
+
+    // No bundled mission holds two rules at once: a second joins as a second rule action adds it.
+    Mission()->SetMissionRule(darkness, true);
+    hub->RuleDisplayer->UpdateRules(nullptr);
+    RunSeconds(2.0);
+    EXPECT_FALSE(text->Object().ActiveInHierarchy()) << "the open text closes before the slide";
+    ASSERT_TRUE(Shown(kRules + "Rule0") && Shown(kRules + "Rule1"));
+    ASSERT_NO_FATAL_FAILURE(play({{"Rule1", darkness}, {"Rule0", tide}, {"Rule0", nullptr}}));
     EXPECT_EQ(Faults(), std::vector<std::string>{});
 }
 
