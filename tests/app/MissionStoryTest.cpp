@@ -373,3 +373,46 @@ TEST_F(MissionStoryTest, TheTideMillAndTheLighthouseTellTheirStoryByTheAnswerToT
         EXPECT_TRUE(Faults().empty()) << ::testing::PrintToString(Faults());
     }
 }
+
+// The side mission at the pass: the carters' axes cut a firebreak (a round more before the ash
+// closes the road), the reavers seen coming through the thinned smoke and the cairn claimed; or
+// their purse taken (credits), the plain torches on the ridge and the road buried.
+TEST_F(MissionStoryTest, ThePassSideMissionTellsItsStoryByTheAnswerToTheEnd) {
+    struct Case {
+        int answer;
+        const char* outcome;
+        const char* warning;
+        int creditsFound;
+        int ashRounds;
+        bool claimTheCairn;
+    };
+    const Case cases[] = {
+        {1, "CAM_1_M3102_AXES_OUTCOME", "CAM_1_M3102_REINFORCE_AXES", 0, 7, true},
+        {2, "CAM_1_M3102_PURSE_OUTCOME", "CAM_1_M3102_REINFORCE", 40, 6, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outcome);
+        ASSERT_NO_FATAL_FAILURE(StartCase());
+        ASSERT_NO_FATAL_FAILURE(BeginTelling("CAM_1_M3102_QUESTION", c.answer, 3102));
+        ASSERT_EQ(Mission()->Model->Id(), 3102);
+        ExpectToldUpToTheDeployment("3102", c.outcome, c.answer == 1 ? "CAM_1_M3102_PURSE_OUTCOME" : "CAM_1_M3102_AXES_OUTCOME");
+        EXPECT_EQ(Globals().PartyGold() - _creditsAtStart, c.creditsFound) << "what the answer brought";
+        Platform::SceneObject* timers = Mission()->Object().FindChild("Timers");
+        ASSERT_TRUE(timers);
+        auto* ash = timers->GetComponent<Platform::StateMachineComponent>();
+        ASSERT_TRUE(ash && ash->Machine());
+        EXPECT_EQ(ash->Machine()->Variables().FindInt("RoundsLeft")->Value, c.ashRounds) << "the rounds before the ash closes the road";
+
+        ASSERT_NO_FATAL_FAILURE(PlayToTheWarning(c.warning, c.answer == 1 ? "CAM_1_M3102_REINFORCE" : "CAM_1_M3102_REINFORCE_AXES"));
+        ASSERT_TRUE(PlaySetUp(0.5)) << "the reinforcements come after the warning";
+        if (c.claimTheCairn) {
+            TapBoardNode(Mission()->Object().FindChild("Nodes/Cairn"));
+            EXPECT_TRUE(KX_GameController::Existing()->IsEndingGame()) << "the cairn claimed ends the mission";
+        }
+        ASSERT_TRUE(PlayNoting(RewardShown)) << "the mission ends by its own script";
+        EXPECT_TRUE(ShownInOrder({c.claimTheCairn ? "CAM_1_M3102_VICTORY" : "CAM_1_M3102_DEFEAT"}));
+        EXPECT_FALSE(WasShown(c.claimTheCairn ? "CAM_1_M3102_DEFEAT" : "CAM_1_M3102_VICTORY"));
+        EXPECT_EQ(Reward()->WasVictory(), c.claimTheCairn);
+        EXPECT_TRUE(Faults().empty()) << ::testing::PrintToString(Faults());
+    }
+}

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "app/BootedAppTest.h"
 #include "content/KX_CampaignSerializer.h"
 #include "content/KX_SaveLoader.h"
@@ -11,6 +14,7 @@
 #include "engine/KX_GameController.h"
 #include "engine/KX_Mission.h"
 #include "framework/QRNTools.h"
+#include "frontend/KX_CampaignLocation.h"
 #include "frontend/KX_CampaignMapOverlays.h"
 #include "frontend/KX_GalaxyController.h"
 #include "frontend/MissionSelector.h"
@@ -46,6 +50,16 @@ protected:
 
     // A new CAM_1 game set up by taps on the title screen, which begins in the starting mission,
     // and, once it has begun, back on the world map with its result.
+    // The campaign's script told of a mission's end as leaving the map for it leaves the map: the
+    // offer emptied (on the map built anew, every location starts with nothing), so the script
+    // offers anew.
+    void TellTheScript(KX_Campaign* campaign, int missionId, bool victory) {
+        campaign->ClearMissionsAndTasks();
+        for (const auto& location : campaign->AllLocations)
+            if (location) location->SyncOverlay();
+        Platform::RoutineHandle told = campaign->StartCoroutine(campaign->CoroutineFinishMission(Mission(missionId), victory));
+        ASSERT_TRUE(Rt().StepUntil([told] { return !told.IsRunning(); }, 60)) << "the script answers";
+    }
     KX_Campaign* PlayStartingMission(bool victory) {
         StartNewGameByTaps({});
         if (testing::Test::HasFatalFailure()) return nullptr;
@@ -369,13 +383,7 @@ TEST_F(WorldMapFlowTest, TheCampaignScriptOpensAnActAfterEachStoryMissionButNotA
     Platform::Ref<KX_Campaign> ref(campaign);
     for (const Row& step : rows) {
         SCOPED_TRACE(step.missionId);
-        // As leaving the map for the mission does: the offer is emptied (on the map built anew,
-        // every location starts with nothing), and the script offers anew.
-        campaign->ClearMissionsAndTasks();
-        for (const auto& location : campaign->AllLocations)
-            if (location) location->SyncOverlay();
-        Platform::RoutineHandle told = campaign->StartCoroutine(campaign->CoroutineFinishMission(Mission(step.missionId), step.victory));
-        ASSERT_TRUE(Rt().StepUntil([told] { return !told.IsRunning(); }, 60)) << "the script answers";
+        ASSERT_NO_FATAL_FAILURE(TellTheScript(campaign, step.missionId, step.victory));
         ASSERT_TRUE(ref);
         EXPECT_EQ(campaign->ProcessingState(), 0);
         EXPECT_EQ(campaign->CampaignMachine()->Machine()->ActiveStateName(), "Idle");
@@ -386,6 +394,56 @@ TEST_F(WorldMapFlowTest, TheCampaignScriptOpensAnActAfterEachStoryMissionButNotA
         EXPECT_FLOAT_EQ(KX_GameData::GlobalVariables()->CampaignThreat(), step.threat);
     }
     EXPECT_TRUE(Faults().empty()) << testing::PrintToString(Faults());
+}
+
+// The pass's side mission needs its expansion's figures: the campaign script puts it on the map in
+// the third and fourth acts for a collection holding that expansion, keeps it there while it is
+// lost and takes it off once it is won; without the expansion it is never offered.
+TEST_F(WorldMapFlowTest, ThePassSideMissionIsOfferedInTheLastTwoActsToItsExpansionsOwnersUntilWon) {
+    struct Row {
+        int missionId;
+        bool victory;
+        int act;
+        bool offeredToOwners;
+    };
+    const Row rows[] = {
+        {3001, true, 2, false}, {3002, true, 3, true}, {3102, false, 3, true}, {3003, true, 4, true}, {3102, true, 4, false},
+    };
+    bool first = true;
+    for (bool owned : {false, true}) {
+        SCOPED_TRACE(owned ? "the expansion owned" : "the expansion not owned");
+        if (!first) {
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        KX_ProductModel* expansion = KX_UserCollectionManager::GetProduct("TRV02", false);
+        ASSERT_TRUE(expansion);
+        ASSERT_FALSE(KX_UserCollectionManager::IsOwned(expansion));
+        if (owned) KX_UserCollectionManager::AddToUserCollection(expansion);
+        KX_Campaign* campaign = EnterNewCampaign();
+        ASSERT_NE(campaign, nullptr);
+        KX_MissionModel* pass = Mission(3102);
+        Platform::Ref<KX_Campaign> ref(campaign);
+        for (const Row& step : rows) {
+            SCOPED_TRACE(std::to_string(step.missionId) + (step.victory ? " won" : " lost"));
+            ASSERT_NO_FATAL_FAILURE(TellTheScript(campaign, step.missionId, step.victory));
+            ASSERT_TRUE(ref);
+            EXPECT_EQ(campaign->CampaignMachine()->Machine()->ActiveStateName(), "Idle");
+            ASSERT_EQ(GlobalInt("Act"), step.act);
+            const auto& offered = campaign->CurrentMissions;
+            EXPECT_EQ(std::count(offered.begin(), offered.end(), pass), owned && step.offeredToOwners ? 1 : 0);
+            // The map shows it at the pass, beside whatever task was drawn there.
+            KX_CampaignLocation* location = campaign->GetLocation(pass->Location);
+            ASSERT_TRUE(location);
+            int atThePass = static_cast<int>(std::count_if(offered.begin(), offered.end(), [pass](const KX_MissionModel* m) { return m && m->Location == pass->Location; }));
+            for (const auto& task : campaign->TaskManager->CurrentTasks)
+                if (task && task->Model && task->Model->Location == pass->Location) ++atThePass;
+            EXPECT_EQ(location->activityCount(), atThePass);
+        }
+        if (owned) KX_UserCollectionManager::RemoveFromUserCollection(expansion);
+        EXPECT_TRUE(Faults().empty()) << testing::PrintToString(Faults());
+    }
 }
 
 TEST_F(WorldMapFlowTest, ASecondMissionRestoresTheSavedCampaignMachineAndMovesTheStoryOn) {
