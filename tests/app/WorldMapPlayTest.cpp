@@ -180,6 +180,40 @@ TEST_F(WorldMapPlayTest, ALocationOpensByATapAndBeginTakesTheChosenAllyIntoTheMi
     EXPECT_TRUE(std::any_of(inMission->begin(), inMission->end(), [&ally](const auto& a) { return a == ally; }));
 }
 
+// With the pass's expansion in the collection, the third act puts its side mission on the map at
+// the pass, and the mission is begun there by taps, its story opening.
+TEST_F(WorldMapPlayTest, AnOwnerOfThePassExpansionBeginsItsSideMissionFromTheMapInTheThirdAct) {
+    ASSERT_NO_FATAL_FAILURE(WinTheStartingMission());
+    KX_UserCollectionManager::AddToUserCollection(KX_UserCollectionManager::GetProduct("TRV02", false));
+    const auto offered = [](int id) {
+        const std::vector<int> ids = OfferedMissions();
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
+    EXPECT_FALSE(offered(3102)) << "not in the second act";
+
+    // The second act's story mission, begun from the map and won.
+    ASSERT_NO_FATAL_FAILURE(OpenLocation("SALTMARSH"));
+    ASSERT_NO_FATAL_FAILURE(OpenActivityDetails(Mission(3002)));
+    Tap(Panel()->ButtonBegin.Get());
+    ASSERT_TRUE(RunTransition());
+    ASSERT_EQ(KX_GameController::CurrentMissionModel(), Mission(3002));
+    ASSERT_TRUE(PlaySetUp());
+    KX_GameController::Existing()->EndGame(true);
+    ASSERT_NO_FATAL_FAILURE(FinishOnTheRewardDialog());
+    ASSERT_EQ(Platform::FsmVariables::Globals().FindInt("Act")->Value, 3);
+    ASSERT_TRUE(offered(3102));
+
+    ASSERT_NO_FATAL_FAILURE(OpenLocation("ASHEN_PASS"));
+    ASSERT_NO_FATAL_FAILURE(OpenActivityDetails(Mission(3102)));
+    Tap(Panel()->ButtonBegin.Get());
+    ASSERT_TRUE(RunTransition());
+    EXPECT_EQ(KX_LevelLoader::CurrentScene(), Scene::Game);
+    EXPECT_EQ(KX_GameController::CurrentMissionModel(), Mission(3102));
+    const std::string opening = Platform::Localization::Get("CAM_1_M3102_OPENING");
+    EXPECT_TRUE(Rt().StepUntil([&opening] { return MessageText() == opening; }, 600)) << "its story opens";
+    EXPECT_TRUE(Faults().empty()) << ::testing::PrintToString(Faults());
+}
+
 // A blacklist with an empty entry in the middle still bars the ally listed after the gap.
 TEST_F(WorldMapPlayTest, TheAllyChooserLeavesOutEveryBlacklistedAllyAlsoAfterAGap) {
     ASSERT_NO_FATAL_FAILURE(WinTheStartingMission());
