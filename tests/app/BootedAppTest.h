@@ -407,14 +407,20 @@ protected:
         KX_UI_Game* hub = KX_UI_Game::Existing();
         return DialogText(hub ? hub->MessageDialog.Get() : nullptr);
     }
-    // A tap on the answer the story dialog waits for: the confirm or the cancel of a question, else
-    // its continue. False when it waits for nothing.
+    // A tap on the answer the story dialog waits for: the yes (the first choice, or the confirm) or
+    // the no (the second choice, or the cancel) of a question, else its continue. False when it
+    // waits for nothing.
     bool AnswerStory(bool confirm = true) {
         KX_UI_Game* hub = KX_UI_Game::Existing();
         QRN::Common::MessageButtonController* buttons = WaitingButtons(hub ? hub->MessageDialogTask.Get() : nullptr);
         if (!buttons) return false;
+        std::vector<const Platform::SceneObject*> choices;
+        for (const auto& b : buttons->_linkedButtons)
+            if (Shown(b)) choices.push_back(b->ObjectPtr());
         const Platform::SceneObject* answer = nullptr;
-        if (Shown(buttons->_buttonConfirm) && Shown(buttons->_buttonCancel))
+        if (choices.size() >= 2)
+            answer = choices[confirm ? 0 : 1];
+        else if (Shown(buttons->_buttonConfirm) && Shown(buttons->_buttonCancel))
             answer = (confirm ? buttons->_buttonConfirm : buttons->_buttonCancel)->ObjectPtr();
         else if (Shown(buttons->_buttonNext))
             answer = buttons->_buttonNext->ObjectPtr();

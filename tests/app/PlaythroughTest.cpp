@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,18 +38,43 @@ protected:
     void TearDown() override { Platform::Localization::Clear(); }
     static fs::path Tables() { return TestSupport::SourceDir() / "assets" / "Packages" / "localization"; }
 
+    static fs::path Scripts() { return TestSupport::SourceDir() / "scripts" / "playthrough"; }
     // The script played headless on a fresh data folder with the seed the document gives.
-    RunResult Play(const std::string& script) {
-        const fs::path file = TestSupport::SourceDir() / "scripts" / "playthrough" / script;
+    RunResult Play(const std::string& script) { return PlayFile(Scripts() / script, Data()); }
+    // Any script file played the same way on the data folder `data`.
+    RunResult PlayFile(const fs::path& file, const fs::path& data) {
         EXPECT_TRUE(fs::exists(file)) << file;
-        return AppTests::RunApp(KX_APP_EXECUTABLE, {"--headless", "--seed", "7", "--data-dir", Data().string(), "--script", file.string()},
+        return AppTests::RunApp(KX_APP_EXECUTABLE, {"--headless", "--seed", "7", "--data-dir", data.string(), "--script", file.string()},
                                 _dir.Path(), {});
     }
     fs::path Data() const { return _dir.Path() / "data"; }
     // A save file of slot `slot` (0 based) as a JSON tree; null when it is missing or unreadable.
-    Platform::Json Save(int slot) const {
-        const std::string text = ReadAll(Data() / "SavedGames" / std::to_string(slot) / "SavedGameA");
+    Platform::Json Save(int slot) const { return Save(Data(), slot); }
+    static Platform::Json Save(const fs::path& data, int slot) {
+        const std::string text = ReadAll(data / "SavedGames" / std::to_string(slot) / "SavedGameA");
         return text.empty() ? Platform::Json() : Platform::Json::parse(text, nullptr, false);
+    }
+    // The keys of the campaign log of slot 1, in the order written.
+    static std::vector<std::string> LoggedKeys(const fs::path& data) {
+        std::vector<std::string> keys;
+        std::istringstream lines(ReadAll(data / "SavedGames" / "0" / "LogA.txt"));
+        for (std::string line; std::getline(lines, line);) {
+            const size_t from = line.find('|') + 1;
+            if (from == 0) continue;
+            keys.push_back(line.substr(from, line.find('|', from) - from));
+        }
+        return keys;
+    }
+    // The keys come one after another in the log.
+    static ::testing::AssertionResult LoggedTogether(const std::vector<std::string>& logged, const std::vector<std::string>& keys) {
+        if (std::search(logged.begin(), logged.end(), keys.begin(), keys.end()) != logged.end()) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << ::testing::PrintToString(keys) << " not logged together in " << ::testing::PrintToString(logged);
+    }
+    static int PartyGold(const Platform::Json& save) {
+        for (const auto& v : save["GlobalVarData"]["IntVars"])
+            if (v.value("Name", std::string()) == "PartyGold") return v.value("Value", 0);
+        ADD_FAILURE() << "no party gold saved";
+        return 0;
     }
     // The key's text as the players read it (with `insert` in its "{0}"); the dumps wrap long
     // texts over lines, so both sides are compared with their runs of white space as one space.
@@ -217,6 +245,64 @@ TEST_F(PlaythroughTest, TheCampaignIsPlayedFromTheTitleScreenToItsEndByTaps) {
     EXPECT_EQ(Shown(run, Text("TASK_4005_OUTCOME_YES")), std::string::npos);
     EXPECT_EQ(Shown(run, Text("CAM_1_M3103_STASH_OUTCOME")), std::string::npos);
     EXPECT_EQ(Shown(run, Text("CAM_1_M3004_SEAGATE_OUTCOME")), std::string::npos);
+    // Each task's question is logged with the answer given, the "no" as the "yes".
+    const std::vector<std::string> logged = LoggedKeys(Data());
+    EXPECT_TRUE(LoggedTogether(logged, {"TASK_4001_QUESTION", "TASK_4001_YES", "TASK_4001_OUTCOME_YES"}));
+    EXPECT_TRUE(LoggedTogether(logged, {"TASK_4005_QUESTION", "TASK_4005_NO", "TASK_4005_OUTCOME_NO"}));
+}
+
+// The task "Market Rumours" begun from the one world map cam1.txt saves on its way to it and
+// answered either way by taps: each answer's outcome told, paid and logged with the question, the
+// other answer's never.
+TEST_F(PlaythroughTest, OneTaskBegunFromTheSameSavedMapIsAnsweredEitherWayByTaps) {
+    const std::string campaign = ReadAll(Scripts() / "cam1.txt");
+    const size_t task = campaign.find("# ---- world map: the task Market Rumours");
+    ASSERT_NE(task, std::string::npos) << "cam1.txt no longer marks where it reaches the task";
+    const fs::path toTheTask = _dir.Path() / "to-the-task.txt";
+    std::ofstream(toTheTask) << campaign.substr(0, task) << "quit\n";
+    const RunResult reached = PlayFile(toTheTask, Data());
+    ASSERT_EQ(reached.exitCode, 0) << reached.err;
+    const Platform::Json saved = Save(0);
+    ASSERT_TRUE(saved.is_object()) << "no save in slot 1";
+    const int goldSaved = PartyGold(saved);
+
+    // The script answers with the second choice; the first is the other answer.
+    const std::string script = ReadAll(Scripts() / "market-rumours.txt");
+    const std::string declined = "MessageDialogTask/Buttons/Choices/Choice1";
+    const size_t answerAt = script.find(declined);
+    ASSERT_NE(answerAt, std::string::npos);
+    struct Case {
+        const char* answer;
+        char choice;
+        int credits;
+    };
+    const Case cases[] = {{"NO", '1', 20}, {"YES", '0', 60}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        const std::string answer = c.answer, other = answer == "YES" ? "NO" : "YES";
+        const fs::path data = _dir.Path() / ("data-" + answer);
+        fs::copy(Data(), data, fs::copy_options::recursive);
+        std::string played = script;
+        played[answerAt + declined.size() - 1] = c.choice;
+        const fs::path file = _dir.Path() / ("market-" + answer + ".txt");
+        std::ofstream(file) << played;
+        const RunResult run = PlayFile(file, data);
+        ASSERT_EQ(run.exitCode, 0) << "a step of the script was not made\n" << run.err;
+        ExpectToldInOrder(run, {{"the task's story", Text("TASK_4001_STORY")},
+                                {"its question", Text("TASK_4001_QUESTION")},
+                                {"its outcome", Text("TASK_4001_OUTCOME_" + answer)},
+                                {"the title screen", Text("UI_NEW_GAME")}});
+        EXPECT_EQ(Shown(run, Text("TASK_4001_OUTCOME_" + other)), std::string::npos);
+
+        const Platform::Json save = Save(data, 0);
+        ASSERT_TRUE(save.is_object());
+        EXPECT_EQ(PartyGold(save) - goldSaved, c.credits) << "what the answer paid";
+        for (const auto& t : save["CampaignData"]["Tasks"])
+            if (t.value("Id", 0) == 4001) EXPECT_FALSE(t.value("IsActive", true)) << "the task is retired";
+        const std::vector<std::string> logged = LoggedKeys(data);
+        EXPECT_TRUE(LoggedTogether(logged, {"TASK_4001_QUESTION", "TASK_4001_" + answer, "TASK_4001_OUTCOME_" + answer}));
+        EXPECT_EQ(std::find(logged.begin(), logged.end(), "TASK_4001_" + other), logged.end());
+    }
 }
 
 TEST_F(PlaythroughTest, TheRaidIsPlayedFromTheTitleScreenToItsEndByTaps) {

@@ -318,6 +318,14 @@ TEST_F(WorldMapPlayTest, ATasksStoryAnsweredEitherWayByTapsGivesThatAnswersRewar
             shown.erase(shown.begin());
         }
         EXPECT_EQ(shown, expected);
+        // The campaign's log holds the question and, right after it, the answer given, either way.
+        std::vector<std::string> logged;
+        for (const auto& [group, lines] : KX_GameData::GetCurrentMessageCache()->GetAllMessages()) logged.insert(logged.end(), lines.begin(), lines.end());
+        const std::string task = "TASK_" + std::to_string(c.task) + "_";
+        const auto asked = std::find(logged.rbegin(), logged.rend(), Platform::Localization::Get(task + "QUESTION"));
+        ASSERT_NE(asked, logged.rend()) << "the question was not logged: " << testing::PrintToString(logged);
+        ASSERT_NE(asked, logged.rbegin()) << "no answer logged after the question";
+        EXPECT_EQ(*std::prev(asked), Platform::Localization::Get(task + (c.confirm ? "YES" : "NO")));
         EXPECT_EQ(KX_GameData::GlobalVariables()->PartyGold() - goldBefore, c.gold);
         EXPECT_EQ(Joined(captain), c.ally || joinedBefore) << "the captain joins on a welcome only";
         EXPECT_EQ(tasks->GetCurrentTaskByModel(model), nullptr) << "retired";
