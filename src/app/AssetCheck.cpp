@@ -37,6 +37,7 @@ struct Names {
     std::vector<std::pair<Named, std::string>> sprites; // atlas, sprite name
     std::vector<Named> groups;                          // sound groups played by name
     std::vector<Named> songs;                           // music clips named by their clip name
+    std::vector<Named> templates;                       // the object templates records name
     std::set<std::string> declaredGroups;
     std::set<std::string> songNames;
 };
@@ -58,10 +59,11 @@ void Collect(const Json& j, const std::string& key, const std::string& where, Na
         const std::string& s = j.get_ref<const std::string&>();
         if (s.empty()) return;
         if (s.rfind(kContentPrefix, 0) == 0) {
-            // Pictures and sounds only: the content names its templates and scenes the same way.
+            // Pictures and sounds, and the templates of records; scenes are named the same way.
             const std::string ext = fs::path(s).extension().string();
-            if (kPictureExtensions.count(ext) || kSoundExtensions.count(ext))
-                names.files.push_back({WithoutExtension(s.substr(std::string(kContentPrefix).size())), where});
+            const std::string path = WithoutExtension(s.substr(std::string(kContentPrefix).size()));
+            if (kPictureExtensions.count(ext) || kSoundExtensions.count(ext)) names.files.push_back({path, where});
+            else if (key == "ObjectTemplate") names.templates.push_back({path, where});
         }
         else if (key == "texture" || key == "atlas" || key == "_MainTex" || key == "clips" || key == "songs") names.files.push_back({s, where});
         else if (key == "SoundGroup") names.groups.push_back({s, where});
@@ -162,6 +164,11 @@ std::vector<std::string> CheckAssets(const fs::path& root) {
         named.insert(n.path);
         if (!Contained(n.path)) warnings.insert(n.where + ": " + n.path + " leaves the resources folder");
         else if (!Exists(root, n.path)) warnings.insert(n.where + ": " + n.path + " is missing");
+    }
+    // A record's template is loaded only when the record is played, so a missing one shows late.
+    for (const Named& t : names.templates) {
+        if (!Contained(t.path)) warnings.insert(t.where + ": ObjectTemplate " + t.path + " leaves the resources folder");
+        else if (!Exists(root, t.path)) warnings.insert(t.where + ": ObjectTemplate " + t.path + " is missing");
     }
     std::map<std::string, std::set<std::string>> atlases;
     for (const auto& [atlas, sprite] : names.sprites) {

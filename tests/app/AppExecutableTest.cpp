@@ -651,3 +651,17 @@ TEST_F(AppExecutableTest, CheckContentWarnsOnMissingAndUnnamedPicturesAndSounds)
         EXPECT_NE(warned.out.find(line), std::string::npos) << line << "\n" << warned.out;
     EXPECT_NE(warned.out.find("0 errors, 5 warnings"), std::string::npos) << warned.out;
 }
+
+// A record's template is read only when the record is played; the check finds a missing one of
+// any kind of record at once.
+TEST_F(AppExecutableTest, CheckContentWarnsOnARecordsMissingTemplate) {
+    const fs::path assets = CopyAssets();
+    const fs::path resources = assets / "Resources";
+    for (const char* removed : {"Missions/M3103.json", "Tasks/T4002.json", "MiniQuests/Q8001.json"}) ASSERT_TRUE(fs::remove(resources / removed)) << removed;
+    RunResult warned = Run({"--check-content", "--data-dir", Data().string(), "--assets", assets.string()});
+    for (const char* line : {"warning: Database/Missions.json: ObjectTemplate Missions/M3103 is missing",
+                             "warning: Database/Tasks.json: ObjectTemplate Tasks/T4002 is missing",
+                             "warning: Database/MiniQuests.json: ObjectTemplate MiniQuests/Q8001 is missing"})
+        EXPECT_NE(warned.out.find(line), std::string::npos) << line << "\n" << warned.out;
+    EXPECT_NE(warned.out.find("0 errors, 3 warnings"), std::string::npos) << warned.out;
+}
