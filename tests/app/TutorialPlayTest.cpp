@@ -37,8 +37,10 @@ const std::string kInterrupt = "UI Root/MessageDialogs/MessageDialogInterrupt/";
 
 class TutorialPlayTest : public BootedAppTest {
 protected:
-    // The set-up's tutorial path: "not played before", two players, the party's name.
-    void StartTutorialByTaps() {
+    // The set-up's tutorial path: "not played before", `players` at the table, the party's name.
+    void StartTutorialByTaps(int players = 2) {
+        static const char* const kCountButtons[] = {"ButtonTwo", "ButtonThree", "ButtonFour"};
+        ASSERT_TRUE(players >= 2 && players <= 4) << players;
         ASSERT_NO_FATAL_FAILURE(ShowTitleMenu());
         ASSERT_NO_FATAL_FAILURE(TapWhenShown(TitlePath("StartUpMenu/MenuButtons/GridButtons/ButtonNewGame")));
         ASSERT_NO_FATAL_FAILURE(TapWhenShown(TitlePath("StartUpMenu/MenuButtons/NewGameTab/Buttons/ButtonNewCampaign")));
@@ -46,7 +48,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(TapWhenShown(TitlePath("GameSetup/CampaignPage/ButtonContinue")));
         ASSERT_NO_FATAL_FAILURE(TapWhenShown(TitlePath("GameSetup/SavePage/Slot1/SlotButton")));
         ASSERT_NO_FATAL_FAILURE(TapWhenShown(TitlePath("GameSetup/SavePage/FirstTimeDialog/ButtonNo")));
-        ASSERT_NO_FATAL_FAILURE(TapWhenShown(TitlePath("GameSetup/SavePage/PlayerCountDialog/ButtonTwo")));
+        ASSERT_NO_FATAL_FAILURE(TapWhenShown(TitlePath(std::string("GameSetup/SavePage/PlayerCountDialog/") + kCountButtons[players - 2])));
         ASSERT_NO_FATAL_FAILURE(TapWhenShown(TitlePath("GameSetup/PartyPage/PartyNameInput")));
         TypeText("New Watch");
         ASSERT_NO_FATAL_FAILURE(TapWhenShown(TitlePath("GameSetup/PartyPage/ButtonContinue")));
@@ -117,89 +119,100 @@ protected:
 
 } // namespace
 
+// Every party size the set-up offers the tutorial: two heroes act twice a round, more once each.
 TEST_F(TutorialPlayTest, ANewPlayerIsWalkedThroughARoundByTapsAndReachesTheFirstMission) {
-    ASSERT_NO_FATAL_FAILURE(StartTutorialByTaps());
-    KX_MissionModel* drill = KX_GameController::CurrentMissionModel();
-    ASSERT_TRUE(drill);
-    EXPECT_EQ(drill->Id(), 3000);
-    EXPECT_EQ(KX_GameData::Players()->size(), 2u) << "the tutorial's party of two";
-
-    // The tour of the HUD, each part pointed at.
-    ASSERT_NO_FATAL_FAILURE(Continue("TUTORIAL_3000_WELCOME"));
-    EXPECT_TRUE(KX_GameData::GlobalVariables()->IsTutorial());
-    ASSERT_TRUE(UntilTutorial("TUTORIAL_3000_HEROES"));
-    EXPECT_EQ(Arrows(), 1);
-    ASSERT_NO_FATAL_FAILURE(Continue("TUTORIAL_3000_HEROES"));
-    ASSERT_NO_FATAL_FAILURE(Continue("TUTORIAL_3000_ENEMIES"));
-    EXPECT_EQ(Hub().LogPage->CurrentObjectiveText(), Platform::Localization::Get("TUTORIAL_3000_OBJECTIVE"));
-
-    // An activation: only the heroes take taps.
-    ASSERT_NO_FATAL_FAILURE(Continue("TUTORIAL_3000_ACTIVATE"));
-    EXPECT_EQ(Arrows(), 1) << "the arrow stays on the hero";
-    EXPECT_FALSE(TrainingOpens()) << "the training page is not the lesson";
-    const int activations = Hero(0).RemainingActivation();
-    ASSERT_NO_FATAL_FAILURE(TapAt(HeroView(0)));
-    ASSERT_TRUE(Shown(Heroes() + "ConfirmDrawer/Confirm"));
-    ASSERT_NO_FATAL_FAILURE(TapAt(Heroes() + "ConfirmDrawer/Confirm"));
-    EXPECT_EQ(Hero(0).RemainingActivation(), activations - 1);
-
-    // The enemy card, and a wound while it is up: its Finish waits for the wound.
-    ASSERT_NO_FATAL_FAILURE(Continue("TUTORIAL_3000_ENEMY_TURN"));
-    ASSERT_NO_FATAL_FAILURE(Continue("TUTORIAL_3000_CARD"));
-    ASSERT_TRUE(Engine().IsRunning() && Hub().EnemyActivationPopup->IsVisible());
-    ASSERT_NO_FATAL_FAILURE(Continue("TUTORIAL_3000_WOUND"));
-    ASSERT_TRUE(TapOnScreen(Hub().EnemyActivationPopup->ButtonFinish.Get(), 60));
-    EXPECT_TRUE(Engine().IsRunning()) << "Finish is refused until the wound";
-    ASSERT_NO_FATAL_FAILURE(TapAt(HeroView(0)));
-    ASSERT_TRUE(Shown(Heroes() + "InfoDrawer/Wound"));
-    ASSERT_NO_FATAL_FAILURE(TapAt(Heroes() + "InfoDrawer/Wound"));
-    ASSERT_NO_FATAL_FAILURE(TapAt(kInterrupt + "Buttons/Confirm"));
-    EXPECT_EQ(Hero(0).Status(), KX_Hero::HeroStatus::Wounded);
-    ASSERT_NO_FATAL_FAILURE(Continue("TUTORIAL_3000_WOUNDED"));
-    EXPECT_FALSE(TrainingOpens());
-    ASSERT_TRUE(TapOnScreen(Hub().EnemyActivationPopup->ButtonFinish.Get(), 90));
-
-    // The card's end brings the second hero's lesson; that hero ends the round, and the next
-    // round's start closes the drill.
-    ASSERT_NO_FATAL_FAILURE(Continue("TUTORIAL_3000_LAST_HERO"));
-    ASSERT_TRUE(Rt().StepUntil([] { return !Engine().IsRunning(); }, 300)) << "the card ends on its Finish";
-    // The rest of the round, the second hero first: every activation the party has left, and a
-    // card confirmed whenever one comes up.
-    for (int turn = 0; turn < 8 && KX_GameData::GlobalVariables()->Round() == 1; ++turn) {
-        if (Engine().IsRunning() && Hub().EnemyActivationPopup->IsVisible()) {
-            ASSERT_TRUE(TapOnScreen(Hub().EnemyActivationPopup->ButtonFinish.Get(), 90));
-            continue;
+    for (const int players : {2, 3, 4}) {
+        SCOPED_TRACE(std::to_string(players) + " players");
+        if (players > 2) {
+            TearDown();
+            SetUp();
         }
-        int seat = Hero(1).RemainingActivation() > 0 ? 1 : 0;
-        ASSERT_GT(Hero(seat).RemainingActivation(), 0) << "the round is not over, yet no hero has an activation left";
-        ASSERT_NO_FATAL_FAILURE(TapAt(HeroView(seat)));
-        // A tap on the hero still selected from its last activation only unselects it.
-        if (!Shown(Heroes() + "ConfirmDrawer/Confirm")) ASSERT_NO_FATAL_FAILURE(TapAt(HeroView(seat)));
-        ASSERT_TRUE(Shown(Heroes() + "ConfirmDrawer/Confirm")) << "seat " << seat << ", turn " << turn;
-        ASSERT_NO_FATAL_FAILURE(TapAt(Heroes() + "ConfirmDrawer/Confirm", 3.0));
-    }
-    ASSERT_TRUE(UntilTutorial("TUTORIAL_3000_ROUND_OVER"));
-    EXPECT_EQ(KX_GameData::GlobalVariables()->Round(), 2);
-    ASSERT_NO_FATAL_FAILURE(Continue("TUTORIAL_3000_ROUND_OVER"));
+        ASSERT_NO_FATAL_FAILURE(StartTutorialByTaps(players));
+        KX_MissionModel* drill = KX_GameController::CurrentMissionModel();
+        ASSERT_TRUE(drill);
+        EXPECT_EQ(drill->Id(), 3000);
+        ASSERT_EQ(KX_GameData::Players()->size(), static_cast<size_t>(players)) << "the tutorial's party";
+        EXPECT_EQ(Hero(0).RemainingActivation(), players == 2 ? 2 : 1);
 
-    auto* reward = Rt().FindObjectOfType<KX_RewardDialog>(true);
-    ASSERT_TRUE(reward);
-    ASSERT_TRUE(Rt().StepUntil([reward] { return reward->Object().ActiveInHierarchy() && !reward->IsRevealing(); }, 900));
-    EXPECT_TRUE(reward->WasVictory());
-    EXPECT_FALSE(KX_GameData::GlobalVariables()->IsTutorial()) << "the campaign goes on without the gates";
-    EXPECT_EQ(Arrows(), 0);
-    TapScreen();
-    ASSERT_TRUE(RunTransition());
-    ASSERT_TRUE(Rt().StepUntil([] { return KX_LevelLoader::CurrentScene() == Scene::WorldMap && !KX_LevelLoader::IsLoading(); }, 1200));
-    KX_Campaign* campaign = KX_CampaignSerializer::FindCampaign();
-    ASSERT_TRUE(campaign);
-    EXPECT_EQ(campaign->CompletedMissionIds, std::vector<int>{3000});
-    ASSERT_TRUE(Rt().StepUntil([campaign] {
-        for (const auto& m : campaign->CurrentMissions)
-            if (m && m->Id() == 3001) return true;
-        return false;
-    }, 600)) << "the map offers the campaign's first mission" << [campaign] { std::string o; for (auto* m : campaign->CurrentMissions) o += " " + std::to_string(m ? m->Id() : -1); return o; }()
-      << " act=" << campaign->Object().GetComponent<Platform::StateMachineComponent>()->Machine()->ActiveStateName();
-    EXPECT_TRUE(Hub().CanClickElement(UI_Element::CampaignLocation)) << "no gate is left";
-    EXPECT_EQ(Faults(), std::vector<std::string>{});
+        // The tour of the HUD, each part pointed at.
+        ASSERT_NO_FATAL_FAILURE(Continue("TUTORIAL_3000_WELCOME"));
+        EXPECT_TRUE(KX_GameData::GlobalVariables()->IsTutorial());
+        ASSERT_TRUE(UntilTutorial("TUTORIAL_3000_HEROES"));
+        EXPECT_EQ(Arrows(), 1);
+        ASSERT_NO_FATAL_FAILURE(Continue("TUTORIAL_3000_HEROES"));
+        ASSERT_NO_FATAL_FAILURE(Continue("TUTORIAL_3000_ENEMIES"));
+        EXPECT_EQ(Hub().LogPage->CurrentObjectiveText(), Platform::Localization::Get("TUTORIAL_3000_OBJECTIVE"));
+
+        // An activation: only the heroes take taps.
+        ASSERT_NO_FATAL_FAILURE(Continue("TUTORIAL_3000_ACTIVATE"));
+        EXPECT_EQ(Arrows(), 1) << "the arrow stays on the hero";
+        EXPECT_FALSE(TrainingOpens()) << "the training page is not the lesson";
+        const int activations = Hero(0).RemainingActivation();
+        ASSERT_NO_FATAL_FAILURE(TapAt(HeroView(0)));
+        ASSERT_TRUE(Shown(Heroes() + "ConfirmDrawer/Confirm"));
+        ASSERT_NO_FATAL_FAILURE(TapAt(Heroes() + "ConfirmDrawer/Confirm"));
+        EXPECT_EQ(Hero(0).RemainingActivation(), activations - 1);
+
+        // The enemy card, and a wound while it is up: its Finish waits for the wound.
+        ASSERT_NO_FATAL_FAILURE(Continue("TUTORIAL_3000_ENEMY_TURN"));
+        ASSERT_NO_FATAL_FAILURE(Continue("TUTORIAL_3000_CARD"));
+        ASSERT_TRUE(Engine().IsRunning() && Hub().EnemyActivationPopup->IsVisible());
+        ASSERT_NO_FATAL_FAILURE(Continue("TUTORIAL_3000_WOUND"));
+        ASSERT_TRUE(TapOnScreen(Hub().EnemyActivationPopup->ButtonFinish.Get(), 60));
+        EXPECT_TRUE(Engine().IsRunning()) << "Finish is refused until the wound";
+        ASSERT_NO_FATAL_FAILURE(TapAt(HeroView(0)));
+        ASSERT_TRUE(Shown(Heroes() + "InfoDrawer/Wound"));
+        ASSERT_NO_FATAL_FAILURE(TapAt(Heroes() + "InfoDrawer/Wound"));
+        ASSERT_NO_FATAL_FAILURE(TapAt(kInterrupt + "Buttons/Confirm"));
+        EXPECT_EQ(Hero(0).Status(), KX_Hero::HeroStatus::Wounded);
+        ASSERT_NO_FATAL_FAILURE(Continue("TUTORIAL_3000_WOUNDED"));
+        EXPECT_FALSE(TrainingOpens());
+        ASSERT_TRUE(TapOnScreen(Hub().EnemyActivationPopup->ButtonFinish.Get(), 90));
+
+        // The card's end brings the second hero's lesson; that hero ends the round, and the next
+        // round's start closes the drill.
+        ASSERT_NO_FATAL_FAILURE(Continue("TUTORIAL_3000_LAST_HERO"));
+        ASSERT_TRUE(Rt().StepUntil([] { return !Engine().IsRunning(); }, 300)) << "the card ends on its Finish";
+        // The rest of the round, the second hero first: every activation the party has left, and a
+        // card confirmed whenever one comes up.
+        for (int turn = 0; turn < 12 && KX_GameData::GlobalVariables()->Round() == 1; ++turn) {
+            if (Engine().IsRunning() && Hub().EnemyActivationPopup->IsVisible()) {
+                ASSERT_TRUE(TapOnScreen(Hub().EnemyActivationPopup->ButtonFinish.Get(), 90));
+                continue;
+            }
+            int seat = 0;
+            for (int other = players - 1; other > 0; --other)
+                if (Hero(other).RemainingActivation() > 0) seat = other;
+            ASSERT_GT(Hero(seat).RemainingActivation(), 0) << "the round is not over, yet no hero has an activation left";
+            ASSERT_NO_FATAL_FAILURE(TapAt(HeroView(seat)));
+            // A tap on the hero still selected from its last activation only unselects it.
+            if (!Shown(Heroes() + "ConfirmDrawer/Confirm")) ASSERT_NO_FATAL_FAILURE(TapAt(HeroView(seat)));
+            ASSERT_TRUE(Shown(Heroes() + "ConfirmDrawer/Confirm")) << "seat " << seat << ", turn " << turn;
+            ASSERT_NO_FATAL_FAILURE(TapAt(Heroes() + "ConfirmDrawer/Confirm", 3.0));
+        }
+        ASSERT_TRUE(UntilTutorial("TUTORIAL_3000_ROUND_OVER"));
+        EXPECT_EQ(KX_GameData::GlobalVariables()->Round(), 2);
+        ASSERT_NO_FATAL_FAILURE(Continue("TUTORIAL_3000_ROUND_OVER"));
+
+        auto* reward = Rt().FindObjectOfType<KX_RewardDialog>(true);
+        ASSERT_TRUE(reward);
+        ASSERT_TRUE(Rt().StepUntil([reward] { return reward->Object().ActiveInHierarchy() && !reward->IsRevealing(); }, 900));
+        EXPECT_TRUE(reward->WasVictory());
+        EXPECT_FALSE(KX_GameData::GlobalVariables()->IsTutorial()) << "the campaign goes on without the gates";
+        EXPECT_EQ(Arrows(), 0);
+        TapScreen();
+        ASSERT_TRUE(RunTransition());
+        ASSERT_TRUE(Rt().StepUntil([] { return KX_LevelLoader::CurrentScene() == Scene::WorldMap && !KX_LevelLoader::IsLoading(); }, 1200));
+        KX_Campaign* campaign = KX_CampaignSerializer::FindCampaign();
+        ASSERT_TRUE(campaign);
+        EXPECT_EQ(campaign->CompletedMissionIds, std::vector<int>{3000});
+        ASSERT_TRUE(Rt().StepUntil([campaign] {
+            for (const auto& m : campaign->CurrentMissions)
+                if (m && m->Id() == 3001) return true;
+            return false;
+        }, 600)) << "the map offers the campaign's first mission" << [campaign] { std::string o; for (auto* m : campaign->CurrentMissions) o += " " + std::to_string(m ? m->Id() : -1); return o; }()
+          << " act=" << campaign->Object().GetComponent<Platform::StateMachineComponent>()->Machine()->ActiveStateName();
+        EXPECT_TRUE(Hub().CanClickElement(UI_Element::CampaignLocation)) << "no gate is left";
+        EXPECT_EQ(Faults(), std::vector<std::string>{});
+    }
 }
