@@ -203,6 +203,60 @@ TEST_F(ArmoryPageTest, LeavingWithASelectionAsksAndATutorialLeaveIsNotSaved) {
     EXPECT_TRUE(KX_SaveLoader::SaveExists(0, false));
 }
 
+// A raid begins on its map: the party is paid its starting credits by difficulty, opens the armory
+// by a tap and finds the raid's stock (weapons at the raid's prices, modifications, then the raid's
+// own gear), and begins the raid's mission afterwards, the visit stamped between the raid's start
+// and its mission.
+TEST_F(ArmoryPageTest, TheRaidsPartyEquipsInTheArmoryOnTheRaidsMapBeforeItsMission) {
+    const struct {
+        bool hard;
+        int credits;
+    } cases[] = {{false, 1200}, {true, 800}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hard ? "Hard" : "Normal");
+        TearDown();
+        SetUp();
+        NewGameByTaps raid;
+        raid.campaignId = "RAID_1";
+        raid.hard = c.hard;
+        ASSERT_NO_FATAL_FAILURE(StartNewGameByTaps(raid));
+        ASSERT_EQ(KX_LevelLoader::CurrentScene(), Scene::WorldMap);
+        ASSERT_TRUE(Rt().StepUntil([] { return KX_Campaign::IsInitialized() && !KX_Campaign::Instance()->IsProcessing(); }, 1200));
+        EXPECT_EQ(Globals().PartyGold(), c.credits);
+
+        KX_OperationsPageController* armory = Armory();
+        Tap(armory->ButtonOpen.Get());
+        RunSeconds(4);
+        ASSERT_TRUE(armory->IsVisible()) << "the armory opens in a raid";
+        EXPECT_EQ(Balance(armory), "Balance: " + std::to_string(c.credits) + " Credits");
+        ASSERT_TRUE(armory->AvailableStoreItems());
+        const std::vector<KX_InventoryItem>& stock = *armory->AvailableStoreItems();
+        const std::vector<int> ids = Ids(stock);
+        ASSERT_GT(ids.size(), 3u);
+        // The raid's own gear ends its stock: those of its ids that name items of the content.
+        EXPECT_EQ(std::vector<int>(ids.end() - 3, ids.end()), (std::vector<int>{11, 24, 32}));
+        // Before it the weapons, at the raid's weapon prices, then the modifications.
+        size_t at = 0;
+        for (; at + 3 < stock.size() && stock[at].Model() && stock[at].Model()->IsWeapon(); ++at)
+            EXPECT_GE(stock[at].Model()->CostBuy, 200) << "the raid's lowest weapon price, slot " << at;
+        EXPECT_GT(at, 0u) << "weapons on offer";
+        for (; at + 3 < stock.size(); ++at) EXPECT_TRUE(stock[at].Model() && stock[at].Model()->IsModification()) << at;
+
+        std::shared_ptr<SerializedGame> game = KX_GameData::Game()->SerializedGame;
+        ASSERT_TRUE(game->RaidData);
+        EXPECT_GE(game->RaidData->SelectArmoryTime, game->RaidData->StartCampaignTime);
+        EXPECT_GT(game->RaidData->SelectArmoryTime, 0);
+        Tap(armory->ButtonLeave.Get());
+        RunSeconds(3);
+        EXPECT_FALSE(armory->IsVisible());
+
+        RunSeconds(2);
+        ASSERT_NO_FATAL_FAILURE(BeginMissionFromMapByTaps(41));
+        EXPECT_GT(game->RaidData->BeginRaidTime, game->RaidData->SelectArmoryTime);
+        EXPECT_EQ(Faults(), std::vector<std::string>{});
+    }
+}
+
 // An older save's categories of another party size are made again from the heroes before the
 // draw; a game without players gets an empty stock.
 TEST_F(ArmoryPageTest, TheDrawRebuildsCategoriesOfAnotherPartySizeAndGivesNoStockWithoutPlayers) {

@@ -200,6 +200,23 @@ protected:
         ASSERT_NO_FATAL_FAILURE(TapWhenShown(TitlePath("GameSetup/PartyPage/ButtonContinue")));
         ASSERT_TRUE(RunUntilPlaying()) << "the new game does not start";
     }
+    // On the world map, as a player begins an offered mission: once the campaign's script is idle, a
+    // tap on the overlay of the mission's location, on the mission's row in the location panel and
+    // on Begin; then the frames until the mission is up.
+    void BeginMissionFromMapByTaps(int missionId) {
+        KX_MissionModel* mission = KX_UserCollectionManager::GetMission(missionId, false);
+        ASSERT_TRUE(mission && mission->Location) << "mission " << missionId;
+        ASSERT_TRUE(Rt().StepUntil([] { return KX_LevelLoader::CurrentScene() == Scene::WorldMap && MapIdle(); }, 1800))
+            << "the world map does not come to rest";
+        std::string location;
+        for (const auto& overlay : KX_CampaignMapOverlays::Instance()->Overlays)
+            if (overlay && overlay->Node && overlay->Node->Model == mission->Location) location = overlay->Node->Object().Name();
+        ASSERT_FALSE(location.empty()) << "the map shows no overlay at the location of mission " << missionId;
+        ASSERT_NO_FATAL_FAILURE(OpenLocation(location));
+        ASSERT_NO_FATAL_FAILURE(OpenActivityDetails(mission));
+        ASSERT_NO_FATAL_FAILURE(Tap(LocationPanel()->ButtonBegin.Get(), 2));
+        ASSERT_TRUE(RunUntilPlaying() && KX_LevelLoader::CurrentScene() == Scene::Game) << "mission " << missionId << " does not begin";
+    }
     // From the title screen, Load and the slot's tap; then the frames until the game is up again.
     void LoadSlotByTaps(int slot) {
         ASSERT_NO_FATAL_FAILURE(ShowTitleMenu());

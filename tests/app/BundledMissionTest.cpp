@@ -45,6 +45,9 @@ namespace {
 
 using namespace AppTests;
 
+// The raid's one mission, offered on its map.
+constexpr int kRaidMission = 41;
+
 class BundledMissionTest : public BootedAppTest {
 protected:
     // A new campaign (CAM_1 unless named) of `players` heroes (ids 1 up) started on `missionId`,
@@ -52,12 +55,15 @@ protected:
     // screen by taps; a later mission, which players reach from the world map, is entered directly.
     KX_Mission* StartNewGame(int players, int missionId, const std::string& campaignId = "CAM_1") {
         KX_CampaignModel* campaign = KX_UserCollectionManager::GetCampaign(campaignId, false);
-        if (campaign && campaign->StartingMission && campaign->StartingMission->Id() == missionId) {
+        // A raid begins on its map, where its mission is begun.
+        const bool raid = campaign && campaign->IsRaid;
+        if (raid || (campaign && campaign->StartingMission && campaign->StartingMission->Id() == missionId)) {
             NewGameByTaps setup;
             setup.campaignId = campaignId;
             setup.heroIds.clear();
             for (int i = 1; i <= players; ++i) setup.heroIds.push_back(i);
             StartNewGameByTaps(setup);
+            if (raid && !HasFatalFailure()) BeginMissionFromMapByTaps(missionId);
             _game = KX_GameData::Game() ? KX_GameData::Game()->SerializedGame : nullptr;
         } else {
             _game = NewCampaignGame(players, 0, campaignId);
@@ -677,8 +683,8 @@ TEST_F(BundledMissionTest, TheRaidEndsWithItsMissionOnTheTitleScreen) {
         TearDown();
         SetUp();
         KX_CampaignModel* raid = KX_UserCollectionManager::GetCampaign("RAID_1", true);
-        ASSERT_TRUE(raid && raid->IsRaid && raid->StartingMission);
-        KX_Mission* mission = StartNewGame(2, raid->StartingMission->Id(), "RAID_1");
+        ASSERT_TRUE(raid && raid->IsRaid);
+        KX_Mission* mission = StartNewGame(2, kRaidMission, "RAID_1");
         ASSERT_TRUE(mission);
         EXPECT_EQ(KX_GameData::CurrentCampaign(), raid);
         // Won by the signal's tap, lost when the cliffs fall at the end of a later round.
@@ -726,8 +732,8 @@ TEST_F(BundledMissionTest, TheRaidTellsItsStoryFromItsBriefingToItsEnd) {
         std::vector<std::string> answered;
         _answered = &answered;
         KX_CampaignModel* raid = KX_UserCollectionManager::GetCampaign("RAID_1", true);
-        ASSERT_TRUE(raid && raid->StartingMission);
-        KX_Mission* mission = StartNewGame(2, raid->StartingMission->Id(), "RAID_1");
+        ASSERT_TRUE(raid && raid->IsRaid);
+        KX_Mission* mission = StartNewGame(2, kRaidMission, "RAID_1");
         ASSERT_TRUE(mission);
         ASSERT_FALSE(answered.empty());
         EXPECT_EQ(answered.front(), Platform::Localization::Get("RAID_1_STORY_BRIEFING")) << "the briefing comes before the deployment";
@@ -775,11 +781,10 @@ TEST_F(BundledMissionTest, EachCampaignsOwnTableNamesItsMissionsAndCutscenes) {
 // The raid's mission is one of the two raid missions whose first hero activation the raid record
 // times, so the raid's end reports the span from the start of the raid to it and from it to the end.
 TEST_F(BundledMissionTest, TheRaidsFirstHeroActivationIsStampedInTheRaidRecord) {
-    KX_CampaignModel* raid = KX_UserCollectionManager::GetCampaign("RAID_1", true);
-    ASSERT_TRUE(raid && raid->StartingMission);
     NewGameByTaps setup;
     setup.campaignId = "RAID_1";
     ASSERT_NO_FATAL_FAILURE(StartNewGameByTaps(setup));
+    ASSERT_NO_FATAL_FAILURE(BeginMissionFromMapByTaps(kRaidMission));
     _game = KX_GameData::Game()->SerializedGame;
     ASSERT_TRUE(_game->RaidData) << "a raid set up on the title screen keeps its timing record";
     ASSERT_TRUE(PlaySetUp());

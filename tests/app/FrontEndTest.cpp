@@ -262,13 +262,20 @@ TEST_F(FrontEndTest, EachLanguageSetsUpTheCampaignAndTheRaidInItsOwnTexts) {
             ASSERT_TRUE(page);
             EXPECT_FALSE(page->Sprite_LanguageWarning->Object().ActiveSelf());
             KX_CampaignModel* campaign = KX_GameData::CurrentCampaign();
-            ASSERT_TRUE(campaign && campaign->StartingMission);
+            ASSERT_TRUE(campaign);
             EXPECT_EQ(campaign->Id(), id);
             EXPECT_EQ(page->LabelPageTitle->Text(), Platform::Localization::Get(campaign->Title.Key));
+            // The campaign begins with its starting mission; the raid on its map, where its mission is begun.
+            KX_MissionModel* first = campaign->IsRaid ? KX_UserCollectionManager::GetMission(41, false) : campaign->StartingMission;
+            ASSERT_TRUE(first);
+            if (campaign->IsRaid) {
+                ASSERT_EQ(KX_LevelLoader::CurrentScene(), Scene::WorldMap);
+                ASSERT_NO_FATAL_FAILURE(BeginMissionFromMapByTaps(first->Id()));
+            }
             ASSERT_EQ(KX_LevelLoader::CurrentScene(), Scene::Game);
             ASSERT_TRUE(KX_GameController::Existing());
-            EXPECT_EQ(KX_GameController::Existing()->CurrentMission()->Model, campaign->StartingMission);
-            EXPECT_EQ(Platform::Localization::Get(campaign->StartingMission->NameKey), campaign->IsRaid ? c.raidMission : c.campaignMission);
+            EXPECT_EQ(KX_GameController::Existing()->CurrentMission()->Model, first);
+            EXPECT_EQ(Platform::Localization::Get(first->NameKey), campaign->IsRaid ? c.raidMission : c.campaignMission);
             EXPECT_EQ(Faults(), std::vector<std::string>{});
         }
     }

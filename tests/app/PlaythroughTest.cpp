@@ -315,13 +315,28 @@ TEST_F(PlaythroughTest, TheRaidIsPlayedFromTheTitleScreenToItsEndByTaps) {
     EXPECT_EQ(save.value("CampaignId", std::string()), "RAID_1");
     EXPECT_EQ(save.value("PartyName", std::string()), "Cliff Runners");
     EXPECT_EQ(save.value("CurrentQuestId", 0), 41);
-    EXPECT_TRUE(save["RaidData"].is_object());
+    ASSERT_TRUE(save["RaidData"].is_object());
+    // The weapon bought in the raid's armory went into the mission with the party, and the raid's
+    // record has the armory's visit between the raid's start and its mission's.
+    const std::vector<int> items = Ints(save["ItemIds"]);
+    EXPECT_NE(std::find(items.begin(), items.end(), 5), items.end()) << "the storm maul bought";
+    const Platform::Json& stamps = save["RaidData"];
+    EXPECT_GT(stamps.value("StartCampaignTime", 0), 0);
+    EXPECT_GT(stamps.value("SelectArmoryTime", 0), stamps.value("StartCampaignTime", 0));
+    EXPECT_GT(stamps.value("BeginRaidTime", 0), stamps.value("SelectArmoryTime", 0));
 
-    // The raid chosen, its briefing, its mission's enemy played, the end told, and the title screen
-    // back at its end.
+    // The raid chosen, its map with the tower and the armory, where the party's starting credits pay
+    // for a weapon, its briefing, its mission's enemy played, the end told, and the title screen back
+    // at its end.
     ExpectToldInOrder(run, {{"the raid's tile", Text("RAID_1_TITLE")},
+                            {"the raid's credits for two heroes", "1200 Credits"},
+                            {"the tower on its map", Text("RAID_1_LOC_LANTERN_TOWER")},
+                            {"the armory's stock", Text("UI_ARMORY_STOCK")},
+                            {"the weapon on offer", Text("ITEM_STORM_MAUL")},
+                            {"the balance after the purchase", "Balance: 600 Credits"},
+                            {"the tower's mission", Text("RAID_1_MISSION_41_DESC")},
                             {"its briefing", Text("RAID_1_STORY_BRIEFING")},
-                            {"an enemy card", Text("ENEMY_CUTTHROAT_PLURAL")},
+                            {"an enemy card", Text("ENEMY_BRINE_HOUND_PLURAL")},
                             {"the end told", Text("RAID_1_STORY_VICTORY")},
                             {"its recap's high score", Text("UI_NEW_HIGH_FAME_SCORE")},
                             {"the title screen", Text("UI_NEW_GAME")},

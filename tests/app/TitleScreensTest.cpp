@@ -383,6 +383,7 @@ TEST_F(TitleScreensTest, AFinishedRaidIsRecappedAndThenListedInTheHallOfFame) {
     raid.heroIds = {1, 2};
     raid.partyName = "Lamp [Bearers]";
     ASSERT_NO_FATAL_FAILURE(StartNewGameByTaps(raid));
+    ASSERT_NO_FATAL_FAILURE(BeginMissionFromMapByTaps(41));
     KX_GameData::GlobalVariables()->SetFame(31);
     // The raid's only mission is its finale: won, it ends the raid.
     ASSERT_TRUE(KX_GameController::Existing());

@@ -34,14 +34,15 @@ protected:
         return learnable;
     }
 
-    // A new game by taps in its starting mission, the set-up played, the campaign's cap at `cap`,
-    // and the training page opened from the HUD.
+    // A new game by taps in its first mission (the raid's begun from its map), the set-up played,
+    // the campaign's cap at `cap`, and the training page opened from the HUD.
     // CAM_1 has a tutorial and is played at Normal; the raid can be set up at Hard.
     void OpenTrainingInMission(bool hard, int cap) {
         NewGameByTaps game;
         game.hard = hard;
         if (hard) game.campaignId = "RAID_1";
         ASSERT_NO_FATAL_FAILURE(StartNewGameByTaps(game));
+        if (hard) ASSERT_NO_FATAL_FAILURE(BeginMissionFromMapByTaps(41));
         ASSERT_EQ(KX_LevelLoader::CurrentScene(), Scene::Game);
         ASSERT_TRUE(PlaySetUp());
         Globals().SetMaxSkillLevel(cap);
