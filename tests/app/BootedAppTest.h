@@ -532,13 +532,62 @@ protected:
                 continue;
             }
             if (hub->IsTurnTransitioning || !MissionScriptIdle()) continue;
-            for (const auto& player : *KX_GameData::Players())
-                if (player->Hero->Activate()) {
-                    lastAction = now;
+            const auto& players = *KX_GameData::Players();
+            for (size_t seat = 0; seat < players.size(); ++seat)
+                if (players[seat]->Hero->CanActivate()) {
+                    if (TapHeroActivation(static_cast<int>(seat))) lastAction = Platform::Time::TimeSinceStart();
                     break;
                 }
         }
         return done();
+    }
+    // A tap on the seat's portrait in the hero tracker (a second one when the first only unselected
+    // it, still selected from its last report) until the drawer control at `control` (a path below
+    // the tracker) is up and has slid out; false when it does not come.
+    bool OpenHeroDrawer(int seat, const std::string& control) {
+        KX_UI_Game* hub = KX_UI_Game::Existing();
+        if (!hub || !hub->HeroMenu) return false;
+        const std::string heroes = hub->HeroMenu->Object().FullPath() + "/";
+        const auto up = [this, path = heroes + control] {
+            Platform::SceneObject* button = Rt().Find(path);
+            return button && button->ActiveInHierarchy();
+        };
+        for (int tap = 0; tap < 2 && !up(); ++tap) {
+            if (!TapOnScreen(Rt().Find(heroes + "Grid/Hero" + std::to_string(seat)), 1)) return false;
+            Rt().StepUntil(up, 45);
+        }
+        Step(36);
+        return up();
+    }
+    static KX_Hero* SeatHero(int seat) {
+        const auto* players = KX_GameData::Players();
+        if (!players || seat < 0 || static_cast<size_t>(seat) >= players->size()) return nullptr;
+        return (*players)[static_cast<size_t>(seat)]->Hero.get();
+    }
+    // A player's report of the seat's activation: the hero's portrait, then Confirm in the drawer;
+    // true when the hero's activation was counted.
+    bool TapHeroActivation(int seat) {
+        const KX_Hero* hero = SeatHero(seat);
+        if (!hero || !OpenHeroDrawer(seat, "ConfirmDrawer/Confirm")) return false;
+        const int used = hero->ActivationsUsed();
+        if (!TapOnScreen(Rt().Find(KX_UI_Game::Existing()->HeroMenu->Object().FullPath() + "/ConfirmDrawer/Confirm"), 2)) return false;
+        return hero->ActivationsUsed() > used;
+    }
+    // A player's report of the seat's wound: the hero's portrait, Wound in its info drawer and the
+    // question's confirm; true when the hero's state went down a step.
+    bool TapHeroWound(int seat) {
+        const KX_Hero* hero = SeatHero(seat);
+        if (!hero || !OpenHeroDrawer(seat, "InfoDrawer/Wound")) return false;
+        const KX_Hero::HeroStatus before = hero->Status();
+        KX_UI_Game* hub = KX_UI_Game::Existing();
+        if (!TapOnScreen(Rt().Find(hub->HeroMenu->Object().FullPath() + "/InfoDrawer/Wound"), 2)) return false;
+        QRN::Common::MessageButtonController* buttons = nullptr;
+        Rt().StepUntil([&buttons, hub] {
+            buttons = WaitingButtons(hub->MessageDialogInterrupt.Get());
+            return buttons && Shown(buttons->_buttonConfirm);
+        }, 120);
+        if (!buttons || !TapOnScreen(buttons->_buttonConfirm->ObjectPtr(), 3)) return false;
+        return hero->Status() != before;
     }
 
     // Errors and warnings: anything the app complained of (a template or machine it could not read, a

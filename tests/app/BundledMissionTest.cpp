@@ -659,8 +659,8 @@ TEST_F(BundledMissionTest, AMissionThatCanFailIsLostWhenNoHeroIsLeftStanding) {
         KX_Mission* mission = StartNewGame(2, c.mission);
         ASSERT_TRUE(mission);
         EXPECT_EQ(mission->Model->CanFail, c.lost);
-        for (const auto& player : *KX_GameData::Players()) {
-            ASSERT_TRUE(player->Hero->Defeat());
+        for (int seat = 0; seat < KX_GameData::PlayerCount(); ++seat) {
+            ASSERT_TRUE(TapHeroWound(seat)) << "seat " << seat;
             RunSeconds(0.5);
         }
         // A lost mission tells its defeat before the reward dialog.
@@ -790,7 +790,7 @@ TEST_F(BundledMissionTest, TheRaidsFirstHeroActivationIsStampedInTheRaidRecord) 
     ASSERT_TRUE(PlaySetUp());
     ASSERT_TRUE(KX_GameController::Existing());
     ASSERT_EQ(_game->RaidData->FinishFirstActivationTime, 0);
-    ASSERT_TRUE(KX_GameData::Players()->front()->Hero->Activate());
+    ASSERT_TRUE(TapHeroActivation(0));
     Step(2);
     EXPECT_GT(_game->RaidData->FinishFirstActivationTime, 0);
 }

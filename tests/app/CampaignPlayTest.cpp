@@ -420,7 +420,7 @@ TEST_F(CampaignPlayTest, ASaveThatFailsTellsThePlayersOnceAndPlayGoesOnFromTheLa
     RunSeconds(1.0);
     EXPECT_FALSE(dialog->Object().ActiveInHierarchy());
     EXPECT_FALSE(SaveErrorDialog::IsShowing());
-    EXPECT_TRUE(KX_GameData::Players()->front()->Hero->Activate()) << "the heroes act in the new round";
+    EXPECT_TRUE(TapHeroActivation(0)) << "the heroes act in the new round";
 }
 
 // The same seed gives the same game: the starting mission played twice, each in a fresh run of the
