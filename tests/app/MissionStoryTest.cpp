@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,13 @@ protected:
         ASSERT_TRUE(PlayNoting([this, &text] { return !_shown.empty() && _shown.back() == text; }, 20000, cards)) << ::testing::PrintToString(_shown);
         EXPECT_FALSE(WasShown(other));
     }
+    // The rounds the mission's timer machine has left; -1 without one.
+    static int TimerRoundsLeft() {
+        Platform::SceneObject* timers = Mission()->Object().FindChild("Timers");
+        auto* timer = timers ? timers->GetComponent<Platform::StateMachineComponent>() : nullptr;
+        auto* left = timer && timer->Machine() ? timer->Machine()->Variables().FindInt("RoundsLeft") : nullptr;
+        return left ? left->Value : -1;
+    }
     // Each case of a table on a freshly started app, with nothing noted yet.
     void StartCase() {
         if (_casesStarted++ > 0) {
@@ -120,122 +128,121 @@ protected:
 
 } // namespace
 
-// The starting mission: the bell rung, the lookout's warning and the beacon lit; or the cache
-// taken, the plain warning and the time run out.
-TEST_F(MissionStoryTest, TheStartingMissionTellsItsStoryByTheAnswerToTheEnd) {
+// Each mission told by the answer to the end, every answer by what it brings. The starting
+// mission: the bell rung, the lookout's warning and the beacon lit; or the cache taken, the plain
+// warning and the time run out. The marsh: the boardwalk taken, the pack heard behind and the wreck
+// salvaged; or the channel waded, the plain tide and the wreck sunk. The tide mill: the mill road
+// blocked (the reinforcements held back a round) and the mill held; or the wardens' supply boat
+// searched (a warden's seal) and the sluice opened. The lighthouse: the rope climbed (its wardens
+// caught unready in the first round) and the lantern lit; or the stair taken (the keeper's
+// medpacks) and the time run out. The pass: the carters' axes cut a firebreak (a round more before
+// the ash closes the road), the reavers seen coming through the thinned smoke and the cairn
+// claimed; or their purse taken (credits), the plain torches and the road buried. The ledger run,
+// which pays no reward: the stash broken into, its silver taken, the smugglers' fury and a stronger
+// band at the reinforcements and the courier caught; or the shadows kept, the plain whistles and
+// the curfew bell, the world map back after the telling.
+TEST_F(MissionStoryTest, EachMissionTellsItsStoryByTheAnswerToTheEnd) {
     struct Case {
+        int mission;
         int answer;
-        const char* outcome;
+        const char* outcome; // after "CAM_1_M<id>_"
+        const char* otherOutcome;
         const char* warning;
-        int creditsFound;
-        bool lightTheBeacon;
+        const char* otherWarning;
+        int creditsFound = 0;
+        int sealsFound = 0;
+        int medpacksFound = 0;
+        std::optional<size_t> enemiesAtStart = std::nullopt;
+        std::optional<int> timerRounds = std::nullopt; // the rounds the answer leaves on the mission's timer
+        std::optional<int> reinforcedInRound = std::nullopt;
+        std::optional<bool> wardensActInRoundOne = std::nullopt;
+        std::optional<float> threatAdded = std::nullopt; // by the warning's band
+        const char* endedBy = nullptr; // the board node tapped once the reinforcements came; none: the timer
+        bool victory = false;
+        bool paysReward = true;
     };
     const Case cases[] = {
-        {1, "CAM_1_M3001_BELL_OUTCOME", "CAM_1_M3001_REINFORCE_BELL", 0, true},
-        {2, "CAM_1_M3001_CACHE_OUTCOME", "CAM_1_M3001_REINFORCE", 30, false},
+        {.mission = 3001, .answer = 1, .outcome = "BELL_OUTCOME", .otherOutcome = "CACHE_OUTCOME", .warning = "REINFORCE_BELL",
+         .otherWarning = "REINFORCE", .enemiesAtStart = 2, .endedBy = "Nodes/Beacon", .victory = true},
+        {.mission = 3001, .answer = 2, .outcome = "CACHE_OUTCOME", .otherOutcome = "BELL_OUTCOME", .warning = "REINFORCE",
+         .otherWarning = "REINFORCE_BELL", .creditsFound = 30, .enemiesAtStart = 2},
+        {.mission = 3101, .answer = 1, .outcome = "BOARDWALK_OUTCOME", .otherOutcome = "CHANNEL_OUTCOME", .warning = "REINFORCE_BOARDWALK",
+         .otherWarning = "REINFORCE", .endedBy = "Nodes/Wreck", .victory = true},
+        {.mission = 3101, .answer = 2, .outcome = "CHANNEL_OUTCOME", .otherOutcome = "BOARDWALK_OUTCOME", .warning = "REINFORCE",
+         .otherWarning = "REINFORCE_BOARDWALK"},
+        {.mission = 3002, .answer = 1, .outcome = "ROAD_OUTCOME", .otherOutcome = "BOAT_OUTCOME", .warning = "REINFORCE_ROAD",
+         .otherWarning = "REINFORCE", .enemiesAtStart = 2, .reinforcedInRound = 5, .wardensActInRoundOne = true, .victory = true},
+        {.mission = 3002, .answer = 2, .outcome = "BOAT_OUTCOME", .otherOutcome = "ROAD_OUTCOME", .warning = "REINFORCE",
+         .otherWarning = "REINFORCE_ROAD", .sealsFound = 1, .enemiesAtStart = 2, .reinforcedInRound = 4, .wardensActInRoundOne = true,
+         .endedBy = "Nodes/Sluice"},
+        {.mission = 3003, .answer = 1, .outcome = "ROPE_OUTCOME", .otherOutcome = "STAIR_OUTCOME", .warning = "REINFORCE_ROPE",
+         .otherWarning = "REINFORCE", .enemiesAtStart = 2, .reinforcedInRound = 5, .wardensActInRoundOne = false, .endedBy = "Nodes/Lantern",
+         .victory = true},
+        {.mission = 3003, .answer = 2, .outcome = "STAIR_OUTCOME", .otherOutcome = "ROPE_OUTCOME", .warning = "REINFORCE",
+         .otherWarning = "REINFORCE_ROPE", .medpacksFound = 2, .enemiesAtStart = 2, .reinforcedInRound = 5, .wardensActInRoundOne = true},
+        {.mission = 3102, .answer = 1, .outcome = "AXES_OUTCOME", .otherOutcome = "PURSE_OUTCOME", .warning = "REINFORCE_AXES",
+         .otherWarning = "REINFORCE", .timerRounds = 7, .endedBy = "Nodes/Cairn", .victory = true},
+        {.mission = 3102, .answer = 2, .outcome = "PURSE_OUTCOME", .otherOutcome = "AXES_OUTCOME", .warning = "REINFORCE",
+         .otherWarning = "REINFORCE_AXES", .creditsFound = 40, .timerRounds = 6},
+        {.mission = 3103, .answer = 1, .outcome = "STASH_OUTCOME", .otherOutcome = "GATE_OUTCOME", .warning = "REINFORCE_STASH",
+         .otherWarning = "REINFORCE", .creditsFound = 20, .threatAdded = 2.0f, .endedBy = "Nodes/Courier", .victory = true, .paysReward = false},
+        {.mission = 3103, .answer = 2, .outcome = "GATE_OUTCOME", .otherOutcome = "STASH_OUTCOME", .warning = "REINFORCE",
+         .otherWarning = "REINFORCE_STASH", .threatAdded = 0.0f, .paysReward = false},
     };
+    constexpr int kWardensSeal = 14;
+    const KX_MissionModel* starting = KX_UserCollectionManager::GetCampaign("CAM_1", false)->StartingMission;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.outcome);
+        const std::string prefix = "CAM_1_M" + std::to_string(c.mission) + "_";
+        auto key = [&prefix](const char* suffix) { return prefix + suffix; };
+        SCOPED_TRACE(key(c.outcome));
         ASSERT_NO_FATAL_FAILURE(StartCase());
-        ASSERT_NO_FATAL_FAILURE(BeginTelling("CAM_1_M3001_QUESTION", c.answer));
-        EXPECT_TRUE(ShownInOrder({"CAM_1_M3001_OPENING", "CAM_1_M3001_QUESTION", c.outcome, "CAM_1_M3001_RAIDERS"}));
+        // The starting mission is begun from the title screen; a later one, which players reach from
+        // the world map, directly.
+        ASSERT_NO_FATAL_FAILURE(BeginTelling(key("QUESTION"), c.answer, starting && starting->Id() == c.mission ? 0 : c.mission));
+        ASSERT_EQ(Mission()->Model->Id(), c.mission);
+        ExpectToldUpToTheDeployment(std::to_string(c.mission), key(c.outcome), key(c.otherOutcome));
+        if (c.enemiesAtStart) EXPECT_EQ(Mission()->EnemiesInPlay.size(), *c.enemiesAtStart) << "the placed groups and the ones bought";
+        // What the answer brought into the party's assets: a new game holds no seal.
         EXPECT_EQ(Globals().PartyGold() - _creditsAtStart, c.creditsFound) << "what the answer brought";
-        EXPECT_EQ(Mission()->EnemiesInPlay.size(), 2u) << "the deployment came after the story";
+        const KX_GameData::ItemList& items = *KX_GameData::GroupItems();
+        EXPECT_EQ(std::count_if(items.begin(), items.end(), [](const KX_InventoryItemModel* item) { return item && item->Id() == kWardensSeal; }),
+                  c.sealsFound);
+        EXPECT_EQ(Globals().MedpackCount() - _medpacksAtStart, c.medpacksFound);
+        if (c.timerRounds) EXPECT_EQ(TimerRoundsLeft(), *c.timerRounds) << "the rounds the answer left on the timer";
 
-        ASSERT_NO_FATAL_FAILURE(PlayToTheWarning(c.warning, c.answer == 1 ? "CAM_1_M3001_REINFORCE" : "CAM_1_M3001_REINFORCE_BELL"));
-        ASSERT_TRUE(PlaySetUp(0.5)) << "the reinforcements come after the warning";
-
-        if (c.lightTheBeacon) {
-            ASSERT_TRUE(PlaySetUp(0.5));
-            TapBoardNode(Mission()->Object().FindChild("Nodes/Beacon"));
-        }
-        ASSERT_TRUE(PlayNoting(RewardShown)) << "the mission ends by its own script";
-        EXPECT_TRUE(ShownInOrder({c.lightTheBeacon ? "CAM_1_M3001_VICTORY" : "CAM_1_M3001_DEFEAT"}));
-        EXPECT_FALSE(WasShown(c.lightTheBeacon ? "CAM_1_M3001_DEFEAT" : "CAM_1_M3001_VICTORY"));
-        EXPECT_EQ(Reward()->WasVictory(), c.lightTheBeacon);
-        EXPECT_TRUE(Faults().empty()) << ::testing::PrintToString(Faults());
-    }
-}
-
-// The side mission in the marsh: the boardwalk taken, the pack heard behind and the wreck
-// salvaged; or the channel waded, the plain tide and the wreck sunk.
-TEST_F(MissionStoryTest, TheMarshSideMissionTellsItsStoryByTheAnswerToTheEnd) {
-    struct Case {
-        int answer;
-        const char* outcome;
-        const char* warning;
-        bool salvage;
-    };
-    const Case cases[] = {
-        {1, "CAM_1_M3101_BOARDWALK_OUTCOME", "CAM_1_M3101_REINFORCE_BOARDWALK", true},
-        {2, "CAM_1_M3101_CHANNEL_OUTCOME", "CAM_1_M3101_REINFORCE", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.outcome);
-        ASSERT_NO_FATAL_FAILURE(StartCase());
-        ASSERT_NO_FATAL_FAILURE(BeginTelling("CAM_1_M3101_QUESTION", c.answer, 3101));
-        ASSERT_EQ(Mission()->Model->Id(), 3101);
-        ExpectToldUpToTheDeployment("3101", c.outcome, c.answer == 1 ? "CAM_1_M3101_CHANNEL_OUTCOME" : "CAM_1_M3101_BOARDWALK_OUTCOME");
-
-        ASSERT_NO_FATAL_FAILURE(PlayToTheWarning(c.warning, c.answer == 1 ? "CAM_1_M3101_REINFORCE" : "CAM_1_M3101_REINFORCE_BOARDWALK"));
-        ASSERT_TRUE(PlaySetUp(0.5)) << "the reinforcements come after the warning";
-
-        if (c.salvage) {
-            ASSERT_TRUE(PlaySetUp(0.5));
-            TapBoardNode(Mission()->Object().FindChild("Nodes/Wreck"));
-            EXPECT_TRUE(KX_GameController::Existing()->IsEndingGame()) << "the wreck salvaged ends the mission";
-        }
-        ASSERT_TRUE(PlayNoting(RewardShown)) << "the mission ends by its own script";
-        EXPECT_TRUE(ShownInOrder({c.salvage ? "CAM_1_M3101_VICTORY" : "CAM_1_M3101_DEFEAT"}));
-        EXPECT_FALSE(WasShown(c.salvage ? "CAM_1_M3101_DEFEAT" : "CAM_1_M3101_VICTORY"));
-        EXPECT_EQ(Reward()->WasVictory(), c.salvage);
-        EXPECT_TRUE(Faults().empty()) << ::testing::PrintToString(Faults());
-    }
-}
-
-// The ledger run, which pays no reward: the stash broken into, its silver taken, the smugglers'
-// fury and a stronger band at the reinforcements, and the courier caught; or the shadows kept,
-// the plain whistles and the curfew bell. Either way the world map comes back after the telling.
-TEST_F(MissionStoryTest, TheLedgerRunTellsItsStoryByTheAnswerToTheEnd) {
-    struct Case {
-        int answer;
-        const char* outcome;
-        const char* warning;
-        int creditsFound;
-        float threatAdded;
-        bool catchTheCourier;
-    };
-    const Case cases[] = {
-        {1, "CAM_1_M3103_STASH_OUTCOME", "CAM_1_M3103_REINFORCE_STASH", 20, 2.0f, true},
-        {2, "CAM_1_M3103_GATE_OUTCOME", "CAM_1_M3103_REINFORCE", 0, 0.0f, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.outcome);
-        ASSERT_NO_FATAL_FAILURE(StartCase());
-        ASSERT_NO_FATAL_FAILURE(BeginTelling("CAM_1_M3103_QUESTION", c.answer, 3103));
-        ASSERT_EQ(Mission()->Model->Id(), 3103);
-        ExpectToldUpToTheDeployment("3103", c.outcome, c.answer == 1 ? "CAM_1_M3103_GATE_OUTCOME" : "CAM_1_M3103_STASH_OUTCOME");
-        EXPECT_EQ(Globals().PartyGold() - _creditsAtStart, c.creditsFound) << "what the answer brought";
-
+        std::vector<std::string> cards;
         const float threatBefore = Globals().MissionThreat();
-        ASSERT_NO_FATAL_FAILURE(PlayToTheWarning(c.warning, c.answer == 1 ? "CAM_1_M3103_REINFORCE" : "CAM_1_M3103_REINFORCE_STASH"));
-        EXPECT_FLOAT_EQ(Globals().MissionThreat() - threatBefore, c.threatAdded) << "the band the warning announces";
+        ASSERT_NO_FATAL_FAILURE(PlayToTheWarning(key(c.warning), key(c.otherWarning), &cards));
+        if (c.threatAdded) EXPECT_FLOAT_EQ(Globals().MissionThreat() - threatBefore, *c.threatAdded) << "the band the warning announces";
+        if (c.reinforcedInRound) EXPECT_EQ(Globals().Round(), *c.reinforcedInRound) << "the reinforcements come in the round the answer decided";
+        if (c.wardensActInRoundOne) {
+            const bool wardensActed = std::any_of(cards.begin(), cards.end(), [](const std::string& card) { return card.rfind("1 Wardens ", 0) == 0; });
+            EXPECT_EQ(wardensActed, *c.wardensActInRoundOne) << ::testing::PrintToString(cards);
+        }
         ASSERT_TRUE(PlaySetUp(0.5)) << "the reinforcements come after the warning";
 
         SerializedCampaign& record = *KX_GameData::Game()->SerializedGame->CampaignData;
         const int wonBefore = record.MissionWon;
         const int lostBefore = record.MissionLost;
-        if (c.catchTheCourier) {
-            TapBoardNode(Mission()->Object().FindChild("Nodes/Courier"));
-            EXPECT_TRUE(KX_GameController::Existing()->IsEndingGame()) << "the courier caught ends the mission";
+        if (c.endedBy) {
+            ASSERT_TRUE(PlaySetUp(0.5));
+            TapBoardNode(Mission()->Object().FindChild(c.endedBy));
+            EXPECT_TRUE(KX_GameController::Existing()->IsEndingGame()) << c.endedBy << " tapped ends the mission";
         }
-        ASSERT_NO_FATAL_FAILURE(PlayToTheWarning(c.catchTheCourier ? "CAM_1_M3103_VICTORY" : "CAM_1_M3103_DEFEAT",
-                                                 c.catchTheCourier ? "CAM_1_M3103_DEFEAT" : "CAM_1_M3103_VICTORY"));
-        EXPECT_EQ(KX_LevelLoader::CurrentScene(), Scene::Game) << "the outcome is told on the board";
-        ASSERT_TRUE(StepAnswering([] { return KX_LevelLoader::CurrentScene() == Scene::WorldMap && !KX_LevelLoader::IsLoading(); }, 3000));
-        EXPECT_EQ(record.MissionWon - wonBefore, c.catchTheCourier ? 1 : 0);
-        EXPECT_EQ(record.MissionLost - lostBefore, c.catchTheCourier ? 0 : 1);
-        EXPECT_FALSE(RewardShown()) << "the ledger run pays no reward";
+        const std::string end = key(c.victory ? "VICTORY" : "DEFEAT");
+        const std::string otherEnd = key(c.victory ? "DEFEAT" : "VICTORY");
+        ASSERT_NO_FATAL_FAILURE(PlayToTheWarning(end, otherEnd));
+        if (c.paysReward) {
+            ASSERT_TRUE(PlayNoting(RewardShown)) << "the reward dialog after the outcome told";
+            EXPECT_FALSE(WasShown(otherEnd));
+            EXPECT_EQ(Reward()->WasVictory(), c.victory);
+        } else {
+            EXPECT_EQ(KX_LevelLoader::CurrentScene(), Scene::Game) << "the outcome is told on the board";
+            ASSERT_TRUE(StepAnswering([] { return KX_LevelLoader::CurrentScene() == Scene::WorldMap && !KX_LevelLoader::IsLoading(); }, 3000));
+            EXPECT_FALSE(RewardShown()) << "no reward after the telling";
+        }
+        EXPECT_EQ(record.MissionWon - wonBefore, c.victory ? 1 : 0);
+        EXPECT_EQ(record.MissionLost - lostBefore, c.victory ? 0 : 1);
         EXPECT_TRUE(Faults().empty()) << ::testing::PrintToString(Faults());
     }
 }
@@ -263,12 +270,6 @@ TEST_F(MissionStoryTest, TheFinaleTellsItsStoryByTheAnswerToTheEnd) {
         return static_cast<int>(std::count_if(Mission()->EnemiesInPlay.begin(), Mission()->EnemiesInPlay.end(),
                                               [stalkers](const auto& group) { return group && group->Model && group->Model->EnemyType == stalkers; }));
     };
-    const auto floodRoundsLeft = [] {
-        Platform::SceneObject* timers = Mission()->Object().FindChild("Timers");
-        auto* flood = timers ? timers->GetComponent<Platform::StateMachineComponent>() : nullptr;
-        auto* left = flood && flood->Machine() ? flood->Machine()->Variables().FindInt("RoundsLeft") : nullptr;
-        return left ? left->Value : -1;
-    };
     const std::string rules = "UI Root/PanelGame/RuleDisplayer/";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.outcome);
@@ -278,7 +279,7 @@ TEST_F(MissionStoryTest, TheFinaleTellsItsStoryByTheAnswerToTheEnd) {
         ExpectToldUpToTheDeployment("3004", c.outcome, c.answer == 1 ? "CAM_1_M3004_SEAGATE_OUTCOME" : "CAM_1_M3004_STAIR_OUTCOME");
         EXPECT_EQ(WasShown("CAM_1_M3004_SECOND_PACK"), c.stalkerPacks == 2);
         EXPECT_EQ(stalkerPacks(), c.stalkerPacks) << "what the answer woke";
-        EXPECT_EQ(floodRoundsLeft(), c.floodRounds) << "what the answer bought";
+        EXPECT_EQ(TimerRoundsLeft(), c.floodRounds) << "what the answer bought";
 
         // The tide's rule stands on the rule bar and reads by a tap on its icon.
         KX_MissionRuleModel* tide = KX_UserCollectionManager::GetMissionRule(2);
@@ -310,109 +311,6 @@ TEST_F(MissionStoryTest, TheFinaleTellsItsStoryByTheAnswerToTheEnd) {
         ASSERT_TRUE(cutscene);
         ASSERT_TRUE(StepAnswering([cutscene] { return cutscene->IsPlaying; }, 6000)) << "no cutscene after the outcome";
         EXPECT_EQ(cutscene->CutsceneText->key, c.unseal ? "CAM_1_CUTSCENE_VICTORY" : "CAM_1_CUTSCENE_DEFEAT");
-        EXPECT_TRUE(Faults().empty()) << ::testing::PrintToString(Faults());
-    }
-}
-
-// The tide mill and the lighthouse, each answer by what it brings: the mill road blocked (the
-// reinforcements held back a round) or the wardens' supply boat searched (a warden's seal); the
-// lighthouse's rope climbed (its wardens caught unready in the first round) or its stair taken (the
-// keeper's medpacks). Each is then ended by its node, or by its timer running out.
-TEST_F(MissionStoryTest, TheTideMillAndTheLighthouseTellTheirStoryByTheAnswerToTheEnd) {
-    struct Case {
-        int mission;
-        int answer;
-        const char* outcome;      // after "CAM_1_M<id>_"
-        const char* otherOutcome;
-        const char* warning;
-        const char* otherWarning;
-        int reinforcedInRound;
-        int sealsFound;
-        int medpacksFound;
-        bool wardensActInRoundOne;
-        const char* endedBy; // the board node tapped once the reinforcements came; none: the timer
-        bool victory;
-    };
-    const Case cases[] = {
-        {3002, 1, "ROAD_OUTCOME", "BOAT_OUTCOME", "REINFORCE_ROAD", "REINFORCE", 5, 0, 0, true, nullptr, true},
-        {3002, 2, "BOAT_OUTCOME", "ROAD_OUTCOME", "REINFORCE", "REINFORCE_ROAD", 4, 1, 0, true, "Nodes/Sluice", false},
-        {3003, 1, "ROPE_OUTCOME", "STAIR_OUTCOME", "REINFORCE_ROPE", "REINFORCE", 5, 0, 0, false, "Nodes/Lantern", true},
-        {3003, 2, "STAIR_OUTCOME", "ROPE_OUTCOME", "REINFORCE", "REINFORCE_ROPE", 5, 0, 2, true, nullptr, false},
-    };
-    constexpr int kWardensSeal = 14;
-    for (const Case& c : cases) {
-        const std::string prefix = "CAM_1_M" + std::to_string(c.mission) + "_";
-        auto key = [&prefix](const char* suffix) { return prefix + suffix; };
-        SCOPED_TRACE(key(c.outcome));
-        ASSERT_NO_FATAL_FAILURE(StartCase());
-        ASSERT_NO_FATAL_FAILURE(BeginTelling(key("QUESTION"), c.answer, c.mission));
-        ASSERT_EQ(Mission()->Model->Id(), c.mission);
-        ExpectToldUpToTheDeployment(std::to_string(c.mission), key(c.outcome), key(c.otherOutcome));
-        EXPECT_EQ(Mission()->EnemiesInPlay.size(), 2u) << "the placed group and the one bought";
-        // What the answer brought into the party's assets: a new game holds no seal.
-        const KX_GameData::ItemList& items = *KX_GameData::GroupItems();
-        EXPECT_EQ(std::count_if(items.begin(), items.end(), [](const KX_InventoryItemModel* item) { return item && item->Id() == kWardensSeal; }),
-                  c.sealsFound);
-        EXPECT_EQ(Globals().MedpackCount() - _medpacksAtStart, c.medpacksFound);
-
-        std::vector<std::string> cards;
-        ASSERT_NO_FATAL_FAILURE(PlayToTheWarning(key(c.warning), key(c.otherWarning), &cards));
-        EXPECT_EQ(Globals().Round(), c.reinforcedInRound) << "the reinforcements come in the round the answer decided";
-        const bool wardensActed = std::any_of(cards.begin(), cards.end(), [](const std::string& card) { return card.rfind("1 Wardens ", 0) == 0; });
-        EXPECT_EQ(wardensActed, c.wardensActInRoundOne) << ::testing::PrintToString(cards);
-        ASSERT_TRUE(PlaySetUp(0.5)) << "the reinforcements come after the warning";
-
-        if (c.endedBy) {
-            ASSERT_TRUE(PlaySetUp(0.5));
-            TapBoardNode(Mission()->Object().FindChild(c.endedBy));
-            EXPECT_TRUE(KX_GameController::Existing()->IsEndingGame()) << c.endedBy << " tapped ends the mission";
-        }
-        ASSERT_NO_FATAL_FAILURE(PlayToTheWarning(key(c.victory ? "VICTORY" : "DEFEAT"), key(c.victory ? "DEFEAT" : "VICTORY")));
-        ASSERT_TRUE(PlayNoting(RewardShown)) << "the reward dialog after the outcome told";
-        EXPECT_EQ(Reward()->WasVictory(), c.victory);
-        EXPECT_TRUE(Faults().empty()) << ::testing::PrintToString(Faults());
-    }
-}
-
-// The side mission at the pass: the carters' axes cut a firebreak (a round more before the ash
-// closes the road), the reavers seen coming through the thinned smoke and the cairn claimed; or
-// their purse taken (credits), the plain torches on the ridge and the road buried.
-TEST_F(MissionStoryTest, ThePassSideMissionTellsItsStoryByTheAnswerToTheEnd) {
-    struct Case {
-        int answer;
-        const char* outcome;
-        const char* warning;
-        int creditsFound;
-        int ashRounds;
-        bool claimTheCairn;
-    };
-    const Case cases[] = {
-        {1, "CAM_1_M3102_AXES_OUTCOME", "CAM_1_M3102_REINFORCE_AXES", 0, 7, true},
-        {2, "CAM_1_M3102_PURSE_OUTCOME", "CAM_1_M3102_REINFORCE", 40, 6, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.outcome);
-        ASSERT_NO_FATAL_FAILURE(StartCase());
-        ASSERT_NO_FATAL_FAILURE(BeginTelling("CAM_1_M3102_QUESTION", c.answer, 3102));
-        ASSERT_EQ(Mission()->Model->Id(), 3102);
-        ExpectToldUpToTheDeployment("3102", c.outcome, c.answer == 1 ? "CAM_1_M3102_PURSE_OUTCOME" : "CAM_1_M3102_AXES_OUTCOME");
-        EXPECT_EQ(Globals().PartyGold() - _creditsAtStart, c.creditsFound) << "what the answer brought";
-        Platform::SceneObject* timers = Mission()->Object().FindChild("Timers");
-        ASSERT_TRUE(timers);
-        auto* ash = timers->GetComponent<Platform::StateMachineComponent>();
-        ASSERT_TRUE(ash && ash->Machine());
-        EXPECT_EQ(ash->Machine()->Variables().FindInt("RoundsLeft")->Value, c.ashRounds) << "the rounds before the ash closes the road";
-
-        ASSERT_NO_FATAL_FAILURE(PlayToTheWarning(c.warning, c.answer == 1 ? "CAM_1_M3102_REINFORCE" : "CAM_1_M3102_REINFORCE_AXES"));
-        ASSERT_TRUE(PlaySetUp(0.5)) << "the reinforcements come after the warning";
-        if (c.claimTheCairn) {
-            TapBoardNode(Mission()->Object().FindChild("Nodes/Cairn"));
-            EXPECT_TRUE(KX_GameController::Existing()->IsEndingGame()) << "the cairn claimed ends the mission";
-        }
-        ASSERT_TRUE(PlayNoting(RewardShown)) << "the mission ends by its own script";
-        EXPECT_TRUE(ShownInOrder({c.claimTheCairn ? "CAM_1_M3102_VICTORY" : "CAM_1_M3102_DEFEAT"}));
-        EXPECT_FALSE(WasShown(c.claimTheCairn ? "CAM_1_M3102_DEFEAT" : "CAM_1_M3102_VICTORY"));
-        EXPECT_EQ(Reward()->WasVictory(), c.claimTheCairn);
         EXPECT_TRUE(Faults().empty()) << ::testing::PrintToString(Faults());
     }
 }
