@@ -48,6 +48,16 @@ TOKEN_COLOURS = {
     "Yellow": ((240, 200, 40), "Y"),
 }
 
+# The enemy groups' colours (as the code names them), each with its own letter: on the board's
+# figures and the interface's colour buttons and tracker cells alike.
+GROUP_COLOURS = {
+    "Gray": ((93, 95, 97), "G"),
+    "Black": ((34, 34, 34), "K"),
+    "Purple": ((128, 56, 120), "P"),
+    "Blue": ((0, 123, 155), "B"),
+    "Red": ((190, 40, 40), "R"),
+}
+
 # A 5x7 font of our own for captions and marks.
 FONT = {
     "A": ["01110", "10001", "10001", "11111", "10001", "10001", "10001"],
@@ -414,6 +424,16 @@ def caption(name):
     return name.replace("_", " ")
 
 
+def english_text(key):
+    """A text of the English table, so a picture's caption follows the name the app shows."""
+    import csv
+    with open(os.path.join(ROOT, "assets", "Packages", "localization", "Localization_en.csv"), newline="", encoding="utf-8") as f:
+        for row in csv.reader(f):
+            if len(row) > 1 and row[0] == key:
+                return row[1]
+    raise KeyError(key)
+
+
 # One line a picture: path under Textures/ (without .png; a leading "/" for a path under
 # Resources/ itself), painter, caption.
 PICTURES = (
@@ -428,7 +448,7 @@ PICTURES = (
     [("Tiles/%s" % t, "tile", t) for t in TILES] +
     [("/Textures_Runtime/StoryBackgrounds/%s" % b, "story", caption(b[3:])) for b in STORY_BACKGROUNDS] +
     [
-        ("Campaigns/CAM_1/Title", "mission", "Lantern Coast"),
+        ("Campaigns/CAM_1/Title", "mission", english_text("CAM_1_TITLE")),
         ("Campaigns/CAM_1/ASHEN_PASS", "place", "Ashen Pass"),
         ("Campaigns/CAM_1/HARROWGATE", "place", "Harrowgate"),
         ("Campaigns/CAM_1/LANTERN_CLIFFS", "place", "Lantern Cliffs"),
@@ -534,17 +554,20 @@ def mark_cell(name):
 
 
 def enemy_colour_cell(colour):
-    fill, mark = TOKEN_COLOURS[colour]
+    """An enemy figure of a group's colour: a light rim (a dark colour stays seen on a dark
+    floor), the colour and its letter."""
+    fill, mark = GROUP_COLOURS[colour]
     cv = Canvas(CELL, CELL, INK, 0)
-    cv.circle(CELL / 2, CELL / 2, 30, INK)
-    cv.circle(CELL / 2, CELL / 2, 26, fill)
+    cv.circle(CELL / 2, CELL / 2, 30, MIST)
+    cv.circle(CELL / 2, CELL / 2, 27, INK)
+    cv.circle(CELL / 2, CELL / 2, 24, fill)
     cv.text(CELL / 2, CELL / 2, mark, 4, INK if sum(fill) / 3 > 140 else MIST)
     return cv
 
 
 def board_atlas():
     cells = [(n, token_cell(n)) for n in TOKEN_TYPES] + [(n, mark_cell(n)) for n in BOARD_MARKS] + \
-            [("EnemyGroup_" + c, enemy_colour_cell(c)) for c in TOKEN_COLOURS]
+            [("EnemyGroup_" + c, enemy_colour_cell(c)) for c in GROUP_COLOURS]
     per_row = 8
     rows = (len(cells) + per_row - 1) // per_row
     sheet = Canvas(per_row * CELL, rows * CELL, INK, 0)
@@ -618,13 +641,7 @@ def ui_symbol(kind):
 
 
 # The enemy group colours of the interface, each with its letter.
-GROUP_MARKS = {
-    "group_gray": ((93, 95, 97), "G"),
-    "group_black": ((34, 34, 34), "K"),
-    "group_purple": ((128, 56, 120), "P"),
-    "group_blue": ((0, 123, 155), "B"),
-    "group_red": ((190, 40, 40), "R"),
-}
+GROUP_MARKS = {"group_" + name.lower(): mark for name, mark in GROUP_COLOURS.items()}
 
 
 def ui_group_mark(name):
@@ -636,6 +653,33 @@ def ui_group_mark(name):
     return cv
 
 
+def ui_arrow(w, h):
+    """The tutorial's pointer: a thick arrow pointing east, brass on a dark outline."""
+    cv = Canvas(w, h, INK, 0)
+    outline = [(2, h * 0.32), (w * 0.56, h * 0.32), (w * 0.56, 2), (w - 2, h / 2), (w * 0.56, h - 2), (w * 0.56, h * 0.68), (2, h * 0.68)]
+    cv.polygon(outline, INK)
+    inner = [(7, h * 0.39), (w * 0.6, h * 0.39), (w * 0.6, 11), (w - 12, h / 2), (w * 0.6, h - 11), (w * 0.6, h * 0.61), (7, h * 0.61)]
+    cv.polygon(inner, BRASS)
+    return cv
+
+
+def ui_roulette_frame(w, h):
+    """The ally roulette's portrait frame: a light rim (tinted by rank) round a dark inside."""
+    cv = Canvas(w, h, INK, 0)
+    cv.rounded(0.5, 0.5, w - 0.5, h - 0.5, 10, (255, 255, 255))
+    cv.rounded(4, 4, w - 4, h - 4, 7, (200, 200, 200))
+    cv.rounded(7, 7, w - 7, h - 7, 5, INK)
+    return cv
+
+
+def ui_name_banner(w, h):
+    """The ally roulette's name background: a banner with a pointed end, light for its tint."""
+    cv = Canvas(w, h, INK, 0)
+    cv.polygon([(0, 0), (w - 16, 0), (w, h / 2), (w - 16, h), (0, h)], (255, 255, 255))
+    cv.rect(0, 0, 4, h, (200, 200, 200))
+    return cv
+
+
 # name, picture, border (left, bottom, right, top)
 UI_SPRITES = [
     ("Frame", lambda: ui_frame(48, 48), [12, 12, 12, 12]),
@@ -643,10 +687,15 @@ UI_SPRITES = [
     ("Cell", lambda: ui_cell(32, 32), [6, 6, 6, 6]),
     ("Border_box_1", lambda: ui_frame(48, 48), [12, 12, 12, 12]),
     ("Border_box_3_flat", lambda: ui_flat(32, 32), [10, 10, 10, 10]),
+    ("Border_box_9", lambda: ui_frame(48, 48), [12, 12, 12, 12]),
+    ("Button_Up_v2", lambda: ui_button(64, 48), [14, 14, 14, 14]),
     ("Mission_symbol_story", lambda: ui_symbol("story"), [0, 0, 0, 0]),
     ("Mission_symbol_side", lambda: ui_symbol("side"), [0, 0, 0, 0]),
     ("Mission_symbol_coms", lambda: ui_symbol("coms"), [0, 0, 0, 0]),
     ("Mission_symbol_coms_ally", lambda: ui_symbol("ally"), [0, 0, 0, 0]),
+    ("tutorial_arrow", lambda: ui_arrow(96, 64), [0, 0, 0, 0]),
+    ("Roulette_frame", lambda: ui_roulette_frame(48, 48), [12, 12, 12, 12]),
+    ("Roulette_name", lambda: ui_name_banner(64, 32), [8, 8, 18, 8]),
 ] + [(n, (lambda n=n: ui_group_mark(n)), [0, 0, 0, 0]) for n in GROUP_MARKS]
 
 
@@ -900,11 +949,11 @@ def outputs():
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--check", action="store_true", help="only compare, write nothing")
-    parser.add_argument("--only", default="", help="make only the files whose path contains this text")
+    parser.add_argument("--only", action="append", default=[], help="make only the files whose path contains this text (repeatable)")
     args = parser.parse_args()
     differ = 0
     for rel, make in outputs():
-        if args.only and args.only not in rel:
+        if args.only and not any(o in rel for o in args.only):
             continue
         data = make()
         path = os.path.join(RESOURCES, rel)

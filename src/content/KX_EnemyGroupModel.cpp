@@ -1,5 +1,6 @@
 // A group's traits, threat and activation tables, taken from its type.
 
+#include <utility>
 #include <vector>
 
 #include "content/KX_EnemyGroupModel.h"
@@ -54,6 +55,14 @@ const std::vector<KX_EnemyTargetModel*>& KX_EnemyGroupModel::Targets() const {
 const std::vector<HeroTraits>& KX_EnemyGroupModel::TargetTraits() const {
     if (!EnemyType) return EmptyList<HeroTraits>();
     return UsesEliteTables() ? EnemyType->TargetTraitsElite : EnemyType->TargetTraitsReg;
+}
+
+const char* KX_EnemyGroupModel::ColorName(const Platform::Color& color) {
+    const std::pair<Platform::Color, const char*> kNames[] = {
+        {ColorGray, "Gray"}, {ColorBlack, "Black"}, {ColorPurple, "Purple"}, {ColorBlue, "Blue"}, {ColorRed, "Red"}};
+    for (const auto& [c, name] : kNames)
+        if (c == color) return name;
+    return nullptr;
 }
 
 Platform::Color KX_EnemyGroupModel::GetDefaultColor() const {

@@ -30,6 +30,9 @@ public:
     static constexpr Platform::Color ColorPurple{0.5019608f, 0.21960784f, 0.47058824f, 1.0f};
     static constexpr Platform::Color ColorBlue{0.0f, 0.48235294f, 0.60784316f, 1.0f};
     static constexpr Platform::Color ColorMagenta{1.0f, 0.0f, 1.0f, 1.0f};
+    // The name a group colour goes by in the pictures' names (the interface's "group_<name>" in
+    // lower case, the board's "EnemyGroup_<name>"); null for a colour no group takes.
+    static const char* ColorName(const Platform::Color& color);
 
     KX_EnemyTypeModel* EnemyType = nullptr;
     GroupRank Rank = GroupRank::Regular;

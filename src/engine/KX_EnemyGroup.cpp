@@ -181,6 +181,18 @@ Platform::Color KX_EnemyGroup::GroupColor() {
     return _groupColor;
 }
 
+void KX_EnemyGroup::SetGroupColor(const Platform::Color& color) {
+    _groupColor = color;
+    ShowColorOnFigures();
+}
+
+void KX_EnemyGroup::ShowColorOnFigures() {
+    // The colour the group would take, without fixing an unset one (its name tells an unset colour).
+    const Platform::Color color = _groupColor == kUnsetColor && Model ? Model->GetDefaultColor() : _groupColor;
+    for (const auto& figure : Enemies)
+        if (KX_NodeEnemy* node = figure.Get()) node->ShowGroupColor(color);
+}
+
 std::string KX_EnemyGroup::GetColorKey() const {
     if (!Model) return "";
     const GroupRank rank = Model->Rank;
@@ -225,6 +237,7 @@ void KX_EnemyGroup::Reveal(bool notify, bool tween, bool highlight) {
     const bool isSquare = size == EnemySize::SMALL_1x1 || size == EnemySize::LARGE_2x2;
     // A snapshot: a figure's reveal runs its script, which may change the list.
     const std::vector<Platform::Ref<KX_NodeEnemy>> figures = Enemies;
+    ShowColorOnFigures();
     for (const auto& figure : figures) {
         KX_NodeEnemy* node = figure.Get();
         if (!node || !node->IsUsed()) continue;

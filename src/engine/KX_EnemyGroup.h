@@ -92,7 +92,9 @@ public:
     std::vector<Platform::Color> AvailableColors();
     // An unset (white) colour takes the model's default colour for its rank and keeps it.
     Platform::Color GroupColor();
-    void SetGroupColor(const Platform::Color& color) { _groupColor = color; }
+    // The figures on the board show the colour at once.
+    void SetGroupColor(const Platform::Color& color);
+    void ShowColorOnFigures();
     std::string GetColorKey() const;
     std::string GetColorCode() const;
     // Plural by default when the type's full group has more than one figure.

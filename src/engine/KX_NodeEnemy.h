@@ -1,5 +1,6 @@
 #pragma once
-// A figure of an enemy group on the board: it wears the circle marker in its group's colour.
+// A figure of an enemy group on the board: it wears the circle marker in its group's colour, and
+// its token shows that colour with the colour's letter.
 
 #include "content/ContentCodecs.h"
 #include "content/KX_EnemyGroupModel.h"
@@ -15,6 +16,13 @@ public:
     // The model's default colour; white without a model.
     Platform::Color GetHighlightColor() override;
     void InitializeHighlight() override;
+    // The token of the group's colour ("EnemyGroup_<colour>" of the board's atlas); a colour
+    // without a token of its own tints the plain mark.
+    void ShowGroupColor(const Platform::Color& color);
+
+    static constexpr const char* kTokenAtlas = "Textures/Board/Tokens";
+    static constexpr const char* kPlainMark = "Enemy";
+    static constexpr const char* kColorMarkPrefix = "EnemyGroup_";
 
     static auto Fields() { return std::make_tuple(Platform::Field("Model", &KX_NodeEnemy::Model)); }
 };

@@ -15,17 +15,6 @@
 
 namespace QRN::KX {
 
-namespace {
-
-// A picture widget shows a sprite by its atlas and name; none clears it.
-void ShowSprite(Platform::SpriteWidget* widget, const std::shared_ptr<Platform::Sprite>& sprite) {
-    if (!widget) return;
-    widget->SetAtlas(sprite ? sprite->atlas : std::string());
-    widget->SetSpriteName(sprite ? sprite->name : std::string());
-}
-
-} // namespace
-
 void KX_LocationUIOverlay::Awake() {
     if (auto* button = GetComponent<Platform::Button>()) button->onClick.AddOnce(this, [this] { OnClicked(); });
     if (!Tweener) {
@@ -47,9 +36,9 @@ void KX_LocationUIOverlay::LoadModel(KX_CampaignLocation* node) {
     Node = node;
     KX_CampaignLocationModel* model = node ? node->Model : nullptr;
     if (!model) return;
-    ShowSprite(SpriteImage.Get(), model->Image.Asset());
+    if (Platform::SpriteWidget* image = SpriteImage.Get()) image->ShowSprite(model->Image.Asset().get());
     if (Platform::SpriteWidget* glow = SpriteGlow.Get()) {
-        ShowSprite(glow, model->Glow.Asset());
+        glow->ShowSprite(model->Glow.Asset().get());
         glow->Object().GetTransform().SetLocalScale(glm::vec3(model->GlowScale));
     }
     if (Platform::Label* name = PacketName.Get()) name->SetText(Platform::Localization::Get(model->NameKey));
@@ -90,8 +79,8 @@ void KX_LocationUIOverlay::Reset() {
 }
 
 void KX_LocationUIOverlay::Clear() {
-    ShowSprite(SpriteImage.Get(), nullptr);
-    ShowSprite(SpriteGlow.Get(), nullptr);
+    for (Platform::SpriteWidget* widget : {SpriteImage.Get(), SpriteGlow.Get()})
+        if (widget) widget->ShowSprite(nullptr);
 }
 
 } // namespace QRN::KX

@@ -17,9 +17,10 @@ namespace QRN::KX {
 class KX_InventoryItemMiniView : public Common::MiniViewBase<KX_InventoryItemModel> {
     PLATFORM_TYPE_NAME("QRN.KX.KX_InventoryItemMiniView")
 public:
-    // Glyphs of the interface's icon font.
-    static constexpr const char* kGlyphMelee = "\xEF\x8C\x9F";  // U+F31F
-    static constexpr const char* kGlyphRanged = "\xEF\x8C\x9E"; // U+F31E
+    // Symbols the interface's font draws (it has no private icon glyphs): crossed swords for
+    // melee, a bullseye for ranged.
+    static constexpr const char* kGlyphMelee = "\xE2\x9A\x94";  // U+2694
+    static constexpr const char* kGlyphRanged = "\xE2\x97\x8E"; // U+25CE
 
     Platform::Ref<Common::UILocalizationPacket> ItemName;
     Platform::Ref<Platform::SpriteWidget> SpriteBackground;

@@ -19,9 +19,7 @@ namespace QRN::KX::ViewLooks {
 
 // A sprite asset (from an atlas) on a sprite widget; none clears the picture.
 inline void ShowSprite(Platform::SpriteWidget* widget, const std::shared_ptr<Platform::Sprite>& sprite) {
-    if (!widget) return;
-    widget->SetAtlas(sprite ? sprite->atlas : std::string());
-    widget->SetSpriteName(sprite ? sprite->name : std::string());
+    if (widget) widget->ShowSprite(sprite.get());
 }
 
 inline void Tint(Platform::Widget* widget, const Platform::Color& color) {

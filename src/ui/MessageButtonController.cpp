@@ -1,6 +1,7 @@
 #include "ui/MessageButtonController.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "content/KX_EnemyGroupModel.h"
 #include "framework/QRNDebug.h"
@@ -114,15 +115,11 @@ void MessageButtonController::PlaceMarkerOn(GameViewButton* button) {
 }
 
 std::string MessageButtonController::ColorSpriteName(const Platform::Color& color) {
-    using Model = KX::KX_EnemyGroupModel;
-    const std::pair<Platform::Color, const char*> kSprites[] = {{Model::ColorGray, "group_gray"},
-                                                                 {Model::ColorBlack, "group_black"},
-                                                                 {Model::ColorPurple, "group_purple"},
-                                                                 {Model::ColorBlue, "group_blue"},
-                                                                 {Model::ColorRed, "group_red"}};
-    for (const auto& [c, name] : kSprites)
-        if (c.r == color.r && c.g == color.g && c.b == color.b && c.a == color.a) return name;
-    return "";
+    const char* name = KX::KX_EnemyGroupModel::ColorName(color);
+    if (!name) return "";
+    std::string sprite = std::string("group_") + name;
+    std::transform(sprite.begin(), sprite.end(), sprite.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return sprite;
 }
 
 // ---- set-ups ----

@@ -847,6 +847,53 @@ TEST_F(BundledMissionTest, AScriptTapsABoardNodeByItsPathThroughTheCameraRay) {
     EXPECT_TRUE(StepAnswering([] { return Quest().ActiveStateName() == "Ended"; }, 600)) << "the outcome told, the quest ends";
 }
 
+// Each enemy group's figures on the board wear its colour's token with the colour's letter, the
+// colour taken at the set-up and any colour it changes to; a colour without a token of its own
+// tints the plain mark.
+TEST_F(BundledMissionTest, EnemyFiguresOnTheBoardShowTheirGroupsColour) {
+    KX_CampaignModel* campaign = KX_UserCollectionManager::GetCampaign("CAM_1", true);
+    ASSERT_TRUE(campaign && campaign->StartingMission);
+    KX_Mission* mission = StartNewGame(2, campaign->StartingMission->Id());
+    ASSERT_TRUE(mission);
+    KX_EnemyGroup* group = nullptr;
+    for (auto* g : mission->Object().GetComponentsInChildren<KX_EnemyGroup>())
+        if (!g->Enemies.empty()) group = g;
+    ASSERT_TRUE(group) << "the mission deploys no group with figures";
+    const std::string figures = group->Object().FullPath() + "/";
+    // The figures' sprites and tints as the board would draw them.
+    auto drawn = [this, &figures] {
+        std::vector<std::pair<std::string, Platform::Color>> out;
+        for (const auto& item : _services->Render().Collect().items)
+            if (item.objectPath.rfind(figures, 0) == 0 && item.drawn) out.emplace_back(item.sprite, item.color);
+        return out;
+    };
+    auto expectAll = [&drawn](const std::string& sprite, const Platform::Color& tint, const std::string& when) {
+        const auto shown = drawn();
+        ASSERT_FALSE(shown.empty()) << when << ": no figure of the group is drawn";
+        for (const auto& [name, color] : shown) {
+            EXPECT_EQ(name, sprite) << when;
+            EXPECT_EQ(std::make_tuple(color.r, color.g, color.b), std::make_tuple(tint.r, tint.g, tint.b)) << when;
+        }
+    };
+    const Platform::Color white(1, 1, 1, 1);
+    const char* taken = KX_EnemyGroupModel::ColorName(group->GroupColor());
+    ASSERT_NE(taken, nullptr);
+    expectAll(std::string("EnemyGroup_") + taken, white, "as deployed");
+    using Model = KX_EnemyGroupModel;
+    const std::pair<Platform::Color, const char*> colours[] = {
+        {Model::ColorBlack, "EnemyGroup_Black"}, {Model::ColorPurple, "EnemyGroup_Purple"}, {Model::ColorBlue, "EnemyGroup_Blue"},
+        {Model::ColorRed, "EnemyGroup_Red"}, {Model::ColorGray, "EnemyGroup_Gray"}};
+    for (const auto& [colour, sprite] : colours) {
+        group->SetGroupColor(colour);
+        Step(1);
+        expectAll(sprite, white, sprite);
+    }
+    group->SetGroupColor(Model::ColorMagenta);
+    Step(1);
+    expectAll("Enemy", Model::ColorMagenta, "a colour without a token");
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+}
+
 // The board as the window would draw it: headless, no frame builds the list by itself, and the
 // list built on demand has every tile and token of the mission with its own picture.
 TEST_F(BundledMissionTest, TheBoardsDrawListIsBuiltOnDemandWithThePicturesOfItsTilesAndTokens) {

@@ -42,6 +42,9 @@ const Screen kScreens[] = {
     {"mission", "mission", 1280, 720},
     {"mission_1080", "mission", 1920, 1080},
     {"party_assets", "party_assets", 1280, 720},
+    {"worldmap", "worldmap", 1280, 720},
+    {"armory", "armory", 1280, 720},
+    {"groups", "groups", 1280, 720},
 };
 void PrintTo(const Screen& screen, std::ostream* os) { *os << screen.name << " at " << screen.width << "x" << screen.height; }
 

@@ -104,7 +104,7 @@ TEST_F(LocalizationPacketTest, CountsFormatErrorsAndValidity) {
     gap.Inserts[0].VariableInt.SetConstant(5);
     gap.Inserts[1].VariableInt.SetConstant(6);
     gap.ResolveArguments();
-    EXPECT_EQ(gap.LocalizedValue, "5 5 ") << "placeholders past the count stay empty";
+    EXPECT_EQ(gap.LocalizedValue, "5 5") << "placeholders past the count stay empty (and take their space along)";
 
     KX_LocalizationPacket plain("UI_PLAIN", Filter::Variable_Int);
     plain.ResolveArguments();

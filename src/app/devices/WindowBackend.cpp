@@ -18,6 +18,7 @@
 #include "platform/render/Texture.h"
 #include "platform/system/Application.h"
 #include "platform/system/Log.h"
+#include "platform/system/Utf8.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/DrawList.h"
 #include "platform/widgets/SpriteWidget.h"
@@ -102,6 +103,7 @@ struct WindowBackend::Fonts {
         int height = 0;
         uint64_t lastUsed = 0;
         std::string text;
+        std::string missing; // the characters of the text the font has no glyph for
     };
     std::map<std::string, Cached> runs;
     uint64_t frame = 0;
@@ -133,6 +135,12 @@ struct WindowBackend::Fonts {
             made.width = surface->w;
             made.height = surface->h;
             made.text = text;
+            for (size_t at = 0; at < text.size();) {
+                const Platform::Utf8::CodePoint cp = Platform::Utf8::Decode(text, at);
+                if (cp.length == 0) break;
+                if (cp.value >= 0x20 && !TTF_GlyphIsProvided32(font, static_cast<Uint32>(cp.value))) Platform::Utf8::Append(made.missing, cp.value);
+                at += cp.length;
+            }
             SDL_FreeSurface(surface);
             if (!made.texture) return nullptr;
             SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
@@ -651,6 +659,7 @@ void WindowBackend::DrawInterface(const std::vector<Platform::DrawItem>& items) 
                 for (const Part& part : parts) {
                     if (drawn.text.empty()) drawn.color = part.color;
                     drawn.text += part.cached->text;
+                    drawn.missingGlyphs += part.cached->missing;
                     SDL_Rect dst{x, y, part.cached->width, part.cached->height};
                     SDL_SetTextureAlphaMod(part.cached->texture, Channel(part.color.a));
                     if (_drawTexts) SDL_RenderCopy(_renderer, part.cached->texture, nullptr, &dst);
@@ -675,12 +684,20 @@ struct SpriteCut {
     glm::vec4 border{0.0f};
 };
 
-// The sprite of a draw item: from a board atlas (".atlas") or an interface atlas with a picture.
+// The sprite of a draw item: a picture of its own, from a board atlas (".atlas") or an interface
+// atlas with a picture.
 // A sprite that names no atlas is cut from the interface atlas: by its name where the atlas has
 // it, else the atlas's button for a button and its frame for the rest.
 bool FindSprite(const Platform::DrawItem& item, SpriteCut& cut) {
     Platform::Resources* resources = Platform::Resources::Current();
     if (!resources) return false;
+    // A picture of its own, drawn whole.
+    if (item.atlas.empty() && !item.texture.empty()) {
+        auto picture = resources->TryLoad<Platform::Texture>(item.texture);
+        if (!picture) return false;
+        cut = {picture, glm::vec4(0.0f, 0.0f, static_cast<float>(picture->width), static_cast<float>(picture->height)), glm::vec4(0.0f)};
+        return true;
+    }
     const std::string& path = item.atlas.empty() ? std::string(WindowBackend::kInterfaceAtlas) : item.atlas;
     if (auto board = resources->TryLoad<Platform::SpriteAtlas>(path)) {
         auto sprite = board->Find(item.spriteName);

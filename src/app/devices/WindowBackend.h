@@ -67,6 +67,8 @@ public:
         SDL_Rect rect{};
         Platform::Color color;
         size_t drawIndex = 0;
+        // Its characters the font has no glyph for (drawn as empty boxes).
+        std::string missingGlyphs;
     };
     const std::vector<DrawnText>& DrawnTexts() const { return _drawnTexts; }
     // Off: frames are drawn without their texts (still measured), to see what lies behind them.

@@ -175,8 +175,29 @@ std::string Localization::Get(std::string_view key) {
 
 bool Localization::Exists(std::string_view key) { return T().texts.find(key) != T().texts.end(); }
 
+namespace {
+// An insert that comes out empty leaves no doubled space: "place {0} {1}" without its article
+// reads "place Dockside ...", and a text that ends in an empty insert ends without a space.
+std::string WithoutSpacesOfEmptyInserts(std::string text, const std::vector<std::string>& args) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (!args[i].empty()) continue;
+        const std::string token = "{" + std::to_string(i) + "}";
+        for (size_t at = text.find(token); at != std::string::npos; at = text.find(token, at)) {
+            const size_t after = at + token.size();
+            if (at > 0 && text[at - 1] == ' ' && (after == text.size() || text[after] == ' ')) {
+                text.erase(at - 1, 1);
+                at = after - 1;
+            } else {
+                at = after;
+            }
+        }
+    }
+    return text;
+}
+} // namespace
+
 FormatResult Localization::Format(std::string_view key, const std::vector<std::string>& args) {
-    FormatResult r = CompositeFormat(Get(key), args);
+    FormatResult r = CompositeFormat(WithoutSpacesOfEmptyInserts(Get(key), args), args);
     if (!r.ok) Log::Warning("Format error in the text of " + std::string(key) + ": " + r.error);
     return r;
 }

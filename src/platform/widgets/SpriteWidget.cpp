@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/assets/resources/Resources.h"
+#include "platform/render/Texture.h"
 #include "platform/system/JsonRecord.h"
 #include "platform/system/Log.h"
 #include "platform/widgets/DrawList.h"
@@ -91,6 +92,12 @@ std::shared_ptr<const Atlas> Atlas::Load(const std::string& path) {
     return atlas;
 }
 
+void SpriteWidget::ShowSprite(const Sprite* sprite) {
+    _atlas = sprite ? sprite->atlas : std::string();
+    _spriteName = sprite ? sprite->name : std::string();
+    _picture = sprite && sprite->atlas.empty() ? sprite->Path() : std::string();
+}
+
 std::shared_ptr<const Atlas> SpriteWidget::GetAtlas() const { return Atlas::Load(_atlas); }
 
 const AtlasSprite* SpriteWidget::GetAtlasSprite() const {
@@ -115,6 +122,7 @@ void SpriteWidget::MakePixelPerfect() {
 void SpriteWidget::FillDrawItem(DrawItem& item) const {
     item.atlas = _atlas;
     item.spriteName = _spriteName;
+    item.texture = _picture;
     item.border = Border();
     if (!_applyGradient) return;
     auto tint = [&item](const Color& g) { return Color(item.color.r * g.r, item.color.g * g.g, item.color.b * g.b, item.color.a * g.a); };

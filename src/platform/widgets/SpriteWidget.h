@@ -17,6 +17,8 @@
 
 namespace Platform {
 
+class Sprite;
+
 struct AtlasSprite {
     std::string name;
     int x = 0; // the sprite's top left on the atlas's texture
@@ -55,6 +57,13 @@ public:
     void SetAtlas(std::string path) { _atlas = std::move(path); }
     const std::string& SpriteName() const { return _spriteName; }
     void SetSpriteName(std::string name) { _spriteName = std::move(name); }
+    // A whole picture (a texture's resource path) drawn instead of an atlas's sprite: the sprites
+    // of content that are pictures of their own. Empty for none.
+    const std::string& PicturePath() const { return _picture; }
+    void SetPicture(std::string texturePath) { _picture = std::move(texturePath); }
+    // Shows a sprite asset: an atlas's sprite by its atlas and name, a sprite that is a picture of
+    // its own as that picture; none clears it.
+    void ShowSprite(const Sprite* sprite);
     SpriteType Type() const { return _type; }
     float FillAmount() const { return _fillAmount; }
     void SetFillAmount(float f) { _fillAmount = f < 0 ? 0 : (f > 1 ? 1 : f); }
@@ -81,6 +90,7 @@ public:
 private:
     std::string _atlas;
     std::string _spriteName;
+    std::string _picture;
     SpriteType _type = SpriteType::Simple;
     float _fillAmount = 1.0f;
     bool _applyGradient = false;

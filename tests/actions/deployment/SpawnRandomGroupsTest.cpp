@@ -258,7 +258,7 @@ TEST_F(SpawnRandomGroupsTest, TheRouletteRefusesTapsWhileItRunsAndSpinsOverTheTy
     KX_EnemyMiniView* view = hub->EnemyMenu->GetMiniView(mission->EnemiesInPlay[0].Get());
     ASSERT_NE(view, nullptr);
     EXPECT_FLOAT_EQ(view->Image->Alpha(), 1.0f) << "opaque once the flight has ended";
-    EXPECT_EQ(DialogText(), "New enemies: place a Raider (Regular) on the marked spot. ");
+    EXPECT_EQ(DialogText(), "New enemies: place a Raider (Regular) on the marked spot.");
     Tap(&Buttons()->_buttonNext->Object());
     Step(10, 0.05f);
     EXPECT_EQ(quest->Machine()->ActiveStateName(), "Done");
@@ -298,7 +298,7 @@ TEST_F(SpawnRandomGroupsTest, TheColourChoiceOffersTheColoursOtherGroupsOfTheTyp
     auto* quest = FixedQuest(Point("Spawn"));
     quest->Machine()->SendEvent("GO");
     ASSERT_TRUE(WaitForDialog());
-    EXPECT_EQ(DialogText(), "New enemies: place  Raiders (Regular) on the marked spot. Pick the colour of their bases below.");
+    EXPECT_EQ(DialogText(), "New enemies: place Raiders (Regular) on the marked spot. Pick the colour of their bases below.");
     KX_EnemyGroup* a = mission->EnemiesInPlay.at(0).Get();
     EXPECT_EQ(a->GroupColor(), KX_EnemyGroupModel::ColorGray) << "the first free colour";
     Tap(&Buttons()->_colorButtons[2]->Object());
@@ -334,7 +334,7 @@ TEST_F(SpawnRandomGroupsTest, WithEveryColourTakenTheGroupKeepsItsOwnAndTheMessa
     auto* quest = FixedQuest(Point("Spawn"), Json{{"ExcludeReinforcement", true}});
     quest->Machine()->SendEvent("GO");
     ASSERT_TRUE(WaitForDialog());
-    EXPECT_EQ(DialogText(), "New enemies: place  Raiders (Regular) on the marked spot. ");
+    EXPECT_EQ(DialogText(), "New enemies: place Raiders (Regular) on the marked spot.");
     EXPECT_TRUE(Buttons()->_buttonNext->Object().ActiveInHierarchy()) << "a plain message with its continue button";
     KX_EnemyGroup* added = mission->EnemiesInPlay.back().Get();
     EXPECT_EQ(added->Model, cards[4]);

@@ -14,6 +14,10 @@
 #include "SdlEvents.h"
 #include "app/BootedAppTest.h"
 #include "app/devices/WindowBackend.h"
+#include "engine/KX_Campaign.h"
+#include "frontend/KX_CampaignMapOverlays.h"
+#include "ingame/KX_OperationsPageController.h"
+#include "ingame/KX_UI_Game.h"
 #include "platform/system/Application.h"
 #include "platform/system/FileSystem.h"
 #include "platform/widgets/DrawList.h"
@@ -81,6 +85,7 @@ protected:
             ++checked;
             const std::string where = screen + ": \"" + text.text + "\" (" + text.path + ")";
             EXPECT_GE(text.pixelSize, App::WindowBackend::kMinTextPixels) << where;
+            EXPECT_EQ(text.missingGlyphs, "") << where << ": characters the font has no glyph for";
             // The mean of what lies behind the text, and the text's colour over it.
             double r = 0, g = 0, b = 0;
             int n = 0;
@@ -137,6 +142,33 @@ TEST_P(ReadabilityTest, EveryTextOfTheMainScreensIsLargeAndClearEnough) {
     ASSERT_NO_FATAL_FAILURE(TapWhenShown("UI Root/PanelSharedGameWorldmap/HUD/ButtonInventory"));
     RunSeconds(2);
     CheckScreen("the party assets page");
+}
+
+// The world map of a party back from a mission, a location's card opened by a tap on the map, and
+// the armory with the party's weapons and the stock.
+TEST_P(ReadabilityTest, EveryTextOfTheWorldMapAndTheArmoryIsLargeAndClearEnough) {
+    ASSERT_NO_FATAL_FAILURE(ShowTitleMenu());
+    auto game = NewCampaignGame(2);
+    // A melee modification, an armour and a pistol: both weapon marks are shown.
+    for (int id : {6, 8, 3}) game->Items->push_back(KX_UserCollectionManager::GetItem(id, false));
+    KX_LevelLoader::TitlescreenToWorldmap(game, true, false);
+    ASSERT_TRUE(RunTransition());
+    ASSERT_TRUE(Rt().StepUntil([] { return KX_Campaign::IsInitialized() && !KX_Campaign::Instance()->IsProcessing(); }, 1200));
+    RunSeconds(3);
+    CheckScreen("the world map");
+    const auto& overlays = KX_CampaignMapOverlays::Instance()->Overlays;
+    ASSERT_FALSE(overlays.empty());
+    ASSERT_NO_FATAL_FAILURE(TapWhenShown(overlays.front()->Object().FullPath()));
+    RunSeconds(3);
+    CheckScreen("a location's card");
+    ASSERT_NO_FATAL_FAILURE(TapWhenShown("UI Root/PanelWorldmap/MissionSelector/LocationParent/ButtonLocationBack"));
+    RunSeconds(3);
+    KX_OperationsPageController* armory = KX_UI_Game::Existing()->OperationsPage.Get();
+    ASSERT_TRUE(armory);
+    armory->InitializeStoreItems(std::vector<int>{1, 5, 7, 2, 24});
+    ASSERT_NO_FATAL_FAILURE(TapWhenShown("UI Root/PanelWorldmap/ButtonArmory"));
+    RunSeconds(3);
+    CheckScreen("the armory");
 }
 
 // On a machine set up by the scripts the window finds the interface's font by itself (no KX_FONT):

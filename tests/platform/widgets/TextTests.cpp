@@ -159,6 +159,32 @@ TEST_F(LocalizationTest, FormatOfAKeyUsesItsText) {
     EXPECT_FALSE(Localization::Format("UI_BAD", {"x"}).ok);
 }
 
+// An insert that comes out empty leaves no doubled or trailing space behind; elsewhere the
+// text's spaces stay as written.
+TEST_F(LocalizationTest, AnEmptyInsertLeavesNoDoubledSpace) {
+    ASSERT_TRUE(Localization::LoadCSV("KEY,English\nUI_PLACE,Place {0} {1} here. {2}\nUI_EDGE,{0} {1}  x\n"));
+    Localization::SetLanguage("English");
+    struct Case {
+        const char* key;
+        std::vector<std::string> args;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"UI_PLACE", {"a", "hound", "Pick."}, "Place a hound here. Pick."},
+        {"UI_PLACE", {"", "hounds", "Pick."}, "Place hounds here. Pick."},
+        {"UI_PLACE", {"a", "hound", ""}, "Place a hound here."},
+        {"UI_PLACE", {"", "", ""}, "Place here."},
+        // At the start an empty insert keeps the space after it; a doubled space of the text stays.
+        {"UI_EDGE", {"", "b"}, " b  x"},
+        {"UI_EDGE", {"a", ""}, "a  x"},
+    };
+    for (const Case& c : cases) {
+        FormatResult r = Localization::Format(c.key, c.args);
+        ASSERT_TRUE(r.ok) << c.key;
+        EXPECT_EQ(r.text, c.text) << c.key;
+    }
+}
+
 class LabelTest : public WidgetTests::WidgetTest {
 protected:
     Label* MakeLabel(int width, int height, LabelOverflow overflow) {
