@@ -451,6 +451,11 @@ std::string SlotFileFailure(char file, int slot) {
 }
 } // namespace
 
+bool KX_GameData::IsTutorialDrill(const KX_MissionModel* mission) {
+    const KX_CampaignModel* campaign = CurrentCampaign();
+    return mission && campaign && campaign->NewPlayersStartingMission == mission;
+}
+
 bool KX_GameData::Save(bool writeToDisk, bool saveBackup, bool isMidGameSave) {
     std::string failure;
     if (SaveRecord(writeToDisk, saveBackup, isMidGameSave, false, failure)) return true;
@@ -487,6 +492,9 @@ bool KX_GameData::SaveRecord(bool writeToDisk, bool saveBackup, bool isMidGameSa
         return false;
     }
     const Scene scene = KX_LevelLoader::CurrentScene();
+    // The tutorial's drill is no campaign state, and its gates and arrows are not saved: a save in
+    // its middle keeps the slot at the drill's start, so a load begins the drill again.
+    if (isMidGameSave && scene == Scene::Game && IsTutorialDrill(KX_GameController::CurrentMissionModel())) return true;
     self->_game->Save(scene, isMidGameSave);
     if (!writeToDisk) return true;
     const int slot = record->SaveIndex;

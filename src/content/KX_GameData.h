@@ -90,6 +90,8 @@ public:
     // is logged with its reason and told to the players (the save error dialog); the game goes
     // on with the last good save. A float that is not finite is saved as 0, its field logged.
     static bool Save(bool writeToDisk, bool saveBackup, bool isMidGameSave);
+    // The mission is the current campaign's drill for new players.
+    static bool IsTutorialDrill(const KX_MissionModel* mission);
     // The round's automatic save: Save(true, false, isMidGameSave) with file A written and synced
     // off the frame, after every write queued before it. True when the record was made and its
     // write queued; a write that fails later is logged and told to the players as Save does, on

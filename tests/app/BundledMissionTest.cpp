@@ -410,11 +410,13 @@ TEST_F(BundledMissionTest, EveryMissionOfTheCampaignIsSetUpAndEndsAsItsModelSays
         EXPECT_EQ(KX_LevelLoader::CurrentScene(), expected);
         EXPECT_EQ(Faults(), std::vector<std::string>{});
     }
-    // The table holds every mission of the campaign.
+    // The table holds every mission of the campaign but the new players' drill, which the
+    // tutorial's tests play.
     std::vector<int> campaignMissions;
     KX_CampaignModel* campaign = KX_UserCollectionManager::GetCampaign("CAM_1", false);
     for (auto* list : {&campaign->StoryQuests, &campaign->SideQuests})
-        for (KX_MissionModel* m : *list) campaignMissions.push_back(m->Id());
+        for (KX_MissionModel* m : *list)
+            if (m != campaign->NewPlayersStartingMission) campaignMissions.push_back(m->Id());
     std::sort(campaignMissions.begin(), campaignMissions.end());
     EXPECT_EQ(covered, campaignMissions);
 
@@ -592,7 +594,8 @@ TEST_F(BundledMissionTest, EveryMissionTemplateLaysItsNodesOnItsTiles) {
             for (KX_MissionModel* m : *list)
                 if (m && std::find(missions.begin(), missions.end(), m) == missions.end()) missions.push_back(m);
     }
-    EXPECT_EQ(missions.size(), 8u);
+    EXPECT_EQ(missions.size(), 9u);
+    const KX_MissionModel* drill = KX_UserCollectionManager::GetCampaign("CAM_1", false)->NewPlayersStartingMission;
     for (KX_MissionModel* model : missions) {
         SCOPED_TRACE(model->Id());
         auto asset = Rt().GetResources().Load<Platform::TemplateAsset>("Missions/M" + std::to_string(model->Id()));
@@ -601,8 +604,9 @@ TEST_F(BundledMissionTest, EveryMissionTemplateLaysItsNodesOnItsTiles) {
         ASSERT_TRUE(placed);
         auto* map = placed->GetComponent<QRN::Common::Map>();
         ASSERT_TRUE(map);
-        EXPECT_GE(map->Tiles().size(), 2u);
-        EXPECT_GE(map->Nodes().size(), 4u);
+        // The new players' drill is played on one tile by one group.
+        EXPECT_GE(map->Tiles().size(), model == drill ? 1u : 2u);
+        EXPECT_GE(map->Nodes().size(), model == drill ? 3u : 4u);
         for (const auto& node : map->Nodes()) {
             const glm::vec3 at = node->GetTransform().Position();
             const bool onATile = std::any_of(map->Tiles().begin(), map->Tiles().end(), [&at](const auto& tile) {

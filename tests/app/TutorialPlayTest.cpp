@@ -216,3 +216,70 @@ TEST_F(TutorialPlayTest, ANewPlayerIsWalkedThroughARoundByTapsAndReachesTheFirst
         EXPECT_EQ(Faults(), std::vector<std::string>{});
     }
 }
+
+// The drill's state is no campaign state: whether the players save and quit through the menu or
+// the app is closed in the middle of it, the slot loads at the drill's start, which begins again
+// with unhurt heroes and its first lesson, gated as before.
+TEST_F(TutorialPlayTest, ASaveInTheMiddleOfTheDrillLoadsAtItsStart) {
+    for (const bool throughTheMenu : {true, false}) {
+        SCOPED_TRACE(throughTheMenu ? "saved and quit through the menu" : "the app closed");
+        if (!throughTheMenu) {
+            TearDown();
+            SetUp();
+        }
+        ASSERT_NO_FATAL_FAILURE(StartTutorialByTaps());
+        ASSERT_NO_FATAL_FAILURE(Continue("TUTORIAL_3000_WELCOME"));
+        ASSERT_NO_FATAL_FAILURE(Continue("TUTORIAL_3000_HEROES"));
+        ASSERT_NO_FATAL_FAILURE(Continue("TUTORIAL_3000_ENEMIES"));
+        ASSERT_NO_FATAL_FAILURE(Continue("TUTORIAL_3000_ACTIVATE"));
+        ASSERT_NO_FATAL_FAILURE(TapAt(HeroView(0)));
+        ASSERT_NO_FATAL_FAILURE(TapAt(Heroes() + "ConfirmDrawer/Confirm"));
+        ASSERT_NO_FATAL_FAILURE(Continue("TUTORIAL_3000_ENEMY_TURN"));
+        ASSERT_NO_FATAL_FAILURE(Continue("TUTORIAL_3000_CARD"));
+        ASSERT_NO_FATAL_FAILURE(Continue("TUTORIAL_3000_WOUND"));
+        ASSERT_NO_FATAL_FAILURE(TapAt(HeroView(0)));
+        ASSERT_NO_FATAL_FAILURE(TapAt(Heroes() + "InfoDrawer/Wound"));
+        ASSERT_NO_FATAL_FAILURE(TapAt(kInterrupt + "Buttons/Confirm"));
+        ASSERT_EQ(Hero(0).Status(), KX_Hero::HeroStatus::Wounded);
+        ASSERT_NO_FATAL_FAILURE(Continue("TUTORIAL_3000_WOUNDED"));
+        ASSERT_TRUE(TapOnScreen(Hub().EnemyActivationPopup->ButtonFinish.Get(), 90));
+        ASSERT_NO_FATAL_FAILURE(Continue("TUTORIAL_3000_LAST_HERO"));
+        ASSERT_TRUE(Rt().StepUntil([] { return !Engine().IsRunning(); }, 300));
+        // The second hero's activation lifts the last gate; the round is not over yet.
+        ASSERT_NO_FATAL_FAILURE(TapAt(HeroView(1)));
+        ASSERT_NO_FATAL_FAILURE(TapAt(Heroes() + "ConfirmDrawer/Confirm", 3.0));
+        ASSERT_EQ(KX_GameData::GlobalVariables()->Round(), 1);
+
+        if (throughTheMenu) {
+            ASSERT_TRUE(Rt().StepUntil([] { return ReachesInterface(*Hub().ButtonMenu); }, 1200)) << "the menu button stays covered";
+            Tap(Hub().ButtonMenu.Get());
+            ASSERT_TRUE(Hub().MenuPage->IsVisible()) << "the drill lets the players reach the menu";
+            ASSERT_TRUE(Rt().StepUntil([] { return ReachesInterface(*Hub().MenuPage->ButtonSaveQuit); }, 300)) << "save and quit stays covered";
+            Tap(Hub().MenuPage->ButtonSaveQuit.Get());
+            ASSERT_TRUE(RunTransition());
+            ASSERT_EQ(KX_LevelLoader::CurrentScene(), Scene::Titlescreen);
+        } else {
+            RestartApp();
+        }
+        ASSERT_NO_FATAL_FAILURE(LoadSlotByTaps(0));
+        ASSERT_EQ(KX_LevelLoader::CurrentScene(), Scene::Game) << "the drill, not the world map";
+        KX_MissionModel* drill = KX_GameController::CurrentMissionModel();
+        ASSERT_TRUE(drill);
+        EXPECT_EQ(drill->Id(), 3000);
+        ASSERT_NO_FATAL_FAILURE(Continue("TUTORIAL_3000_WELCOME"));
+        EXPECT_TRUE(KX_GameData::GlobalVariables()->IsTutorial());
+        EXPECT_EQ(KX_GameData::GlobalVariables()->Round(), 0) << "the tour comes before the first round";
+        for (int seat = 0; seat < 2; ++seat) {
+            EXPECT_NE(Hero(seat).Status(), KX_Hero::HeroStatus::Wounded) << seat;
+            EXPECT_EQ(Hero(seat).RemainingActivation(), 2) << seat;
+        }
+        ASSERT_TRUE(UntilTutorial("TUTORIAL_3000_HEROES"));
+        EXPECT_EQ(Arrows(), 1);
+        ASSERT_NO_FATAL_FAILURE(Continue("TUTORIAL_3000_HEROES"));
+        ASSERT_NO_FATAL_FAILURE(Continue("TUTORIAL_3000_ENEMIES"));
+        ASSERT_NO_FATAL_FAILURE(Continue("TUTORIAL_3000_ACTIVATE"));
+        EXPECT_FALSE(TrainingOpens()) << "the activation lesson is gated again";
+        EXPECT_EQ(KX_GameController::Existing()->CurrentMission()->EnemiesInPlay.size(), 1u) << "one group, deployed once";
+        EXPECT_EQ(Faults(), std::vector<std::string>{});
+    }
+}
