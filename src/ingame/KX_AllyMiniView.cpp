@@ -1,5 +1,7 @@
 #include "ingame/KX_AllyMiniView.h"
 
+#include <string>
+
 #include "ingame/ViewLooks.h"
 
 namespace QRN::KX {
@@ -18,6 +20,17 @@ void KX_AllyMiniView::SetIsHighlighted(bool isHighlighted) {
 }
 
 void KX_AllyMiniView::EnableAllySpriteForSelection(bool enable) { ViewLooks::Tint(Image.Get(), enable ? ViewLooks::kWhite : ViewLooks::kGrey); }
+
+void KX_AllyMiniView::ShowUseCount(bool showUseCount) {
+    const KX_Ally* ally = Model();
+    if (!ally) return;
+    const bool unlimited = ally->UseCount() == -1;
+    if (LabelUseCount) {
+        LabelUseCount->Object().SetActive(showUseCount && !unlimited);
+        LabelUseCount->SetText(std::to_string(ally->UseCount()));
+    }
+    if (SpriteInfiniteUse) SpriteInfiniteUse->Object().SetActive(showUseCount && unlimited);
+}
 
 void KX_AllyMiniView::LoadModel() {
     const KX_Ally* ally = Model();

@@ -1,5 +1,7 @@
 #include "ingame/KX_EnemyMiniView.h"
 
+#include <string>
+
 #include "framework/QRNTools.h"
 #include "ingame/ViewLooks.h"
 #include "ui/MessageButtonController.h"
@@ -27,6 +29,16 @@ void KX_EnemyMiniView::UpdateRankColor() {
 void KX_EnemyMiniView::LoadModel() {
     KX_EnemyGroup* group = Model();
     ViewLooks::ShowSprite(Image.Get(), group ? group->Icon() : nullptr);
+    if (!group) return;
+    // Shown once a group is tougher than its card; a refresh never takes the badge away again.
+    if (SpriteEnemyHealth && (group->ExtraHealth() > 0 || group->IsUndefeatable())) {
+        SpriteEnemyHealth->Object().SetActive(true);
+        if (SpriteInfinity) SpriteInfinity->Object().SetActive(group->IsUndefeatable());
+        if (LabelEnemyHealth) {
+            LabelEnemyHealth->Object().SetActive(!group->IsUndefeatable());
+            LabelEnemyHealth->SetText("+" + std::to_string(group->ExtraHealth()));
+        }
+    }
     UpdateRankColor();
 }
 

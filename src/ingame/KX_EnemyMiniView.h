@@ -1,6 +1,6 @@
 #pragma once
-// An enemy group's view in the enemy tracker: the group's icon, its activated tint, highlight
-// and rank colour; it scales in and out.
+// An enemy group's view in the enemy tracker: the group's icon, its activated tint, highlight,
+// rank colour and health badge (extra health, or the undefeatable mark); it scales in and out.
 
 #include "engine/KX_EnemyGroup.h"
 #include "platform/object/RefCodec.h"
@@ -15,6 +15,9 @@ class KX_EnemyMiniView : public Common::MiniViewBase<KX_EnemyGroup> {
     PLATFORM_TYPE_NAME("QRN.KX.KX_EnemyMiniView")
 public:
     Platform::Ref<Platform::SpriteWidget> SpriteHighlight;
+    Platform::Ref<Platform::SpriteWidget> SpriteEnemyHealth;
+    Platform::Ref<Platform::Label> LabelEnemyHealth;
+    Platform::Ref<Platform::SpriteWidget> SpriteInfinity;
     Platform::Ref<Platform::SpriteWidget> SpriteRank;
     Platform::Ref<Platform::TweenScale> ScaleTween;
 
@@ -27,8 +30,9 @@ public:
     static auto Fields() {
         using V = KX_EnemyMiniView;
         using Platform::Field;
-        return std::make_tuple(Field("Image", &V::Image), Field("SpriteHighlight", &V::SpriteHighlight), Field("SpriteRank", &V::SpriteRank),
-                               Field("ScaleTween", &V::ScaleTween));
+        return std::make_tuple(Field("Image", &V::Image), Field("SpriteHighlight", &V::SpriteHighlight), Field("SpriteEnemyHealth", &V::SpriteEnemyHealth),
+                               Field("LabelEnemyHealth", &V::LabelEnemyHealth), Field("SpriteInfinity", &V::SpriteInfinity),
+                               Field("SpriteRank", &V::SpriteRank), Field("ScaleTween", &V::ScaleTween));
     }
 
 protected:

@@ -105,6 +105,7 @@ void KX_PartyAssetsPageController::LoadAlliesAtIndex(int startingIndex) {
             if (!view) continue;
             view->Object().SetActive(true);
             view->SetModel(_groupAllies[static_cast<size_t>(j)].get());
+            view->ShowUseCount(true);
         }
     if (_gridAllies) _gridAllies->Reposition();
 }

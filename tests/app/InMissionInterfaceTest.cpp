@@ -29,7 +29,9 @@
 #include "ingame/KX_UI_Game.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/widgets/Label.h"
+#include "platform/widgets/SpriteWidget.h"
 #include "platform/widgets/Tweens.h"
+#include "ui/MessageButtonController.h"
 
 namespace AppTests {
 namespace {
@@ -398,6 +400,51 @@ TEST_F(InMissionInterfaceTest, AnEnemyGroupsInfoOpensAndTheGroupIsActivatedByHan
     EXPECT_FALSE(InterruptOpen());
     EXPECT_TRUE(Engine().IsRunning());
     EXPECT_FALSE(hub->EnemyMenu->InfoDialog->IsVisible());
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+}
+
+// A group's view marks it: its colour on the rank mark, the highlight while its card is up, and
+// the health badge once a script makes it tougher than its card (its extra health, or the
+// undefeatable mark, whose drawer only tells that it cannot be defeated).
+TEST_F(InMissionInterfaceTest, AnEnemyViewShowsTheGroupsColourActivationAndHealth) {
+    KX_EnemyGroup* group = Cutthroats();
+    const std::string view = EnemyView(group);
+    ASSERT_FALSE(view.empty());
+    auto* rank = Rt().Find(view + "/Rank") ? Rt().Find(view + "/Rank")->GetComponent<Platform::SpriteWidget>() : nullptr;
+    ASSERT_TRUE(rank && rank->Object().ActiveInHierarchy());
+    const std::string mark = QRN::Common::MessageButtonController::ColorSpriteName(group->GroupColor());
+    ASSERT_FALSE(mark.empty()) << "the deployment gave the cutthroats a colour with a mark";
+    EXPECT_EQ(rank->SpriteName(), mark);
+    EXPECT_FALSE(Shown(view + "/Health")) << "as tough as its card";
+    EXPECT_FALSE(Shown(view + "/Highlight"));
+
+    ASSERT_NO_FATAL_FAILURE(UntilEnemyCard(0));
+    ASSERT_EQ(Engine().GetCurrentActivationGroup(), group);
+    EXPECT_TRUE(Shown(view + "/Highlight")) << "the activating group is marked";
+    ASSERT_NO_FATAL_FAILURE(TapAt(kCard + "Finish", 1.5));
+    ASSERT_FALSE(Engine().IsRunning());
+    EXPECT_FALSE(Shown(view + "/Highlight"));
+
+    // As the named-enemy action leaves a group: its health set, the tracker refreshed.
+    struct Case {
+        int extraHealth;
+        bool undefeatable;
+        const char* value; // null: no number, the undefeatable mark instead
+    };
+    const Case cases[] = {{4, false, "+4"}, {4, true, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.undefeatable ? "undefeatable" : "extra health");
+        group->SetExtraHealth(c.extraHealth);
+        group->SetIsUndefeatable(c.undefeatable);
+        hub->EnemyMenu->Refresh();
+        ASSERT_TRUE(Shown(view + "/Health"));
+        EXPECT_EQ(Shown(view + "/Health/Value"), c.value != nullptr);
+        EXPECT_EQ(Shown(view + "/Health/Infinity"), c.value == nullptr);
+        if (c.value) EXPECT_EQ(Rt().Find(view + "/Health/Value")->GetComponent<Platform::Label>()->Text(), c.value);
+    }
+    ASSERT_NO_FATAL_FAILURE(TapAt(view));
+    ASSERT_TRUE(Shown(kEnemies + "ConfirmDrawer/Message"));
+    EXPECT_FALSE(Shown(kEnemies + "ConfirmDrawer/Confirm")) << "an undefeatable group cannot be reported defeated";
     EXPECT_EQ(Faults(), std::vector<std::string>{});
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/BootedAppTest.h"
+#include "engine/KX_Ally.h"
 #include "engine/KX_Campaign.h"
 #include "ingame/KX_PartyAssetsPageController.h"
 #include "ingame/KX_UI_Game.h"
@@ -114,6 +115,40 @@ TEST_F(PartyAssetsPageTest, OpenedFromTheHudThePageListsAndClosesWithoutAPick) {
     Tap(page->ButtonClose.Get());
     RunSeconds(1);
     EXPECT_FALSE(page->IsVisible());
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+}
+
+// The allies' tab, opened from the HUD by taps, shows each ally's uses left, or the unlimited
+// mark for one that never runs out.
+TEST_F(PartyAssetsPageTest, TheAlliesTabShowsEachAllysUsesLeft) {
+    EnterWorldMap();
+    std::shared_ptr<SerializedGame> game = KX_GameData::Game()->SerializedGame;
+    if (!game->Allies) game->Allies.emplace();
+    struct Case {
+        int allyId;
+        int useCount; // -1: unlimited
+    };
+    const Case cases[] = {{1, 2}, {3, -1}};
+    for (const Case& c : cases) {
+        auto ally = std::make_shared<KX_Ally>(KX_UserCollectionManager::GetAlly(c.allyId, false), 1, 0, false);
+        ally->SetUseCount(c.useCount);
+        game->Allies->push_back(ally);
+    }
+    ASSERT_TRUE(TapPath("UI Root/PanelSharedGameWorldmap/HUD/ButtonInventory"));
+    RunSeconds(1);
+    KX_PartyAssetsPageController* page = Page();
+    ASSERT_TRUE(page->IsVisible());
+    Tap(page->ButtonTabAllies.Get());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].allyId);
+        KX_AllyMiniView* view = page->AllyMiniViews[i].Get();
+        ASSERT_TRUE(Shown(view));
+        ASSERT_EQ(view->Model()->Model()->Id(), cases[i].allyId);
+        const bool unlimited = cases[i].useCount == -1;
+        EXPECT_EQ(Shown(view->LabelUseCount.Get()), !unlimited);
+        EXPECT_EQ(Shown(view->SpriteInfiniteUse.Get()), unlimited);
+        if (!unlimited) EXPECT_EQ(view->LabelUseCount->Text(), std::to_string(cases[i].useCount));
+    }
     EXPECT_EQ(Faults(), std::vector<std::string>{});
 }
 
