@@ -25,9 +25,9 @@ TypeRegistry& TypeRegistry::Instance() {
     return registry;
 }
 
+// Register has made sure the name is new: registering twice (several test fixtures, several
+// start-ups) keeps the first table.
 void TypeRegistry::Add(TypeInfo info) {
-    // Registering twice (several test fixtures, several start-ups) keeps the first table.
-    if (_byName.count(info.name)) return;
     _byType[info.type] = info.name;
     std::string name = info.name;
     _byName.emplace(name, std::move(info));

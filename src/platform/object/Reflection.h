@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <typeindex>
@@ -104,6 +105,7 @@ public:
     template <class T, class... Cs>
     void Register(std::string fullName, FieldSpec<Cs>... fields) {
         static_assert(std::is_base_of_v<Reflectable, T>);
+        if (Has(fullName)) return; // the first table stays
         TypeInfo info;
         info.name = fullName;
         info.type = std::type_index(typeid(T));
@@ -120,6 +122,7 @@ public:
 
     const TypeInfo* Find(const std::string& fullName) const;
     const TypeInfo* Find(std::type_index type) const;
+    bool Has(std::string_view fullName) const { return _byName.find(fullName) != _byName.end(); }
     std::vector<std::string> Names() const;
 
     // Reads every field present in `fields` (a JSON object); unknown fields are errors.
@@ -143,7 +146,7 @@ private:
     }
     void Add(TypeInfo info);
 
-    std::map<std::string, TypeInfo> _byName;
+    std::map<std::string, TypeInfo, std::less<>> _byName;
     std::map<std::type_index, std::string> _byType;
 };
 
@@ -357,6 +360,8 @@ concept DeclaresFields = requires { T::Fields(); };
 
 template <class T>
 void RegisterDeclared() {
+    // A repeat builds nothing: its table would be thrown away.
+    if (TypeRegistry::Instance().Has(T::StaticTypeName())) return;
     if constexpr (DeclaresFields<T>) {
         std::apply([](auto&&... fields) { RegisterType<T>(std::move(fields)...); }, T::Fields());
     } else {

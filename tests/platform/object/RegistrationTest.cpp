@@ -86,4 +86,33 @@ TEST(RegistrationTest, AppendingABasesFieldsTwiceAddsEachOnceAndKeepsTheTypesOwn
     EXPECT_EQ(mover.lane, 2);
 }
 
+// Counts how often its field table is built.
+class CountedMover : public Component {
+    PLATFORM_TYPE_NAME("Tests.CountedMover")
+public:
+    static inline int tablesBuilt = 0;
+    float speed = 0;
+    int lane = 0;
+    static auto Fields() {
+        ++tablesBuilt;
+        return std::make_tuple(Field("speed", &CountedMover::speed));
+    }
+};
+
+TEST(RegistrationTest, ARepeatRegistrationBuildsNoSecondTableAndKeepsTheFirst) {
+    RegisterTypes<CountedMover>();
+    auto& registry = TypeRegistry::Instance();
+    const TypeInfo* first = registry.Find("Tests.CountedMover");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(CountedMover::tablesBuilt, 1);
+
+    RegisterTypes<CountedMover>();
+    RegisterTypes<CountedMover, Plain>();
+    // Given another table outright, the registry keeps the first one as well.
+    RegisterType<CountedMover>(Field("lane", &CountedMover::lane));
+    EXPECT_EQ(CountedMover::tablesBuilt, 1) << "a repeat built a table only to throw it away";
+    EXPECT_EQ(registry.Find("Tests.CountedMover"), first);
+    EXPECT_EQ(FieldNames("Tests.CountedMover"), std::vector<std::string>{"speed"});
+}
+
 } // namespace
