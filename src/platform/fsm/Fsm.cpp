@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/fsm/StateMachineComponent.h"
+#include "platform/object/Reflection.h"
 #include "platform/object/SceneObject.h"
 #include "platform/time/Time.h"
 #include "platform/world/Runtime.h"
@@ -24,24 +25,47 @@ FsmStateAction* FsmState::AddAction(std::unique_ptr<FsmStateAction> action) {
     action->_state = this;
     Count(*action, +1);
     _actions.push_back(std::move(action));
+    if (_fsm->_activeState == this) _fsm->SetActiveState(this);
     return _actions.back().get();
 }
 
-void FsmState::Count(const FsmStateAction& a, int sign) {
-    if (a._finished) return;
-    _unfinished += sign;
-    if (!a._entered) return;
-    if (!(a._withoutHooks & FsmStateAction::kNoFixedUpdate)) _callable[0] += sign;
-    if (!(a._withoutHooks & FsmStateAction::kNoUpdate)) _callable[1] += sign;
-    if (!(a._withoutHooks & FsmStateAction::kNoLateUpdate)) _callable[2] += sign;
+void FsmState::ReserveActions(size_t count, size_t bytes) {
+    if (count == 0) return;
+    _store.Reserve(FsmActionStore::ListSize(_actions.size() + count, sizeof(_actions[0])) + bytes);
+    _actions.reserve(_actions.size() + count);
 }
 
+FsmStateAction* FsmState::MakeAction(const TypeInfo& type) {
+    std::unique_ptr<FsmStateAction> action;
+    {
+        FsmActionStore::Placing placing(_store);
+        action = type.CreateAs<FsmStateAction>();
+    }
+    return AddAction(std::move(action));
+}
+
+void FsmState::Count(bool entered, bool finished, uint8_t withoutHooks, int sign) {
+    // Only the active state's counts are read, and each entry starts them afresh (EnterState).
+    if (_fsm->_activeState != this) return;
+    FsmState::Counts& c = _fsm->_live;
+    const int unfinished = finished ? 0 : sign;
+    const int callable = entered ? unfinished : 0;
+    c.unfinished += unfinished;
+    c.callable[0] += withoutHooks & FsmStateAction::kNoFixedUpdate ? 0 : callable;
+    c.callable[1] += withoutHooks & FsmStateAction::kNoUpdate ? 0 : callable;
+    c.callable[2] += withoutHooks & FsmStateAction::kNoLateUpdate ? 0 : callable;
+}
+
+void FsmState::Count(const FsmStateAction& a, int sign) { Count(a._entered, a._finished, a._withoutHooks, sign); }
+
 void FsmStateAction::SetFlags(bool entered, bool finished, uint8_t withoutHooks) {
-    if (_state) _state->Count(*this, -1);
+    if (_state) {
+        _state->Count(*this, -1);
+        _state->Count(entered, finished, withoutHooks, +1);
+    }
     _entered = entered;
     _finished = finished;
     _withoutHooks = withoutHooks;
-    if (_state) _state->Count(*this, +1);
 }
 
 void FsmState::AddTransition(FsmEvent* event, FsmState* target) {
@@ -157,14 +181,24 @@ void Fsm::FinishMachine() {
     _finished = true;
 }
 
-void Fsm::EnterState(FsmState* state) {
+void Fsm::SetActiveState(FsmState* state) {
     _activeState = state;
+    _liveActions = state ? state->_actions.data() : nullptr;
+    _liveActionCount = state ? state->_actions.size() : 0;
+}
+
+void Fsm::EnterState(FsmState* state) {
+    SetActiveState(state);
     state->_finishedRaised = false;
     const uint64_t serial = ++_entrySerial;
+    // Every action starts the entry neither entered nor finished: all unfinished, none with a
+    // hook to run yet.
     for (auto& a : state->_actions) {
-        a->SetFlags(false, false, a->_withoutHooks);
+        a->_entered = false;
+        a->_finished = false;
         a->_entry = serial;
     }
+    _live = {static_cast<int>(state->_actions.size()), {0, 0, 0}};
     for (size_t i = 0; i < state->_actions.size(); ++i) {
         FsmStateAction* a = state->_actions[i].get();
         a->SetFlags(true, a->_finished, a->_withoutHooks);
@@ -188,7 +222,8 @@ void Fsm::ExitActiveState() {
     }
     _exiting = false;
     DropDelayedEvents(s);
-    _activeState = nullptr;
+    SetActiveState(nullptr);
+    _live = {};
     ++_entrySerial;
 }
 
@@ -314,13 +349,12 @@ void Fsm::SendToTarget(Fsm& from, const FsmEventTarget& target, const std::strin
 
 void Fsm::CheckFinished() {
     FsmState* s = _activeState;
-    if (!s || s->_finishedRaised || !Active() || s->_unfinished > 0) return;
+    if (_live.unfinished > 0 || !s || s->_finishedRaised || !Active()) return;
     s->_finishedRaised = true;
     Event(FsmEvent::Finished());
 }
 
 void Fsm::TickDelayedEvents() {
-    if (_delayed.empty()) return;
     const double dt = Time::DeltaTime();
     auto due = _delayed; // sending may schedule more; those wait for the next frame
     for (auto& d : due) {
@@ -345,30 +379,31 @@ void Fsm::ForActive(Hook hook, bool unfinishedOnly, uint8_t skipWithout) {
     FsmState* s = _activeState;
     if (!s || !Active()) return;
     // No action of the state has this hook to run: the walk would call nothing.
-    if (skipWithout != 0 && unfinishedOnly && s->CallableFor(skipWithout) == 0) return;
+    if (skipWithout != 0 && unfinishedOnly && _live.CallableFor(skipWithout) == 0) return;
     const uint64_t serial = _entrySerial;
-    for (size_t i = 0; i < s->_actions.size(); ++i) {
-        FsmStateAction* a = s->_actions[i].get();
+    // A hook that adds an action to the state moves the list: read it afresh each step.
+    for (size_t i = 0; i < _liveActionCount; ++i) {
+        FsmStateAction* a = _liveActions[i].get();
         if (!a->_entered || (unfinishedOnly && a->_finished) || (a->_withoutHooks & skipWithout)) continue;
         CallHook(*a, hook);
         if (serial != _entrySerial || !Active()) return;
     }
 }
 
-void Fsm::FixedUpdate() {
+void Fsm::RunFixedUpdate() {
     ForActive([](FsmStateAction& a) { a.OnFixedUpdate(); }, true, FsmStateAction::kNoFixedUpdate);
     CheckFinished();
 }
 
 void Fsm::Update() {
     if (!Active()) return;
-    TickDelayedEvents();
+    if (!_delayed.empty()) TickDelayedEvents();
     ForActive([](FsmStateAction& a) { a.OnUpdate(); }, true, FsmStateAction::kNoUpdate);
     // Also catches actions that finished from a callback since the last frame.
     CheckFinished();
 }
 
-void Fsm::LateUpdate() {
+void Fsm::RunLateUpdate() {
     ForActive([](FsmStateAction& a) { a.OnLateUpdate(); }, true, FsmStateAction::kNoLateUpdate);
     CheckFinished();
 }
@@ -397,9 +432,7 @@ Fsm* Fsm::CreateSubFsm(const Json& definition, const std::string& source) {
 SceneObject* FsmStateAction::Owner() const { return _fsm ? _fsm->Owner() : nullptr; }
 StateMachineComponent* FsmStateAction::MachineComponent() const { return _fsm ? _fsm->Component() : nullptr; }
 
-void FsmStateAction::SendEvent(FsmEvent* event) {
-    if (event && _fsm) _fsm->Event(event);
-}
+void FsmStateAction::SendNow(FsmEvent& event) { _fsm->Event(&event); }
 
 void FsmStateAction::SendEvent(const std::string& eventName) {
     if (_fsm && !eventName.empty()) _fsm->SendEvent(eventName);

@@ -17,6 +17,7 @@ namespace Platform {
 class Fsm;
 class FsmState;
 class StateMachineComponent;
+struct TypeInfo;
 
 class FsmTransition {
 public:
@@ -39,29 +40,42 @@ public:
     const std::string& Name() const { return _name; }
     Fsm& Machine() const { return *_fsm; }
 
-    const std::vector<std::unique_ptr<FsmStateAction>>& Actions() const { return _actions; }
+    using ActionList = std::vector<std::unique_ptr<FsmStateAction>, FsmActionStore::Allocator<std::unique_ptr<FsmStateAction>>>;
+    const ActionList& Actions() const { return _actions; }
     size_t ActionCount() const { return _actions.size(); }
     const std::vector<FsmTransition>& Transitions() const { return _transitions; }
     const FsmTransition* FindTransition(const FsmEvent* event) const;
 
     FsmStateAction* AddAction(std::unique_ptr<FsmStateAction> action);
+    // Makes room for `count` actions whose slot sizes (FsmActionStore::SlotSize) add up to
+    // `bytes`, so that the actions MakeAction makes next lie side by side after their list.
+    void ReserveActions(size_t count, size_t bytes);
+    // Makes an action of a registered type and adds it; null (nothing added) when the type is not a
+    // machine action.
+    FsmStateAction* MakeAction(const TypeInfo& type);
     void AddTransition(FsmEvent* event, FsmState* target);
+
+    // The active state's, kept on its machine by FsmStateAction::SetFlags, so a frame need not
+    // visit every action to learn that none has a hook to run or that one has not finished:
+    // actions not finished, and per update hook (fixed, frame, late) those entered, not finished
+    // and having it.
+    struct Counts {
+        int unfinished = 0;
+        int callable[3] = {0, 0, 0};
+        int CallableFor(uint8_t withoutBit) const { return callable[withoutBit == 1 ? 0 : withoutBit == 2 ? 1 : 2]; }
+    };
 
 private:
     friend class Fsm;
     friend class FsmStateAction;
+    void Count(const FsmStateAction& action, int sign);
+    void Count(bool entered, bool finished, uint8_t withoutHooks, int sign);
     Fsm* _fsm;
     std::string _name;
-    std::vector<std::unique_ptr<FsmStateAction>> _actions;
+    FsmActionStore _store; // before the actions: they are placed in it
+    ActionList _actions{ActionList::allocator_type(&_store)};
     std::vector<FsmTransition> _transitions;
     bool _finishedRaised = false;
-    // Kept by FsmStateAction::SetFlags, so a frame need not visit every action to learn that none
-    // has a hook to run or that one has not finished: actions not finished, and per update hook
-    // (fixed, frame, late) those entered, not finished and having it.
-    void Count(const FsmStateAction& action, int sign);
-    int CallableFor(uint8_t withoutBit) const { return _callable[withoutBit == 1 ? 0 : withoutBit == 2 ? 1 : 2]; }
-    int _unfinished = 0;
-    int _callable[3] = {0, 0, 0};
 };
 
 // An event waiting for its time; keeps answering WasSent() after it went out.
@@ -161,9 +175,15 @@ public:
     // Renames events a sub-machine sends to its host (template event mappings).
     void SetHostEventMapping(std::map<std::string, std::string> mapping) { _hostEventMapping = std::move(mapping); }
 
-    void FixedUpdate();
+    // A frame's hooks. Most frames no action has a fixed or late update to run and none has
+    // finished, so those two are answered here without a call.
+    void FixedUpdate() {
+        if (_live.callable[0] != 0 || _live.unfinished == 0) RunFixedUpdate();
+    }
     void Update();
-    void LateUpdate();
+    void LateUpdate() {
+        if (_live.callable[2] != 0 || _live.unfinished == 0) RunLateUpdate();
+    }
 
     void TriggerEnter(SceneObject* other);
     void TriggerStay(SceneObject* other);
@@ -182,6 +202,7 @@ public:
     std::string LogContextName() const override;
 
 private:
+    friend class FsmState;
     void EnterState(FsmState* state);
     void ExitActiveState();
     bool TakeTransition(FsmState* target, FsmEvent* event);
@@ -193,25 +214,37 @@ private:
     // Runs one hook of an action, remembering which entry of its state it was called for.
     template <class Hook> static auto CallHook(FsmStateAction& action, Hook hook);
 
-    std::string _name;
+    void RunFixedUpdate();
+    void RunLateUpdate();
+    // Assigns the active state and where its actions are.
+    void SetActiveState(FsmState* state);
+
+    // What every frame reads first, together at the front.
+    FsmState* _activeState = nullptr;
+    // The active state's actions (its list's storage, kept when the list grows), and its counts;
+    // empty and zero without one.
+    const std::unique_ptr<FsmStateAction>* _liveActions = nullptr;
+    size_t _liveActionCount = 0;
+    uint64_t _entrySerial = 0;
+    FsmState::Counts _live; // the active state's (FsmState::Count)
+    bool _started = false;
+    bool _finished = false;
+    bool _everStarted = false;
+    bool _exiting = false;
+    bool _woken = false;
+    bool _loopReported = false;
+    std::vector<std::shared_ptr<FsmDelayedEvent>> _delayed;
     StateMachineComponent* _component = nullptr;
+    int _sendDepth = 0;
+    int _transitionsThisSend = 0;
+
+    std::string _name;
     Fsm* _host = nullptr;
     std::vector<std::unique_ptr<FsmState>> _states;
     std::vector<FsmEvent*> _events;
     std::vector<FsmTransition> _globalTransitions;
     FsmVariables _variables;
     std::string _startState;
-    FsmState* _activeState = nullptr;
-    bool _started = false;
-    bool _finished = false;
-    bool _everStarted = false;
-    bool _exiting = false;
-    bool _woken = false;
-    uint64_t _entrySerial = 0;
-    int _sendDepth = 0;
-    int _transitionsThisSend = 0;
-    bool _loopReported = false;
-    std::vector<std::shared_ptr<FsmDelayedEvent>> _delayed;
     std::vector<std::unique_ptr<Fsm>> _subFsms;
     std::map<std::string, std::string> _hostEventMapping;
 };

@@ -121,25 +121,34 @@ private:
         const Json* actions = ListAt(json, "actions", ErrorAt(where));
         if (!actions) return;
         TypeRegistry& registry = TypeRegistry::Instance();
+        // The types first, so that the state's actions can be made side by side.
+        std::vector<std::pair<std::string, const TypeInfo*>> types;
+        types.reserve(actions->size());
+        size_t bytes = 0;
+        for (auto& a : *actions) {
+            std::string type = a.is_object() ? StringAt(a, "type") : std::string();
+            const TypeInfo* info = type.empty() ? nullptr : registry.Find(type);
+            if (info) bytes += FsmActionStore::SlotSize(info->size);
+            types.emplace_back(std::move(type), info);
+        }
+        state.ReserveActions(types.size(), bytes);
         int index = 0;
         for (auto& a : *actions) {
-            const std::string type = a.is_object() ? StringAt(a, "type") : std::string();
+            const auto& [type, info] = types[static_cast<size_t>(index)];
             const std::string at = where + " action " + std::to_string(index++) + (type.empty() ? "" : " (" + type + ")");
             if (type.empty()) {
                 Error(at, "an action needs a \"type\"");
                 continue;
             }
-            const TypeInfo* info = registry.Find(type);
             if (!info) {
                 Error(at, "unknown action type " + Quoted(type) + DidYouMean(type, registry.Names()));
                 continue;
             }
-            std::unique_ptr<FsmStateAction> action = info->CreateAs<FsmStateAction>();
-            if (!action) {
+            FsmStateAction* added = state.MakeAction(*info);
+            if (!added) {
                 Error(at, Quoted(type) + " is not a machine action");
                 continue;
             }
-            FsmStateAction* added = state.AddAction(std::move(action));
             if (auto f = a.find("fields"); f != a.end() && !f->is_null()) {
                 WhereScope w(_ctx, at);
                 _ok = registry.ReadFields(*added, *f, _ctx) && _ok;

@@ -2,6 +2,7 @@
 // Base of every machine action. Content names an action by its full type name; its fields are
 // filled by name from the machine's JSON (register the type with RegisterType<T>(Field(...)...)).
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,9 +20,76 @@ class FsmDelayedEvent;
 class SceneObject;
 class StateMachineComponent;
 
+// Room for a state's actions side by side in one block, so that a frame's walk over them reads
+// neighbouring memory. An action made while a `Placing` scope is open goes into its store when it
+// fits, any other from the heap. The block is given back when the store is destroyed: the store
+// outlives the actions placed in it.
+class FsmActionStore {
+public:
+    FsmActionStore() = default;
+    ~FsmActionStore();
+    FsmActionStore(const FsmActionStore&) = delete;
+    FsmActionStore& operator=(const FsmActionStore&) = delete;
+
+    // The room an action of `objectBytes` takes.
+    static size_t SlotSize(size_t objectBytes);
+    // The room of a list of `count` entries of `entryBytes` (Allocator).
+    static size_t ListSize(size_t count, size_t entryBytes);
+    // Makes the block (once): `bytes` is the sum of the sizes of what is to come.
+    void Reserve(size_t bytes);
+    size_t Used() const { return _used; }
+    size_t Capacity() const { return _capacity; }
+    bool Holds(const void* p) const { return _block && p >= _block && p < _block + _capacity; }
+
+    // For the state's list of its actions, so that it lies in the block just before them; a list
+    // that grows past its room moves to the heap.
+    template <class T>
+    struct Allocator {
+        using value_type = T;
+        FsmActionStore* store = nullptr;
+        explicit Allocator(FsmActionStore* s) : store(s) {}
+        template <class U>
+        Allocator(const Allocator<U>& other) : store(other.store) {}
+        T* allocate(size_t n) {
+            if (void* p = store ? store->Take(ListSize(n, sizeof(T))) : nullptr) return static_cast<T*>(p);
+            return static_cast<T*>(::operator new(n * sizeof(T)));
+        }
+        void deallocate(T* p, size_t) {
+            if (!store || !store->Holds(p)) ::operator delete(p);
+        }
+        template <class U>
+        bool operator==(const Allocator<U>& other) const {
+            return store == other.store;
+        }
+    };
+
+    class Placing {
+    public:
+        explicit Placing(FsmActionStore& store);
+        ~Placing();
+        Placing(const Placing&) = delete;
+        Placing& operator=(const Placing&) = delete;
+
+    private:
+        FsmActionStore* _previous;
+    };
+
+private:
+    friend class FsmStateAction;
+    void* Take(size_t room); // a slot's or a list's room; null when it does not fit
+    std::byte* _block = nullptr;
+    size_t _used = 0;
+    size_t _capacity = 0;
+};
+
 class FsmStateAction : public Reflectable {
 public:
     ~FsmStateAction() override = default;
+    // From the store being placed into (FsmActionStore::Placing), else from the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+    // The store keeps to the usual alignment: an over-aligned action does not compile.
+    static void* operator new(std::size_t size, std::align_val_t alignment) = delete;
 
     // ---- hooks, in slot order ----
     // Puts the authoring defaults back (editor use; may create a missing variable).
@@ -77,7 +145,9 @@ public:
     StateMachineComponent* MachineComponent() const;
 
     // To the own machine, processed at once; an unset event sends nothing.
-    void SendEvent(FsmEvent* event);
+    void SendEvent(FsmEvent* event) {
+        if (event && _fsm) SendNow(*event); // comparisons send an unset event most frames
+    }
     void SendEvent(const std::string& eventName);
     // By name to a target; an unset target or an empty name sends nothing.
     void SendEventTo(const FsmEventTarget& target, const std::string& eventName);
@@ -98,6 +168,7 @@ private:
     // Every change of the three flags below goes through here, so that the state's counts of
     // them (FsmState::Count) stay true.
     void SetFlags(bool entered, bool finished, uint8_t withoutHooks);
+    void SendNow(FsmEvent& event);
     Fsm* _fsm = nullptr;
     FsmState* _state = nullptr;
     bool _finished = false;

@@ -17,7 +17,7 @@ const std::string& Component::Name() const { return _object->Name(); }
 
 void Component::SetEnabled(bool enabled) { Lifecycle::SetComponentEnabled(*this, enabled); }
 
-bool Component::IsActiveAndEnabled() const { return _enabled && IsAlive() && _object && _object->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const { return ActiveAndEnabled(*this); }
 
 RoutineHandle Component::StartCoroutine(Routine routine) {
     RoutineScheduler* scheduler = RoutineScheduler::Current();

@@ -82,6 +82,7 @@ struct TypeInfo {
     std::string name;
     std::type_index type{typeid(void)};
     std::function<std::unique_ptr<Reflectable>()> create;
+    size_t size = 0; // of an object `create` makes; 0 without `create`
     std::function<bool(const Reflectable*)> isInstance;
     std::vector<FieldInfo> fields;
 
@@ -111,6 +112,7 @@ public:
         info.type = std::type_index(typeid(T));
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
             info.create = [] { return std::unique_ptr<Reflectable>(new T()); };
+            info.size = sizeof(T);
         }
         info.isInstance = [](const Reflectable* r) { return dynamic_cast<const T*>(r) != nullptr; };
         (info.fields.push_back(Adapt<T>(std::move(fields))), ...);

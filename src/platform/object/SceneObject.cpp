@@ -38,12 +38,6 @@ SceneObject* SceneObject::Create(std::string name, SceneObject* parent) {
     return raw;
 }
 
-bool SceneObject::ActiveInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->_parent)
-        if (!o->_activeSelf) return false;
-    return true;
-}
-
 void SceneObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     const bool parentActive = !_parent || _parent->ActiveInHierarchy();

@@ -36,7 +36,12 @@ public:
     void SetLayer(int layer) { _layer = layer; }
 
     bool ActiveSelf() const { return _activeSelf; }
-    bool ActiveInHierarchy() const;
+    // Asked for every component every frame: kept inline.
+    bool ActiveInHierarchy() const {
+        for (const SceneObject* o = this; o; o = o->_parent)
+            if (!o->_activeSelf) return false;
+        return true;
+    }
     void SetActive(bool active);
 
     Transform& GetTransform() { return _transform; }
@@ -184,5 +189,11 @@ template <class T> T* Component::GetComponentInChildren(bool includeInactive) co
     return _object ? _object->GetComponentInChildren<T>(includeInactive) : nullptr;
 }
 template <class T> T* Component::GetComponentInParent() const { return _object ? _object->GetComponentInParent<T>() : nullptr; }
+
+// Component::IsActiveAndEnabled, inline for the frame loop, which asks it of every component
+// twice a frame.
+inline bool ActiveAndEnabled(const Component& c) {
+    return c.Enabled() && c.IsAlive() && c.ObjectPtr() && c.ObjectPtr()->ActiveInHierarchy();
+}
 
 } // namespace Platform

@@ -92,7 +92,7 @@ void Runtime::Step(float deltaSeconds) {
     const size_t count = _behaviours.size();
     const auto live = [this](size_t i) -> Component* {
         const auto& [link, c] = _behaviours[i];
-        return link->IsAlive() && c->IsActiveAndEnabled() ? c : nullptr;
+        return link->IsAlive() && ActiveAndEnabled(*c) ? c : nullptr;
     };
     for (size_t i = 0; i < count; ++i) {
         // Most components started long ago: ask that before the walk up their object's parents.
