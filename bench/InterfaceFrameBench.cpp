@@ -4,9 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 
+#include "BenchSupport.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/system/Application.h"
 #include "platform/world/Runtime.h"
@@ -19,7 +19,7 @@
 namespace {
 
 struct Interface {
-    explicit Interface(int labels) : rt(MakeOptions()), render(rt, nullptr) {
+    explicit Interface(int labels) : rt(Bench::RuntimeOptions("kx-bench-interface")), render(rt, nullptr) {
         Platform::RegisterWidgetTypes();
         Platform::Device::SetScreenSize(1920, 1080);
         auto* root = Platform::SceneObject::Create("UI Root");
@@ -31,12 +31,6 @@ struct Interface {
             o->AddComponent<Platform::Label>()->SetText("Label " + std::to_string(i));
         }
         rt.StepFrames(2);
-    }
-    static Platform::Runtime::Options MakeOptions() {
-        Platform::Runtime::Options options;
-        options.persistentDataPath = std::filesystem::temp_directory_path() / "kx-bench-interface";
-        options.seed = 1;
-        return options;
     }
     Platform::Runtime rt;
     Platform::RenderService render;
@@ -57,5 +51,17 @@ void BM_IdleInterfaceFrameDrawn(benchmark::State& state) {
     state.counters["items"] = static_cast<double>(items);
 }
 BENCHMARK(BM_IdleInterfaceFrameDrawn)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+// The draw list alone, built into one list kept between frames as the window does.
+void BM_InterfaceDrawList(benchmark::State& state) {
+    Interface ui(static_cast<int>(state.range(0)));
+    std::vector<Platform::DrawItem> items;
+    for (auto _ : state) {
+        Platform::DrawList::Build(items);
+        benchmark::DoNotOptimize(items.data());
+    }
+    state.counters["items"] = static_cast<double>(items.size());
+}
+BENCHMARK(BM_InterfaceDrawList)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 } // namespace

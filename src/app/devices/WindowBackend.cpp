@@ -786,10 +786,10 @@ bool WindowBackend::CaptureFrame() {
 void WindowBackend::EndFrame() {
     // An unchanged frame is not drawn again: an idle window costs little more than the frame's
     // update.
-    std::vector<Platform::DrawItem> items = Platform::DrawList::Build();
-    const uint64_t signature = Signature(items);
+    Platform::DrawList::Build(_items);
+    const uint64_t signature = Signature(_items);
     if (_redraw || signature != _lastSignature || (_keepLastFrame && _lastFrame.empty())) {
-        Draw(items);
+        Draw(_items);
         if (_keepLastFrame) CaptureFrame();
         SDL_RenderPresent(_renderer);
         _fonts->EndFrame();

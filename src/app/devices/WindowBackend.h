@@ -125,6 +125,7 @@ private:
     bool _keepLastFrame = false;
     bool _redraw = true;
     uint64_t _lastSignature = 0;
+    std::vector<Platform::DrawItem> _items; // this frame's draw list, its storage kept between frames
     int _presentedFrames = 0;
     std::vector<uint8_t> _lastFrame; // ARGB8888 rows from the top
     int _lastFrameWidth = 0;

@@ -68,11 +68,13 @@ glm::vec3 Transform::QuatToEulerDegrees(const glm::quat& qIn) {
 glm::vec3 Transform::LocalEulerAngles() const { return QuatToEulerDegrees(_localRotation); }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { _localRotation = EulerDegreesToQuat(degrees); }
 
+glm::mat4 Transform::LocalMatrix() const {
+    return glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) * glm::scale(glm::mat4(1.0f), _localScale);
+}
+
 glm::mat4 Transform::LocalToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                      glm::scale(glm::mat4(1.0f), _localScale);
-    if (Transform* p = Parent()) return p->LocalToWorldMatrix() * local;
-    return local;
+    if (Transform* p = Parent()) return p->LocalToWorldMatrix() * LocalMatrix();
+    return LocalMatrix();
 }
 
 glm::vec3 Transform::Position() const {

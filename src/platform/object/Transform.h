@@ -41,6 +41,8 @@ public:
     glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
 
     glm::mat4 LocalToWorldMatrix() const;
+    // Own space to the parent's (LocalToWorldMatrix is the parent's times this).
+    glm::mat4 LocalMatrix() const;
     glm::mat4 WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;

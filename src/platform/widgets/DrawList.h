@@ -18,6 +18,13 @@ namespace Platform {
 class Widget;
 
 struct DrawItem {
+    DrawItem() = default;
+    DrawItem(const DrawItem&) = default;
+    // glm's vectors declare copies that may throw, so a vector of items would copy on growth.
+    DrawItem(DrawItem&&) noexcept = default;
+    DrawItem& operator=(const DrawItem&) = default;
+    DrawItem& operator=(DrawItem&&) noexcept = default;
+
     Ref<Widget> widget;
     std::string kind;                 // "rect", "sprite", "texture", "label"
     std::string path;                 // the object's hierarchy path
@@ -54,6 +61,8 @@ class DrawList {
 public:
     // The visible widgets of the loaded scenes, in draw order.
     static std::vector<DrawItem> Build();
+    // The same into `items`, keeping its storage: a caller that builds every frame keeps one.
+    static void Build(std::vector<DrawItem>& items);
     // The printed text of every visible label, in draw order.
     static std::vector<std::string> VisibleTexts();
 };

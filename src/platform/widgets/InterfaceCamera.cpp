@@ -80,11 +80,11 @@ glm::vec3 InterfaceCamera::ScreenToWorld(glm::vec2 screen) const {
     return {p.x + (screen.x - w * 0.5f) * unitsPerPixel, p.y + (screen.y - h * 0.5f) * unitsPerPixel, p.z};
 }
 
-glm::vec2 InterfaceCamera::WorldToScreen(const glm::vec3& world) const {
+glm::vec2 InterfaceCamera::WorldToScreen(const glm::vec3& world) const { return ScreenProjection().WorldToScreen(world); }
+
+InterfaceCamera::Projection InterfaceCamera::ScreenProjection() const {
     float w = static_cast<float>(Input::ScreenWidth()), h = static_cast<float>(Input::ScreenHeight());
-    float pixelsPerUnit = h / (2.0f * _orthographicSize);
-    glm::vec3 p = GetTransform().Position();
-    return {(world.x - p.x) * pixelsPerUnit + w * 0.5f, (world.y - p.y) * pixelsPerUnit + h * 0.5f};
+    return {w, h, h / (2.0f * _orthographicSize), GetTransform().Position()};
 }
 
 glm::vec3 InterfaceCamera::ViewportToWorld(const glm::vec3& viewport) const {

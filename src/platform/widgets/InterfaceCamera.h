@@ -65,6 +65,15 @@ public:
     // Screen pixels (origin bottom left) <-> world; z of world results is the camera's z.
     glm::vec3 ScreenToWorld(glm::vec2 screen) const;
     glm::vec2 WorldToScreen(const glm::vec3& world) const;
+    // WorldToScreen with the screen and the camera's place read once, for many points.
+    struct Projection {
+        float width, height, pixelsPerUnit;
+        glm::vec3 position;
+        glm::vec2 WorldToScreen(const glm::vec3& world) const {
+            return {(world.x - position.x) * pixelsPerUnit + width * 0.5f, (world.y - position.y) * pixelsPerUnit + height * 0.5f};
+        }
+    };
+    Projection ScreenProjection() const;
     glm::vec3 ViewportToWorld(const glm::vec3& viewport) const;
     glm::vec3 WorldToViewport(const glm::vec3& world) const;
     std::array<glm::vec3, 4> ScreenWorldCorners() const;

@@ -250,7 +250,7 @@ void Label::FillDrawItem(DrawItem& item) const {
     item.fontSize = _finalFontSize;
     item.font = _font;
     item.alignment = static_cast<int>(_alignment);
-    float alpha = FinalAlpha();
+    const float alpha = item.color.a; // the final alpha, measured once by the draw list
     item.lines = _lines;
     for (auto& line : item.lines)
         for (auto& run : line.runs) {

@@ -21,8 +21,9 @@ std::array<glm::vec3, 4> Panel::WorldCorners() const {
     if (_clipping != Clipping::None) {
         glm::vec4 r = FinalClipRegion();
         float x0 = r.x - r.z * 0.5f, x1 = r.x + r.z * 0.5f, y0 = r.y - r.w * 0.5f, y1 = r.y + r.w * 0.5f;
-        return {t.TransformPoint({x0, y0, 0}), t.TransformPoint({x0, y1, 0}), t.TransformPoint({x1, y1, 0}),
-                t.TransformPoint({x1, y0, 0})};
+        const glm::mat4 m = t.LocalToWorldMatrix();
+        auto point = [&m](float x, float y) { return glm::vec3(m * glm::vec4(x, y, 0.0f, 1.0f)); };
+        return {point(x0, y0), point(x0, y1), point(x1, y1), point(x1, y0)};
     }
     // Unclipped: the whole screen as the camera that draws this layer sees it.
     if (InterfaceCamera* cam = InterfaceCamera::FindCameraForLayer(Object().Layer())) return cam->ScreenWorldCorners();
@@ -48,10 +49,10 @@ bool Panel::IsVisible(const Widget& widget) const { return IsVisible(widget.Worl
 
 bool Panel::IsVisible(const std::array<glm::vec3, 4>& worldCorners) const {
     if (!Clips()) return true;
-    const auto& t = GetTransform();
+    const glm::mat4 toLocal = GetTransform().WorldToLocalMatrix();
     glm::vec2 lo(1e30f), hi(-1e30f);
     for (const auto& c : worldCorners) {
-        glm::vec3 p = t.InverseTransformPoint(c);
+        glm::vec3 p(toLocal * glm::vec4(c, 1.0f));
         lo = glm::min(lo, glm::vec2(p));
         hi = glm::max(hi, glm::vec2(p));
     }

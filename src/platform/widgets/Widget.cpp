@@ -78,10 +78,12 @@ std::array<glm::vec3, 4> Widget::LocalCorners() const {
     return {glm::vec3(x0, y0, 0), glm::vec3(x0, y1, 0), glm::vec3(x1, y1, 0), glm::vec3(x1, y0, 0)};
 }
 
-std::array<glm::vec3, 4> Widget::WorldCorners() const {
+std::array<glm::vec3, 4> Widget::WorldCorners() const { return WorldCorners(GetTransform().LocalToWorldMatrix()); }
+
+std::array<glm::vec3, 4> Widget::WorldCorners(const glm::mat4& localToWorld) const {
+    // One matrix for the four corners: the same product TransformPoint makes for each.
     auto corners = LocalCorners();
-    const auto& t = GetTransform();
-    for (auto& c : corners) c = t.TransformPoint(c);
+    for (auto& c : corners) c = glm::vec3(localToWorld * glm::vec4(c, 1.0f));
     return corners;
 }
 
@@ -174,11 +176,33 @@ void Widget::UpdateAnchors() {
 Panel* Widget::GetPanel() const { return Object().GetComponentInParent<Panel>(); }
 
 bool Widget::IsVisible() const {
+    DrawState state;
+    return IsVisible(state);
+}
+
+bool Widget::IsVisible(DrawState& state) const { return IsVisible(state, MeasureParent(Object().Parent())); }
+
+Widget::ParentState Widget::MeasureParent(const SceneObject* parent) {
+    ParentState s;
+    s.parent = parent;
+    if (!parent) return s;
+    s.world = parent->GetTransform().LocalToWorldMatrix();
+    s.alpha = ContainerAlpha(parent);
+    s.panel = parent->GetComponentInParent<Panel>();
+    return s;
+}
+
+// The same answers as FinalAlpha, GetPanel and WorldCorners, with the parent's part given.
+bool Widget::IsVisible(DrawState& state, const ParentState& parent) const {
     if (!IsActiveAndEnabled()) return false;
-    if (FinalAlpha() <= 0.001f) return false;
+    Panel* own = Object().GetComponent<Panel>();
+    state.alpha = _color.a * (own ? own->FinalAlpha() : parent.alpha);
+    if (state.alpha <= 0.001f) return false;
     if (_width <= 0 || _height <= 0) return false;
-    Panel* panel = GetPanel();
-    return !panel || panel->IsVisible(*this);
+    state.panel = own ? own : parent.panel;
+    const glm::mat4 local = GetTransform().LocalMatrix();
+    state.corners = WorldCorners(parent.parent ? parent.world * local : local);
+    return !state.panel || state.panel->IsVisible(state.corners);
 }
 
 void Widget::FillDrawItem(DrawItem&) const {}

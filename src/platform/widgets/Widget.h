@@ -74,6 +74,8 @@ public:
     // Rectangle corners in own space and in world space: bottom left, top left, top right, bottom right.
     std::array<glm::vec3, 4> LocalCorners() const;
     std::array<glm::vec3, 4> WorldCorners() const;
+    // The corners under a given local to world matrix.
+    std::array<glm::vec3, 4> WorldCorners(const glm::mat4& localToWorld) const;
     // Centre of the rectangle in world space.
     glm::vec3 WorldCenter() const;
 
@@ -106,6 +108,22 @@ public:
     Panel* GetPanel() const;
     // Active, enabled, not fully transparent and not clipped away by its panel.
     bool IsVisible() const;
+    // IsVisible, keeping what it measured on the way for a draw.
+    struct DrawState {
+        float alpha = 0.0f;
+        Panel* panel = nullptr;
+        std::array<glm::vec3, 4> corners;
+    };
+    bool IsVisible(DrawState& state) const;
+    // What the widgets under one parent share in IsVisible, measured once for all of them.
+    struct ParentState {
+        const SceneObject* parent = nullptr;
+        glm::mat4 world{1.0f};    // the parent's local to world matrix
+        float alpha = 1.0f;       // the alpha of the panel or widget above
+        Panel* panel = nullptr;   // the nearest panel from the parent up
+    };
+    static ParentState MeasureParent(const SceneObject* parent);
+    bool IsVisible(DrawState& state, const ParentState& parent) const;
     // What a renderer draws for this widget; the base widget draws a plain coloured rectangle.
     virtual void FillDrawItem(DrawItem& item) const;
     virtual const char* DrawKind() const { return "rect"; }
