@@ -15,14 +15,17 @@
 namespace Platform {
 namespace {
 struct BuildContext;
+struct NodeKeys;
 }
 
 // Builds objects from template JSON; the object model lets it set up trees before their hooks run.
 class TemplateBuilder {
 public:
     static SceneObject* Build(const Json& node, SceneObject* parent, Scene* scene, BuildContext& ctx, const std::string& where);
-    static void BuildComponents(SceneObject& o, const Json& node, BuildContext& ctx, const std::string& where);
-    static void BuildChildren(SceneObject& o, const Json& node, Scene* scene, BuildContext& ctx, const std::string& where);
+    static SceneObject* Build(const Json& node, const NodeKeys& keys, SceneObject* parent, Scene* scene, BuildContext& ctx,
+                              const std::string& where);
+    static void BuildComponents(SceneObject& o, const NodeKeys& node, BuildContext& ctx, const std::string& where);
+    static void BuildChildren(SceneObject& o, const NodeKeys& node, Scene* scene, BuildContext& ctx, const std::string& where);
 };
 
 namespace {
@@ -49,9 +52,9 @@ struct BuildContext {
     }
 };
 
-bool ReadVec3(const Json& node, const char* key, glm::vec3& out, BuildContext& ctx, const std::string& where) {
-    if (!node.contains(key)) return false;
-    const Json& v = node[key];
+bool ReadVec3(const Json* member, const char* key, glm::vec3& out, BuildContext& ctx, const std::string& where) {
+    if (!member) return false;
+    const Json& v = *member;
     glm::vec3 read;
     if (!v.is_array() || v.size() != 3 || !ReadJsonNumber(v[0], read.x) || !ReadJsonNumber(v[1], read.y) ||
         !ReadJsonNumber(v[2], read.z)) {
@@ -67,7 +70,54 @@ std::string StringOr(const Json& node, const char* key, const std::string& fallb
     return (it != node.end() && it->is_string()) ? it->get<std::string>() : fallback;
 }
 
-void ApplyNodeSettings(SceneObject& o, const Json& node, BuildContext& ctx, const std::string& where);
+// The members of one object entry that the build reads, found in one pass over it rather than
+// by a search of the entry for each (names are unique in a tree; the first one counts).
+struct NodeKeys {
+    const Json* name = nullptr;
+    const Json* tag = nullptr;
+    const Json* layer = nullptr;
+    const Json* active = nullptr;
+    const Json* position = nullptr;
+    const Json* rotation = nullptr;
+    const Json* rotationQuat = nullptr;
+    const Json* scale = nullptr;
+    const Json* id = nullptr;
+    const Json* components = nullptr;
+    const Json* children = nullptr;
+    const Json* templatePath = nullptr;
+    const Json* sharedIds = nullptr;
+
+    explicit NodeKeys(const Json& node) {
+        if (!node.is_object()) return;
+        for (const auto& [key, value] : node.items()) {
+            if (const Json** slot = Slot(key); slot && !*slot) *slot = &value;
+        }
+    }
+
+    std::string NameOr(const char* fallback) const {
+        return name && name->is_string() ? name->get<std::string>() : std::string(fallback);
+    }
+
+private:
+    const Json** Slot(const std::string& key) {
+        switch (key.size()) {
+        case 2: return key == "id" ? &id : nullptr;
+        case 3: return key == "tag" ? &tag : nullptr;
+        case 4: return key == "name" ? &name : nullptr;
+        case 5: return key == "layer" ? &layer : key == "scale" ? &scale : nullptr;
+        case 6: return key == "active" ? &active : nullptr;
+        case 8:
+            return key == "position" ? &position : key == "rotation" ? &rotation : key == "children" ? &children
+                   : key == "template" ? &templatePath : nullptr;
+        case 9: return key == "sharedIds" ? &sharedIds : nullptr;
+        case 10: return key == "components" ? &components : nullptr;
+        case 12: return key == "rotationQuat" ? &rotationQuat : nullptr;
+        default: return nullptr;
+        }
+    }
+};
+
+void ApplyNodeSettings(SceneObject& o, const NodeKeys& node, BuildContext& ctx, const std::string& where);
 
 
 void ResolvePending(BuildContext& ctx) {
@@ -104,8 +154,8 @@ void ResolvePending(BuildContext& ctx) {
     ctx.pending.clear();
 }
 
-SceneObject* BuildNested(const Json& node, SceneObject* parent, Scene* scene, BuildContext& outer, const std::string& where) {
-    const std::string path = node["template"].get<std::string>();
+SceneObject* BuildNested(const NodeKeys& node, SceneObject* parent, Scene* scene, BuildContext& outer, const std::string& where) {
+    const std::string path = node.templatePath->get<std::string>();
     Resources* res = Resources::Current();
     auto asset = res ? res->Load<TemplateAsset>(path) : nullptr;
     if (!asset) {
@@ -118,8 +168,8 @@ SceneObject* BuildNested(const Json& node, SceneObject* parent, Scene* scene, Bu
     }
     const std::string rootName = StringOr(asset->tree, "name", "root");
     SceneObject* o = nullptr;
-    auto shared = node.find("sharedIds");
-    if (shared != node.end() && shared->is_boolean() && shared->get<bool>()) {
+    const Json* shared = node.sharedIds;
+    if (shared && shared->is_boolean() && shared->get<bool>()) {
         // A part of the outer file kept in a file of its own: its ids and references are the
         // outer's, so it reaches objects outside it and they reach it, as if written in place.
         const std::string outerSource = outer.source;
@@ -145,16 +195,16 @@ SceneObject* BuildNested(const Json& node, SceneObject* parent, Scene* scene, Bu
     return o;
 }
 
-void ApplyNodeSettings(SceneObject& o, const Json& node, BuildContext& ctx, const std::string& where) {
-    if (auto it = node.find("name"); it != node.end()) {
+void ApplyNodeSettings(SceneObject& o, const NodeKeys& node, BuildContext& ctx, const std::string& where) {
+    if (const Json* it = node.name) {
         if (it->is_string()) {
             o.SetName(it->get<std::string>());
         } else {
             ctx.Error(where + ": \"name\" must be a string");
         }
     }
-    if (node.contains("tag")) o.SetTag(StringOr(node, "tag", o.Tag()));
-    if (auto it = node.find("layer"); it != node.end()) {
+    if (node.tag) o.SetTag(node.tag->is_string() ? node.tag->get<std::string>() : o.Tag());
+    if (const Json* it = node.layer) {
         int layer = 0;
         if (it->is_number_integer() && ReadJsonNumber(*it, layer)) {
             o.SetLayer(layer);
@@ -162,7 +212,7 @@ void ApplyNodeSettings(SceneObject& o, const Json& node, BuildContext& ctx, cons
             ctx.Error(where + ": \"layer\" must be a 32-bit integer");
         }
     }
-    if (auto it = node.find("active"); it != node.end()) {
+    if (const Json* it = node.active) {
         if (it->is_boolean()) {
             o.SetActive(it->get<bool>()); // no hooks: the object is still being built
         } else {
@@ -170,9 +220,9 @@ void ApplyNodeSettings(SceneObject& o, const Json& node, BuildContext& ctx, cons
         }
     }
     glm::vec3 v;
-    if (ReadVec3(node, "position", v, ctx, where)) o.GetTransform().SetLocalPosition(v);
-    if (ReadVec3(node, "rotation", v, ctx, where)) o.GetTransform().SetLocalEulerAngles(v);
-    if (auto it = node.find("rotationQuat"); it != node.end()) {
+    if (ReadVec3(node.position, "position", v, ctx, where)) o.GetTransform().SetLocalPosition(v);
+    if (ReadVec3(node.rotation, "rotation", v, ctx, where)) o.GetTransform().SetLocalEulerAngles(v);
+    if (const Json* it = node.rotationQuat) {
         const Json& q = *it;
         float x = 0, y = 0, z = 0, w = 1;
         if (q.is_array() && q.size() == 4 && ReadJsonNumber(q[0], x) && ReadJsonNumber(q[1], y) && ReadJsonNumber(q[2], z) &&
@@ -182,9 +232,9 @@ void ApplyNodeSettings(SceneObject& o, const Json& node, BuildContext& ctx, cons
             ctx.Error(where + ": \"rotationQuat\" must be [x, y, z, w]");
         }
     }
-    if (ReadVec3(node, "scale", v, ctx, where)) o.GetTransform().SetLocalScale(v);
-    if (node.contains("id")) {
-        std::string id = StringOr(node, "id", "");
+    if (ReadVec3(node.scale, "scale", v, ctx, where)) o.GetTransform().SetLocalScale(v);
+    if (node.id) {
+        std::string id = node.id->is_string() ? node.id->get<std::string>() : std::string();
         if (!id.empty()) {
             if (ctx.ids.count(id)) ctx.Error(where + ": duplicate id \"" + id + "\"");
             ctx.ids[id] = &o;
@@ -195,16 +245,21 @@ void ApplyNodeSettings(SceneObject& o, const Json& node, BuildContext& ctx, cons
 } // namespace
 
 SceneObject* TemplateBuilder::Build(const Json& node, SceneObject* parent, Scene* scene, BuildContext& ctx, const std::string& where) {
-    if (!node.is_object()) {
+    return Build(node, NodeKeys(node), parent, scene, ctx, where);
+}
+
+SceneObject* TemplateBuilder::Build(const Json& entry, const NodeKeys& node, SceneObject* parent, Scene* scene, BuildContext& ctx,
+                                    const std::string& where) {
+    if (!entry.is_object()) {
         ctx.Error(where + ": an object entry must be a JSON object");
         return nullptr;
     }
-    if (node.contains("template") && node["template"].is_string()) {
+    if (node.templatePath && node.templatePath->is_string()) {
         SceneObject* nested = BuildNested(node, parent, scene, ctx, where);
         if (nested && !ctx.root) ctx.root = nested;
         return nested;
     }
-    auto owned = std::make_unique<SceneObject>(StringOr(node, "name", "GameObject"));
+    auto owned = std::make_unique<SceneObject>(node.NameOr("GameObject"));
     SceneObject* o = owned.get();
     SceneObject::HierarchyChanged();
     o->_inBatch = true;
@@ -224,9 +279,9 @@ SceneObject* TemplateBuilder::Build(const Json& node, SceneObject* parent, Scene
     return o;
 }
 
-void TemplateBuilder::BuildComponents(SceneObject& o, const Json& node, BuildContext& ctx, const std::string& where) {
-    auto it = node.find("components");
-    if (it == node.end()) return;
+void TemplateBuilder::BuildComponents(SceneObject& o, const NodeKeys& node, BuildContext& ctx, const std::string& where) {
+    const Json* it = node.components;
+    if (!it) return;
     if (!it->is_array()) {
         ctx.Error(where + ": \"components\" must be a list");
         return;
@@ -234,11 +289,19 @@ void TemplateBuilder::BuildComponents(SceneObject& o, const Json& node, BuildCon
     int index = 0;
     for (const Json& entry : *it) {
         std::string at = where + " component " + std::to_string(index++);
-        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+        // Its members in one pass, as for objects.
+        const Json *typeName = nullptr, *enabled = nullptr, *fields = nullptr;
+        if (entry.is_object()) {
+            for (const auto& [key, value] : entry.items()) {
+                const Json** slot = key == "type" ? &typeName : key == "enabled" ? &enabled : key == "fields" ? &fields : nullptr;
+                if (slot && !*slot) *slot = &value;
+            }
+        }
+        if (!typeName || !typeName->is_string()) {
             ctx.Error(at + ": a component needs a \"type\"");
             continue;
         }
-        const std::string type = entry["type"].get<std::string>();
+        const std::string type = typeName->get<std::string>();
         const TypeInfo* info = TypeRegistry::Instance().Find(type);
         std::unique_ptr<Component> component = info ? info->CreateAs<Component>() : nullptr;
         if (!component) {
@@ -246,10 +309,10 @@ void TemplateBuilder::BuildComponents(SceneObject& o, const Json& node, BuildCon
             continue;
         }
         Component* c = o.AddComponentInstance(std::move(component));
-        if (auto en = entry.find("enabled"); en != entry.end() && en->is_boolean()) c->SetEnabled(en->get<bool>());
-        if (auto f = entry.find("fields"); f != entry.end()) {
+        if (enabled && enabled->is_boolean()) c->SetEnabled(enabled->get<bool>());
+        if (const Json* f = fields) {
             if (f->is_object()) {
-                ctx.pending.push_back({Ref<Component>(c), &*f, at.append(" (").append(type).append(")")});
+                ctx.pending.push_back({Ref<Component>(c), f, at.append(" (").append(type).append(")")});
             } else {
                 ctx.Error(at + ": \"fields\" must be an object");
             }
@@ -257,14 +320,17 @@ void TemplateBuilder::BuildComponents(SceneObject& o, const Json& node, BuildCon
     }
 }
 
-void TemplateBuilder::BuildChildren(SceneObject& o, const Json& node, Scene* scene, BuildContext& ctx, const std::string& where) {
-    auto it = node.find("children");
-    if (it == node.end()) return;
+void TemplateBuilder::BuildChildren(SceneObject& o, const NodeKeys& node, Scene* scene, BuildContext& ctx, const std::string& where) {
+    const Json* it = node.children;
+    if (!it) return;
     if (!it->is_array()) {
         ctx.Error(where + ": \"children\" must be a list");
         return;
     }
-    for (const Json& child : *it) Build(child, &o, scene, ctx, where + "/" + StringOr(child, "name", "GameObject"));
+    for (const Json& child : *it) {
+        const NodeKeys keys(child);
+        Build(child, keys, &o, scene, ctx, where + "/" + keys.NameOr("GameObject"));
+    }
 }
 
 namespace {
