@@ -232,15 +232,15 @@ TEST_F(ArmoryPageTest, TheRaidsPartyEquipsInTheArmoryOnTheRaidsMapBeforeItsMissi
         ASSERT_TRUE(armory->AvailableStoreItems());
         const std::vector<KX_InventoryItem>& stock = *armory->AvailableStoreItems();
         const std::vector<int> ids = Ids(stock);
-        ASSERT_GT(ids.size(), 3u);
-        // The raid's own gear ends its stock: those of its ids that name items of the content.
-        EXPECT_EQ(std::vector<int>(ids.end() - 3, ids.end()), (std::vector<int>{11, 24, 32}));
+        ASSERT_GT(ids.size(), 5u);
+        // The raid's own gear ends its stock, all five of it, in its order.
+        EXPECT_EQ(std::vector<int>(ids.end() - 5, ids.end()), (std::vector<int>{11, 24, 32, 201, 202}));
         // Before it the weapons, at the raid's weapon prices, then the modifications.
         size_t at = 0;
-        for (; at + 3 < stock.size() && stock[at].Model() && stock[at].Model()->IsWeapon(); ++at)
+        for (; at + 5 < stock.size() && stock[at].Model() && stock[at].Model()->IsWeapon(); ++at)
             EXPECT_GE(stock[at].Model()->CostBuy, 200) << "the raid's lowest weapon price, slot " << at;
         EXPECT_GT(at, 0u) << "weapons on offer";
-        for (; at + 3 < stock.size(); ++at) EXPECT_TRUE(stock[at].Model() && stock[at].Model()->IsModification()) << at;
+        for (; at + 5 < stock.size(); ++at) EXPECT_TRUE(stock[at].Model() && stock[at].Model()->IsModification()) << at;
 
         std::shared_ptr<SerializedGame> game = KX_GameData::Game()->SerializedGame;
         ASSERT_TRUE(game->RaidData);
