@@ -190,7 +190,10 @@ TEST_F(MissionStoryTest, EachMissionTellsItsStoryByTheAnswerToTheEnd) {
          .otherWarning = "REINFORCE_STASH", .threatAdded = 0.0f, .paysReward = false},
     };
     constexpr int kWardensSeal = 14;
+    // By id: each case starts a fresh app with a catalogue of its own, so a model of this one would
+    // not outlive the first case.
     const KX_MissionModel* starting = KX_UserCollectionManager::GetCampaign("CAM_1", false)->StartingMission;
+    const int startingId = starting ? starting->Id() : 0;
     for (const Case& c : cases) {
         const std::string prefix = "CAM_1_M" + std::to_string(c.mission) + "_";
         auto key = [&prefix](const char* suffix) { return prefix + suffix; };
@@ -198,7 +201,7 @@ TEST_F(MissionStoryTest, EachMissionTellsItsStoryByTheAnswerToTheEnd) {
         ASSERT_NO_FATAL_FAILURE(StartCase());
         // The starting mission is begun from the title screen; a later one, which players reach from
         // the world map, directly.
-        ASSERT_NO_FATAL_FAILURE(BeginTelling(key("QUESTION"), c.answer, starting && starting->Id() == c.mission ? 0 : c.mission));
+        ASSERT_NO_FATAL_FAILURE(BeginTelling(key("QUESTION"), c.answer, startingId == c.mission ? 0 : c.mission));
         ASSERT_EQ(Mission()->Model->Id(), c.mission);
         ExpectToldUpToTheDeployment(std::to_string(c.mission), key(c.outcome), key(c.otherOutcome));
         if (c.enemiesAtStart) EXPECT_EQ(Mission()->EnemiesInPlay.size(), *c.enemiesAtStart) << "the placed groups and the ones bought";
