@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AppSetup.h"
+#include "app/ScriptTargets.h"
 #include "content/GameFsmVariables.h"
 #include "content/KX_GameData.h"
 #include "content/KX_CampaignSerializer.h"
@@ -391,6 +392,18 @@ protected:
         return buttons;
     }
     static bool Shown(const Platform::Ref<QRN::Common::GameViewButton>& b) { return b && b->Object().ActiveInHierarchy(); }
+    // A finger's tap on the object at the path (the input script's tap-object), then the frames for
+    // its answer and a slide.
+    void TapAt(const std::string& path, double seconds = 0.6) {
+        std::string why;
+        ASSERT_TRUE(App::TapObject(Rt(), path, why)) << path << ": " << why;
+        RunSeconds(seconds);
+    }
+    // The object at the path is there and shown.
+    bool Shown(const std::string& path) {
+        Platform::SceneObject* o = Rt().Find(path);
+        return o && o->ActiveInHierarchy();
+    }
     static std::string DialogText(QRN::Common::MessagePopup* dialog) {
         if (!dialog || !dialog->Object().ActiveInHierarchy() || !dialog->_localizedText) return {};
         auto* label = dialog->_localizedText->GetComponent<Platform::Label>();

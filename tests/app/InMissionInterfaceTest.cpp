@@ -70,17 +70,6 @@ protected:
     static KX_Hero& Hero(int seat) { return *(*KX_GameData::Players())[static_cast<size_t>(seat)]->Hero; }
     static KX_EnemyActivationController& Engine() { return *KX_EnemyActivationController::Existing(); }
 
-    // A finger's tap on the object at the path (the input script's tap-object), then the frames for
-    // its answer and a slide.
-    void TapAt(const std::string& path, double seconds = 0.6) {
-        std::string why;
-        ASSERT_TRUE(App::TapObject(Rt(), path, why)) << path << ": " << why;
-        RunSeconds(seconds);
-    }
-    bool Shown(const std::string& path) {
-        Platform::SceneObject* o = Rt().Find(path);
-        return o && o->ActiveInHierarchy();
-    }
     bool InterruptOpen() { return hub->MessageDialogInterrupt && hub->MessageDialogInterrupt->Object().ActiveInHierarchy(); }
     std::string InterruptText() {
         auto* text = hub->MessageDialogInterrupt->_localizedText.Get();

@@ -88,15 +88,6 @@ protected:
         ASSERT_TRUE(Rt().StepUntil([&text] { return TutorialText() != text; }, 300)) << key << " stays up";
         RunSeconds(0.3);
     }
-    void TapAt(const std::string& path, double seconds = 0.6) {
-        std::string why;
-        ASSERT_TRUE(App::TapObject(Rt(), path, why)) << path << ": " << why;
-        RunSeconds(seconds);
-    }
-    bool Shown(const std::string& path) {
-        Platform::SceneObject* o = Rt().Find(path);
-        return o && o->ActiveInHierarchy();
-    }
     // The HUD's training button, as a player tries it: whether the page opened (and it is closed again).
     bool TrainingOpens() {
         if (!TapOnScreen(Hub().ButtonTraining.Get(), 30)) return false;
